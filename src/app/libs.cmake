@@ -1,0 +1,2 @@
+# The libraries the executable links. Extend as subsystems land.
+set(VESTARA_APP_LIBS)
