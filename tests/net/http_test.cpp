@@ -1,0 +1,454 @@
+#include "net/http.h"
+#include "testserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using net::HttpClient;
+using net::ProxyMode;
+using net::ProxySettings;
+using net::RequestOptions;
+using net::Status;
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+std::string describe(const net::Result& r)
+{
+    return (net::statusName(r.status) + QStringLiteral(" http=%1 ").arg(r.httpStatus) + r.errorText)
+        .toStdString();
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Files in a folder, for checking that nothing half-written is left behind.
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+namespace net {
+void PrintTo(Status s, std::ostream* os)
+{
+    *os << statusName(s).toStdString();
+}
+} // namespace net
+
+class HttpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.port() != 0);
+        m_client.setProxy({ProxyMode::None});
+        RequestOptions o;
+        o.idleTimeoutMs = 5000;
+        m_client.setOptions(o);
+    }
+    void setOptions(const std::function<void(RequestOptions&)>& edit)
+    {
+        RequestOptions o = m_client.options();
+        edit(o);
+        m_client.setOptions(o);
+    }
+
+    TestServer m_server;
+    HttpClient m_client;
+};
+
+TEST_F(HttpTest, GetReturnsBodyAndReportsProgress)
+{
+    QList<QPair<qint64, qint64>> seen;
+    QObject::connect(&m_client, &HttpClient::progress, [&](qint64 got, qint64 total) {
+        seen.append({got, total});
+    });
+
+    const net::Result r =
+        m_client.get(m_server.url(QStringLiteral("/trickle?chunks=5&bytes=200&interval=20")));
+    ASSERT_EQ(r.status, Status::Ok) << describe(r);
+    EXPECT_EQ(r.httpStatus, 200);
+    EXPECT_EQ(r.body, TestServer::pattern(1000));
+    EXPECT_EQ(r.bytesReceived, 1000);
+    EXPECT_TRUE(r.errorText.isEmpty());
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(seen.last(), qMakePair(qint64(1000), qint64(1000)));
+    for (int i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i].first, seen[i - 1].first);
+
+    // The request is a plain GET with our agent text.
+    ASSERT_FALSE(m_server.requests().isEmpty());
+    EXPECT_EQ(m_server.requests().last().method, "GET");
+    EXPECT_EQ(m_server.requests().last().headers.value("user-agent"), "Vestara/6.0");
+}
+
+TEST_F(HttpTest, OutcomesOfRequests)
+{
+    const quint16 closedPort = freePort();
+    struct Case
+    {
+        QString url; // PORT is the test server's port, CLOSED a port nobody listens on
+        Status status;
+        int httpStatus; // -1: not checked
+        QString finalPath;
+    } cases[] = {
+        {QStringLiteral("http://127.0.0.1:PORT/ok"), Status::Ok, 200, QStringLiteral("/ok")},
+        {QStringLiteral("http://127.0.0.1:PORT/404"), Status::HttpError, 404, {}},
+        {QStringLiteral("http://127.0.0.1:PORT/redirect"), Status::Ok, 200, QStringLiteral("/ok")},
+        {QStringLiteral("http://127.0.0.1:PORT/redirect-chain?n=4"), Status::Ok, 200, QStringLiteral("/ok")},
+        {QStringLiteral("http://127.0.0.1:PORT/redirect-chain?n=5"), Status::TooManyRedirects, -1, {}},
+        {QStringLiteral("http://127.0.0.1:PORT/redirect-ftp"), Status::RedirectRefused, 302, {}},
+        {QStringLiteral("http://127.0.0.1:PORT/short"), Status::NetworkError, 200, {}},
+        {QStringLiteral("http://127.0.0.1:PORT/nolength"), Status::Ok, 200, QStringLiteral("/nolength")},
+        {QStringLiteral("http://127.0.0.1:CLOSED/ok"), Status::ConnectionRefused, 0, {}},
+        {QStringLiteral("ftp://127.0.0.1:PORT/ok"), Status::InvalidUrl, 0, {}},
+        {QStringLiteral("file:///etc/passwd"), Status::InvalidUrl, 0, {}},
+        {QStringLiteral("http:///nohost"), Status::InvalidUrl, 0, {}},
+    };
+    for (const Case& c : cases) {
+        QString text = c.url;
+        const QUrl url(text.replace(QLatin1String("PORT"), QString::number(m_server.port()))
+                           .replace(QLatin1String("CLOSED"), QString::number(closedPort)));
+        SCOPED_TRACE(url.toString().toStdString());
+        const net::Result r = m_client.get(url);
+        EXPECT_EQ(r.status, c.status) << describe(r);
+        if (c.httpStatus >= 0) {
+            EXPECT_EQ(r.httpStatus, c.httpStatus);
+        }
+        EXPECT_EQ(r.ok(), r.errorText.isEmpty());
+        if (!c.finalPath.isEmpty()) {
+            EXPECT_EQ(r.finalUrl.path(), c.finalPath);
+        }
+        if (!r.ok()) {
+            EXPECT_TRUE(r.body.isEmpty()) << "a failed get returns no partial body";
+        }
+    }
+    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/404"))).errorText,
+              QStringLiteral("HTTP 404 Not Found"));
+    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/nolength"))).body, TestServer::pattern(5000));
+    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/redirect-ftp"))).errorText,
+              QStringLiteral("redirect to ftp://127.0.0.1/file not followed"));
+}
+
+TEST_F(HttpTest, TimeoutsFireWithinTheirBound)
+{
+    struct Case
+    {
+        const char* path;
+        int idleMs;
+        int overallMs;
+        Status status;
+        int atLeastMs;
+        int atMostMs;
+    } cases[] = {
+        // headers and 10 bytes, then silence: the idle time-out ends it
+        {"/stall", 300, 0, Status::IdleTimeout, 270, 2000},
+        // connection accepted, nothing ever sent
+        {"/silent", 300, 0, Status::IdleTimeout, 270, 2000},
+        // a steady trickle never trips the idle time-out, but the overall bound does
+        {"/trickle?chunks=40&bytes=10&interval=50", 300, 600, Status::OverallTimeout, 560, 2300},
+        // and with no overall bound the same trickle completes
+        {"/trickle?chunks=12&bytes=10&interval=50", 300, 0, Status::Ok, 500, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        setOptions([&](RequestOptions& o) {
+            o.idleTimeoutMs = c.idleMs;
+            o.overallTimeoutMs = c.overallMs;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const net::Result r = m_client.get(m_server.url(QString::fromLatin1(c.path)));
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_EQ(r.status, c.status) << describe(r);
+        EXPECT_GE(elapsed, c.atLeastMs);
+        EXPECT_LE(elapsed, c.atMostMs);
+    }
+}
+
+TEST_F(HttpTest, CancelFromProgressAndFromAStopButton)
+{
+    // From a progress slot.
+    QObject::connect(&m_client, &HttpClient::progress, &m_client, [&](qint64 got, qint64) {
+        if (got >= 30)
+            m_client.cancel();
+    });
+    net::Result r = m_client.get(m_server.url(QStringLiteral("/trickle?chunks=50&bytes=10&interval=30")));
+    EXPECT_EQ(r.status, Status::Cancelled) << describe(r);
+    EXPECT_TRUE(r.body.isEmpty());
+    QObject::disconnect(&m_client, &HttpClient::progress, &m_client, nullptr);
+
+    // From an event that arrives during the transfer (a Stop button's click, here a timer),
+    // while the caller lets user input through.
+    setOptions([](RequestOptions& o) { o.input = net::InputPolicy::AllowUserInput; });
+    QTimer::singleShot(150, &m_client, [&] { m_client.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    r = m_client.get(m_server.url(QStringLiteral("/stall")));
+    EXPECT_EQ(r.status, Status::Cancelled) << describe(r);
+    EXPECT_LT(clock.elapsed(), 2000);
+
+    // The client is usable again afterwards, and cancel() with nothing running is harmless.
+    m_client.cancel();
+    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/ok"))).status, Status::Ok);
+}
+
+TEST_F(HttpTest, ReentrantGetIsRefusedAndLimitsHold)
+{
+    net::Result inner;
+    bool asked = false;
+    QObject::connect(&m_client, &HttpClient::progress, &m_client, [&](qint64, qint64) {
+        if (!asked) {
+            asked = true;
+            inner = m_client.get(m_server.url(QStringLiteral("/ok")));
+        }
+    });
+    const net::Result outer = m_client.get(m_server.url(QStringLiteral("/trickle")));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(inner.status, Status::Busy);
+    EXPECT_EQ(outer.status, Status::Ok) << describe(outer);
+    QObject::disconnect(&m_client, &HttpClient::progress, &m_client, nullptr);
+
+    setOptions([](RequestOptions& o) { o.maxMemoryBytes = 1000; });
+    const net::Result big = m_client.get(m_server.url(QStringLiteral("/big?size=5000")));
+    EXPECT_EQ(big.status, Status::TooLarge) << describe(big);
+    EXPECT_TRUE(big.body.isEmpty());
+}
+
+TEST_F(HttpTest, ClientDestroyedDuringItsTransfer)
+{
+    // A window closing while its download runs deletes the client from inside the transfer's
+    // own event loop: the call must come back cleanly, leaving no file behind.
+    QTemporaryDir dir;
+    auto* client = new HttpClient;
+    client->setProxy({ProxyMode::None});
+    QObject::connect(client, &HttpClient::progress, client,
+                     [client](qint64, qint64) { client->deleteLater(); });
+    QPointer<HttpClient> alive(client);
+    const QString target = dir.filePath(QStringLiteral("pkg.zip"));
+    const net::Result r =
+        client->download(m_server.url(QStringLiteral("/trickle?chunks=20&interval=30")), target);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(r.status, Status::Cancelled) << describe(r);
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+TEST_F(HttpTest, DownloadReplacesTheFileOnlyWhenComplete)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("PKG01.zip"));
+    auto writeOld = [&] {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    };
+    auto contents = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+
+    // Success streams into the file and replaces an older one.
+    writeOld();
+    net::Result r = m_client.download(m_server.url(QStringLiteral("/big?size=300000")), target);
+    ASSERT_EQ(r.status, Status::Ok) << describe(r);
+    EXPECT_EQ(contents(), TestServer::pattern(300000));
+    EXPECT_EQ(r.bytesReceived, 300000);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("PKG01.zip")});
+
+    // Failures of every kind leave the older file whole and no temporary file behind.
+    writeOld();
+    setOptions([](RequestOptions& o) { o.idleTimeoutMs = 300; });
+    QObject::connect(&m_client, &HttpClient::progress, &m_client, [&](qint64 got, qint64) {
+        if (got >= 100)
+            m_client.cancel();
+    });
+    for (const char* path : {"/404", "/stall", "/short", "/trickle?chunks=30&bytes=10&interval=20"}) {
+        SCOPED_TRACE(path);
+        r = m_client.download(m_server.url(QString::fromLatin1(path)), target);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(contents(), QByteArray("old contents"));
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("PKG01.zip")});
+    }
+
+    // A new file that fails is not created at all.
+    const QString fresh = dir.filePath(QStringLiteral("new.zip"));
+    EXPECT_EQ(m_client.download(m_server.url(QStringLiteral("/404")), fresh).status, Status::HttpError);
+    EXPECT_FALSE(QFile::exists(fresh));
+
+    // A folder that cannot be written.
+    r = m_client.download(m_server.url(QStringLiteral("/ok")),
+                          dir.filePath(QStringLiteral("no/such/dir/x.bin")));
+    EXPECT_EQ(r.status, Status::FileError) << describe(r);
+}
+
+TEST(HttpProxySettings, NamedProxyFromSettingsTexts)
+{
+    EXPECT_EQ(ProxySettings::named(QStringLiteral(" proxy.local "), QStringLiteral("8080"), {}, {}).port,
+              8080);
+    EXPECT_EQ(ProxySettings::named(QStringLiteral("proxy.local"), QStringLiteral("8080"), {}, {}).host,
+              QStringLiteral("proxy.local"));
+    for (const char* bad : {"", "0", "65536", "80a", "-1"})
+        EXPECT_EQ(ProxySettings::named(QStringLiteral("p"), QString::fromLatin1(bad), {}, {}).port, 0) << bad;
+
+    HttpClient client;
+    client.setProxy(ProxySettings::named(QStringLiteral("127.0.0.1"), QStringLiteral("x"), {}, {}));
+    EXPECT_EQ(client.get(QUrl(QStringLiteral("http://127.0.0.1:1/"))).status, Status::InvalidProxy);
+}
+
+// Runs tinyproxy (Debian's tinyproxy-bin) with Basic authentication on a free port. It adds
+// an X-Tinyproxy header to what it forwards, which tells the test server that a request came
+// through it.
+class TinyProxy
+{
+public:
+    ~TinyProxy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+
+    bool start(const QString& user, const QString& password)
+    {
+        const QString exe = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
+        if (exe.isEmpty() || !m_dir.isValid())
+            return false;
+        m_port = freePort();
+        QFile conf(m_dir.filePath(QStringLiteral("tinyproxy.conf")));
+        if (!conf.open(QIODevice::WriteOnly))
+            return false;
+        conf.write(QStringLiteral("Port %1\nListen 127.0.0.1\nAllow 127.0.0.1\nBasicAuth %2 %3\nTimeout 30\n"
+                                  "MaxClients 20\nLogFile \"%4\"\nPidFile \"%5\"\nDisableViaHeader Yes\n"
+                                  "XTinyproxy Yes\n")
+                       .arg(m_port)
+                       .arg(user, password, m_dir.filePath(QStringLiteral("tinyproxy.log")),
+                            m_dir.filePath(QStringLiteral("tinyproxy.pid")))
+                       .toUtf8());
+        conf.close();
+        m_process.start(exe, {QStringLiteral("-d"), QStringLiteral("-c"), conf.fileName()});
+        if (!m_process.waitForStarted(3000))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, m_port);
+            if (probe.waitForConnected(100))
+                return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(30);
+        }
+        return false;
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+TEST_F(HttpTest, NamedProxyWithBasicAuthentication)
+{
+    const QString password = QStringLiteral("s3cret-pw");
+    TinyProxy proxy;
+    if (!proxy.start(QStringLiteral("tester"), password))
+        GTEST_SKIP() << "tinyproxy not available";
+    const QString port = QString::number(proxy.port());
+    auto viaProxy = [&] {
+        int n = 0;
+        for (const SeenRequest& r : m_server.requests())
+            n += r.headers.contains("x-tinyproxy");
+        return n;
+    };
+
+    // Right credentials: the request goes through the proxy.
+    m_client.setProxy(
+        ProxySettings::named(QStringLiteral("127.0.0.1"), port, QStringLiteral("tester"), password));
+    net::Result r = m_client.get(m_server.url(QStringLiteral("/ok")));
+    ASSERT_EQ(r.status, Status::Ok) << describe(r);
+    EXPECT_EQ(r.body, "hello world");
+    EXPECT_EQ(viaProxy(), 1);
+
+    // No credentials: 407.
+    m_client.setProxy(ProxySettings::named(QStringLiteral("127.0.0.1"), port, {}, {}));
+    r = m_client.get(m_server.url(QStringLiteral("/ok")));
+    EXPECT_EQ(r.status, Status::ProxyAuthenticationFailed) << describe(r);
+
+    // A wrong password: tinyproxy answers 401 rather than 407, so either refusal is accepted;
+    // what matters is that it fails, promptly, and that no text carries the password.
+    const QString wrong = QStringLiteral("wrong-pw-123");
+    m_client.setProxy(
+        ProxySettings::named(QStringLiteral("127.0.0.1"), port, QStringLiteral("tester"), wrong));
+    r = m_client.get(m_server.url(QStringLiteral("/ok")));
+    EXPECT_TRUE(r.status == Status::AuthenticationRequired || r.status == Status::ProxyAuthenticationFailed)
+        << describe(r);
+    EXPECT_FALSE(r.errorText.contains(wrong));
+    EXPECT_EQ(viaProxy(), 1);
+
+    // Proxy mode None ignores a proxy that exists.
+    m_client.setProxy(
+        {ProxyMode::None, QStringLiteral("127.0.0.1"), proxy.port(), QStringLiteral("tester"), password});
+    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/ok"))).status, Status::Ok);
+    EXPECT_EQ(viaProxy(), 1);
+
+    // A file download through the proxy.
+    QTemporaryDir dir;
+    m_client.setProxy(
+        ProxySettings::named(QStringLiteral("127.0.0.1"), port, QStringLiteral("tester"), password));
+    r = m_client.download(m_server.url(QStringLiteral("/big?size=70000")),
+                          dir.filePath(QStringLiteral("f.bin")));
+    EXPECT_EQ(r.status, Status::Ok) << describe(r);
+    EXPECT_EQ(viaProxy(), 2);
+}
+
+TEST_F(HttpTest, ProxyThatIsNotThere)
+{
+    m_client.setProxy(ProxySettings::named(QStringLiteral("127.0.0.1"), QString::number(freePort()), {}, {}));
+    const net::Result r = m_client.get(m_server.url(QStringLiteral("/ok")));
+    EXPECT_EQ(r.status, Status::ProxyError) << describe(r);
+}
+
+TEST_F(HttpTest, SystemProxyFollowsTheEnvironment)
+{
+    const QString password = QStringLiteral("s3cret-pw");
+    TinyProxy proxy;
+    if (!proxy.start(QStringLiteral("tester"), password))
+        GTEST_SKIP() << "tinyproxy not available";
+    // Each test runs in its own process under ctest, so changing the environment here is local.
+    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()).toUtf8());
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+
+    // "Default Connection" with the stored user and password answers the proxy's challenge.
+    m_client.setProxy({ProxyMode::System, {}, 0, QStringLiteral("tester"), password});
+    const net::Result r = m_client.get(m_server.url(QStringLiteral("/ok")));
+    qunsetenv("http_proxy");
+    ASSERT_EQ(r.status, Status::Ok) << describe(r);
+    ASSERT_EQ(m_server.requests().size(), 1);
+    EXPECT_TRUE(m_server.requests().last().headers.contains("x-tinyproxy"));
+}
