@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -8,12 +9,15 @@ namespace testsupport {
 
 QString interopDir()
 {
-    return qEnvironmentVariable("VESTARA_INTEROP");
+    const QString dir = qEnvironmentVariable("VESTARA_INTEROP");
+    return dir.isEmpty() ? QStringLiteral(VESTARA_INTEROP_FALLBACK) : dir;
 }
 
 QString binDir()
 {
-    return qEnvironmentVariable("VESTARA_BIN");
+    // Test executables are built into the program folder itself.
+    const QString dir = qEnvironmentVariable("VESTARA_BIN");
+    return dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
 }
 
 void screenshot(QWidget* widget, const QString& name)
