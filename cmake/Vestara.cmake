@@ -2,8 +2,11 @@
 
 # Warnings for our own targets (third-party headers are system includes).
 function(vestara_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wnon-virtual-dtor
                                            -Woverloaded-virtual -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   if(VESTARA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

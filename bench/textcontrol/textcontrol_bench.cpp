@@ -1,0 +1,253 @@
+// Opening, paginating, drawing and scrolling a 300-page document in the text control.
+// Targets: open (load + pagination) under 300 ms, one page drawn under 16 ms.
+#include "richtext/rtf.h"
+#include "textcontrol/documentio.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <benchmark/benchmark.h>
+
+using namespace textcontrol;
+
+namespace {
+
+// About 300 A4 pages: justified paragraphs with bold and shaded runs, a rate table every
+// 40 paragraphs.
+const QString& bigHtml()
+{
+    static const QString html = [] {
+        QString h = QStringLiteral("<html><body style=\"font-family:Verdana; font-size:10pt\">");
+        for (int i = 1; i <= 4300; ++i) {
+            h += QStringLiteral(
+                     "<p align=\"justify\"><b>Pasal %1</b> Penghasilan yang dipotong Pajak Penghasilan "
+                     "Pasal 21 adalah penghasilan yang diterima atau diperoleh secara teratur, termasuk "
+                     "<span style=\"background-color:#dcebff\">tunjangan dan imbalan</span> yang diberikan "
+                     "oleh pemberi kerja kepada pegawai tetap dalam tahun pajak berjalan.</p>")
+                     .arg(i);
+            if (i % 40 == 0) {
+                h +=
+                    QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
+                for (int r = 0; r < 6; ++r)
+                    h += QStringLiteral("<tr><td>Lapisan %1</td><td>%2%</td><td>keterangan</td></tr>")
+                             .arg(r)
+                             .arg(5 * r);
+                h += QStringLiteral("</table>");
+            }
+        }
+        return h + QStringLiteral("</body></html>");
+    }();
+    return html;
+}
+
+const QByteArray& bigRtf()
+{
+    static const QByteArray rtf = [] {
+        QTextDocument doc;
+        doc.setHtml(bigHtml());
+        return richtext::writeRtf(doc);
+    }();
+    return rtf;
+}
+
+// What the reader waits for: the document loaded and its first page on screen. The other
+// pages are paginated afterwards in short idle steps (BM_PaginateOnly300Pages in total).
+void BM_OpenHtmlFirstPage(benchmark::State& state)
+{
+    QImage image(794, 1123, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        PagedDocument doc;
+        doc.setHtml(bigHtml());
+        benchmark::DoNotOptimize(doc.pagesSoFar());
+        QPainter p(&image);
+        doc.renderPage(&p, 0, QRectF(0, 0, 794, 1123));
+    }
+}
+BENCHMARK(BM_OpenHtmlFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_OpenRtfFirstPage(benchmark::State& state)
+{
+    const QByteArray& rtf = bigRtf();
+    if (rtf.isEmpty()) {
+        state.SkipWithError("RTF writer unavailable");
+        return;
+    }
+    QImage image(794, 1123, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        PagedDocument doc;
+        const IoResult r = loadData(doc, rtf, Format::Rtf);
+        benchmark::DoNotOptimize(r.ok);
+        state.counters["sections"] = doc.sectionCount();
+        state.counters["chars"] = doc.document()->characterCount();
+        QPainter p(&image);
+        doc.renderPage(&p, 0, QRectF(0, 0, 794, 1123));
+    }
+}
+BENCHMARK(BM_OpenRtfFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRtfOnly(benchmark::State& state)
+{
+    const QByteArray& rtf = bigRtf();
+    int chars = 0;
+    for (auto _ : state) {
+        QTextDocument doc;
+        benchmark::DoNotOptimize(richtext::readRtf(rtf, &doc).ok);
+        chars = doc.characterCount();
+    }
+    state.counters["chars"] = chars;
+}
+BENCHMARK(BM_ReadRtfOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SetHtmlOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setHtml(bigHtml());
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+}
+BENCHMARK(BM_SetHtmlOnly)->Unit(benchmark::kMillisecond);
+
+void BM_OpenHtml300Pages(benchmark::State& state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        PagedDocument doc;
+        doc.setHtml(bigHtml());
+        pages = doc.pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_OpenHtml300Pages)->Unit(benchmark::kMillisecond);
+
+void BM_PaginateOnly300Pages(benchmark::State& state)
+{
+    PagedDocument doc;
+    doc.setHtml(bigHtml());
+    int pages = doc.pageCount();
+    bool wide = false;
+    for (auto _ : state) {
+        // A page-setup change relayouts the whole document.
+        wide = !wide;
+        doc.setPageSetupAll(makePageSetup(PaperSize::A4, false, wide ? 1400 : 1440));
+        pages = doc.pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PaginateOnly300Pages)->Unit(benchmark::kMillisecond);
+
+void BM_OpenRtf300Pages(benchmark::State& state)
+{
+    const QByteArray& rtf = bigRtf();
+    if (rtf.isEmpty()) {
+        state.SkipWithError("RTF writer unavailable");
+        return;
+    }
+    int pages = 0;
+    for (auto _ : state) {
+        PagedDocument doc;
+        const IoResult r = loadData(doc, rtf, Format::Rtf);
+        pages = doc.pageCount();
+        benchmark::DoNotOptimize(r.ok);
+    }
+    state.counters["pages"] = pages;
+    state.counters["rtf_kb"] = rtf.size() / 1024.0;
+}
+BENCHMARK(BM_OpenRtf300Pages)->Unit(benchmark::kMillisecond);
+
+void BM_OpenThreeSections300Pages(benchmark::State& state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        PagedDocument doc;
+        doc.setHtml(bigHtml());
+        const int third = doc.document()->characterCount() / 3;
+        const int a = doc.document()->findBlock(third).position();
+        const int b = doc.document()->findBlock(2 * third).position();
+        doc.setSections({Section{0, makePageSetup(PaperSize::A4)},
+                         Section{a, makePageSetup(PaperSize::A4, true)},
+                         Section{b, makePageSetup(PaperSize::Letter)}});
+        pages = doc.pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_OpenThreeSections300Pages)->Unit(benchmark::kMillisecond);
+
+void BM_DrawPageAt100(benchmark::State& state)
+{
+    PagedDocument doc;
+    doc.setHtml(bigHtml());
+    doc.setFooter(Footer::documentFooter(QStringLiteral("Vestara 6.0")));
+    doc.markAll(QStringLiteral("pajak"));
+    const int pages = doc.pageCount();
+    QImage image(794, 1123, QImage::Format_ARGB32_Premultiplied);
+    RenderOptions options;
+    options.marks = true;
+    int page = 0;
+    for (auto _ : state) {
+        page = (page + 37) % pages;
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        doc.renderPage(&p, page, QRectF(0, 0, 794, 1123), options);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_DrawPageAt100)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollPageView(benchmark::State& state)
+{
+    TextControl control;
+    control.resize(1100, 800);
+    control.setHtml(bigHtml());
+    control.setFooter(Footer::documentFooter(QStringLiteral("Vestara 6.0")));
+    control.setZoom(int(state.range(0)));
+    control.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = control.verticalScrollBar();
+    QImage frame(control.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        // One wheel notch, then one frame of the viewport.
+        int next = bar->value() + 120;
+        if (next >= bar->maximum())
+            next = 0;
+        bar->setValue(next);
+        control.viewport()->render(&frame);
+    }
+    state.counters["pages"] = control.pageCount();
+}
+BENCHMARK(BM_ScrollPageView)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_MarkAll300Pages(benchmark::State& state)
+{
+    PagedDocument doc;
+    doc.setHtml(bigHtml());
+    int hits = 0;
+    for (auto _ : state) {
+        hits = doc.markAll(QStringLiteral("penghasilan"));
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_MarkAll300Pages)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,128 @@
+#pragma once
+// Zip archives: writing from memory or files, listing, and extraction that refuses entry names
+// escaping the target folder. A thin RAII layer over libzip; every failure comes back as a
+// Result with a readable message, a corrupt or hostile archive never crashes the caller.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+struct zip;
+
+namespace zipx {
+
+// Outcome of an operation: ok, or a message a person can read ("... is not a zip archive").
+struct Result
+{
+    bool ok = true;
+    bool cancelled = false; // the progress callback asked to stop; ok is false then
+    QString error;
+
+    static Result success() { return {}; }
+    static Result failure(const QString& message) { return {false, false, message}; }
+    explicit operator bool() const { return ok; }
+};
+
+struct Entry
+{
+    int index = -1;
+    QString name;    // as stored, "/" separated (folders end in "/")
+    qint64 size = 0; // uncompressed bytes
+    qint64 compressedSize = 0;
+    bool isFolder = false;
+};
+
+// Extraction progress: bytes written so far over the total of the entries being extracted.
+struct Progress
+{
+    qint64 bytesDone = 0;
+    qint64 bytesTotal = 0;
+    int entryIndex = 0; // 0-based among the entries being extracted
+    int entryCount = 0;
+    QString entryName;
+};
+
+// Called often during extraction (after every chunk); return false to cancel.
+using ProgressCallback = std::function<bool(const Progress&)>;
+
+// True when `name` may be written below a target folder: relative, no "..", no drive letter,
+// no empty or "." path parts, no control characters. Backslashes count as separators, so
+// "..\\x" is refused as well.
+bool isSafeEntryName(const QString& name);
+
+// Builds a new archive. Nothing is written to disk until commit(); the file then appears
+// complete or not at all (libzip writes a temporary file and renames it).
+class Writer
+{
+public:
+    Writer();
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Starts an archive at `path` (replacing an existing file on commit).
+    Result open(const QString& path);
+    // Starts an archive built in memory; commit(&bytes) hands it over.
+    Result openInMemory();
+    // Adds an entry with the given bytes; `compress` false stores it uncompressed
+    // (DOCX readers want some parts stored, all accept deflate).
+    Result addData(const QString& name, const QByteArray& data, bool compress = true);
+    // Adds an entry with the bytes of a file on disk (read at commit time).
+    Result addFile(const QString& name, const QString& sourcePath);
+    Result addFolder(const QString& name);
+    // Writes the archive (to memory: into `data`). The writer is closed afterwards, whatever
+    // the outcome.
+    Result commit(QByteArray* data = nullptr);
+    // Drops the archive without writing anything.
+    void discard();
+    bool isOpen() const { return m_zip != nullptr; }
+
+private:
+    Result checkName(const QString& name) const;
+    zip* m_zip = nullptr;
+    void* m_memory = nullptr; // the in-memory source, kept alive past zip_close
+    QString m_path;
+};
+
+// Reads an existing archive from a file or from memory.
+class Archive
+{
+public:
+    Archive();
+    ~Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    Result open(const QString& path);
+    Result openData(const QByteArray& data);
+    void close();
+    bool isOpen() const { return m_zip != nullptr; }
+
+    QList<Entry> entries() const;
+    // Index of the entry with this name (exact, or case-insensitive when no exact match), or -1.
+    int indexOf(const QString& name) const;
+
+    // The bytes of one entry; `maxBytes` guards against entries that claim absurd sizes.
+    Result read(int index, QByteArray* out, qint64 maxBytes = qint64(512) << 20) const;
+    Result read(const QString& name, QByteArray* out, qint64 maxBytes = qint64(512) << 20) const;
+
+    // Extracts every entry (or only `names`, when given) below `folder`, creating sub-folders.
+    // Before anything is written every name is checked with isSafeEntryName(); one unsafe
+    // name refuses the whole archive. Each file is written to a temporary name first and
+    // renamed when complete, so a cancel or an error leaves no half-written file; files
+    // already extracted stay and are listed in `written`.
+    Result extractAll(const QString& folder, const ProgressCallback& progress = {},
+                      QStringList* written = nullptr, const QStringList& names = {}) const;
+
+private:
+    Result openSource(void* source, const QString& what);
+    Result extractOne(int index, const QString& target, Progress& progress,
+                      const ProgressCallback& callback) const;
+    zip* m_zip = nullptr;
+    QByteArray m_data; // keeps openData()'s bytes alive while the archive is open
+    QString m_what;    // file name or "data", for messages
+};
+
+} // namespace zipx

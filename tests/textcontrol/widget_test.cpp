@@ -1,0 +1,245 @@
+#include "fixtures.h"
+#include "testsupport.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace textcontrol;
+
+namespace {
+
+// Lets the view paginate in the background until every page is known.
+void settle(TextControl& control)
+{
+    bool complete = false;
+    for (int i = 0; i < 10000 && !complete; ++i) {
+        QCoreApplication::processEvents();
+        control.pagedDocument()->pagesSoFar(&complete);
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST(TextControlZoom, StepsAndLimits)
+{
+    struct Case
+    {
+        int from;
+        bool larger;
+        int to;
+    };
+    const Case cases[] = {{100, false, 90}, {100, true, 110}, {105, false, 90}, {105, true, 110},
+                          {95, false, 80},  {95, true, 100},  {10, false, 10},  {400, true, 400},
+                          {390, true, 400}, {15, false, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TextControl::zoomStep(c.from, c.larger), c.to) << c.from << (c.larger ? " up" : " down");
+
+    TextControl control;
+    QSignalSpy spy(&control, &TextControl::zoomChanged);
+    EXPECT_EQ(control.zoom(), 100);
+    control.setZoom(5);
+    EXPECT_EQ(control.zoom(), 10);
+    control.setZoom(1000);
+    EXPECT_EQ(control.zoom(), 400);
+    control.setZoom(400);
+    EXPECT_EQ(spy.count(), 2) << "no signal when the zoom stays";
+    control.setZoom(237);
+    EXPECT_EQ(control.zoom(), 237);
+}
+
+TEST(TextControlZoom, CtrlWheelZoomsAndPlainWheelScrolls)
+{
+    TextControl control;
+    control.resize(600, 400);
+    fixtures::setLines(control.document(), 200);
+    control.pagedDocument()->setSections({});
+    control.show();
+    QCoreApplication::processEvents();
+    QWheelEvent up(QPointF(100, 100), control.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control.viewport(), &up);
+    EXPECT_EQ(control.zoom(), 110);
+    QWheelEvent down(QPointF(100, 100), control.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control.viewport(), &down);
+    EXPECT_EQ(control.zoom(), 110);
+    EXPECT_GT(control.verticalScrollBar()->value(), 0);
+}
+
+TEST(TextControlWidget, PageAndSectionOfTheCaret)
+{
+    TextControl control;
+    QTextCursor c(control.document());
+    fixtures::appendLines(c, 60, QStringLiteral("A"), 20, true);
+    c.insertBlock();
+    const int second = c.position();
+    c.insertText(QStringLiteral("B 0"));
+    fixtures::appendLines(c, 10, QStringLiteral("B"));
+    control.pagedDocument()->setSections(
+        {Section{0, makePageSetup(PaperSize::A4)}, Section{second, makePageSetup(PaperSize::A5)}});
+    QSignalSpy pages(&control, &TextControl::currentPageChanged);
+    QSignalSpy sections(&control, &TextControl::currentSectionChanged);
+
+    EXPECT_EQ(control.pageCount(), 3);
+    EXPECT_EQ(control.sectionCount(), 2);
+    EXPECT_EQ(control.currentPage(), 1);
+    EXPECT_EQ(control.currentSection(), 1);
+    control.setCursorPosition(control.document()->find(QStringLiteral("A 50")).selectionStart());
+    EXPECT_EQ(control.currentPage(), 2);
+    EXPECT_EQ(control.currentSection(), 1);
+    control.setCursorPosition(second + 1);
+    EXPECT_EQ(control.currentPage(), 3);
+    EXPECT_EQ(control.currentSection(), 2);
+    EXPECT_EQ(control.pageSetup().paperWidth, 8391);
+
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.last().at(0).toInt(), 3);
+    EXPECT_EQ(pages.last().at(1).toInt(), 3);
+    ASSERT_FALSE(sections.isEmpty());
+    EXPECT_EQ(sections.last().at(0).toInt(), 2);
+
+    // Page setup of the caret's section only, or of the whole document.
+    control.setPageSetup(makePageSetup(PaperSize::A4));
+    EXPECT_EQ(control.pageCount(), 3);
+    EXPECT_EQ(control.pagedDocument()->pageSetup(1).paperWidth, 11906);
+    control.setPageSetup(makePageSetup(PaperSize::A4, true), TextControl::Scope::WholeDocument);
+    EXPECT_EQ(control.pagedDocument()->pageSetup(0).paperWidth, 16838);
+    EXPECT_EQ(control.pagedDocument()->pageSetup(1).paperWidth, 16838);
+}
+
+TEST(TextControlWidget, KeyboardScrollsSelectsAndCopies)
+{
+    TextControl control;
+    control.resize(700, 500);
+    fixtures::setLines(control.document(), 300);
+    control.pagedDocument()->setSections({});
+    control.show();
+    settle(control);
+    QScrollBar* v = control.verticalScrollBar();
+    QTest::keyClick(&control, Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), v->pageStep());
+    QTest::keyClick(&control, Qt::Key_PageUp);
+    EXPECT_EQ(v->value(), 0);
+    QTest::keyClick(&control, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(v->value(), v->maximum());
+    EXPECT_GT(control.firstVisiblePage(), 1);
+    QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(v->value(), 0);
+    EXPECT_EQ(control.firstVisiblePage(), 1);
+
+    QSignalSpy copySpy(&control, &TextControl::copyAvailable);
+    QTest::keyClick(&control, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(control.selection().length, control.document()->characterCount() - 1);
+    QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->text().startsWith(QStringLiteral("Line 1\nLine 2\n")));
+    EXPECT_TRUE(mime->hasHtml());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(copySpy.isEmpty());
+    EXPECT_TRUE(copySpy.last().at(0).toBool());
+
+    control.copyAll();
+    EXPECT_FALSE(control.hasSelection());
+    EXPECT_EQ(control.cursorPosition(), 0);
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("Line 300")));
+}
+
+TEST(TextControlWidget, MouseSelectsText)
+{
+    TextControl control;
+    control.resize(900, 700);
+    control.setPlainText(QStringLiteral("Ketentuan umum dan tata cara perpajakan"));
+    control.show();
+    QCoreApplication::processEvents();
+    // The first line of the first page starts one inch in from the paper's corner.
+    const QRectF page(QPointF((900 - 794) / 2.0, 18), QSizeF(794, 1123));
+    const QPoint start = (page.topLeft() + QPointF(96 + 1, 96 + 8)).toPoint();
+    const QPoint end = start + QPoint(400, 0);
+    QTest::mousePress(control.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(control.viewport(), end);
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), control.viewport()->mapToGlobal(QPointF(end)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control.viewport(), &move);
+    QTest::mouseRelease(control.viewport(), Qt::LeftButton, Qt::NoModifier, end);
+    EXPECT_TRUE(control.hasSelection());
+    EXPECT_TRUE(control.selectedText().startsWith(QStringLiteral("Ketentuan")))
+        << control.selectedText().toStdString();
+
+    QTest::mouseDClick(control.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(20, 0));
+    EXPECT_EQ(control.selectedText(), QStringLiteral("Ketentuan"));
+}
+
+TEST(TextControlWidget, ViewModesAndPrinting)
+{
+    TextControl control;
+    control.resize(800, 600);
+    fixtures::buildRegulation(control.document(), 30);
+    control.pagedDocument()->setSections({});
+    control.setFooter(Footer::documentFooter(QStringLiteral("Vestara 6.0")));
+    control.show();
+    settle(control);
+    const int pagedHeight = control.verticalScrollBar()->maximum();
+    control.setViewMode(TextControl::ViewMode::FullWidth);
+    EXPECT_EQ(control.viewMode(), TextControl::ViewMode::FullWidth);
+    EXPECT_LT(control.verticalScrollBar()->maximum(), pagedHeight) << "no page gaps or margins in full width";
+    EXPECT_EQ(control.pageCount(), control.pagedDocument()->pageCount()) << "pages stay counted for printing";
+    control.setViewMode(TextControl::ViewMode::Page);
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    QString error;
+    ASSERT_TRUE(control.print(&printer, &error)) << error.toStdString();
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("print.pdf"))).size(), 1000);
+
+    // Any painter takes a page, as the print preview will.
+    QImage image(397, 561, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    control.renderPage(&p, 1, QRectF(0, 0, 397, 561));
+    p.end();
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+}
+
+// Pictures for a person to look at (saved when VESTARA_SCREENSHOTS is set).
+TEST(TextControlWidget, Screenshots)
+{
+    TextControl control;
+    control.resize(1100, 800);
+    fixtures::buildRegulation(control.document(), 60);
+    control.pagedDocument()->setSections({});
+    control.setFooter(Footer::documentFooter(QStringLiteral("Vestara 6.0")));
+    control.show();
+    settle(control);
+    control.markAll(QStringLiteral("Pajak Penghasilan"));
+    control.scrollToPage(1);
+    settle(control);
+    testsupport::screenshot(&control, QStringLiteral("textcontrol-page-100"));
+    control.setZoom(50);
+    control.scrollToPage(1);
+    settle(control);
+    testsupport::screenshot(&control, QStringLiteral("textcontrol-page-50"));
+    control.setZoom(100);
+    control.setViewMode(TextControl::ViewMode::FullWidth);
+    control.verticalScrollBar()->setValue(0);
+    settle(control);
+    testsupport::screenshot(&control, QStringLiteral("textcontrol-full-width"));
+    EXPECT_GE(control.pageCount(), 3);
+}
+
+} // namespace

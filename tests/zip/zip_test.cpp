@@ -1,0 +1,273 @@
+#include "zip/zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 24);
+    }
+    return b;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes an archive with raw (unchecked) entry names through libzip directly, as a hostile
+// package would be made: our Writer refuses such names.
+void writeRawArchive(const QString& path, const QList<QPair<QByteArray, QByteArray>>& entries)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* s = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        ASSERT_GE(zip_file_add(z, name.constData(), s, ZIP_FL_ENC_RAW), 0) << name.constData();
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+class ZipTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+};
+
+TEST_F(ZipTest, RoundTripFromMemoryAndFiles)
+{
+    const QByteArray big = pattern(300 * 1024, 1);
+    const QByteArray text = QByteArray("Peraturan Menteri Keuangan\r\n").repeated(500);
+    ASSERT_TRUE(writeFile(path("source.bin"), big));
+
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(path("a.zip")));
+    EXPECT_TRUE(w.addData(QStringLiteral("docs/readme.txt"), text));
+    EXPECT_TRUE(w.addData(QStringLiteral("stored.bin"), big, false));
+    EXPECT_TRUE(w.addFile(QStringLiteral("data/Table/DFRULE.dbf"), path("source.bin")));
+    EXPECT_TRUE(w.addData(QStringLiteral("empty.txt"), QByteArray()));
+    EXPECT_TRUE(w.addData(QStringLiteral("Café ü.txt"), "unicode name"));
+    EXPECT_TRUE(w.addFolder(QStringLiteral("emptyfolder/")));
+    ASSERT_TRUE(w.commit());
+
+    zipx::Archive a;
+    ASSERT_TRUE(a.open(path("a.zip")));
+    const QList<zipx::Entry> entries = a.entries();
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_EQ(entries[0].name, QStringLiteral("docs/readme.txt"));
+    EXPECT_EQ(entries[0].size, text.size());
+    EXPECT_LT(entries[0].compressedSize, text.size() / 10);
+    EXPECT_EQ(entries[1].compressedSize, big.size()); // stored
+    EXPECT_TRUE(entries[5].isFolder);
+
+    QByteArray out;
+    ASSERT_TRUE(a.read(QStringLiteral("data/Table/DFRULE.dbf"), &out));
+    EXPECT_EQ(out, big);
+    ASSERT_TRUE(a.read(QStringLiteral("DOCS/README.TXT"), &out)) << "names are found case-insensitively";
+    EXPECT_EQ(out, text);
+    EXPECT_FALSE(a.read(QStringLiteral("missing"), &out));
+
+    QStringList written;
+    const QString target = path("out");
+    ASSERT_TRUE(a.extractAll(target, {}, &written));
+    EXPECT_EQ(written.size(), 5);
+    EXPECT_EQ(readFile(target + "/data/Table/DFRULE.dbf"), big);
+    EXPECT_EQ(readFile(target + "/stored.bin"), big);
+    EXPECT_EQ(readFile(target + QStringLiteral("/Café ü.txt")), QByteArray("unicode name"));
+    EXPECT_TRUE(QFileInfo::exists(target + "/empty.txt"));
+    EXPECT_TRUE(QFileInfo(target + "/emptyfolder").isDir());
+
+    // The system's unzip reads what we write.
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path("a.zip")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
+    }
+}
+
+TEST_F(ZipTest, OpensFromMemoryAndExtractsSelectedEntries)
+{
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(path("m.zip")));
+    ASSERT_TRUE(w.addData(QStringLiteral("UPDHIST.dbf"), "hist"));
+    ASSERT_TRUE(w.addData(QStringLiteral("other.dbf"), "other"));
+    ASSERT_TRUE(w.commit());
+
+    zipx::Archive a;
+    ASSERT_TRUE(a.openData(readFile(path("m.zip"))));
+    QStringList written;
+    ASSERT_TRUE(a.extractAll(path("sel"), {}, &written, {QStringLiteral("updhist.dbf")}));
+    EXPECT_EQ(written, QStringList{path("sel/UPDHIST.dbf")});
+    EXPECT_FALSE(QFileInfo::exists(path("sel/other.dbf")));
+
+    // An archive built in memory reads back the same.
+    zipx::Writer mw;
+    ASSERT_TRUE(mw.openInMemory());
+    ASSERT_TRUE(mw.addData(QStringLiteral("word/document.xml"), "<w:document/>"));
+    QByteArray bytes;
+    ASSERT_TRUE(mw.commit(&bytes));
+    ASSERT_TRUE(bytes.startsWith("PK"));
+    ASSERT_TRUE(a.openData(bytes));
+    QByteArray out;
+    ASSERT_TRUE(a.read(QStringLiteral("word/document.xml"), &out));
+    EXPECT_EQ(out, QByteArray("<w:document/>"));
+}
+
+TEST_F(ZipTest, ProgressCoversEveryByteAndCancelLeavesNoPartialFile)
+{
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(path("p.zip")));
+    ASSERT_TRUE(w.addData(QStringLiteral("one.bin"), pattern(200 * 1024, 2)));
+    ASSERT_TRUE(w.addData(QStringLiteral("two.bin"), pattern(500 * 1024, 3)));
+    ASSERT_TRUE(w.commit());
+
+    zipx::Archive a;
+    ASSERT_TRUE(a.open(path("p.zip")));
+
+    qint64 last = -1;
+    int calls = 0;
+    ASSERT_TRUE(a.extractAll(path("all"), [&](const zipx::Progress& p) {
+        EXPECT_GE(p.bytesDone, last);
+        EXPECT_EQ(p.bytesTotal, 700 * 1024);
+        last = p.bytesDone;
+        ++calls;
+        return true;
+    }));
+    EXPECT_EQ(last, 700 * 1024);
+    EXPECT_GT(calls, 5);
+
+    QStringList written;
+    const zipx::Result r = a.extractAll(
+        path("cancel"), [](const zipx::Progress& p) { return p.entryIndex == 0 || p.bytesDone < 300 * 1024; },
+        &written);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(written, QStringList{path("cancel/one.bin")});
+    EXPECT_EQ(QDir(path("cancel")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("one.bin")})
+        << "the cancelled entry leaves no partial or temporary file";
+}
+
+TEST(ZipNames, SafeAndUnsafeEntryNames)
+{
+    struct Case
+    {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"file.txt", true},      {"Table/DFRULE.dbf", true},
+        {"folder/", true},       {"a..b/c", true},
+        {"..", false},           {"../evil", false},
+        {"a/../../evil", false}, {"a/./b", false},
+        {"/etc/passwd", false},  {"\\windows\\system32", false},
+        {"..\\evil.dll", false}, {"a\\..\\..\\evil", false},
+        {"C:/evil", false},      {"c:evil", false},
+        {"a//b", false},         {"...", false},
+        {".. /x", false},        {"a/b:stream", false},
+        {"bad\x01name", false},  {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zipx::isSafeEntryName(QString::fromUtf8(c.name)), c.safe) << c.name;
+}
+
+TEST_F(ZipTest, TraversalNamesAreRefusedBeforeAnythingIsWritten)
+{
+    const char* hostile[] = {"../escape.txt", "/tmp/absolute.txt", "..\\escape.txt", "C:/x.txt",
+                             "ok/../../x.txt"};
+    for (const char* name : hostile) {
+        SCOPED_TRACE(name);
+        const QString archive = path("hostile.zip");
+        writeRawArchive(archive, {{"good.txt", "fine"}, {name, "evil"}});
+        zipx::Archive a;
+        ASSERT_TRUE(a.open(archive));
+        const QString target = path("target");
+        QDir(target).removeRecursively();
+        const zipx::Result r = a.extractAll(target);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(name))) << r.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target + "/good.txt")) << "nothing is written from a hostile archive";
+        EXPECT_FALSE(QFileInfo::exists(path("escape.txt")));
+    }
+
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(path("w.zip")));
+    EXPECT_FALSE(w.addData(QStringLiteral("../x"), "x"));
+}
+
+TEST_F(ZipTest, DoesNotWriteThroughALinkInTheTargetFolder)
+{
+    const QString outside = path("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString target = path("t");
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(outside, target + "/sub"));
+    writeRawArchive(path("l.zip"), {{"sub/x.txt", "x"}});
+    zipx::Archive a;
+    ASSERT_TRUE(a.open(path("l.zip")));
+    EXPECT_FALSE(a.extractAll(target));
+    EXPECT_FALSE(QFileInfo::exists(outside + "/x.txt"));
+}
+
+TEST_F(ZipTest, CorruptArchivesGiveErrors)
+{
+    zipx::Archive a;
+    EXPECT_FALSE(a.open(path("missing.zip")));
+
+    ASSERT_TRUE(writeFile(path("garbage.zip"), pattern(5000, 4)));
+    zipx::Result r = a.open(path("garbage.zip"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("not a zip archive"))) << r.error.toStdString();
+    EXPECT_FALSE(a.openData(QByteArray()));
+    EXPECT_FALSE(a.openData("PK\x03\x04 truncated"));
+
+    // A good archive cut short, and one whose compressed data is damaged.
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(path("good.zip")));
+    const QByteArray text = QByteArray("Kurs Bank Indonesia ").repeated(5000);
+    ASSERT_TRUE(w.addData(QStringLiteral("kurs.txt"), text));
+    ASSERT_TRUE(w.commit());
+    const QByteArray good = readFile(path("good.zip"));
+
+    EXPECT_FALSE(a.openData(good.left(good.size() / 2)));
+
+    QByteArray damaged = good;
+    for (int i = 60; i < 120; ++i)
+        damaged[i] = char(damaged[i] ^ 0x5A);
+    if (a.openData(damaged)) {
+        QByteArray out;
+        EXPECT_FALSE(a.read(0, &out));
+        EXPECT_TRUE(out.isEmpty());
+        EXPECT_FALSE(a.extractAll(path("damaged")));
+        EXPECT_FALSE(QFileInfo::exists(path("damaged/kurs.txt")));
+    }
+
+    // An entry larger than the caller allows is refused, not read into memory.
+    ASSERT_TRUE(a.openData(good));
+    QByteArray out;
+    EXPECT_FALSE(a.read(0, &out, 1000));
+}
+
+} // namespace
