@@ -1,2 +1,8 @@
 # The libraries the executable links. Extend as subsystems land.
-set(VESTARA_APP_LIBS)
+set(VESTARA_APP_LIBS vestara_shell)
+
+# The functions that plug a subsystem's feature openers and dialogs into the main window's
+# dispatch (see src/shell/features.h), each written "header=function", for example
+#   "regulations/register.h=regulations::registerFeatures"
+# The executable calls them in this order before start-up.
+set(VESTARA_APP_REGISTRATIONS)

@@ -1,10 +1,30 @@
+// The vestara executable: prepares the web engine, creates the application and runs the start-up;
+// the program ends when the main window closes.
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "web/prepare.h"
+
 #include <QApplication>
-#include <QLabel>
+
+// Generated from libs.cmake: every subsystem plugs its windows into the dispatch.
+void vestaraRegisterSubsystems();
 
 int main(int argc, char** argv)
 {
+    web::prepareBeforeApplication();
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Vestara 6.0"));
-    label.show();
+    QApplication::setApplicationName(QStringLiteral("Vestara"));
+    QApplication::setOrganizationName(QStringLiteral("Vestara"));
+    QApplication::setApplicationVersion(QStringLiteral(VESTARA_VERSION));
+    // Feature windows hide the main window while they are open; the program ends with the main
+    // window, not with the last visible one.
+    app.setQuitOnLastWindowClosed(false);
+
+    vestaraRegisterSubsystems();
+    const std::unique_ptr<shell::FrmMain> window = shell::StartApplication();
+    if (!window)
+        return 1;
+    QObject::connect(window.get(), &shell::FrmMain::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,0 +1,140 @@
+// vestara-bench-startup: runs the program's start-up against a settings folder and reports the
+// milliseconds until the home page has loaded and until it is shown. Target: under one second.
+//
+//   vestara-bench-startup                       # a small settings folder made for the run
+//   vestara-bench-startup --settings DIR        # a settings folder written by vestara-sampledb
+//   vestara-bench-startup --runs 5              # the first run is the cold one
+//
+// Offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "common/dbsource.h"
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "shell/themes.h"
+#include "web/homepageview.h"
+#include "web/prepare.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+bool makeSettings(const QString& settings)
+{
+    QDir().mkpath(vestara::JoinPath(settings, QStringLiteral("Table")));
+    vestara::EngineHandle engine = vestara::code4initVB();
+    vestara::TableHandle t = vestara::CreateDbSourceTable(engine, settings);
+    bool ok = t != nullptr;
+    if (t)
+        vestara::d4close(t);
+    vestara::DbSourceRecord record;
+    record.path = vestara::WithTrailingSeparator(vestara::JoinPath(settings, QStringLiteral("Table")));
+    ok = ok && !vestara::WriteDbSource(engine, settings, record).failed();
+    ok = ok && !shell::CreateSettingTable(engine, settings).failed();
+    vestara::code4initUndo(engine);
+    return ok;
+}
+
+struct Times
+{
+    qint64 loaded = -1;
+    qint64 shown = -1;
+};
+
+Times runOnce(const QString& documents, const vestara::SecretKeyStore& keys)
+{
+    Times times;
+    QElapsedTimer clock;
+    clock.start();
+    shell::StartupEnvironment env;
+    env.documentsFolder = documents;
+    env.keys = keys;
+    env.updateCheckDelayMs = 600000;
+    std::unique_ptr<shell::FrmMain> window = shell::StartApplication(env);
+    if (!window)
+        return times;
+    QEventLoop loop;
+    QObject::connect(window->homePage(), &QWebEngineView::loadFinished, &loop, [&] {
+        times.loaded = clock.elapsed();
+        if (times.shown >= 0)
+            loop.quit();
+    });
+    QObject::connect(window->timerTampil(), &QTimer::timeout, &loop, [&] {
+        times.shown = clock.elapsed();
+        if (times.loaded >= 0)
+            loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    window->close();
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer process;
+    process.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "qt.webenginecontext=false");
+    web::prepareBeforeApplication();
+    QApplication app(argc, argv);
+    const qint64 applicationMs = process.elapsed();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times the start-up up to the home page."));
+    parser.addHelpOption();
+    const QCommandLineOption settingsOpt(
+        QStringLiteral("settings"), QStringLiteral("A settings folder to start on."), QStringLiteral("DIR"));
+    const QCommandLineOption runsOpt(QStringLiteral("runs"),
+                                     QStringLiteral("Number of start-ups (default 3)."), QStringLiteral("N"),
+                                     QStringLiteral("3"));
+    parser.addOptions({settingsOpt, runsOpt});
+    parser.process(app);
+
+    QTemporaryDir temp;
+    const QString documents = temp.filePath(QStringLiteral("Documents"));
+    const QString settings = vestara::JoinPath(documents, QStringLiteral("Vestara 6.0"));
+    QDir().mkpath(documents);
+    if (parser.isSet(settingsOpt)) {
+        // The start-up finds its settings in the documents folder; point that at the given one.
+        if (!QFile::link(QDir(parser.value(settingsOpt)).absolutePath(), settings)) {
+            std::fprintf(stderr, "cannot use %s\n", qPrintable(parser.value(settingsOpt)));
+            return 2;
+        }
+    } else if (!makeSettings(settings)) {
+        std::fprintf(stderr, "cannot make a settings folder in %s\n", qPrintable(settings));
+        return 2;
+    }
+    const vestara::SecretKeyStore keys(temp.filePath(QStringLiteral("secret.key")));
+    vestara::MessageCapture capture; // a failing start-up is reported below, not in a box
+
+    std::printf("QApplication ready: %lld ms after main()\n", static_cast<long long>(applicationMs));
+    const int runs = qMax(1, parser.value(runsOpt).toInt());
+    for (int i = 0; i < runs; ++i) {
+        vestara::resetModDefinition();
+        const Times t = runOnce(documents, keys);
+        if (t.loaded < 0 || t.shown < 0) {
+            std::printf("run %d: the start-up did not reach the home page (%s)\n", i + 1,
+                        capture.count() ? qPrintable(capture.last().text) : "no message");
+            return 1;
+        }
+        std::printf("run %d%s: home page loaded %lld ms, shown %lld ms after StartApplication\n", i + 1,
+                    i == 0 ? " (cold)" : "", static_cast<long long>(t.loaded),
+                    static_cast<long long>(t.shown));
+    }
+    std::printf("process: %lld ms in all\n", static_cast<long long>(process.elapsed()));
+    return 0;
+}

@@ -1,0 +1,362 @@
+#include "xbase/inspect.h"
+
+#include "xbase/cdx.h"
+#include "xbase/memo.h"
+#include "xbase/table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace xbase::inspect {
+
+namespace {
+
+void appendJsonString(QByteArray& out, const QString& s)
+{
+    out.append('"');
+    const QByteArray utf8 = s.toUtf8();
+    for (char c : utf8) {
+        switch (c) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default:
+            if (std::uint8_t(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(std::uint8_t(c)));
+                out.append(buf);
+            } else {
+                out.append(c);
+            }
+        }
+    }
+    out.append('"');
+}
+
+QByteArray jsonNumber(double v)
+{
+    if (!std::isfinite(v))
+        return "null";
+    if (std::fabs(v) < 9007199254740992.0 && v == std::floor(v))
+        return QByteArray::number(qlonglong(v));
+    return shortestNumber(v);
+}
+
+QString rtrimmed(const QString& s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && (s[end - 1] == QLatin1Char(' ') || s[end - 1] == QChar(0)))
+        --end;
+    return s.left(end);
+}
+
+void appendValue(QByteArray& out, Field& f)
+{
+    if (f.isNull()) {
+        out.append("null");
+        return;
+    }
+    const Value v = f.value();
+    switch (f.type()) {
+    case 'C':
+    case 'V': {
+        const QString s = rtrimmed(f.string());
+        if (s.isEmpty())
+            out.append("null");
+        else
+            appendJsonString(out, s);
+        return;
+    }
+    case 'Q':
+        out.append('"').append(QByteArray::fromStdString(v.text).toHex()).append('"');
+        return;
+    case 'N':
+    case 'F':
+        if (f.isBlank()) {
+            out.append("null");
+            return;
+        }
+        out.append(jsonNumber(v.number));
+        return;
+    case 'I':
+    case 'B':
+    case 'Y':
+        out.append(jsonNumber(v.number));
+        return;
+    case 'D': {
+        if (v.julian == 0) {
+            out.append("null");
+            return;
+        }
+        const QByteArray d = dtosFromJulian(v.julian);
+        out.append('"')
+            .append(d.left(4))
+            .append('-')
+            .append(d.mid(4, 2))
+            .append('-')
+            .append(d.mid(6, 2))
+            .append('"');
+        return;
+    }
+    case 'T': {
+        if (v.julian == 0) {
+            out.append("null");
+            return;
+        }
+        const QByteArray t = dateTimeText(v.julian, v.millis);
+        out.append('"')
+            .append(t.left(4))
+            .append('-')
+            .append(t.mid(4, 2))
+            .append('-')
+            .append(t.mid(6, 2))
+            .append('T')
+            .append(t.mid(8))
+            .append('"');
+        return;
+    }
+    case 'L': {
+        const QByteArray r = f.raw();
+        const char c = r.isEmpty() ? ' ' : r[0];
+        if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
+            out.append("true");
+        else if (c == 'F' || c == 'f' || c == 'N' || c == 'n')
+            out.append("false");
+        else
+            out.append("null");
+        return;
+    }
+    case 'M': {
+        const QString s = rtrimmed(f.memoText());
+        if (s.isEmpty())
+            out.append("null");
+        else
+            appendJsonString(out, s);
+        return;
+    }
+    default: {
+        const QByteArray bytes = f.memo();
+        if (bytes.isEmpty())
+            out.append("null");
+        else
+            out.append('"').append(bytes.toBase64()).append('"');
+        return;
+    }
+    }
+}
+
+} // namespace
+
+QByteArray recordJson(Table& table)
+{
+    QByteArray out = "{\"_deleted\": ";
+    out.append(table.isDeleted() ? "true" : "false");
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        Field& f = *table.field(i);
+        out.append(", ");
+        appendJsonString(out, f.name());
+        out.append(": ");
+        appendValue(out, f);
+    }
+    out.append('}');
+    return out;
+}
+
+QByteArray dumpJson(Table& table)
+{
+    QByteArray out;
+    Tag* previous = table.selectTag(nullptr);
+    for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
+        if (table.go(r) < 0)
+            break;
+        out.append(recordJson(table)).append('\n');
+    }
+    table.selectTag(previous);
+    return out;
+}
+
+QString info(Table& table)
+{
+    const DbfHeader& h = table.header();
+    QStringList lines;
+    lines << QStringLiteral("table: %1").arg(table.path().isEmpty() ? table.alias() : table.path());
+    lines << QStringLiteral("version: 0x%1").arg(h.version, 2, 16, QLatin1Char('0'));
+    lines << QStringLiteral("code page: 0x%1 (%2)")
+                 .arg(h.codePage, 2, 16, QLatin1Char('0'))
+                 .arg(QString::fromLatin1(table.codec().name()));
+    lines << QStringLiteral("records: %1 (header says %2)").arg(table.recordCount()).arg(h.headerRecordCount);
+    lines << QStringLiteral("header length: %1, record length: %2").arg(h.headerLength).arg(h.recordLength);
+    lines << QStringLiteral("last update: %1-%2-%3").arg(h.year).arg(h.month).arg(h.day);
+    lines << QStringLiteral("fields: %1").arg(table.fieldCount());
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        Field& f = *table.field(i);
+        lines << QStringLiteral("  %1 %2 %3,%4%5")
+                     .arg(f.name(), -10)
+                     .arg(QChar(f.type()))
+                     .arg(f.width())
+                     .arg(f.decimals())
+                     .arg(f.nullable() ? QStringLiteral(" null") : QString());
+    }
+    lines << QStringLiteral("memo: %1")
+                 .arg(h.memoKind == MemoKind::None  ? QStringLiteral("none")
+                      : h.memoKind == MemoKind::Fpt ? QStringLiteral("fpt")
+                                                    : QStringLiteral("dbt"));
+    lines << QStringLiteral("tags: %1").arg(table.tagCount());
+    for (int i = 0; i < table.tagCount(); ++i) {
+        Tag& t = *table.tag(i);
+        QString line = QStringLiteral("  %1 key %2").arg(t.name(), QString::fromLatin1(t.keyExpression()));
+        if (!t.forExpression().isEmpty())
+            line += QStringLiteral(" for %1").arg(QString::fromLatin1(t.forExpression()));
+        if (t.descending())
+            line += QStringLiteral(" descending");
+        if (t.unique())
+            line += QStringLiteral(" unique");
+        if (t.candidate())
+            line += QStringLiteral(" candidate");
+        line += QStringLiteral(" (%1 keys of %2 bytes)").arg(t.keyCount()).arg(t.keyLength());
+        if (!t.writable())
+            line += QStringLiteral(" [read-only: %1]").arg(t.problem());
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QByteArray tagsJson(Table& table)
+{
+    QByteArray out = "{\"table\": ";
+    appendJsonString(out, table.alias());
+    out.append(", \"tags\": [");
+    for (int i = 0; i < table.tagCount(); ++i) {
+        Tag& t = *table.tag(i);
+        if (i)
+            out.append(", ");
+        out.append("{\"name\": ");
+        appendJsonString(out, t.name());
+        out.append(", \"key\": ");
+        appendJsonString(out, QString::fromLatin1(t.keyExpression()));
+        out.append(", \"for\": ");
+        appendJsonString(out, QString::fromLatin1(t.forExpression()));
+        out.append(", \"descending\": ").append(t.descending() ? "true" : "false");
+        out.append(", \"unique\": ").append(t.unique() ? "true" : "false");
+        out.append(", \"candidate\": ").append(t.candidate() ? "true" : "false");
+        out.append(", \"keyLength\": ").append(QByteArray::number(t.keyLength()));
+        out.append(", \"keyCount\": ").append(QByteArray::number(qlonglong(t.keyCount())));
+        out.append(", \"records\": [");
+        std::vector<std::uint32_t> recs;
+        t.records(recs);
+        for (std::size_t k = 0; k < recs.size(); ++k) {
+            if (k)
+                out.append(", ");
+            out.append(QByteArray::number(recs[k]));
+        }
+        out.append("]}");
+    }
+    out.append("]}\n");
+    return out;
+}
+
+QStringList check(Table& table)
+{
+    QStringList problems;
+    if (table.flush() < 0)
+        problems << QStringLiteral("the current record could not be written");
+    CdxIndex* index = table.index();
+    for (int i = 0; i < table.tagCount(); ++i) {
+        Tag& tag = *table.tag(i);
+        const QString name = tag.name();
+        const QString shape = index->verify(tag.header());
+        if (!shape.isEmpty()) {
+            problems << QStringLiteral("tag %1: %2").arg(name, shape);
+            continue;
+        }
+        std::vector<CdxEntry> actual;
+        if (!index->entries(tag.header(), actual)) {
+            problems << QStringLiteral("tag %1: %2").arg(name, index->lastError());
+            continue;
+        }
+        for (std::size_t k = 1; k < actual.size(); ++k) {
+            if (std::memcmp(actual[k - 1].key.constData(), actual[k].key.constData(),
+                            std::size_t(actual[k].key.size())) > 0) {
+                problems << QStringLiteral("tag %1: keys out of order at entry %2").arg(name).arg(k);
+                break;
+            }
+        }
+        if (!tag.writable()) {
+            for (const CdxEntry& e : actual)
+                if (e.recno < 1 || e.recno > table.recordCount()) {
+                    problems << QStringLiteral("tag %1: entry for record %2, which does not exist")
+                                    .arg(name)
+                                    .arg(e.recno);
+                    break;
+                }
+            continue;
+        }
+        // What the records say the tag must hold.
+        std::map<std::uint32_t, QByteArray> expected; // recno -> key
+        std::map<QByteArray, std::vector<std::uint32_t>> byKey;
+        for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
+            if (table.scanRecord(r) < 0) {
+                problems << QStringLiteral("record %1 cannot be read").arg(r);
+                break;
+            }
+            QByteArray key;
+            if (tag.buildKey(key)) {
+                expected[r] = key;
+                byKey[key].push_back(r);
+            }
+        }
+        table.endScan();
+        int reported = 0;
+        auto report = [&](const QString& s) {
+            if (reported++ < 20)
+                problems << QStringLiteral("tag %1: %2").arg(name, s);
+        };
+        std::map<std::uint32_t, QByteArray> seen;
+        for (const CdxEntry& e : actual) {
+            if (seen.count(e.recno)) {
+                report(QStringLiteral("record %1 appears twice").arg(e.recno));
+                continue;
+            }
+            seen[e.recno] = e.key;
+            auto it = expected.find(e.recno);
+            if (it == expected.end())
+                report(QStringLiteral("entry for record %1, which the tag must not hold").arg(e.recno));
+            else if (it->second != e.key)
+                report(QStringLiteral("record %1 is stored under key %2 but its key is %3")
+                           .arg(e.recno)
+                           .arg(QString::fromLatin1(e.key.toHex()), QString::fromLatin1(it->second.toHex())));
+        }
+        if (tag.unique()) {
+            for (const auto& [key, recs] : byKey) {
+                int present = 0;
+                for (std::uint32_t r : recs)
+                    present += seen.count(r) ? 1 : 0;
+                if (present != 1)
+                    report(QStringLiteral("key %1 has %2 entries in a unique tag")
+                               .arg(QString::fromLatin1(key.toHex()))
+                               .arg(present));
+            }
+        } else {
+            for (const auto& [r, key] : expected)
+                if (!seen.count(r))
+                    report(QStringLiteral("record %1 is missing").arg(r));
+        }
+    }
+    return problems;
+}
+
+} // namespace xbase::inspect

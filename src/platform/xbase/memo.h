@@ -1,0 +1,49 @@
+#pragma once
+// Engine-internal: memo files. FoxPro .fpt (any block size, read and write) and dBASE .dbt
+// (dBASE III read and append, dBASE IV read).
+#include "xbase/dbfformat.h"
+#include "xbase/filestore.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace xbase {
+
+class MemoFile
+{
+public:
+    // Checks the header; nullptr with a reason when the file is not a memo file we read.
+    static std::unique_ptr<MemoFile> open(std::unique_ptr<FileStore> store, MemoKind kind, QString* error);
+    // Writes an empty memo file into `store` (FPT block size 64 unless given).
+    static std::unique_ptr<MemoFile> create(std::unique_ptr<FileStore> store, MemoKind kind, int blockSize,
+                                            QString* error);
+
+    // Reads the value at `block`; false (with a reason) when the pointer or the block header
+    // is garbled. `type` receives the FPT block type (1 text, 0 binary).
+    bool read(std::uint32_t block, QByteArray& out, std::uint32_t* type = nullptr);
+    // Appends a value in new blocks (the old ones are left for pack/compress) and returns its
+    // block number; an empty value needs no block (0). Data goes to disk before the header.
+    bool append(QByteArrayView data, std::uint32_t type, std::uint32_t& block);
+
+    MemoKind kind() const { return m_kind; }
+    int blockSize() const { return m_blockSize; }
+    std::uint32_t nextFree() const { return m_nextFree; }
+    FileStore& store() { return *m_store; }
+    const QString& lastError() const { return m_error; }
+    // Re-reads the header after the file was replaced.
+    bool reload();
+
+private:
+    MemoFile() = default;
+    bool readHeader(QString* error);
+
+    std::unique_ptr<FileStore> m_store;
+    MemoKind m_kind = MemoKind::Fpt;
+    int m_blockSize = 64;
+    std::uint32_t m_nextFree = 0;
+    QString m_error;
+};
+
+} // namespace xbase

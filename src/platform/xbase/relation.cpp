@@ -1,0 +1,430 @@
+#include "xbase/relation.h"
+
+#include "xbase/engine.h"
+#include "xbase/expression.h"
+#include "xbase/filestore.h"
+#include "xbase/result.h"
+#include "xbase/table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <numeric>
+
+namespace xbase {
+
+Relation::Relation(Engine& engine, Table& master, Relation* parent)
+    : m_engine(&engine), m_table(&master), m_parent(parent)
+{}
+
+Relation::~Relation() = default;
+
+Relation* Relation::root()
+{
+    Relation* r = this;
+    while (r->m_parent)
+        r = r->m_parent;
+    return r;
+}
+
+bool Relation::valid() const
+{
+    const Relation* r = this;
+    while (r->m_parent)
+        r = r->m_parent;
+    return r->m_valid;
+}
+
+void Relation::collectTables(std::vector<Table*>& out) const
+{
+    out.push_back(m_table);
+    for (const auto& s : m_slaves)
+        s->collectTables(out);
+}
+
+bool Relation::uses(const Table* table) const
+{
+    if (m_table == table)
+        return true;
+    for (const auto& s : m_slaves)
+        if (s->uses(table))
+            return true;
+    return false;
+}
+
+void Relation::tableClosed(const Table* table)
+{
+    if (uses(table)) {
+        m_valid = false;
+        m_query.reset();
+        m_sort.reset();
+        m_built = false;
+        m_set.clear();
+        std::function<void(Relation&)> drop = [&](Relation& r) {
+            r.m_masterExpr.reset();
+            r.m_slaveTag = nullptr;
+            for (auto& s : r.m_slaves)
+                drop(*s);
+        };
+        drop(*this);
+    }
+}
+
+void Relation::invalidate()
+{
+    Relation* r = root();
+    r->m_compiled = false;
+    r->m_built = false;
+}
+
+Relation* Relation::createSlave(Table& slave, QByteArrayView masterExpression, Tag* slaveTag)
+{
+    if (!valid()) {
+        m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
+        return nullptr;
+    }
+    if (!slaveTag || &slaveTag->table() != &slave) {
+        m_engine->fail(rc::ErrorRelation, QStringLiteral("slave tag must belong to %1").arg(slave.alias()));
+        return nullptr;
+    }
+    if (slave.header().recordLength == 0 || &slave == m_table) {
+        m_engine->fail(rc::ErrorRelation, QStringLiteral("a table cannot be its own slave"));
+        return nullptr;
+    }
+    int code = 0;
+    QString message;
+    auto expr = Expression::compile(masterExpression, *m_table, {}, &code, &message);
+    if (!expr) {
+        m_engine->fail(code, message);
+        return nullptr;
+    }
+    auto rel = std::make_unique<Relation>(*m_engine, slave, this);
+    rel->m_masterText = QByteArray(masterExpression.data(), masterExpression.size());
+    rel->m_masterExpr = std::move(expr);
+    rel->m_slaveTag = slaveTag;
+    Relation* raw = rel.get();
+    m_slaves.push_back(std::move(rel));
+    invalidate(); // the query and sort may name the new alias
+    return raw;
+}
+
+int Relation::setQuery(QByteArrayView expression)
+{
+    Relation* r = root();
+    r->m_queryText = QByteArray(expression.data(), expression.size()).trimmed();
+    r->m_compiled = false;
+    r->m_built = false;
+    return r->compile();
+}
+
+int Relation::setSort(QByteArrayView expression)
+{
+    Relation* r = root();
+    r->m_sortText = QByteArray(expression.data(), expression.size()).trimmed();
+    r->m_compiled = false;
+    r->m_built = false;
+    return r->compile();
+}
+
+bool Relation::setSkipBackwards(bool on)
+{
+    const bool previous = m_skipBackwards;
+    m_skipBackwards = on;
+    return previous;
+}
+
+int Relation::compile()
+{
+    if (!valid())
+        return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
+    if (m_compiled)
+        return m_compileError;
+    m_query.reset();
+    m_sort.reset();
+    m_compiled = true;
+    m_compileError = 0;
+    std::vector<Table*> scope;
+    collectTables(scope);
+    scope.erase(scope.begin()); // the master is the primary table
+    int code = 0;
+    QString message;
+    if (!m_queryText.isEmpty()) {
+        m_query = Expression::compile(m_queryText, *m_table, scope, &code, &message);
+        if (!m_query) {
+            m_compileError = code;
+            return m_engine->fail(code, message);
+        }
+        if (m_query->type() != ValueType::Logical) {
+            m_query.reset();
+            m_compileError = rc::ErrorExpressionType;
+            return m_engine->fail(m_compileError, QStringLiteral("query \"%1\" is not a logical expression")
+                                                      .arg(QString::fromLatin1(m_queryText)));
+        }
+    }
+    if (!m_sortText.isEmpty()) {
+        m_sort = SortKey::compile(m_sortText, *m_table, scope, &code, &message);
+        if (!m_sort) {
+            m_compileError = code;
+            return m_engine->fail(code, message);
+        }
+    }
+    return 0;
+}
+
+int Relation::positionSlave(Relation& s)
+{
+    if (!s.m_masterExpr || !s.m_slaveTag)
+        return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
+    const Value& v = s.m_masterExpr->evaluate();
+    Tag& tag = *s.m_slaveTag;
+    int c = rc::Eof;
+    switch (v.type) {
+    case ValueType::Character:
+        c = tag.seek(QByteArrayView(v.text.data(), qsizetype(v.text.size())));
+        break;
+    case ValueType::Numeric:
+        c = tag.seekNumber(v.number);
+        break;
+    case ValueType::Date:
+    case ValueType::DateTime:
+        c = tag.seekDate(v.julian);
+        break;
+    case ValueType::Logical:
+        c = tag.seek(v.logical ? QByteArrayView("T") : QByteArrayView("F"));
+        break;
+    }
+    Table& slave = *s.m_table;
+    if (c == 0) {
+        c = slave.go(tag.recordNumber());
+        if (c < 0)
+            return c;
+    } else if (c > 0) {
+        slave.goEof();
+    } else {
+        return c;
+    }
+    for (auto& grand : s.m_slaves)
+        if (int g = s.positionSlave(*grand); g < 0)
+            return g;
+    return 0;
+}
+
+int Relation::positionSlaves()
+{
+    for (auto& s : m_slaves)
+        if (int c = positionSlave(*s); c < 0)
+            return c;
+    return 0;
+}
+
+bool Relation::stale() const
+{
+    if (!m_built)
+        return true;
+    for (const auto& [table, counter] : m_counters)
+        if (table->changeCounter() != counter)
+            return true;
+    return false;
+}
+
+int Relation::build()
+{
+    if (int c = compile(); c < 0)
+        return c;
+    Table& t = *m_table;
+    if (int c = t.flush(); c < 0)
+        return c;
+    std::vector<Table*> scope;
+    collectTables(scope);
+    for (Table* s : scope)
+        if (int c = s->flush(); c < 0)
+            return c;
+    auto usesSlaves = [&](const std::vector<Table*>& used) {
+        for (Table* u : used)
+            if (u != m_table)
+                return true;
+        return false;
+    };
+    const bool needSlaves = !m_slaves.empty() && ((m_query && usesSlaves(m_query->tables())) ||
+                                                  (m_sort && usesSlaves(m_sort->tables())));
+    const std::uint32_t n = t.recordCount();
+    m_set.clear();
+    m_set.reserve(n);
+    const int width = m_sort ? m_sort->width() : 0;
+    std::vector<std::uint8_t> keys;
+    if (m_sort)
+        keys.reserve(std::size_t(width) * (m_query ? n / 4 + 16 : n));
+    int result = 0;
+    if (!m_query && !m_sort) {
+        m_set.resize(n);
+        std::iota(m_set.begin(), m_set.end(), 1u);
+    } else {
+        // The walk that follows reads these records again, in another order.
+        if (t.dbfStore())
+            t.dbfStore()->prefault();
+        for (std::uint32_t r = 1; r <= n; ++r) {
+            if (int c = t.scanRecord(r); c < 0) {
+                result = c;
+                break;
+            }
+            if (needSlaves)
+                if (int c = positionSlaves(); c < 0) {
+                    result = c;
+                    break;
+                }
+            if (m_query && !m_query->isTrue())
+                continue;
+            m_set.push_back(r);
+            if (m_sort) {
+                keys.resize(keys.size() + std::size_t(width));
+                m_sort->build(keys.data() + keys.size() - std::size_t(width));
+            }
+        }
+        t.endScan();
+    }
+    if (result < 0) {
+        m_set.clear();
+        m_built = false;
+        return result;
+    }
+    if (m_sort && m_set.size() > 1) {
+        std::vector<std::uint32_t> order(m_set.size());
+        std::iota(order.begin(), order.end(), 0u);
+        const std::uint8_t* base = keys.data();
+        const std::size_t w = std::size_t(width);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int c = std::memcmp(base + a * w, base + b * w, w);
+            return c != 0 ? c < 0 : a < b; // a < b: record order, since m_set is ascending
+        });
+        std::vector<std::uint32_t> sorted(m_set.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            sorted[i] = m_set[order[i]];
+        m_set = std::move(sorted);
+    }
+    m_counters.clear();
+    for (Table* s : scope)
+        m_counters.emplace_back(s, s->changeCounter());
+    m_built = true;
+    return 0;
+}
+
+int Relation::go(std::int64_t index)
+{
+    m_pos = index;
+    Table& t = *m_table;
+    if (int c = t.go(m_set[std::size_t(index)]); c < 0)
+        return c;
+    return positionSlaves();
+}
+
+int Relation::top()
+{
+    Relation* r = root();
+    if (r != this)
+        return r->top();
+    if (!valid())
+        return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
+    if (stale())
+        if (int c = build(); c < 0)
+            return c;
+    if (m_set.empty()) {
+        m_pos = 0;
+        m_table->goEof();
+        for (auto& s : m_slaves)
+            s->m_table->goEof();
+        return rc::Eof;
+    }
+    return go(0);
+}
+
+int Relation::bottom()
+{
+    Relation* r = root();
+    if (r != this)
+        return r->bottom();
+    if (!valid())
+        return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
+    if (stale())
+        if (int c = build(); c < 0)
+            return c;
+    if (m_set.empty()) {
+        m_pos = 0;
+        m_table->goEof();
+        return rc::Eof;
+    }
+    return go(std::int64_t(m_set.size()) - 1);
+}
+
+int Relation::skip(std::int64_t n)
+{
+    Relation* r = root();
+    if (r != this)
+        return r->skip(n);
+    if (!valid())
+        return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
+    if (!m_built) {
+        // A walk that starts without top(): from before the first record.
+        if (int c = build(); c < 0)
+            return c;
+        m_pos = -1;
+    }
+    const std::int64_t size = std::int64_t(m_set.size());
+    const std::int64_t target = m_pos + n;
+    if (target >= size) {
+        m_pos = size;
+        m_table->goEof();
+        for (auto& s : m_slaves)
+            s->m_table->goEof();
+        return rc::Eof;
+    }
+    if (target < 0) {
+        if (size == 0) {
+            m_pos = 0;
+            m_table->goEof();
+            return rc::Bof;
+        }
+        if (int c = go(0); c < 0)
+            return c;
+        return rc::Bof;
+    }
+    return go(target);
+}
+
+std::int64_t Relation::count()
+{
+    Relation* r = root();
+    if (r != this)
+        return r->count();
+    if (!valid())
+        return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
+    if (stale()) {
+        const bool hadPosition = m_built && m_pos >= 0 && m_pos < std::int64_t(m_set.size());
+        const std::uint32_t current = hadPosition ? m_set[std::size_t(m_pos)] : 0;
+        if (int c = build(); c < 0)
+            return c;
+        m_pos = -1;
+        if (current) {
+            auto it = std::find(m_set.begin(), m_set.end(), current);
+            if (it != m_set.end())
+                m_pos = it - m_set.begin();
+        }
+    }
+    return std::int64_t(m_set.size());
+}
+
+int Relation::doAll()
+{
+    if (!valid())
+        return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
+    return positionSlaves();
+}
+
+const std::vector<std::uint32_t>& Relation::records()
+{
+    Relation* r = root();
+    if (r->valid() && r->stale())
+        r->build();
+    return r->m_set;
+}
+
+} // namespace xbase

@@ -1,0 +1,106 @@
+#include "shell/features.h"
+
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/yield.h"
+#include "shell/host.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+MainWindowHost* g_host = nullptr;
+}
+
+MainWindowHost* mainWindowHost()
+{
+    return g_host;
+}
+
+void setMainWindowHost(MainWindowHost* host)
+{
+    g_host = host;
+}
+
+FeatureRegistry& FeatureRegistry::instance()
+{
+    static FeatureRegistry registry;
+    return registry;
+}
+
+void FeatureRegistry::registerOpener(const QString& name, Opener opener)
+{
+    m_openers.insert(name, std::move(opener));
+}
+
+void FeatureRegistry::registerDialog(const QString& name, DialogLoader loader)
+{
+    m_dialogs.insert(name, std::move(loader));
+}
+
+void FeatureRegistry::unregister(const QString& name)
+{
+    m_openers.remove(name);
+    m_dialogs.remove(name);
+}
+
+const Opener* FeatureRegistry::opener(const QString& name) const
+{
+    auto it = m_openers.constFind(name);
+    return it == m_openers.cend() || !*it ? nullptr : &*it;
+}
+
+const DialogLoader* FeatureRegistry::dialog(const QString& name) const
+{
+    auto it = m_dialogs.constFind(name);
+    return it == m_dialogs.cend() || !*it ? nullptr : &*it;
+}
+
+void OpenFeatureWindow(MainWindowHost& host, const FeatureWindowSpec& spec)
+{
+    vestara::ModDefinition& state = vestara::md();
+    const bool panel = spec.frame != OpenerFrame::WithoutPanel;
+    if (panel) {
+        host.showLoadingPanel();
+        // Once, so the panel paints before the loading blocks.
+        vestara::YieldToEventLoop(true);
+        host.focusHomePage();
+    }
+    if (spec.frame == OpenerFrame::WithTables && spec.prepareTables && !spec.prepareTables(host)) {
+        host.hideLoadingPanel();
+        return;
+    }
+
+    std::unique_ptr<QWidget> window = spec.loadWindow ? spec.loadWindow(host) : nullptr;
+    if (!window || state.formLoadFailed) {
+        window.reset();
+        if (spec.frame == OpenerFrame::WithTables && spec.undoTables)
+            spec.undoTables();
+        state.formLoadFailed = false;
+        if (panel)
+            host.hideLoadingPanel();
+        return;
+    }
+    if (spec.beforeShow)
+        spec.beforeShow(window.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    host.showFeatureWindow(window.release());
+}
+
+Opener MakeFeatureOpener(FeatureWindowSpec spec)
+{
+    return [spec = std::move(spec)](MainWindowHost& host) { OpenFeatureWindow(host, spec); };
+}
+
+void ShowNotAvailable(QWidget* parent)
+{
+    const QString title =
+        vestara::md().productTitle.isEmpty() ? vestara::DefaultMessageTitle() : vestara::md().productTitle;
+    vestara::ShowMessage(QString::fromUtf8(kNotAvailableText), title, vestara::MessageIcon::Information,
+                         vestara::MessageButtons::Ok, parent);
+}
+
+} // namespace shell

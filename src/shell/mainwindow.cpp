@@ -1,0 +1,486 @@
+#include "shell/mainwindow.h"
+
+#include "commandbars/control.h"
+#include "commandbars/ribbon.h"
+#include "commandbars/statusbar.h"
+#include "commandbars/theme.h"
+#include "common/dbsource.h"
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "shell/aboutbox.h"
+#include "shell/features.h"
+#include "shell/loadingpanel.h"
+#include "shell/mainribbon.h"
+#include "shell/settingsdialog.h"
+#include "shell/startupfiles.h"
+#include "shell/themedicons.h"
+#include "shell/themes.h"
+#include "shell/updatepopup.h"
+#include "web/homepageview.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+#include <QUrl>
+
+namespace shell {
+
+using namespace vestara;
+
+namespace {
+
+FrmMain::DialogRunner& dialogRunner()
+{
+    static FrmMain::DialogRunner runner;
+    return runner;
+}
+
+FrmMain::PopupChooser& popupChooser()
+{
+    static FrmMain::PopupChooser chooser;
+    return chooser;
+}
+
+constexpr int kHomePageDelayMs = 100;
+const QColor kClientColor(228, 236, 247);
+
+} // namespace
+
+FrmMain::FrmMain(AppSettings settings, SecretKeyStore keys, QWidget* parent)
+    : QMainWindow(parent), m_settings(std::move(settings)), m_keys(std::move(keys)), m_dispatcher(*this)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QLatin1String(kProductTitle));
+    const QString program = ProgramFolder();
+    const QIcon icon(JoinPath(program, QStringLiteral("Face/vestara.png")));
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    m_bars = std::make_unique<cmdbars::CommandBars>(this);
+    m_bars->setIconStore(&m_im1);
+    m_bars->setExecuteHandler([this](int id) { m_dispatcher.executeCommand(id); });
+    m_bars->setUpdateHandler([](cmdbars::Control& control) {
+        // The theme menu's tick follows `themeNumber`; other items are not touched.
+        const int theme = cmdbars::ThemeManager::themeForCommand(control.id());
+        if (theme >= 0)
+            control.setChecked(theme == md().themeNumber.toInt());
+    });
+
+    // The client area shows the window's colour until the home page is shown over it.
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    m_client->setAutoFillBackground(true);
+    QPalette pal = m_client->palette();
+    pal.setColor(QPalette::Window, kClientColor);
+    m_client->setPalette(pal);
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+
+    m_container = new QWidget(m_client);
+    m_container->setObjectName(QStringLiteral("PicContainer"));
+    m_container->hide();
+    m_container->installEventFilter(this);
+    m_view = new web::HomePageView(m_container);
+    m_view->setObjectName(QStringLiteral("WebBrowser"));
+    m_view->setHandledIds(DispatchTable::elementIds());
+    connect(m_view, &web::HomePageView::elementClicked, this,
+            [this](const QString& id, const QPoint&) { m_dispatcher.homePageClick(id); });
+    m_loading = new LoadingPanel(m_container);
+    m_loading->hide();
+
+    m_timerTampil = new QTimer(this);
+    m_timerTampil->setObjectName(QStringLiteral("TimerTampil"));
+    m_timerTampil->setSingleShot(true);
+    m_timerTampil->setInterval(kHomePageDelayMs);
+    connect(m_timerTampil, &QTimer::timeout, this, [this] {
+        m_container->show();
+        layoutClientArea();
+    });
+    m_timerUpdate = new QTimer(this);
+    m_timerUpdate->setObjectName(QStringLiteral("TimerUpdate"));
+    m_timerUpdate->setSingleShot(true);
+    m_timerUpdate->setInterval(m_settings.updateCheckDelayMs);
+    connect(m_timerUpdate, &QTimer::timeout, this, &FrmMain::runUpdateCheck);
+
+    m_webOpener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_view->setExternalOpener([this](const QUrl& url) { m_webOpener(url); });
+    setMainWindowHost(this);
+}
+
+FrmMain::~FrmMain()
+{
+    if (mainWindowHost() == this)
+        setMainWindowHost(nullptr);
+    runClosePath();
+}
+
+void FrmMain::setDialogRunner(DialogRunner runner)
+{
+    dialogRunner() = std::move(runner);
+}
+
+void FrmMain::setPopupChooser(PopupChooser chooser)
+{
+    popupChooser() = std::move(chooser);
+}
+
+void FrmMain::setWebPageOpener(std::function<void(const QUrl&)> opener)
+{
+    m_webOpener = std::move(opener);
+}
+
+QString FrmMain::homePageFile() const
+{
+    // The program folder followed by "/Face/index.html", as it ships.
+    return ProgramFolder() + QStringLiteral("/Face/index.html");
+}
+
+FrmMain::LoadResult FrmMain::load()
+{
+    ModDefinition& state = md();
+    m_view->loadFile(homePageFile());
+    // The ribbon's icons; pictures drawn for dark bars stand in while the theme's bars are dark.
+    const QString program = ProgramFolder();
+    LoadThemedIconStore(m_im1, JoinPath(program, QStringLiteral("Icons/IM1")),
+                        JoinPath(program, QStringLiteral("Icons/IM1-dark")), IconBackground::Frame);
+    setWindowTitle(state.productTitle);
+    BuildMainRibbon(*m_bars, m_settings);
+    BuildMainStatusBar(*m_bars, state.userName, state.companyName, state.lastUpdateDate);
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+N")), 1034);
+    applySavedSkin();
+    if (!readDbSource())
+        return LoadResult::Closed;
+    m_activatedOnce = false;
+    state.formLoadFailed = false;
+    m_timerTampil->start();
+    return LoadResult::Loaded;
+}
+
+bool FrmMain::readDbSource()
+{
+    ModDefinition& state = md();
+    const auto read = ReadDbSource(state.codeEngine, state.settingsFolder, m_keys);
+    Result<DbSourceValues> values = read.ok() ? DeriveDbSourceValues(read.value, state.settingsFolder)
+                                              : Result<DbSourceValues>::fail(read.error);
+    if (!values.ok()) {
+        // Without its settings the program cannot know where its data are: it says why and ends,
+        // rather than opening a window that works on the wrong folder.
+        if (!read.ok() && read.error.number == err::TableOpen)
+            ShowMessage(QString::fromLatin1(kOpenDatabaseSourceFailed), QStringLiteral("Error"),
+                        MessageIcon::Critical);
+        else
+            ReportNumberedError(values.error);
+        runClosePath();
+        return false;
+    }
+    ApplyDbSourceValues(values.value, state);
+    adoptInstalledDataDate();
+    return true;
+}
+
+void FrmMain::adoptInstalledDataDate()
+{
+    // The online update writes its version file into the database folder; once that folder is
+    // known, its date is the date of the installed data.
+    ModDefinition& state = md();
+    const QString file =
+        JoinPath(JoinPath(state.databaseFolder, QStringLiteral("Update")), QStringLiteral("updver.txt"));
+    if (!FileExists(file))
+        return;
+    const auto text = ReadTextFile(file);
+    if (!text.ok())
+        return;
+    const auto date = DataDateFromVersionFile(text.value, file);
+    if (date.ok() && IsDataDate(date.value) && date.value != state.lastUpdateDate) {
+        state.lastUpdateDate = date.value;
+        updateStatusBarMain();
+    }
+}
+
+void FrmMain::applySavedSkin()
+{
+    const std::optional<int> skin = ReadSavedSkin(md().codeEngine, md().settingsFolder);
+    if (!skin || *skin < 1 || *skin > 7)
+        return;
+    ApplyTheme(*skin);
+    md().themeNumber = QString::number(*skin);
+    m_bars->updateStates();
+}
+
+void FrmMain::updateStatusBarMain()
+{
+    if (cmdbars::StatusBar* sb = m_bars->statusBar())
+        sb->setPaneText(kPaneLastUpdate, LastUpdateText(md().lastUpdateDate));
+}
+
+// --- events ---------------------------------------------------------------------------------------
+
+bool FrmMain::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        handleActivation();
+    return QMainWindow::event(e);
+}
+
+void FrmMain::handleActivation()
+{
+    if (m_activatedOnce)
+        return;
+    m_activatedOnce = true;
+    m_timerUpdate->start();
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Resize && (watched == m_client || watched == m_container))
+        layoutClientArea();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void FrmMain::layoutClientArea()
+{
+    // The home page fills the space under the ribbon and above the status bar.
+    if (m_container->geometry() != m_client->rect())
+        m_container->setGeometry(m_client->rect());
+    m_view->setGeometry(m_container->rect());
+    m_loading->move(LoadingPanel::placeIn(m_container->size(), m_loading->size()));
+}
+
+void FrmMain::closeEvent(QCloseEvent* e)
+{
+    // Closing is never refused and nothing is asked or saved.
+    runClosePath();
+    e->accept();
+}
+
+void FrmMain::runClosePath()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_timerUpdate->stop();
+    m_timerTampil->stop();
+    m_http.cancel();
+    if (m_popup)
+        m_popup->close();
+    // The home page's document goes first.
+    m_view->stop();
+    ModDefinition& state = md();
+    if (state.codeEngine) {
+        state.lastResult = code4initUndo(state.codeEngine);
+        state.codeEngine = nullptr;
+    }
+    emit closed();
+}
+
+// --- loading panel and feature windows --------------------------------------------------------------
+
+void FrmMain::showLoadingPanel()
+{
+    layoutClientArea();
+    m_loading->show();
+    m_loading->raise();
+}
+
+void FrmMain::hideLoadingPanel()
+{
+    m_loading->hide();
+}
+
+bool FrmMain::isLoadingPanelVisible() const
+{
+    return m_loading->isVisible();
+}
+
+void FrmMain::setLoadingProgress(int percent)
+{
+    m_loading->flood()->setPercent(percent);
+}
+
+int FrmMain::loadingProgress() const
+{
+    return m_loading->flood()->percent();
+}
+
+void FrmMain::focusHomePage()
+{
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMain::showFeatureWindow(QWidget* featureWindow)
+{
+    // Feature windows take the main window's icon as theirs.
+    if (!featureWindow->testAttribute(Qt::WA_SetWindowIcon))
+        featureWindow->setWindowIcon(windowIcon());
+    featureWindow->show();
+    setLoadingProgress(0);
+    hideLoadingPanel();
+    m_container->hide();
+    hide();
+}
+
+void FrmMain::featureWindowClosed()
+{
+    show();
+    m_timerTampil->start();
+    m_bars->updateStates();
+}
+
+const cmdbars::IconStore& FrmMain::iconStore2() const
+{
+    if (!m_im2Loaded) {
+        m_im2Loaded = true;
+        const QString program = ProgramFolder();
+        LoadThemedIconStore(m_im2, JoinPath(program, QStringLiteral("Icons/IM2")),
+                            JoinPath(program, QStringLiteral("Icons/IM2-dark")), IconBackground::Panel);
+    }
+    return m_im2;
+}
+
+QIcon FrmMain::treeImage(const QString& key) const
+{
+    auto it = m_treeImages.constFind(key);
+    if (it != m_treeImages.cend())
+        return *it;
+    const QString path = ResolvePath(JoinPath(ProgramFolder(), QStringLiteral("Icons/Tree/%1.svg").arg(key)));
+    const QIcon icon = path.isEmpty() ? QIcon() : QIcon(path);
+    m_treeImages.insert(key, icon);
+    return icon;
+}
+
+void FrmMain::themeChildFrame(QWidget* child)
+{
+    // The theme is program-wide (palette and style sheet); the child only takes the window icon.
+    if (child)
+        child->setWindowIcon(windowIcon());
+}
+
+// --- actions ------------------------------------------------------------------------------------------
+
+void FrmMain::openFeature(const QString& opener)
+{
+    if (const Opener* open = FeatureRegistry::instance().opener(opener))
+        (*open)(*this);
+    else
+        ShowNotAvailable(this);
+}
+
+void FrmMain::openDialog(const QString& name, bool testsLoadFailed)
+{
+    ModDefinition& state = md();
+    std::unique_ptr<QDialog> dialog;
+    if (name == QLatin1String(names::About)) {
+        dialog = std::make_unique<FrmAboutVestara>(this);
+    } else if (name == QLatin1String(names::Settings)) {
+        auto settings = std::make_unique<FrmSetDB>(this, m_keys);
+        settings->load();
+        dialog = std::move(settings);
+    } else if (const DialogLoader* loader = FeatureRegistry::instance().dialog(name)) {
+        dialog = (*loader)(this);
+    } else {
+        ShowNotAvailable(this);
+        return;
+    }
+    if (!dialog || (testsLoadFailed && state.formLoadFailed)) {
+        // The dialog's own load said what went wrong, if anything.
+        state.formLoadFailed = false;
+        return;
+    }
+    themeChildFrame(dialog.get());
+    if (dialogRunner())
+        dialogRunner()(*dialog);
+    else
+        dialog->exec();
+}
+
+int FrmMain::choosePopupItem(const QList<cmdbars::Item>& items)
+{
+    if (popupChooser())
+        return popupChooser()(items);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("Popup"));
+    QHash<QAction*, int> ids;
+    for (const cmdbars::Item& item : items) {
+        if (item.beginGroup && !menu.isEmpty())
+            menu.addSeparator();
+        QAction* action = menu.addAction(m_im1.icon(item.id), item.caption);
+        ids.insert(action, item.id);
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? ids.value(chosen, 0) : 0;
+}
+
+void FrmMain::openHelp()
+{
+    OpenHelp();
+}
+
+void FrmMain::openWebPage(WebSite site)
+{
+    const QString address =
+        site == WebSite::Maker ? m_settings.makerWebAddress : m_settings.publisherWebAddress;
+    const QUrl url = QUrl::fromUserInput(address);
+    // Only web addresses: the setting must not start programs or open files.
+    if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+        m_webOpener)
+        m_webOpener(url);
+}
+
+void FrmMain::showHomePage()
+{
+    m_view->loadFile(homePageFile());
+}
+
+void FrmMain::exitProgram()
+{
+    close();
+}
+
+void FrmMain::applyTheme(int number)
+{
+    ApplyTheme(number);
+    md().themeNumber = QString::number(number);
+    m_bars->updateStates();
+    updateGeometry();
+    // A table that cannot take the choice leaves the look changed until the program ends.
+    SaveSkin(md().codeEngine, md().settingsFolder, number);
+}
+
+// --- update check -------------------------------------------------------------------------------------
+
+void FrmMain::runUpdateCheck()
+{
+    m_timerUpdate->stop();
+    if (m_checkDone || m_closed)
+        return;
+    if (m_dispatcher.isBusy()) {
+        m_timerUpdate->start(1000);
+        return;
+    }
+    m_checkDone = true;
+    const ModDefinition& state = md();
+    UpdateCheckRequest request;
+    request.databaseFolder = state.databaseFolder;
+    request.lastUpdateDate = state.lastUpdateDate;
+    request.versionFileUrl = QUrl(m_settings.versionFileUrl(0));
+    request.proxy = ProxyFromState(state);
+    request.timeoutMs = m_settings.updateCheckTimeoutMs;
+    const UpdateCheckResult result = RunUpdateCheck(m_http, request);
+    if (m_closed)
+        return;
+    if (result.outcome == UpdateCheckOutcome::NewerDataAvailable) {
+        if (!m_popup)
+            m_popup = std::make_unique<UpdatePopup>();
+        m_popup->setItems(
+            BuildUpdatePopupItems(m_settings.makerHost(), m_settings.makerSlogan, m_popup->font()));
+        m_popup->popUp();
+    }
+    emit updateCheckFinished(result);
+}
+
+} // namespace shell

@@ -1,0 +1,143 @@
+#pragma once
+// `frmMain`, the program's main window: the HTML home page under the main ribbon and status bar.
+// It reads DBSOURCE when it loads, dispatches home-page clicks and commands (dispatch.h), opens
+// one feature window at a time (features.h), checks once for newer data on the update server and
+// ends the table engine when it closes.
+#include "commandbars/commandbars.h"
+#include "commandbars/iconstore.h"
+#include "common/secretbox.h"
+#include "net/http.h"
+#include "shell/appsettings.h"
+#include "shell/dispatch.h"
+#include "shell/host.h"
+#include "shell/updatecheck.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace web {
+class HomePageView;
+}
+
+namespace shell {
+
+class LoadingPanel;
+class UpdatePopup;
+
+class FrmMain : public QMainWindow, public MainWindowHost, private ActionHandler
+{
+    Q_OBJECT
+public:
+    enum class LoadResult
+    {
+        Loaded,
+        Closed // DBSOURCE could not be read: its message was shown and the window closed itself
+    };
+
+    explicit FrmMain(AppSettings settings, vestara::SecretKeyStore keys = vestara::SecretKeyStore(),
+                     QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // The load: home page, caption, ribbon, status bar, "Ctrl+N", saved theme, DBSOURCE, home-page
+    // timer. Reads `productTitle`, `settingsFolder` and `codeEngine` of the program-wide state.
+    LoadResult load();
+
+    // The state the other parts and the tests look at.
+    cmdbars::CommandBars& commandBars() { return *m_bars; }
+    web::HomePageView* homePage() const { return m_view; }
+    QWidget* picContainer() const { return m_container; }
+    LoadingPanel* loadingPanel() const { return m_loading; }
+    Dispatcher& dispatcher() { return m_dispatcher; }
+    QTimer* timerTampil() const { return m_timerTampil; }
+    QTimer* timerUpdate() const { return m_timerUpdate; }
+    UpdatePopup* updatePopup() const { return m_popup.get(); }
+    bool activatedOnce() const { return m_activatedOnce; }
+    const AppSettings& settings() const { return m_settings; }
+
+    // The first activation starts the update check's timer; later ones do nothing.
+    void handleActivation();
+    // The update check (the timer's tick); runs once per program run. While a command runs (an
+    // opener yielding to the event loop) it waits a second rather than hold the opener up.
+    void runUpdateCheck();
+
+    // Test seams: how modal dialogs are run (default exec()), how a pop-up menu's choice is made
+    // (default: a menu at the mouse), and how web pages are opened (default: the desktop's browser).
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+    using PopupChooser = std::function<int(const QList<cmdbars::Item>& items)>;
+    static void setDialogRunner(DialogRunner runner);
+    static void setPopupChooser(PopupChooser chooser);
+    void setWebPageOpener(std::function<void(const QUrl&)> opener);
+
+    // MainWindowHost.
+    QWidget* mainWindow() override { return this; }
+    void showLoadingPanel() override;
+    void hideLoadingPanel() override;
+    bool isLoadingPanelVisible() const override;
+    void setLoadingProgress(int percent) override;
+    int loadingProgress() const override;
+    void focusHomePage() override;
+    void showFeatureWindow(QWidget* featureWindow) override;
+    void featureWindowClosed() override;
+    const cmdbars::IconStore& iconStore1() const override { return m_im1; }
+    const cmdbars::IconStore& iconStore2() const override;
+    QIcon treeImage(const QString& key) const override;
+    QIcon featureWindowIcon() const override { return windowIcon(); }
+    void themeChildFrame(QWidget* child) override;
+    void updateStatusBarMain() override;
+
+signals:
+    // The close path has run (engine ended); the program ends.
+    void closed();
+    void updateCheckFinished(const shell::UpdateCheckResult& result);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ActionHandler.
+    void openFeature(const QString& opener) override;
+    void openDialog(const QString& dialog, bool testsLoadFailed) override;
+    int choosePopupItem(const QList<cmdbars::Item>& items) override;
+    void openHelp() override;
+    void openWebPage(WebSite site) override;
+    void showHomePage() override;
+    void exitProgram() override;
+    void applyTheme(int number) override;
+
+    bool readDbSource();
+    void adoptInstalledDataDate();
+    void applySavedSkin();
+    void runClosePath();
+    void layoutClientArea();
+    QString homePageFile() const;
+
+    AppSettings m_settings;
+    vestara::SecretKeyStore m_keys;
+    cmdbars::IconStore m_im1;
+    mutable cmdbars::IconStore m_im2; // loaded on first use: the main window itself shows none
+    mutable bool m_im2Loaded = false;
+    mutable QHash<QString, QIcon> m_treeImages;
+    std::unique_ptr<cmdbars::CommandBars> m_bars;
+    Dispatcher m_dispatcher;
+    QWidget* m_client = nullptr;
+    QWidget* m_container = nullptr; // PicContainer
+    web::HomePageView* m_view = nullptr;
+    LoadingPanel* m_loading = nullptr;
+    QTimer* m_timerTampil = nullptr;
+    QTimer* m_timerUpdate = nullptr;
+    net::HttpClient m_http;
+    std::unique_ptr<UpdatePopup> m_popup;
+    std::function<void(const QUrl&)> m_webOpener;
+    bool m_activatedOnce = false;
+    bool m_checkDone = false;
+    bool m_closed = false;
+};
+
+} // namespace shell

@@ -1,0 +1,126 @@
+#include "shell/themedicons.h"
+
+#include "commandbars/iconstore.h"
+#include "commandbars/theme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace shell {
+
+namespace {
+
+class ThemedIconEngine : public QIconEngine
+{
+public:
+    ThemedIconEngine(QIcon light, QIcon dark, IconBackground background)
+        : m_light(std::move(light)), m_dark(std::move(dark)), m_background(background)
+    {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        current().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return current().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return current().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return current().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_light.availableSizes(mode, state);
+    }
+    bool isNull() override { return m_light.isNull(); }
+    QString key() const override { return QStringLiteral("VestaraThemedIcon"); }
+    QIconEngine* clone() const override { return new ThemedIconEngine(m_light, m_dark, m_background); }
+
+private:
+    const QIcon& current() const { return ThemeBackgroundIsDark(m_background) ? m_dark : m_light; }
+
+    QIcon m_light;
+    QIcon m_dark;
+    IconBackground m_background;
+};
+
+} // namespace
+
+bool ThemeBackgroundIsDark(IconBackground background)
+{
+    const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
+    const cmdbars::Fill& fill = background == IconBackground::Frame ? t.frame : t.panel;
+    return fill.isValid() && fill.mid().lightness() < 128;
+}
+
+namespace {
+
+// The pictures of a folder by command id ("1001.svg"; other formats through the store's own
+// loader). SVG files are not rendered here: their icons draw themselves when first shown.
+QHash<int, QString> picturesByid(const QString& folder)
+{
+    static const QRegularExpression name(QStringLiteral("^(\\d+)\\.(svg|svgz|png|ico|bmp)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QHash<int, QString> files;
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
+        const auto m = name.match(file);
+        if (m.hasMatch())
+            files.insert(m.captured(1).toInt(), dir.filePath(file));
+    }
+    return files;
+}
+
+QIcon loadIcon(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
+        path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive))
+        return QIcon(path);
+    cmdbars::IconStore one;
+    one.addFile(0, path);
+    return one.icon(0);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+int LoadThemedIconStore(cmdbars::IconStore& store, const QString& folder, const QString& darkFolder,
+                        IconBackground background)
+{
+    const QHash<int, QString> light = picturesByid(folder);
+    const QHash<int, QString> dark = picturesByid(darkFolder);
+    store.clear();
+    int loaded = 0;
+    for (auto it = light.cbegin(); it != light.cend(); ++it) {
+        const QIcon icon = loadIcon(it.value());
+        if (icon.isNull())
+            continue;
+        ++loaded;
+        const QString darkFile = dark.value(it.key());
+        // Most dark pictures are the same file; only the ones drawn anew need the switch.
+        if (darkFile.isEmpty() || contents(darkFile) == contents(it.value())) {
+            store.addIcon(it.key(), icon);
+            continue;
+        }
+        const QIcon darkIcon = loadIcon(darkFile);
+        store.addIcon(it.key(),
+                      darkIcon.isNull() ? icon : QIcon(new ThemedIconEngine(icon, darkIcon, background)));
+    }
+    return loaded;
+}
+
+} // namespace shell

@@ -1,0 +1,30 @@
+#pragma once
+// Icon stores whose pictures follow the theme: a command with a variant drawn for dark
+// backgrounds ("IM1-dark/<id>.svg" beside "IM1/<id>.svg") shows it while the bar behind it is
+// dark. The choice is made each time the icon is drawn, so bars built once keep matching the
+// theme without being rebuilt.
+#include <QString>
+#include <functional>
+
+namespace cmdbars {
+class IconStore;
+}
+
+namespace shell {
+
+// Which bars an icon store serves, and so which background decides.
+enum class IconBackground
+{
+    Frame, // the main ribbon's quick-access row and tab row (IM1)
+    Panel  // ribbon groups, toolbars and dialog buttons of the other windows (IM2)
+};
+
+// True when that background of the current theme is dark.
+bool ThemeBackgroundIsDark(IconBackground background);
+
+// Fills `store` from `folder` (files named by command id); an id that `darkFolder` also holds
+// gets the theme-following icon. Returns the number of ids loaded.
+int LoadThemedIconStore(cmdbars::IconStore& store, const QString& folder, const QString& darkFolder,
+                        IconBackground background);
+
+} // namespace shell

@@ -1,0 +1,323 @@
+// The main window as the user meets it: themes with their check marks and their record in
+// SETTING, the ribbon, real clicks on the home page, the key Ctrl+N and the dialogs it opens.
+#include "commandbars/control.h"
+#include "commandbars/ribbon.h"
+#include "commandbars/theme.h"
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "shell/aboutbox.h"
+#include "shell/features.h"
+#include "shell/mainwindow.h"
+#include "shell/settingsdialog.h"
+#include "shell/startup.h"
+#include "shell/themes.h"
+#include "shelltestenv.h"
+#include "testsupport.h"
+#include "web/homepageview.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace shell;
+using vestara::md;
+using vestara::MessageCapture;
+
+namespace {
+
+std::string s(const QString& t)
+{
+    return t.toStdString();
+}
+
+StartupEnvironment environment(const ShellTestEnv& env)
+{
+    StartupEnvironment e;
+    e.documentsFolder = env.documents;
+    e.keys = env.keys;
+    e.showMaximized = false;
+    e.updateCheckDelayMs = 600000;
+    return e;
+}
+
+// The themes: command, number, caption.
+struct ThemeRow
+{
+    int command;
+    int number;
+    const char* caption;
+};
+const ThemeRow kThemes[] = {
+    {2890, 0, "Office 2007 Blue"},   {2891, 2, "Office 2007 Silver"}, {2892, 1, "Office 2007 Black"},
+    {2893, 3, "Office 2007 Aqua"},   {2894, 4, "Windows 7 Scenic"},   {2896, 5, "Office 2010 Blue"},
+    {2897, 7, "Office 2010 Silver"}, {2898, 6, "Office 2010 Black"},
+};
+
+// Checked theme items, by command id, as the bars show them now.
+QList<int> tickedThemes(FrmMain& w)
+{
+    w.commandBars().updateStates();
+    QList<int> ticked;
+    for (const ThemeRow& t : kThemes) {
+        const QList<cmdbars::Control*> controls = w.commandBars().findControls(t.command);
+        EXPECT_FALSE(controls.isEmpty()) << t.command;
+        for (cmdbars::Control* c : controls) {
+            if (c->isChecked()) {
+                ticked << t.command;
+                break;
+            }
+        }
+    }
+    return ticked;
+}
+
+} // namespace
+
+TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
+{
+    ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
+    env.makeSettingsTables(env.defaultRecord());
+    MessageCapture capture;
+    {
+        std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+        ASSERT_TRUE(w);
+        // An empty SETTING: the built-in look, "Office 2007 Blue" ticked.
+        EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 0);
+        EXPECT_EQ(tickedThemes(*w), QList<int>{2890});
+        EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), std::nullopt);
+        for (const ThemeRow& t : kThemes) {
+            SCOPED_TRACE(t.caption);
+            w->commandBars().execute(t.command);
+            EXPECT_EQ(cmdbars::ThemeManager::instance().current(), t.number);
+            EXPECT_EQ(s(cmdbars::ThemeManager::instance().palette().name), t.caption);
+            EXPECT_EQ(s(md().themeNumber), s(QString::number(t.number)));
+            EXPECT_EQ(tickedThemes(*w), QList<int>{t.command}) << "exactly one tick";
+            EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), t.number);
+        }
+        w->commandBars().execute(2891);
+        EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), 2);
+        w->close();
+    }
+    ApplyTheme(0);
+    {
+        // The next start shows the stored theme.
+        std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 2);
+        EXPECT_EQ(s(md().themeNumber), "2");
+        EXPECT_EQ(tickedThemes(*w), QList<int>{2891});
+        // Back to the built-in look: 0 is stored, and a restart applies nothing.
+        w->commandBars().execute(2890);
+        EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), 0);
+        w->close();
+    }
+    {
+        std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 0);
+        EXPECT_EQ(tickedThemes(*w), QList<int>{2890});
+    }
+    EXPECT_EQ(capture.count(), 0);
+}
+
+TEST(MainWindow, ThemesWithoutSettingTableStillChangeTheLook)
+{
+    ShellTestEnv env;
+    env.makeSettingsTables(env.defaultRecord());
+    QFile::remove(vestara::JoinPath(env.settings, QStringLiteral("SETTING.dbf")));
+    MessageCapture capture;
+    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    ASSERT_TRUE(w);
+    w->commandBars().execute(2898);
+    EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 6);
+    EXPECT_EQ(tickedThemes(*w), QList<int>{2898});
+    EXPECT_EQ(capture.count(), 0) << "no message either way";
+}
+
+TEST(MainWindow, RibbonAndStatusBar)
+{
+    ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
+    env.makeSettingsTables(env.defaultRecord());
+    MessageCapture capture;
+    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    ASSERT_TRUE(w);
+    cmdbars::Ribbon* ribbon = w->commandBars().ribbon();
+    ASSERT_EQ(ribbon->tabCount(), 3);
+    EXPECT_EQ(s(ribbon->tab(0).caption), "&Direktori");
+    EXPECT_EQ(s(ribbon->tab(1).caption), "Aplikasi &Pendukung");
+    EXPECT_EQ(s(ribbon->tab(2).caption), "&Informasi Produk");
+    EXPECT_EQ(ribbon->tab(0).id, 130);
+    // "Sebelumnya" and "Berikutnya" are there and never enabled.
+    for (int id : {1042, 1043}) {
+        cmdbars::Control* c = w->commandBars().findControl(id);
+        ASSERT_TRUE(c) << id;
+        EXPECT_FALSE(c->isEnabled());
+    }
+    EXPECT_TRUE(w->commandBars().findControl(1044)->isEnabled());
+    // The help text of 1055 names the publisher from the settings.
+    cmdbars::Control* articles = nullptr;
+    for (cmdbars::Control* c : w->commandBars().findControls(1055))
+        if (!c->description().isEmpty())
+            articles = c;
+    ASSERT_TRUE(articles);
+    EXPECT_TRUE(articles->description().contains(w->settings().publisherFullName));
+    EXPECT_TRUE(articles->description().endsWith(w->settings().publisherWebAddress + QStringLiteral(".")));
+    // The key binding.
+    bool ctrlN = false;
+    for (const auto& [keys, id] : w->commandBars().keyBindings())
+        ctrlN |= keys == QKeySequence(QStringLiteral("Ctrl+N")) && id == 1034;
+    EXPECT_TRUE(ctrlN);
+}
+
+TEST(MainWindow, RealClicksOnTheHomePage)
+{
+    ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
+    env.makeSettingsTables(env.defaultRecord());
+    QStringList dialogs;
+    FrmMain::setDialogRunner([&dialogs](QDialog& d) {
+        dialogs << d.objectName() + QStringLiteral(": ") + d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    QList<QList<int>> offered;
+    int choice = 0;
+    FrmMain::setPopupChooser([&](const QList<cmdbars::Item>& items) {
+        QList<int> ids;
+        for (const auto& i : items)
+            ids << i.id;
+        offered << ids;
+        return choice;
+    });
+    int regulations = 0;
+    FeatureRegistry::instance().registerOpener(QLatin1String(names::OpenRegulations),
+                                               [&regulations](MainWindowHost&) { ++regulations; });
+
+    MessageCapture capture;
+    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    ASSERT_TRUE(w);
+    w->resize(1280, 900);
+    web::HomePageView* view = w->homePage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, 2000));
+    ShellTestEnv::screenshotWindow(w.get(), QStringLiteral("shell-main-home"));
+
+    // A registered opener runs with its family set.
+    view->clickElement(QStringLiteral("pcukai"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return regulations == 1; }, 10000));
+    EXPECT_EQ(s(md().documentFamily), "DOKBC");
+
+    // The About box from the page and from Ctrl+N.
+    view->clickElement(QStringLiteral("about"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.size() == 1; }, 10000));
+    EXPECT_EQ(s(dialogs.last()), "frmaboutVestara: About - Vestara 6.0 (6.2.0 : Juli 2015)");
+    w->commandBars().execute(1034);
+    EXPECT_EQ(dialogs.size(), 2);
+    // The key reaches the window also while the home page has the focus.
+    w->activateWindow();
+    view->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_N,
+                    Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.size() == 3; }, 3000));
+    dialogs.removeLast();
+
+    // A feature this version does not have: one clear message, nothing else.
+    view->clickElement(QStringLiteral("treaty"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture.count() == 1; }, 10000));
+    EXPECT_EQ(s(capture.last().text), "Fitur ini belum tersedia pada versi ini.");
+    EXPECT_EQ(s(capture.last().title), "Vestara 6.0");
+
+    // A pop-up of the page: the chosen item runs as its command.
+    choice = 1074;
+    view->clickElement(QStringLiteral("konsol"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture.count() == 2; }, 10000));
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_EQ(md().otherDocumentRecord, 8);
+
+    // The settings dialog through the page's neighbour, the command 1073.
+    w->commandBars().execute(1073);
+    ASSERT_EQ(dialogs.size(), 3);
+    EXPECT_EQ(s(dialogs.last()), "frmSetDB: Konfigurasi");
+    EXPECT_FALSE(w->dispatcher().isBusy());
+
+    // A settings table that cannot be opened: the dialog is not shown and the next command runs.
+    QFile::remove(vestara::JoinPath(env.settings, QStringLiteral("DBSOURCE.dbf")));
+    w->commandBars().execute(1073);
+    EXPECT_EQ(dialogs.size(), 3);
+    EXPECT_FALSE(md().formLoadFailed);
+    EXPECT_EQ(capture.count(), 2);
+    w->commandBars().execute(1034);
+    EXPECT_EQ(dialogs.size(), 4);
+
+    // The home page again, with its clicks still reported.
+    QSignalSpy ready(view, &web::HomePageView::ready);
+    w->commandBars().execute(1044);
+    ASSERT_TRUE(ready.wait(20000));
+    view->clickElement(QStringLiteral("ppajak"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return regulations == 2; }, 10000));
+    EXPECT_EQ(s(md().documentFamily), "DOKPAJAK");
+
+    // Two more looks of the same window.
+    w->commandBars().execute(2898);
+    ShellTestEnv::screenshotWindow(w.get(), QStringLiteral("shell-main-office2010black"));
+    w->commandBars().execute(2893);
+    ShellTestEnv::screenshotWindow(w.get(), QStringLiteral("shell-main-office2007aqua"));
+    EXPECT_EQ(capture.count(), 2);
+
+    FeatureRegistry::instance().unregister(QLatin1String(names::OpenRegulations));
+}
+
+TEST(MainWindow, WebPagesHelpAndExit)
+{
+    ShellTestEnv env;
+    env.makeSettingsTables(env.defaultRecord());
+    MessageCapture capture;
+    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    ASSERT_TRUE(w);
+    QList<QUrl> opened;
+    w->setWebPageOpener([&opened](const QUrl& url) { opened << url; });
+    w->commandBars().execute(1037);
+    w->commandBars().execute(1038);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0), QUrl(w->settings().makerWebAddress));
+    EXPECT_EQ(opened.at(1), QUrl(w->settings().publisherWebAddress));
+
+    // No help program in this program folder: its message, and nothing started.
+    w->commandBars().execute(1033);
+    ASSERT_EQ(capture.count(), 1);
+    EXPECT_EQ(s(capture.last().text), "Help file doesn't exist");
+    EXPECT_EQ(s(capture.last().title), "Missing Help File");
+
+    // "Keluar" closes the window and ends the engine; nothing is asked.
+    QSignalSpy closed(w.get(), &FrmMain::closed);
+    w->commandBars().execute(1053);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(md().codeEngine, nullptr);
+    EXPECT_EQ(capture.count(), 1);
+}
+
+TEST(MainWindow, AboutBox)
+{
+    ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
+    env.startEngine();
+    EXPECT_EQ(
+        s(AboutCaption(QStringLiteral("Vestara 6.0"), QStringLiteral("6.2.0"), QStringLiteral("Juli 2015"))),
+        "About - Vestara 6.0 (6.2.0 : Juli 2015)");
+    EXPECT_EQ(s(ProgramVersionText()), "6.2.0");
+    FrmAboutVestara about;
+    EXPECT_EQ(s(about.windowTitle()), "About - Vestara 6.0 (6.2.0 : Juli 2015)");
+    EXPECT_EQ(about.size(), QSize(599, 374));
+    about.show();
+    testsupport::screenshot(&about, QStringLiteral("shell-about"));
+
+    // Without its picture the box still opens, empty, with its caption.
+    ShellTestEnv bare;
+    bare.startEngine();
+    FrmAboutVestara empty;
+    EXPECT_FALSE(empty.hasPicture());
+    EXPECT_EQ(s(empty.windowTitle()), "About - Vestara 6.0 (6.2.0 : Juli 2015)");
+}

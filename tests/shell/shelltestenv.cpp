@@ -1,0 +1,130 @@
+#include "shelltestenv.h"
+
+#include "common/files.h"
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "shell/mainwindow.h"
+#include "shell/settingsdialog.h"
+#include "shell/themes.h"
+#include "testsupport.h"
+#include "web/prepare.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+ShellTestEnv::ShellTestEnv(ProgramFolder programFolder)
+{
+    vestara::resetModDefinition();
+    program = programFolder == ProgramFolder::Real ? realProgramFolder() : path(QStringLiteral("program"));
+    QDir().mkpath(program);
+    vestara::OverrideProgramFolder(program);
+    documents = path(QStringLiteral("home/Documents"));
+    settings = vestara::WithTrailingSeparator(vestara::JoinPath(documents, QStringLiteral("Vestara 6.0")));
+    database = vestara::WithTrailingSeparator(vestara::JoinPath(settings, QStringLiteral("Table")));
+    QDir().mkpath(database);
+    keys = vestara::SecretKeyStore(path(QStringLiteral("config/secret.key")));
+    shell::ApplyTheme(0);
+}
+
+ShellTestEnv::~ShellTestEnv()
+{
+    vestara::ModDefinition& state = vestara::md();
+    if (state.codeEngine)
+        vestara::code4initUndo(state.codeEngine);
+    state.codeEngine = nullptr;
+    vestara::resetModDefinition();
+    vestara::OverrideProgramFolder(QString());
+    shell::FrmMain::setDialogRunner({});
+    shell::FrmMain::setPopupChooser({});
+    shell::FrmSetDB::setFolderChooser({});
+    shell::ApplyTheme(0);
+}
+
+QString ShellTestEnv::realProgramFolder()
+{
+    const QString bin = testsupport::binDir();
+    return bin.isEmpty() ? QCoreApplication::applicationDirPath() : bin;
+}
+
+QString ShellTestEnv::path(const QString& relative) const
+{
+    return m_dir.filePath(relative);
+}
+
+void ShellTestEnv::write(const QString& file, const QString& text)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+    f.write(text.toLatin1());
+}
+
+vestara::DbSourceRecord ShellTestEnv::defaultRecord() const
+{
+    vestara::DbSourceRecord r;
+    r.path = database;
+    return r;
+}
+
+void ShellTestEnv::startEngine()
+{
+    vestara::ModDefinition& state = vestara::md();
+    if (!state.codeEngine)
+        state.codeEngine = vestara::code4initVB();
+    state.settingsFolder = settings;
+    state.productTitle = QStringLiteral("Vestara 6.0");
+    state.editionLabel = QStringLiteral("Juli 2015");
+    state.lastUpdateDate = QStringLiteral("20150630");
+    state.userName = QStringLiteral("User");
+    state.companyName = QStringLiteral("-");
+}
+
+void ShellTestEnv::makeSettingsTables(std::optional<vestara::DbSourceRecord> record)
+{
+    // An engine of its own, so the tables are closed and written before the program opens them.
+    struct Engine
+    {
+        vestara::EngineHandle handle = vestara::code4initVB();
+        ~Engine() { vestara::code4initUndo(handle); }
+    } own;
+    vestara::EngineHandle engine = own.handle;
+    ASSERT_NE(engine, nullptr);
+    QDir().mkpath(database);
+    vestara::TableHandle t = vestara::CreateDbSourceTable(engine, settings);
+    ASSERT_NE(t, nullptr);
+    vestara::d4close(t);
+    if (record) {
+        ASSERT_FALSE(vestara::WriteDbSource(engine, settings, *record, keys).failed());
+    }
+    ASSERT_FALSE(shell::CreateSettingTable(engine, settings).failed());
+    write(vestara::JoinPath(database, QStringLiteral("DFRULE.DBF")), QString());
+}
+
+// Every test of this executable may create the main window, whose home page needs the web
+// engine prepared before QApplication exists.
+void vestaraTestBeforeApplication()
+{
+    web::prepareBeforeApplication();
+}
+
+void ShellTestEnv::screenshotWindow(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VESTARA_SCREENSHOTS");
+    if (dir.isEmpty() || !window)
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        testsupport::screenshot(window, name);
+        return;
+    }
+    // Let the web view's compositor catch up before the screen is read.
+    QTest::qWait(700);
+    QDir().mkpath(dir);
+    window->screen()->grabWindow(window->winId()).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A throw-away program folder, documents folder, settings folder and database folder for the
+// shell's tests, with the settings tables made by code. Resets the program-wide state, the
+// theme, the feature registry's test entries and the main window's seams when it goes.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <optional>
+
+class QWidget;
+
+#include "common/dbsource.h"
+#include "common/secretbox.h"
+
+class ShellTestEnv
+{
+public:
+    enum class ProgramFolder
+    {
+        Temporary, // an empty folder of the test's own (start-up files are written into it)
+        Real       // the build's program folder, with the home page and the icons
+    };
+
+    explicit ShellTestEnv(ProgramFolder program = ProgramFolder::Temporary);
+    ~ShellTestEnv();
+    ShellTestEnv(const ShellTestEnv&) = delete;
+    ShellTestEnv& operator=(const ShellTestEnv&) = delete;
+
+    QString program;   // the program folder in use
+    QString documents; // the documents folder handed to start-up
+    QString settings;  // documents/"Vestara 6.0"/ (with its separator)
+    QString database;  // settings/"Table"/ (with its separator)
+    vestara::SecretKeyStore keys;
+
+    QString path(const QString& relative) const; // inside the temporary folder
+    // The build's program folder (VESTARA_BIN under ctest, else the test executable's folder).
+    static QString realProgramFolder();
+    // Writes bytes (made from text one byte per character, the ANSI way) into a file, creating folders.
+    static void write(const QString& file, const QString& text);
+
+    // Saves a window's picture under $VESTARA_SCREENSHOTS: on a real X server (QT_QPA_PLATFORM=xcb
+    // under Xvfb) as the screen shows it, web page included; offscreen as the widget paints itself.
+    static void screenshotWindow(QWidget* window, const QString& name);
+
+    // DBSOURCE (with this record, or empty when none), SETTING (empty, with its tag) and a
+    // DFRULE.DBF in the database folder.
+    void makeSettingsTables(std::optional<vestara::DbSourceRecord> record);
+    // The record DBSOURCE gets by default: the database folder, nothing else.
+    vestara::DbSourceRecord defaultRecord() const;
+
+    // Starts md().codeEngine and sets md().settingsFolder and md().productTitle.
+    void startEngine();
+
+private:
+    QTemporaryDir m_dir;
+};

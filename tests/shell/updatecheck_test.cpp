@@ -1,0 +1,332 @@
+// The update-availability check against a server of the test's own (port 0), directly and
+// through a proxy with a password, and the pop-up it shows.
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "shell/features.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "shell/updatecheck.h"
+#include "shell/updatepopup.h"
+#include "shelltestenv.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace shell;
+using vestara::md;
+
+namespace {
+
+// Answers GET /files/VRSRV1/updver.txt with `body`; with `hang` it reads the request and never
+// answers. Counts the requests and those that came through tinyproxy (X-Tinyproxy header).
+class VersionServer
+{
+public:
+    QByteArray body = "Vestara 6.0\r\n20150701\r\n";
+    int status = 200;
+    bool hang = false;
+    int requests = 0;
+    int viaProxy = 0;
+
+    VersionServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_buffers[socket] += socket->readAll();
+                    const QByteArray& in = m_buffers[socket];
+                    if (!in.contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    if (in.toLower().contains("x-tinyproxy"))
+                        ++viaProxy;
+                    if (hang)
+                        return;
+                    const bool known = in.startsWith("GET /files/VRSRV1/updver.txt ") ||
+                                       in.startsWith("GET http://127.0.0.1:" + QByteArray::number(port()) +
+                                                     "/files/VRSRV1/updver.txt ");
+                    const int code = known ? status : 404;
+                    const QByteArray payload = code == 200 ? body : QByteArray("not here");
+                    socket->write("HTTP/1.1 " + QByteArray::number(code) +
+                                  " X\r\nContent-Length: " + QByteArray::number(payload.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + payload);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/files/VRSRV1/").arg(port()); }
+
+private:
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// tinyproxy (Debian's tinyproxy-bin) with Basic authentication on a free port.
+class TinyProxy
+{
+public:
+    ~TinyProxy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+    bool start(const QString& user, const QString& password)
+    {
+        const QString exe = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
+        if (exe.isEmpty() || !m_dir.isValid())
+            return false;
+        m_port = freePort();
+        QFile conf(m_dir.filePath(QStringLiteral("tinyproxy.conf")));
+        if (!conf.open(QIODevice::WriteOnly))
+            return false;
+        conf.write(QStringLiteral("Port %1\nListen 127.0.0.1\nAllow 127.0.0.1\nBasicAuth %2 %3\nTimeout 30\n"
+                                  "MaxClients 20\nLogFile \"%4\"\nPidFile \"%5\"\nDisableViaHeader Yes\n"
+                                  "XTinyproxy Yes\n")
+                       .arg(m_port)
+                       .arg(user, password, m_dir.filePath(QStringLiteral("tinyproxy.log")),
+                            m_dir.filePath(QStringLiteral("tinyproxy.pid")))
+                       .toUtf8());
+        conf.close();
+        m_process.start(exe, {QStringLiteral("-d"), QStringLiteral("-c"), conf.fileName()});
+        if (!m_process.waitForStarted(3000))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, m_port);
+            if (probe.waitForConnected(100))
+                return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(30);
+        }
+        return false;
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+class UpdateCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ShellTestEnv::write(vestara::JoinPath(env.database, QStringLiteral("Update/updver.txt")),
+                            QStringLiteral("Vestara 6.0\r\n20150630\r\n"));
+    }
+    UpdateCheckRequest request(const QString& lastUpdate = QStringLiteral("20150630"))
+    {
+        UpdateCheckRequest r;
+        r.databaseFolder = env.database;
+        r.lastUpdateDate = lastUpdate;
+        r.versionFileUrl = QUrl(server.base() + QStringLiteral("updver.txt"));
+        r.proxy.mode = net::ProxyMode::None;
+        r.timeoutMs = 5000;
+        return r;
+    }
+    ShellTestEnv env;
+    VersionServer server;
+    net::HttpClient client;
+};
+
+} // namespace
+
+TEST_F(UpdateCheckTest, OnlyALaterEightDigitDateIsNewer)
+{
+    struct Case
+    {
+        const char* body;
+        int status;
+        UpdateCheckOutcome outcome;
+    } cases[] = {
+        {"Vestara 6.0\r\n20150701\r\n", 200, UpdateCheckOutcome::NewerDataAvailable},
+        {"Vestara 6.0\r\n20160115", 200, UpdateCheckOutcome::NewerDataAvailable},
+        {"Vestara 6.0\r\n20150630\r\n", 200, UpdateCheckOutcome::NotNewer},
+        {"Vestara 6.0\r\n20150629\r\n", 200, UpdateCheckOutcome::NotNewer},
+        // Seven digits rank below; and a line that is no date at all is no newer data.
+        {"Vestara 6.0\r\n2015063\r\n", 200, UpdateCheckOutcome::NotNewer},
+        {"Vestara 6.0\r\nzzzzzzzz\r\n", 200, UpdateCheckOutcome::NotNewer},
+        {"Vestara 6.0\r\n201507010\r\n", 200, UpdateCheckOutcome::NotNewer},
+        {"Vestara 6.0\r\n", 200, UpdateCheckOutcome::NoSecondLine},
+        {"Vestara 6.0\n20150701\n", 200, UpdateCheckOutcome::NoSecondLine},
+        {"", 500, UpdateCheckOutcome::TransferFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        server.body = c.body;
+        server.status = c.status;
+        const UpdateCheckResult r = RunUpdateCheck(client, request());
+        EXPECT_EQ(r.outcome, c.outcome) << net::statusName(r.transferStatus).toStdString();
+    }
+    EXPECT_FALSE(IsNewerDataDate(QStringLiteral("20150701"), QStringLiteral("20150701")));
+    EXPECT_TRUE(IsNewerDataDate(QStringLiteral("20150701"), QStringLiteral("2015")));
+}
+
+TEST_F(UpdateCheckTest, NoLocalVersionFileMakesNoRequest)
+{
+    QFile::remove(vestara::JoinPath(env.database, QStringLiteral("Update/updver.txt")));
+    EXPECT_EQ(RunUpdateCheck(client, request()).outcome, UpdateCheckOutcome::NoLocalVersionFile);
+    EXPECT_EQ(server.requests, 0);
+}
+
+TEST_F(UpdateCheckTest, ASilentServerIsGivenUpWithinTheTimeOut)
+{
+    server.hang = true;
+    UpdateCheckRequest r = request();
+    r.timeoutMs = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    const UpdateCheckResult result = RunUpdateCheck(client, r);
+    EXPECT_EQ(result.outcome, UpdateCheckOutcome::TransferFailed);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(server.requests, 1);
+    // A server that is not there at all.
+    r.versionFileUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/files/VRSRV1/updver.txt").arg(freePort()));
+    EXPECT_EQ(RunUpdateCheck(client, r).outcome, UpdateCheckOutcome::TransferFailed);
+}
+
+TEST_F(UpdateCheckTest, ThroughAProxyWithAPassword)
+{
+    TinyProxy proxy;
+    const QString password = QStringLiteral("s3cret-Proxy");
+    if (!proxy.start(QStringLiteral("budi"), password))
+        GTEST_SKIP() << "tinyproxy not available";
+
+    // The settings as the program keeps them: the proxy's password stored protected in DBSOURCE.
+    vestara::DbSourceRecord record = env.defaultRecord();
+    record.useProxy = true;
+    record.proxyName = QStringLiteral("127.0.0.1");
+    record.proxyPort = QString::number(proxy.port());
+    record.proxyUser = QStringLiteral("budi");
+    record.proxyPassword = password;
+    env.makeSettingsTables(record);
+    env.startEngine();
+    const auto loaded = vestara::LoadDbSource(md().codeEngine, env.settings, env.keys);
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text.toStdString();
+    vestara::ApplyDbSourceValues(loaded.value, md());
+
+    UpdateCheckRequest r = request();
+    r.proxy = ProxyFromState(md());
+    EXPECT_EQ(r.proxy.mode, net::ProxyMode::Http);
+    EXPECT_EQ(RunUpdateCheck(client, r).outcome, UpdateCheckOutcome::NewerDataAvailable);
+    EXPECT_EQ(server.viaProxy, 1);
+
+    // A wrong password is refused, silently.
+    md().proxyPassword = QStringLiteral("wrong");
+    r.proxy = ProxyFromState(md());
+    EXPECT_EQ(RunUpdateCheck(client, r).outcome, UpdateCheckOutcome::TransferFailed);
+
+    // Without useProxy a stored proxy is not used.
+    md().proxyPassword = password;
+    md().useProxy = false;
+    r.proxy = ProxyFromState(md());
+    r.proxy.mode = net::ProxyMode::None; // the test machine's own proxy settings play no part
+    EXPECT_EQ(RunUpdateCheck(client, r).outcome, UpdateCheckOutcome::NewerDataAvailable);
+    EXPECT_EQ(server.viaProxy, 1);
+    EXPECT_EQ(ProxyFromState(md()).mode, net::ProxyMode::System);
+}
+
+TEST_F(UpdateCheckTest, TheMainWindowShowsThePopUpOnceAndOnlyForNewerData)
+{
+    // The program folder's settings name the test server.
+    ShellTestEnv::write(vestara::JoinPath(env.program, QStringLiteral("vestara.ini")),
+                        QStringLiteral("[Update]\nServer1=%1\nCheckTimeout=3000\n").arg(server.base()));
+    env.makeSettingsTables(env.defaultRecord());
+    for (const char* picture : {"Face/icon3.ico", "Face/CloseMSN.bmp"}) {
+        QDir().mkpath(vestara::JoinPath(env.program, QStringLiteral("Face")));
+        QFile::copy(vestara::JoinPath(ShellTestEnv::realProgramFolder(), QLatin1String(picture)),
+                    vestara::JoinPath(env.program, QLatin1String(picture)));
+    }
+    StartupEnvironment startup;
+    startup.documentsFolder = env.documents;
+    startup.keys = env.keys;
+    startup.showMaximized = false;
+    startup.updateCheckDelayMs = 600000;
+    vestara::MessageCapture capture;
+    qputenv("no_proxy", "*");
+    std::unique_ptr<FrmMain> w = StartApplication(startup);
+    ASSERT_TRUE(w);
+
+    // A tick that comes while an opener yields waits for it instead of holding it up.
+    FeatureRegistry::instance().registerOpener(QLatin1String(names::OpenTreaties),
+                                               [&w](MainWindowHost&) { w->runUpdateCheck(); });
+    w->commandBars().execute(1005);
+    FeatureRegistry::instance().unregister(QLatin1String(names::OpenTreaties));
+    EXPECT_EQ(server.requests, 0);
+    EXPECT_TRUE(w->timerUpdate()->isActive());
+
+    server.body = "Vestara 6.0\r\n20150630\r\n";
+    w->runUpdateCheck();
+    EXPECT_EQ(server.requests, 1);
+    EXPECT_FALSE(w->updatePopup());
+    // Once per run: a later tick asks nothing.
+    server.body = "Vestara 6.0\r\n20150701\r\n";
+    w->runUpdateCheck();
+    EXPECT_EQ(server.requests, 1);
+    w.reset();
+
+    w = StartApplication(startup);
+    ASSERT_TRUE(w);
+    w->runUpdateCheck();
+    EXPECT_EQ(server.requests, 2);
+    UpdatePopup* popup = w->updatePopup();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->size(), QSize(240, 140));
+    const QList<PopupItem>& items = popup->items();
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items.at(0).background, QColor(255, 50, 50));
+    EXPECT_EQ(items.at(2).text, w->settings().makerHost());
+    EXPECT_TRUE(items.at(2).underline);
+    EXPECT_EQ(items.at(3).text, w->settings().makerSlogan);
+    EXPECT_EQ(items.at(4).text.toStdString(), "Update database Vestara 6.0 telah tersedia. Untuk melakukan "
+                                              "Online Update, klik menu Update Database "
+                                              ">> Online Update pada halaman utama Vestara 6.0");
+    EXPECT_GT(items.at(4).rect.height(), 10) << "the message's height follows its wrapped text";
+    EXPECT_EQ(items.at(6).text.toStdString(), "Vestara 6.0 - Update Info");
+    EXPECT_TRUE(items.at(6).bold);
+    EXPECT_EQ(items.at(7).id, kPopupCloseItemId);
+    EXPECT_FALSE(items.at(5).image.isNull()) << "Face/icon3.ico";
+    EXPECT_EQ(items.at(5).image.size(), QSize(32, 32));
+    EXPECT_FALSE(items.at(7).image.isNull()) << "Face/CloseMSN.bmp";
+    testsupport::screenshot(popup, QStringLiteral("shell-update-popup"));
+
+    // The title and the message are not links; the close button closes.
+    QTest::mouseClick(popup, Qt::LeftButton, {}, items.at(6).rect.center());
+    QTest::mouseClick(popup, Qt::LeftButton, {}, items.at(4).rect.center());
+    EXPECT_TRUE(popup->isVisible());
+    QTest::mouseClick(popup, Qt::LeftButton, {}, items.at(7).rect.center());
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(capture.count(), 0);
+}

@@ -1,0 +1,252 @@
+// Relations as the catalogue, the search and the favourites use them: query, sort, count,
+// walks in both directions, slaves joined through a tag.
+#include "xbase/engine.h"
+#include "xbase/relation.h"
+#include "xbase/result.h"
+#include "xbase/table.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace xbase;
+
+namespace {
+
+struct Regulation
+{
+    int id;
+    const char* date; // CCYYMMDD
+    int jenis;
+    int pajak;
+    int nomor;
+};
+
+const Regulation kRules[] = {
+    {101, "20200105", 1, 1, 7}, {102, "20210301", 2, 0, 3}, {103, "20200105", 1, 1, 12},
+    {104, "20220715", 3, 1, 1}, {105, "20190210", 2, 1, 9}, {106, "20220715", 9, 1, 4},
+    {107, "        ", 1, 0, 5}, {108, "20210301", 3, 1, 2},
+};
+
+class RelationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_rule = m_engine.create(m_dir.filePath(QStringLiteral("DFRULE")), {{"ID", 'N', 10},
+                                                                            {"TGL", 'D'},
+                                                                            {"IDJENIS", 'N', 4},
+                                                                            {"DOKPAJAK", 'N', 1},
+                                                                            {"NOMOR", 'N', 6},
+                                                                            {"PERIHAL", 'C', 30}});
+        ASSERT_NE(m_rule, nullptr);
+        for (const Regulation& r : kRules) {
+            m_rule->appendStart();
+            m_rule->blank();
+            m_rule->field(0)->assignLong(r.id);
+            m_rule->field(1)->assignDateText(r.date);
+            m_rule->field(2)->assignLong(r.jenis);
+            m_rule->field(3)->assignLong(r.pajak);
+            m_rule->field(4)->assignLong(r.nomor);
+            m_rule->field(5)->assign(QStringLiteral("Perihal %1").arg(r.id));
+            ASSERT_EQ(m_rule->append(), 0);
+        }
+        m_jenis = m_engine.create(m_dir.filePath(QStringLiteral("LISTJENIS")),
+                                  {{"IDJENIS", 'N', 4}, {"DESC", 'C', 30}});
+        ASSERT_NE(m_jenis, nullptr);
+        const std::pair<int, const char*> types[] = {
+            {3, "Peraturan Pemerintah"}, {1, "Undang-Undang"}, {2, "Keputusan"}};
+        for (const auto& [id, desc] : types) {
+            m_jenis->appendStart();
+            m_jenis->field(0)->assignLong(id);
+            m_jenis->field(1)->assign(QByteArrayView(desc));
+            ASSERT_EQ(m_jenis->append(), 0);
+        }
+        m_jenisTag = m_jenis->createTag({QStringLiteral("IDJNS_TG"), "IDJENIS", {}, false, false, false});
+        ASSERT_NE(m_jenisTag, nullptr);
+        m_relation = m_engine.createRelation(*m_rule);
+        ASSERT_NE(m_relation, nullptr);
+    }
+
+    std::vector<int> ids()
+    {
+        std::vector<int> out;
+        for (int rc = m_relation->top(); rc == 0; rc = m_relation->skip(1))
+            out.push_back(int(m_rule->field(0)->toLong()));
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    Engine m_engine;
+    Table* m_rule = nullptr;
+    Table* m_jenis = nullptr;
+    Tag* m_jenisTag = nullptr;
+    Relation* m_relation = nullptr;
+};
+
+} // namespace
+
+TEST_F(RelationTest, OpensACatalogueLikeTheRegulationWindow)
+{
+    // Family query, count, then "DESCEND(TGL)" order; ties stay in record order.
+    ASSERT_EQ(m_relation->setQuery("DOKPAJAK=1"), 0);
+    EXPECT_EQ(m_relation->count(), 6);
+    ASSERT_EQ(m_relation->setSort("DESCEND(TGL)"), 0);
+    EXPECT_EQ(ids(), (std::vector<int>{104, 106, 108, 101, 103, 105}));
+    EXPECT_EQ(m_relation->skip(1), rc::Eof);
+    EXPECT_EQ(m_relation->skip(-1), 0); // back from the end
+    EXPECT_EQ(m_rule->field(0)->toLong(), 105);
+    EXPECT_EQ(m_relation->top(), 0);
+    EXPECT_EQ(m_relation->skip(-1), rc::Bof);
+    EXPECT_EQ(m_rule->field(0)->toLong(), 104);
+    EXPECT_EQ(m_relation->bottom(), 0);
+    EXPECT_EQ(m_rule->field(0)->toLong(), 105);
+    EXPECT_EQ(m_relation->skip(-2), 0);
+    EXPECT_EQ(m_rule->field(0)->toLong(), 101);
+    EXPECT_EQ(m_relation->skip(10), rc::Eof);
+
+    // No sort: record order; no query: every record.
+    ASSERT_EQ(m_relation->setSort(""), 0);
+    EXPECT_EQ(ids(), (std::vector<int>{101, 103, 104, 105, 106, 108}));
+    ASSERT_EQ(m_relation->setQuery(""), 0);
+    EXPECT_EQ(m_relation->count(), 8);
+    EXPECT_EQ(ids(), (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108}));
+    // An empty date sorts before every date, so it comes last in DESCEND order.
+    ASSERT_EQ(m_relation->setSort("DESCEND(TGL)"), 0);
+    EXPECT_EQ(ids().back(), 107);
+    ASSERT_EQ(m_relation->setSort("ASCEND(TGL)"), 0);
+    EXPECT_EQ(ids().front(), 107);
+    // A query that selects nothing.
+    ASSERT_EQ(m_relation->setQuery("ID=999"), 0);
+    EXPECT_EQ(m_relation->count(), 0);
+    EXPECT_EQ(m_relation->top(), rc::Eof);
+    EXPECT_EQ(m_relation->skip(1), rc::Eof);
+}
+
+TEST_F(RelationTest, QueriesAndSortsThePartsUse)
+{
+    struct Case
+    {
+        const char* query;
+        const char* sort;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"ID=102 .OR. ID=105 .OR. ID=107", "", {102, 105, 107}},
+        {"DTOS(TGL) >= '20210101' .AND. DTOS(TGL) <= '20211231'", "", {102, 108}},
+        {"IDJENIS = 1", "DESCEND(NOMOR)", {103, 101, 107}},
+        {"", "ASCEND(IDJENIS)+ASCEND(NOMOR)", {107, 101, 103, 102, 105, 104, 108, 106}},
+        {"", "IDJENIS+NOMOR", {107, 101, 103, 102, 105, 104, 108, 106}}, // bare fields: one after the other
+        {"", "DESCEND(IDJENIS) + ASCEND(NOMOR)", {106, 104, 108, 102, 105, 107, 101, 103}},
+        {"", "NOMOR", {104, 108, 102, 106, 107, 101, 105, 103}},
+        {"", "DESCEND(TGL)+DESCEND(NOMOR)", {106, 104, 102, 108, 103, 101, 105, 107}},
+        {"PERIHAL = 'Perihal 10'", "DESCEND(PERIHAL)", {108, 107, 106, 105, 104, 103, 102, 101}},
+        {".NOT. DELETED() .AND. RECNO() > 6", "", {107, 108}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + " / " + c.sort);
+        ASSERT_EQ(m_relation->setQuery(c.query), 0) << qPrintable(m_engine.errorText());
+        ASSERT_EQ(m_relation->setSort(c.sort), 0) << qPrintable(m_engine.errorText());
+        EXPECT_EQ(m_relation->count(), std::int64_t(c.ids.size()));
+        EXPECT_EQ(ids(), c.ids);
+    }
+}
+
+TEST_F(RelationTest, SlavesFollowTheMaster)
+{
+    Relation* slave = m_relation->createSlave(*m_jenis, "IDJENIS", m_jenisTag);
+    ASSERT_NE(slave, nullptr);
+    Field* desc = m_jenis->field(QStringLiteral("DESC"));
+    // Walking positions the slave; an unmatched type leaves it on a blank record.
+    std::vector<QByteArray> names;
+    for (int rc = m_relation->top(); rc == 0; rc = m_relation->skip(1))
+        names.push_back(desc->raw().trimmed());
+    EXPECT_EQ(names,
+              (std::vector<QByteArray>{"Undang-Undang", "Keputusan", "Undang-Undang", "Peraturan Pemerintah",
+                                       "Keputusan", "", "Undang-Undang", "Peraturan Pemerintah"}));
+    ASSERT_EQ(m_relation->top(), 0);
+    ASSERT_EQ(m_relation->skip(5), 0); // record 6, type 9
+    EXPECT_TRUE(m_jenis->eof());
+    // After going to a record directly, doAll brings the slave along.
+    ASSERT_EQ(m_rule->go(4), 0);
+    ASSERT_EQ(m_relation->doAll(), 0);
+    EXPECT_EQ(desc->raw().trimmed(), QByteArray("Peraturan Pemerintah"));
+    // Slave fields in queries and sorts, as ALIAS->FIELD.
+    ASSERT_EQ(m_relation->setQuery("LISTJENIS->DESC = 'Keputusan' .OR. listjenis.desc = 'Undang'"), 0);
+    ASSERT_EQ(m_relation->setSort("ASCEND(LISTJENIS->DESC) + ASCEND(IDJENIS) + DESCEND(ID)"), 0);
+    EXPECT_EQ(ids(), (std::vector<int>{105, 102, 107, 103, 101}));
+    ASSERT_EQ(m_relation->setQuery("NOSUCH->DESC = 'x'"), rc::ErrorExpressionField);
+    m_engine.resetErrorCode();
+}
+
+TEST_F(RelationTest, BadExpressionsAreErrorsUntilReplaced)
+{
+    EXPECT_EQ(m_relation->setQuery("DOKPAJAK = "), rc::ErrorExpression);
+    EXPECT_LT(m_relation->top(), 0);
+    EXPECT_LT(m_relation->count(), 0);
+    EXPECT_EQ(m_relation->setQuery("NOMOR"), rc::ErrorExpressionType); // not logical
+    EXPECT_EQ(m_relation->setQuery("DOKPAJAK=1"), 0);
+    EXPECT_EQ(m_relation->setSort("DESCEND(TGL"), rc::ErrorExpression);
+    EXPECT_LT(m_relation->top(), 0);
+    EXPECT_EQ(m_relation->setSort("DESCEND(TGL)"), 0);
+    EXPECT_EQ(m_relation->top(), 0);
+    m_engine.resetErrorCode();
+    // A relation whose table was closed fails instead of crashing.
+    m_engine.close(m_rule);
+    EXPECT_FALSE(m_relation->valid());
+    EXPECT_LT(m_relation->top(), 0);
+    EXPECT_LT(m_relation->skip(1), 0);
+    EXPECT_LT(m_relation->count(), 0);
+    m_engine.freeRelation(m_relation);
+}
+
+TEST_F(RelationTest, ChangesDuringAWalkDoNotDisturbIt)
+{
+    // The favourites renumber POSITION while walking in POSITION order.
+    ASSERT_EQ(m_relation->setSort("ASCEND(NOMOR)"), 0);
+    int n = 0;
+    for (int rc = m_relation->top(); rc == 0; rc = m_relation->skip(1))
+        ASSERT_EQ(m_rule->field(QStringLiteral("NOMOR"))->assignLong(100 - ++n), 0);
+    EXPECT_EQ(n, 8);
+    // The next walk sees the new values: the order is reversed.
+    EXPECT_EQ(ids(), (std::vector<int>{103, 105, 101, 107, 106, 102, 108, 104}));
+    // Appends are seen by the next count.
+    m_rule->appendStart();
+    m_rule->blank();
+    m_rule->field(0)->assignLong(200);
+    ASSERT_EQ(m_rule->append(), 0);
+    EXPECT_EQ(m_relation->count(), 9);
+}
+
+TEST(Relation, LargeTableSortsByKeys)
+{
+    QTemporaryDir dir;
+    Engine engine;
+    Table* t = engine.create(dir.filePath(QStringLiteral("big")),
+                             {{"ID", 'N', 8}, {"TGL", 'D'}, {"DOKPAJAK", 'N', 1}});
+    ASSERT_NE(t, nullptr);
+    for (int i = 1; i <= 5000; ++i) {
+        t->appendStart();
+        t->field(0)->assignLong(i);
+        t->field(1)->assignDate(julianFromYmd(2000, 1, 1) + (i * 7919) % 3000);
+        t->field(2)->assignLong(i % 3 == 0);
+        ASSERT_EQ(t->append(), 0);
+    }
+    Relation* r = engine.createRelation(*t);
+    ASSERT_EQ(r->setQuery("DOKPAJAK=1"), 0);
+    ASSERT_EQ(r->setSort("DESCEND(TGL)"), 0);
+    EXPECT_EQ(r->count(), 1666);
+    std::int32_t previous = INT32_MAX;
+    std::uint32_t previousRec = 0;
+    int n = 0;
+    for (int rc = r->top(); rc == 0; rc = r->skip(1), ++n) {
+        const std::int32_t jd = t->field(1)->julian();
+        ASSERT_LE(jd, previous);
+        if (jd == previous) {
+            ASSERT_GT(t->recordNumber(), previousRec); // ties in record order
+        }
+        previous = jd;
+        previousRec = t->recordNumber();
+        ASSERT_EQ(t->field(0)->toLong() % 3, 0);
+    }
+    EXPECT_EQ(n, 1666);
+}

@@ -1,0 +1,159 @@
+// vestara-sampledb: lays down a sample settings folder and database.
+//
+//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--seed S]
+//   vestara-sampledb --default-folders [--regulations N] [--seed S]
+//
+// Explicit folders must be missing or empty. --default-folders uses the documents folder's
+// "Vestara 6.0" (database in its "Table"), and leaves an existing folder alone: it says so and
+// exits 0. The default folders are built under a temporary name and moved into place when
+// complete, so an interrupted run leaves nothing half-made behind.
+#include "common/files.h"
+#include "sampledb/sampledata.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+void say(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "vestara-sampledb: %s\n", qPrintable(text));
+}
+
+bool missingOrEmpty(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return true;
+    return info.isDir() &&
+           QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vestara-sampledb"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes a sample Vestara settings folder and database."));
+    parser.addHelpOption();
+    const QCommandLineOption settingsOpt(QStringLiteral("settings"),
+                                         QStringLiteral("Settings folder to write."), QStringLiteral("DIR"));
+    const QCommandLineOption databaseOpt(QStringLiteral("database"),
+                                         QStringLiteral("Database folder to write."), QStringLiteral("DIR"));
+    const QCommandLineOption defaultsOpt(
+        QStringLiteral("default-folders"),
+        QStringLiteral("Use the documents folder's \"Vestara 6.0\" and its \"Table\"."));
+    const QCommandLineOption countOpt(QStringLiteral("regulations"),
+                                      QStringLiteral("Number of regulations (60)."), QStringLiteral("N"),
+                                      QStringLiteral("60"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the generator (1)."),
+                                     QStringLiteral("S"), QStringLiteral("1"));
+    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, seedOpt});
+    parser.process(app);
+
+    bool ok = false;
+    const int count = parser.value(countOpt).toInt(&ok);
+    if (!ok || count < 1 || count > 10000000) {
+        complain(QStringLiteral("--regulations takes a whole number from 1 to 10000000"));
+        return 2;
+    }
+    const qulonglong seed = parser.value(seedOpt).toULongLong(&ok);
+    if (!ok) {
+        complain(QStringLiteral("--seed takes a whole number"));
+        return 2;
+    }
+    sampledata::Options options;
+    options.regulations = count;
+    options.seed = seed;
+    options.progress = [](const QString& step) { say(QStringLiteral("  ") + step); };
+
+    QElapsedTimer clock;
+    clock.start();
+    if (parser.isSet(defaultsOpt)) {
+        if (parser.isSet(settingsOpt) || parser.isSet(databaseOpt)) {
+            complain(QStringLiteral("--default-folders cannot be combined with --settings or --database"));
+            return 2;
+        }
+        const QString documents = vestara::MyDocumentsPath();
+        if (documents.isEmpty()) {
+            complain(QStringLiteral("the documents folder is unknown"));
+            return 1;
+        }
+        const QString settings = vestara::JoinPath(documents, QStringLiteral("Vestara 6.0"));
+        if (QFileInfo::exists(settings)) {
+            say(QStringLiteral("%1 already exists; it is left as it is.").arg(settings));
+            return 0;
+        }
+        if (!QDir().mkpath(documents)) {
+            complain(QStringLiteral("%1 cannot be created").arg(documents));
+            return 1;
+        }
+        QTemporaryDir staging(vestara::JoinPath(documents, QStringLiteral(".vestara-sample-XXXXXX")));
+        if (!staging.isValid()) {
+            complain(QStringLiteral("no temporary folder can be made in %1").arg(documents));
+            return 1;
+        }
+        const QString stagedSettings = vestara::JoinPath(staging.path(), QStringLiteral("Vestara 6.0"));
+        // DBSOURCE names the database folder where it will be once moved into place.
+        options.recordedDatabaseFolder = vestara::JoinPath(settings, QStringLiteral("Table"));
+        say(QStringLiteral("Writing the sample settings and database for %1 ...").arg(settings));
+        if (const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(
+                stagedSettings, vestara::JoinPath(stagedSettings, QStringLiteral("Table")), options)) {
+            complain(e.text);
+            return 1;
+        }
+        if (!QDir().rename(stagedSettings, settings)) {
+            complain(QStringLiteral("%1 cannot be moved to %2").arg(stagedSettings, settings));
+            return 1;
+        }
+        say(QStringLiteral("Done in %1 s: %2")
+                .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
+                .arg(settings));
+        return 0;
+    }
+
+    if (!parser.isSet(settingsOpt) || !parser.isSet(databaseOpt)) {
+        complain(QStringLiteral("give --settings and --database, or --default-folders (see --help)"));
+        return 2;
+    }
+    const QString settings = QDir::cleanPath(QDir(parser.value(settingsOpt)).absolutePath());
+    const QString database = QDir::cleanPath(QDir(parser.value(databaseOpt)).absolutePath());
+    // Nothing is added to a folder that holds anything, except that the settings folder may
+    // already hold the (empty) database folder.
+    auto usable = [&](const QString& folder) {
+        if (missingOrEmpty(folder))
+            return true;
+        const QStringList entries =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return folder == settings && entries.size() == 1 &&
+               vestara::JoinPath(settings, entries.front()) == database && missingOrEmpty(database);
+    };
+    for (const QString& folder : {settings, database}) {
+        if (!usable(folder)) {
+            complain(QStringLiteral("%1 is not empty; nothing was written").arg(folder));
+            return 1;
+        }
+    }
+    say(QStringLiteral("Writing %1 regulations (seed %2) ...").arg(count).arg(seed));
+    if (const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(settings, database, options)) {
+        complain(e.text);
+        return 1;
+    }
+    say(QStringLiteral("Done in %1 s: settings %2, database %3")
+            .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
+            .arg(settings, database));
+    return 0;
+}
