@@ -1,0 +1,379 @@
+#include "output/exportdialog.h"
+
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/yield.h"
+#include "markup/markuplabel.h"
+#include "output/dialogparts.h"
+#include "output/hooks.h"
+#include "output/regulationtext.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace output {
+
+using vestara::MessageButtons;
+using vestara::MessageIcon;
+using vestara::ShowMessage;
+
+namespace {
+
+constexpr int kHintIconShown = 1619;
+constexpr int kHintIconHidden = 1620;
+// 5925 x 2575 twips.
+constexpr int kHintWidth = 395;
+constexpr int kHintHeight = 172;
+
+QString startFolder()
+{
+    // The documents folder is where people keep what they export; the program folder is
+    // usually not writable.
+    const QString documents = vestara::MyDocumentsPath();
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return vestara::ProgramFolder();
+}
+
+} // namespace
+
+FormatExportDialog::FormatExportDialog(QWidget* owner, const QString& caption, const QString& object,
+                                       const QString& result, const QString& group, const QString& saveTitle)
+    : QDialog(owner), m_saveTitle(saveTitle)
+{
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+
+    m_markup = MakeNoticePanel(this, ExportHintMarkup(object, result), kHintHeight);
+    m_markup->setFixedWidth(kHintWidth);
+
+    m_page = new QFrame(this);
+    m_page->setObjectName(QStringLiteral("TabControl1"));
+    m_page->setFrameShape(QFrame::StyledPanel);
+    m_page->setFrameShadow(QFrame::Plain);
+
+    m_group = new QGroupBox(group, m_page);
+    m_group->setObjectName(QStringLiteral("GBFormat"));
+    m_rtf = new QRadioButton(QStringLiteral("Rich Text Format (RTF)"), m_group);
+    m_rtf->setObjectName(QStringLiteral("OptRTF"));
+    m_pdf = new QRadioButton(QStringLiteral("Adobe PDF Files (PDF)"), m_group);
+    m_pdf->setObjectName(QStringLiteral("OptPDF"));
+    m_rtf->setChecked(true);
+    auto* groupLayout = new QVBoxLayout(m_group);
+    groupLayout->setContentsMargins(12, 8, 12, 10);
+    groupLayout->setSpacing(6);
+    groupLayout->addWidget(m_rtf);
+    groupLayout->addWidget(m_pdf);
+
+    m_hint = new QPushButton(QStringLiteral("Petunjuk"), m_page);
+    m_hint->setObjectName(QStringLiteral("cmdshow"));
+    m_hint->setProperty("tag", QStringLiteral("Show"));
+    SetButtonIcon(m_hint, kHintIconShown);
+    m_export = new QPushButton(QStringLiteral("Ekspor"), m_page);
+    m_export->setObjectName(QStringLiteral("cmdEkspor"));
+    SetButtonIcon(m_export, 1009);
+    m_export->setDefault(true);
+    m_close = new QPushButton(QStringLiteral("Batal"), m_page);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    SetButtonIcon(m_close, 1602);
+    for (QPushButton* b : {m_export, m_close})
+        b->setMinimumWidth(88);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(m_group, 1);
+    auto* hintColumn = new QVBoxLayout;
+    hintColumn->addWidget(m_hint);
+    hintColumn->addStretch(1);
+    top->addLayout(hintColumn);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    m_statusLayout = new QVBoxLayout;
+    m_statusLayout->setSpacing(2);
+    buttons->addLayout(m_statusLayout, 1);
+    buttons->addWidget(m_export, 0, Qt::AlignBottom);
+    buttons->addWidget(m_close, 0, Qt::AlignBottom);
+
+    m_pageLayout = new QVBoxLayout(m_page);
+    m_pageLayout->setContentsMargins(12, 10, 12, 12);
+    m_pageLayout->setSpacing(8);
+    m_pageLayout->addLayout(top);
+    m_pageLayout->addStretch(1);
+    m_pageLayout->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    layout->addWidget(m_markup);
+    layout->addWidget(m_page);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_export, &QPushButton::clicked, this, &FormatExportDialog::exportNow);
+    connect(m_close, &QPushButton::clicked, this, &FormatExportDialog::reject);
+    connect(m_hint, &QPushButton::clicked, this, &FormatExportDialog::toggleHintPanel);
+}
+
+ExportFormat FormatExportDialog::format() const
+{
+    return m_pdf->isChecked() ? ExportFormat::Pdf : ExportFormat::Rtf;
+}
+
+void FormatExportDialog::setFormat(ExportFormat format)
+{
+    (format == ExportFormat::Pdf ? m_pdf : m_rtf)->setChecked(true);
+}
+
+QString FormatExportDialog::hintState() const
+{
+    return m_hint->property("tag").toString();
+}
+
+void FormatExportDialog::toggleHintPanel()
+{
+    m_hintShown = !m_hintShown;
+    m_hint->setProperty("tag", m_hintShown ? QStringLiteral("Show") : QStringLiteral("Hide"));
+    SetButtonIcon(m_hint, m_hintShown ? kHintIconShown : kHintIconHidden);
+    m_markup->setVisible(m_hintShown);
+    fitHeight();
+    m_export->setFocus();
+}
+
+void FormatExportDialog::showEvent(QShowEvent* event)
+{
+    if (!m_fitted) {
+        m_fitted = true;
+        // The panel spans the dialog and shows all of its tips in the program's font, however
+        // large that is.
+        const int width = std::max(kHintWidth, m_page->sizeHint().width());
+        m_markup->setFixedWidth(width);
+        m_markup->setFixedHeight(std::max(kHintHeight, m_markup->heightForWidth(width)));
+        fitHeight();
+    }
+    QDialog::showEvent(event);
+}
+
+void FormatExportDialog::fitHeight()
+{
+    if (QLayout* l = layout())
+        l->activate();
+    adjustSize();
+}
+
+void FormatExportDialog::setWorking(bool working)
+{
+    m_working = working;
+    m_page->setEnabled(!working);
+    m_export->setEnabled(!working);
+    m_close->setEnabled(!working);
+}
+
+QString FormatExportDialog::askFileName(ExportFormat format)
+{
+    SaveFileRequest request;
+    request.parent = this;
+    request.title = m_saveTitle;
+    if (format == ExportFormat::Pdf) {
+        request.filters = {QStringLiteral("Adobe PDF Files (*.pdf)")};
+        request.suffixes = {QStringLiteral("pdf")};
+    } else {
+        request.filters = {QStringLiteral("Rich Text Format (*.rtf)")};
+        request.suffixes = {QStringLiteral("rtf")};
+    }
+    request.defaultSuffix = request.suffixes.constFirst();
+    request.directory = startFolder();
+    request.confirmOverwrite = true;
+    QString path = RunSaveDialog(request);
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + request.defaultSuffix;
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) {
+        ShowMessage(QStringLiteral("Folder \"%1\" tidak ditemukan.")
+                        .arg(QDir::toNativeSeparators(info.absolutePath())),
+                    QString::fromLatin1("Perhatian"), MessageIcon::Warning, MessageButtons::Ok, this);
+        return {};
+    }
+    if (info.exists() && !info.isWritable()) {
+        ShowMessage(QStringLiteral("File \"%1\" hanya dapat dibaca. Pilih nama file yang lain.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QString::fromLatin1("Perhatian"), MessageIcon::Warning, MessageButtons::Ok, this);
+        return {};
+    }
+    return path;
+}
+
+void FormatExportDialog::exportNow()
+{
+    if (m_working) {
+        ShowMessage(busyText(), QStringLiteral("Perhatian"), MessageIcon::Warning, MessageButtons::Ok, this);
+        return;
+    }
+    const ExportFormat chosen = format();
+    const QString path = askFileName(chosen);
+    if (path.isEmpty())
+        return;
+    setWorking(true);
+    // The disabled state is drawn before the work starts.
+    vestara::YieldToEventLoop(true);
+    QString error;
+    bool ok = false;
+    {
+        BusyPointer busy;
+        ok = writeExport(path, chosen, &error);
+    }
+    setWorking(false);
+    if (!ok) {
+        if (!error.isEmpty())
+            ShowMessage(error, QStringLiteral("Error"), MessageIcon::Critical, MessageButtons::Ok, this);
+        return;
+    }
+    ShowMessage(doneText(), QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, this);
+    accept();
+}
+
+void FormatExportDialog::reject()
+{
+    if (m_working) {
+        ShowMessage(busyText(), QStringLiteral("Perhatian"), MessageIcon::Warning, MessageButtons::Ok, this);
+        return;
+    }
+    QDialog::reject();
+}
+
+void FormatExportDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_working) {
+        event->ignore();
+        ShowMessage(busyText(), QStringLiteral("Perhatian"), MessageIcon::Warning, MessageButtons::Ok, this);
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// --- frmexport ------------------------------------------------------------------------------
+
+FrmExport::FrmExport(QWidget* owner, const QString& plainText)
+    : FormatExportDialog(owner, QStringLiteral("Ekspor Dokumen"), QStringLiteral("dokumen"),
+                         QStringLiteral("Ekspor Dokumen"), QStringLiteral("Ekspor Dokumen dalam format"),
+                         QStringLiteral("Pilih Direktori untuk menyimpan hasil Ekspor Dokumen")),
+      m_text(plainText)
+{
+    setObjectName(QStringLiteral("frmexport"));
+}
+
+bool FrmExport::writeExport(const QString& path, ExportFormat format, QString* error)
+{
+    RegulationText document;
+    document.setText(m_text);
+    QString why;
+    bool ok = false;
+    if (format == ExportFormat::Pdf)
+        ok = document.writePdf(
+            path,
+            {QStringLiteral("Vestara Document"), vestara::md().productTitle, QStringLiteral("PT Arkedia")},
+            &why);
+    else
+        ok = document.writeRtf(path, &why);
+    if (!ok)
+        *error = QStringLiteral("Dokumen tidak dapat diekspor ke \"%1\":\n%2")
+                     .arg(QDir::toNativeSeparators(path), why);
+    return ok;
+}
+
+QString FrmExport::doneText() const
+{
+    return QString::fromLatin1(kExportDoneDocument);
+}
+
+QString FrmExport::busyText() const
+{
+    return QStringLiteral("Harap tunggu hingga proses Ekspor Dokumen selesai dijalankan.");
+}
+
+// --- frmExportCatalogue -------------------------------------------------------------------------
+
+FrmExportCatalogue::FrmExportCatalogue(QWidget* owner, const QString& kind)
+    : FormatExportDialog(owner, QStringLiteral("Eksport Katalog"), QStringLiteral("katalog"),
+                         QStringLiteral("Ekspor Katalog"), QStringLiteral("Ekspor Katalog dalam format"),
+                         QStringLiteral("Pilih Direktori untuk menyimpan hasil Ekspor Katalog")),
+      m_kind(kind), m_bar(new QProgressBar(page())), m_label(new QLabel(page()))
+{
+    setObjectName(QStringLiteral("frmExportCatalogue"));
+    m_bar->setObjectName(QStringLiteral("Flood"));
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    m_bar->setFixedHeight(16);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setText(QString::fromLatin1(kCaptionCatalogue));
+    // Both keep their room when hidden, so the dialog does not jump while it works.
+    for (QWidget* w : {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_bar)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+        w->hide();
+    }
+    statusLayout()->addWidget(m_label);
+    statusLayout()->addWidget(m_bar);
+}
+
+bool FrmExportCatalogue::writeExport(const QString& path, ExportFormat format, QString* error)
+{
+    CatalogueReport report(m_kind, CatalogueUse::Export);
+    if (!report.loadLayout()) {
+        *error = report.error();
+        return false;
+    }
+    m_label->setText(QString::fromLatin1(kCaptionCatalogue));
+    m_label->show();
+    m_bar->setValue(0);
+    m_bar->show();
+    RowProgress progress;
+    progress.showBar = [this](bool shown) { m_bar->setVisible(shown); };
+    progress.setPercent = [this](int percent) { m_bar->setValue(percent); };
+    progress.setCaption = [this](const QString& caption) { m_label->setText(caption); };
+    if (!report.buildRows(progress)) {
+        m_label->hide();
+        m_bar->hide();
+        *error = QStringLiteral("Tabel katalog tidak dapat disiapkan:\n%1").arg(report.error());
+        return false;
+    }
+    m_label->setText(QStringLiteral("Menyimpan hasil Ekspor Katalog ..."));
+    report.renderer().setCallbacks(
+        {[this](int percent) { m_bar->setValue(percent); }, [] { vestara::YieldToEventLoop(); }, {}});
+    const report::RenderResult result = report.write(path, format);
+    m_label->hide();
+    m_bar->hide();
+    m_bar->setValue(0);
+    if (!result.ok()) {
+        *error = QStringLiteral("Katalog tidak dapat diekspor ke \"%1\":\n%2")
+                     .arg(QDir::toNativeSeparators(path), result.error);
+        return false;
+    }
+    return true;
+}
+
+QString FrmExportCatalogue::doneText() const
+{
+    return QString::fromLatin1(kExportDoneCatalogue);
+}
+
+QString FrmExportCatalogue::busyText() const
+{
+    return QString::fromLatin1(kBusyExportCatalogue);
+}
+
+} // namespace output
