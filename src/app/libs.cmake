@@ -1,8 +1,10 @@
 # The libraries the executable links. Extend as subsystems land.
-set(VESTARA_APP_LIBS vestara_shell)
+set(VESTARA_APP_LIBS vestara_shell vestara_regulations vestara_output)
 
 # The functions that plug a subsystem's feature openers and dialogs into the main window's
 # dispatch (see src/shell/features.h), each written "header=function", for example
 #   "regulations/register.h=regulations::registerFeatures"
 # The executable calls them in this order before start-up.
-set(VESTARA_APP_REGISTRATIONS)
+set(VESTARA_APP_REGISTRATIONS
+    "regulations/register.h=regulations::registerFeatures"
+    "output/register.h=output::registerFeatures")

@@ -2,6 +2,7 @@
 #include "common/dbsource.h"
 #include "common/files.h"
 #include "common/tablecalls.h"
+#include "sampledb/attachments.h"
 #include "sampledb/rng.h"
 #include "sampledb/sampledata.h"
 #include "sampledb/wordindex.h"
@@ -632,6 +633,8 @@ ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& data
     const SampleData data = GenerateSampleData(options);
     xbase::Engine engine;
     if (ErrorInfo e = WriteRegulationTables(engine, databaseFolder, data))
+        return e;
+    if (ErrorInfo e = WriteAttachmentHelpFile(databaseFolder, data))
         return e;
     if (ErrorInfo e = WriteWordIndexes(engine, databaseFolder, data))
         return e;

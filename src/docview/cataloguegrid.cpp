@@ -1,0 +1,150 @@
+#include "docview/cataloguegrid.h"
+
+#include "commandbars/toolbar.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace docview {
+
+using cmdbars::Item;
+
+CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers, const QList<int>& widths,
+                             const cmdbars::IconStore* icons, const QList<Item>& extraItems, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PicGrid"));
+    m_model = new RecordListModel(headers, this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("CJGrid1"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->setShowGrid(false);
+    m_view->setAlternatingRowColors(false);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The designs' widths were made for an 8-point font: a column is at least as wide as its
+    // widest expected text (a date, a header) at the font in use.
+    const QFontMetrics fm(m_view->font());
+    const int dateWidth = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14;
+    for (int i = 0; i < widths.size(); ++i) {
+        const int headerWidth = fm.horizontalAdvance(headers.value(i)) + 18;
+        int w = std::max(widths[i], headerWidth);
+        if (headers.value(i) == QLatin1String("Tanggal"))
+            w = std::max(w, dateWidth);
+        m_view->setColumnWidth(i, w);
+    }
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &CatalogueGrid::headerClicked);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                const int row = current.isValid() ? current.row() : -1;
+                if (!m_refreshing && row != m_lastReported) {
+                    m_lastReported = row;
+                    emit currentRowChanged(row);
+                }
+            });
+    connect(m_view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit rowActivated(i.row()); });
+
+    m_bars = new cmdbars::CommandBars(this);
+    m_bars->setIconStore(icons);
+    m_bars->setExecuteHandler([this](int id) {
+        if (id >= 1021 && id <= 1024)
+            navigate(id);
+        else
+            emit commandRequested(id);
+    });
+    QList<Item> items{Item::button(1021, QStringLiteral("Awal")),
+                      Item::button(1023, QStringLiteral("Sebelumnya")),
+                      Item::label(1054, QString()).separated(),
+                      Item::button(1022, QStringLiteral("Berikutnya")).separated(),
+                      Item::button(1024, QStringLiteral("Akhir"))};
+    items << extraItems;
+    m_toolbar = m_bars->addToolbar(barTitle, items, this);
+    m_toolbar->setBorders(Qt::TopEdge);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_toolbar);
+}
+
+void CatalogueGrid::refresh(const std::vector<std::int32_t>* records, int count)
+{
+    m_lastReported = -2;
+    m_refreshing = true;
+    m_model->setRecords(records, count);
+    m_refreshing = false;
+    if (m_model->rowCount() > 0) {
+        selectRow(0);
+        m_view->scrollToTop();
+    } else {
+        m_lastReported = -1;
+        emit currentRowChanged(-1);
+    }
+}
+
+void CatalogueGrid::navigate(int id)
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const int current = std::max(0, currentRow());
+    switch (id) {
+    case 1021:
+        selectRow(0);
+        break;
+    case 1022:
+        selectRow(std::min(current + 1, rows - 1));
+        break;
+    case 1023:
+        selectRow(std::max(current - 1, 0));
+        break;
+    case 1024:
+        selectRow(rows - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CatalogueGrid::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    m_view->scrollTo(index);
+}
+
+int CatalogueGrid::currentRow() const
+{
+    const QModelIndex i = m_view->selectionModel()->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void CatalogueGrid::setCounter(const QString& text)
+{
+    if (cmdbars::Control* c = m_bars->findControl(1054))
+        c->setText(text);
+}
+
+QString CatalogueGrid::counter() const
+{
+    cmdbars::Control* c = m_bars->findControl(1054);
+    return c ? c->text() : QString();
+}
+
+} // namespace docview

@@ -1,0 +1,59 @@
+#pragma once
+// A catalogue pane's content (`PicGrid`): the virtual grid over a record list with its bar docked
+// at the bottom edge ("Awal", "Sebelumnya", the "i dari n" counter, "Berikutnya", "Akhir", and
+// whatever a window adds). The grid reads rows through its model's row reader; selecting a row
+// (by click, keys or the bar) reports the row.
+#include "commandbars/commandbars.h"
+#include "docview/recordlistmodel.h"
+
+#include <QWidget>
+
+class QTableView;
+
+namespace cmdbars {
+class IconStore;
+class Toolbar;
+} // namespace cmdbars
+
+namespace docview {
+
+class CatalogueGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    CatalogueGrid(const QString& barTitle, const QStringList& headers, const QList<int>& columnWidths,
+                  const cmdbars::IconStore* icons, const QList<cmdbars::Item>& extraItems, QWidget* parent);
+
+    RecordListModel* model() const { return m_model; }
+    QTableView* view() const { return m_view; }
+    cmdbars::CommandBars& bars() const { return *m_bars; }
+    cmdbars::Toolbar* toolbar() const { return m_toolbar; }
+
+    // `RefreshCatalogueGrid`: the grid takes `count` rows of `records`, reads them anew and selects
+    // its first row (which reports it; an empty list reports row -1).
+    void refresh(const std::vector<std::int32_t>* records, int count);
+    // 1021 first, 1022 next, 1023 previous, 1024 last; nothing on an empty grid.
+    void navigate(int commandId);
+    void selectRow(int row);
+    int currentRow() const;
+    // The counter (label 1054).
+    void setCounter(const QString& text);
+    QString counter() const;
+
+signals:
+    void currentRowChanged(int row);
+    void headerClicked(int column);
+    void rowActivated(int row);
+    // A bar item that is not a navigation command.
+    void commandRequested(int id);
+
+private:
+    RecordListModel* m_model;
+    QTableView* m_view;
+    cmdbars::CommandBars* m_bars;
+    cmdbars::Toolbar* m_toolbar;
+    int m_lastReported = -2;
+    bool m_refreshing = false;
+};
+
+} // namespace docview

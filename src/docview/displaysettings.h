@@ -1,0 +1,73 @@
+#pragma once
+// The per-window display-settings record (`DisplaySettingsRecord`) in SETTING of the settings
+// folder: the pane layout, the ribbon's two states and, for some windows, the document font and
+// the view mode. One record per window key, found through the tag "FITUR_TG" with the key padded
+// to 50 characters. SETTING is opened and closed inside each call.
+#include "common/errors.h"
+#include "common/state.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace docview {
+
+// Which fields a window reads and writes (the layout and the ribbon states always).
+struct DisplaySettingsSpec
+{
+    QString key;                                       // "Peraturan", "Treaty", "KMK", ...
+    bool font = false;                                 // FONTNAME, FONTSIZE, FONTBOLD, FONTITALIC
+    bool fullPage = false;                             // FULLPAGE
+    bool skinOnAppend = false;                         // SKIN := 0 when the record is appended
+    QString successTitle = QStringLiteral("Berhasil"); // title of the saved message
+};
+
+struct DisplaySettings
+{
+    QByteArray dockingPane; // the layout text as stored
+    QString fontName;       // right-trimmed
+    int fontSize = 0;       // whole points
+    bool fontBold = false;
+    bool fontItalic = false;
+    bool fullPage = false;
+    bool minimizeRibbon = false;
+    bool belowRibbon = false;
+};
+
+// "T" for true, "F" for false; reading takes only "T" as true (a blank or anything else is false).
+QString FlagText(bool value);
+bool FlagValue(const QString& stored);
+
+// Font size in whole points, a half going to the even neighbour (8.25 -> 8, 9.75 -> 10, 8.5 -> 8).
+int RoundFontSize(double points);
+
+struct DisplaySettingsRead
+{
+    bool opened = false;                   // false: SETTING could not be opened
+    std::optional<DisplaySettings> record; // empty when the window has no record
+};
+DisplaySettingsRead ReadDisplaySettings(vestara::EngineHandle engine, const QString& settingsFolder,
+                                        const DisplaySettingsSpec& spec);
+
+enum class SaveOutcome
+{
+    Saved,
+    Unopenable,   // SETTING could not be opened: nothing happened
+    AppendFailed, // no record and a new one could not be started: SETTING closed, nothing written
+    Failed        // another error: `error` says which
+};
+struct SaveResult
+{
+    SaveOutcome outcome = SaveOutcome::Saved;
+    vestara::ErrorInfo error;
+};
+// Writes the spec's fields into the window's record, appending it (with FITUR and, when the spec
+// says so, SKIN 0) when missing. An existing record keeps its FITUR and SKIN.
+SaveResult WriteDisplaySettings(vestara::EngineHandle engine, const QString& settingsFolder,
+                                const DisplaySettingsSpec& spec, const DisplaySettings& settings);
+
+// Deletes the window's record (and packs SETTING). False when SETTING could not be opened.
+bool DeleteDisplaySettings(vestara::EngineHandle engine, const QString& settingsFolder,
+                           const DisplaySettingsSpec& spec);
+
+} // namespace docview

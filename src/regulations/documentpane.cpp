@@ -1,0 +1,435 @@
+#include "regulations/documentpane.h"
+
+#include "commandbars/iconstore.h"
+#include "commandbars/theme.h"
+#include "commandbars/toolbar.h"
+#include "common/messages.h"
+#include "markup/markuplabel.h"
+#include "regulations/documentformat.h"
+#include "regulations/statusnotice.h"
+#include "regulations/textsearch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace regulations {
+
+using cmdbars::ButtonStyle;
+using cmdbars::Item;
+using namespace vestara;
+
+namespace {
+
+DocumentPane::PopupRunner& popupRunner()
+{
+    static DocumentPane::PopupRunner runner;
+    return runner;
+}
+
+Item withCaption(Item i)
+{
+    return i.withStyle(ButtonStyle::IconAndCaption);
+}
+
+QList<Item> documentItems()
+{
+    return {
+        withCaption(Item::button(
+            1043, QStringLiteral("Lampiran"),
+            QStringLiteral("Lampiran, merupakan bagian yang tidak dapat dipisahkan dari Dokumen Peraturan.") +
+                QStringLiteral(
+                    " Tombol Lampiran akan aktif jika pada Dokumen Peraturan yang sedang dibuka terdapat "
+                    "Lampiran. "))),
+        withCaption(
+            Item::button(
+                1044, QStringLiteral("Status Peraturan"),
+                QStringLiteral(
+                    "Status Peraturan, merupakan informasi status dari Peraturan yang sedang dibuka.") +
+                    QStringLiteral(
+                        " Tombol Status Peraturan akan aktif jika pada Dokumen Peraturan yang sedang "
+                        "dibuka terdapat informasi status.") +
+                    QStringLiteral(" Status Peraturan menerangkan apakah Peraturan yang sedang dibuka sudah "
+                                   "tidak berlaku atau") +
+                    QStringLiteral(" mengalami perubahan.")))
+            .separated(),
+        withCaption(
+            Item::button(
+                1045, QStringLiteral("Riwayat Peraturan"),
+                QStringLiteral("Riwayat Peraturan, merupakan informasi mengenai riwayat dari peraturan "
+                               "yang sedang dibuka.") +
+                    QStringLiteral(" Tombol Riwayat Peraturan akan aktif jika pada Dokumen Peraturan "
+                                   "yang sedang dibuka terdapat informasi mengenai riwayat peraturan "
+                                   "tsb.")))
+            .separated(),
+        withCaption(
+            Item::button(
+                1046, QStringLiteral("Daftar Peraturan Terkait"),
+                QStringLiteral("Daftar Peraturan Terkait, merupakan informasi mengenai daftar peraturan "
+                               "yang terkait dengan peraturan yang sedang dibuka.") +
+                    QStringLiteral(" Tombol Daftar Peraturan Terkait akan aktif jika pada Dokumen "
+                                   "Peraturan yang sedang dibuka terdapat informasi mengenai peraturan "
+                                   "yang terkait dengan peraturan tsb.")))
+            .separated(),
+    };
+}
+
+QList<Item> findItems()
+{
+    return {Item::label(1700, QStringLiteral("Cari Kata :")),
+            Item::edit(1701, QStringLiteral("Pencarian Kata"), 200,
+                       QStringLiteral("Ketik kata yang ingin anda cari...")),
+            withCaption(Item::button(1611, QStringLiteral("Berikutnya"))),
+            Item::checkBox(1702, QStringLiteral("Cari Kata yang Tepat"), true).separated(),
+            Item::checkBox(1703, QStringLiteral("Perhatikan BESAR/kecil Huruf")).separated()};
+}
+
+QList<Item> bottomItems()
+{
+    return {
+        withCaption(Item::button(
+            1048, QStringLiteral("Cetak Dokumen"),
+            QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka."))),
+        withCaption(Item::button(1008, QStringLiteral("Pencarian Kata"),
+                                 QStringLiteral(
+                                     "Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang "
+                                     "dibuka.")))
+            .separated(),
+        withCaption(Item::button(1009, QStringLiteral("Ekspor Dokumen"),
+                                 QStringLiteral(
+                                     "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format pdf "
+                                     "maupun rtf yang kemudian dapat disimpan di lokasi yang diinginkan.")))
+            .separated(),
+        withCaption(
+            Item::button(
+                1050, QStringLiteral("Tambah Favorites"),
+                QStringLiteral("Tambah Favorites, digunakan untuk menyimpan dokumen-dokumen Favorites "
+                               "atau pilihan. Dokumen-dokumen") +
+                    QStringLiteral(" Favorites kemudian ditampilkan pada Panel Dokumen Favorites.")))
+            .separated(),
+        withCaption(
+            Item::button(
+                1010, QStringLiteral("Salin Isi Dokumen"),
+                QStringLiteral("Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen "
+                               "yang sedang dibuka ke dalam Memory") +
+                    QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
+                                   "seperti MS Word, Wordpad, Notepad dsb.")))
+            .separated(),
+        withCaption(
+            Item::button(
+                1047, QStringLiteral("Salin"),
+                QStringLiteral("Salin, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam "
+                               "memory") +
+                    QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
+                                   "seperti MS Word, Wordpad, Notepad dsb.")))
+            .separated(),
+    };
+}
+
+} // namespace
+
+void DocumentPane::setPopupRunner(PopupRunner runner)
+{
+    popupRunner() = std::move(runner);
+}
+
+QList<Item> DocumentPane::contextMenuItems()
+{
+    return {Item::button(1047, QStringLiteral("Salin")),
+            Item::button(1058, QStringLiteral("Pilih Semua")),
+            Item::button(1048, QStringLiteral("Cetak Dokumen")).separated(),
+            Item::button(1008, QStringLiteral("Pencarian Kata")).separated(),
+            Item::button(1009, QStringLiteral("Ekspor Dokumen")).separated(),
+            Item::button(1010, QStringLiteral("Salin Isi Dokumen")),
+            Item::button(1043, QStringLiteral("Lampiran")).separated(),
+            Item::button(1044, QStringLiteral("Status Peraturan")).separated(),
+            Item::button(1045, QStringLiteral("Riwayat Peraturan")).separated(),
+            Item::button(1046, QStringLiteral("Daftar Peraturan Terkait")).separated()};
+}
+
+DocumentPane::DocumentPane(Style style, const cmdbars::IconStore* icons, QWidget* parent)
+    : QWidget(parent), m_style(style)
+{
+    setObjectName(QStringLiteral("PicText"));
+    m_bars = new cmdbars::CommandBars(this);
+    m_bars->setObjectName(QStringLiteral("BarsDokumen"));
+    m_bars->setIconStore(icons);
+    m_bars->setExecuteHandler([this](int id) { execute(id); });
+    m_bars->setUpdateHandler([this](cmdbars::Control& c) { onUpdate(c); });
+    connect(m_bars, &cmdbars::CommandBars::notified, this, [this](int id, int code) {
+        if (id == 1701 && code == cmdbars::kNotifyTextChanged)
+            m_findPosition = -1;
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QList<Item> top = documentItems();
+    if (style == Style::Linked)
+        top << withCaption(Item::dropDown(
+                               1624, QStringLiteral("Dokumen Sebelumnya"), {},
+                               QStringLiteral("Dokumen Sebelumnya, merupakan daftar dokumen sebelumnya yang "
+                                              "terakhir dibuka (recent document) pada formulir ini.")))
+                   .separated();
+    m_documentBar = m_bars->addToolbar(QStringLiteral("Dokumen"), top, this);
+    layout->addWidget(m_documentBar);
+    m_findBar = m_bars->addToolbar(
+        style == Style::Linked ? QStringLiteral("DokumenFind") : QStringLiteral("Find"), findItems(), this);
+    m_findBar->hide();
+    if (style == Style::Regulation)
+        layout->addWidget(m_findBar);
+
+    m_notice = new markup::MarkupLabel(this);
+    m_notice->setObjectName(QStringLiteral("LabelMarkup"));
+    m_notice->setBackgroundColor(cmdbars::ThemeManager::instance().palette().toolbar.mid());
+    m_notice->hide();
+    connect(m_notice, &markup::MarkupLabel::hyperlinkClicked, this,
+            [this](const QString& handler, const QString&) {
+                if (handler == QLatin1String(kHyperClick))
+                    emit statusLinkClicked();
+            });
+    layout->addWidget(m_notice);
+
+    m_text = new RegulationTextView(this);
+    layout->addWidget(m_text, 1);
+    connect(m_text, &RegulationTextView::leftReleased, this, [this](int position) {
+        const int hit = LinkAt(m_text->links(), position);
+        if (hit >= 0)
+            emit linkClicked(hit);
+    });
+    connect(m_text, &RegulationTextView::contextRequested, this, [this](const QPoint& global) {
+        m_bars->updateStates();
+        const QList<Item> items = contextMenuItems();
+        if (popupRunner())
+            popupRunner()(*m_bars, items, global);
+        else
+            m_bars->showPopup(items, global);
+    });
+
+    if (style == Style::Linked) {
+        m_findBar->setBorders(Qt::TopEdge);
+        layout->addWidget(m_findBar);
+        m_bottomBar = m_bars->addToolbar(QStringLiteral("DokumenBawah"), bottomItems(), this);
+        m_bottomBar->setBorders(Qt::TopEdge);
+        layout->addWidget(m_bottomBar);
+    }
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+A")), 1058);
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+C")), 1047);
+    if (style == Style::Linked) {
+        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), 1048);
+        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), 1008);
+        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+E")), 1009);
+    }
+}
+
+QString DocumentPane::statusText() const
+{
+    return StatusText(m_shown.statusCode);
+}
+
+void DocumentPane::showRegulation(const RegulationSnapshot& r)
+{
+    m_text->setUpdatesEnabled(false);
+    m_shown = r;
+    m_text->setBody(r.found ? r.body : QByteArray());
+    applyFormat();
+    if (r.found && r.statusCode != 0) {
+        m_notice->setMarkup(StatusNoticeMarkup(r.statusCode, r.typeName, r.number));
+        m_notice->show();
+    } else {
+        m_notice->hide();
+        m_notice->setMarkup(QString());
+    }
+    QList<DocumentLink> links;
+    if (r.found && r.linksAvailable())
+        links = ParseHyperlinkMemo(r.hyperlink);
+    m_text->setLinks(links);
+    MarkDocumentLinks(m_text->document(), m_text->positions(), links);
+    m_text->moveCursor(QTextCursor::Start);
+    // A new text: the next find starts at its beginning.
+    m_findPosition = -1;
+    layoutDocumentArea();
+    m_text->setUpdatesEnabled(true);
+    m_bars->updateStates();
+}
+
+void DocumentPane::clearDocument()
+{
+    showRegulation(RegulationSnapshot{});
+}
+
+void DocumentPane::highlightWords(const QStringList& words)
+{
+    HighlightSearchWords(m_text->document(), m_text->positions(), m_text->plainTextRichEdit(), words);
+    m_text->moveCursor(QTextCursor::Start);
+}
+
+void DocumentPane::setViewFont(const std::optional<QFont>& font)
+{
+    m_font = font;
+    applyFormat();
+    // Fonts replaced over the whole text: the links are marked again and the caret goes home.
+    MarkDocumentLinks(m_text->document(), m_text->positions(), m_text->links());
+    m_text->moveCursor(QTextCursor::Start);
+}
+
+void DocumentPane::applyZoom(int percent)
+{
+    const ViewZoom z = ZoomFor(percent);
+    if (!z.applies)
+        return;
+    m_zoom = percent;
+    applyFormat();
+}
+
+void DocumentPane::applyFormat()
+{
+    const ViewZoom z = ZoomFor(m_zoom);
+    ApplyViewFormat(m_text->document(), m_font, z.scale());
+    m_text->setLineWidthTwips(z.lineWidthTwips, z.scale());
+}
+
+void DocumentPane::setFindBarVisible(bool visible)
+{
+    m_findBarVisible = visible;
+    m_findBar->setVisible(visible);
+    m_bars->updateStates();
+}
+
+void DocumentPane::setFindText(const QString& text)
+{
+    if (cmdbars::Control* c = m_bars->findControl(1701))
+        c->setText(text);
+    m_findPosition = -1;
+}
+
+QString DocumentPane::findText() const
+{
+    cmdbars::Control* c = m_bars->findControl(1701);
+    return c ? c->text() : QString();
+}
+
+int DocumentPane::findNext()
+{
+    const QString text = findText();
+    if (text.isEmpty())
+        return m_findPosition;
+    cmdbars::Control* whole = m_bars->findControl(1702);
+    cmdbars::Control* exact = m_bars->findControl(1703);
+    m_findPosition = FindInText(m_text->plainTextRichEdit(), text, NextFindStart(m_findPosition),
+                                whole && whole->isChecked(), exact && exact->isChecked());
+    if (m_findPosition >= 0) {
+        m_text->selectRange(m_findPosition, int(text.size()));
+    } else {
+        ShowMessage(QStringLiteral("Kata yang Anda cari tidak ditemukan."), QStringLiteral("Info"),
+                    MessageIcon::Information, MessageButtons::Ok, window());
+        if (cmdbars::Control* edit = m_bars->findControl(1701))
+            if (QWidget* w = edit->editorWidget())
+                w->setFocus();
+    }
+    return m_findPosition;
+}
+
+void DocumentPane::setRecentDocuments(const QStringList& captions)
+{
+    if (m_style != Style::Linked)
+        return;
+    m_recent = captions;
+    QList<Item> entries;
+    for (int i = 0; i < captions.size(); ++i)
+        entries << Item::button(kRecentBase + i, captions[i]);
+    QList<Item> top = documentItems();
+    top << withCaption(
+               Item::dropDown(1624, QStringLiteral("Dokumen Sebelumnya"), entries,
+                              QStringLiteral("Dokumen Sebelumnya, merupakan daftar dokumen sebelumnya yang "
+                                             "terakhir dibuka (recent document) pada formulir ini.")))
+               .separated();
+    m_documentBar->setItems(top);
+    // The new buttons show at once, laid out, not after the next pass of the event loop.
+    for (QWidget* w : m_documentBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->show();
+    if (m_documentBar->layout())
+        m_documentBar->layout()->activate();
+    m_bars->updateStates();
+}
+
+void DocumentPane::copyText(const QString& text)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+void DocumentPane::execute(int id)
+{
+    m_text->setFocus();
+    switch (id) {
+    case 1008:
+        setFindBarVisible(!m_findBarVisible);
+        return;
+    case 1010:
+        copyText(m_text->plainTextRichEdit());
+        return;
+    case 1047:
+        if (m_text->selectionLength() != 0)
+            copyText(m_text->selectedPlainText());
+        return;
+    case 1058:
+        m_text->selectAll();
+        m_text->setFocus();
+        return;
+    case 1611:
+        findNext();
+        return;
+    case 1702:
+    case 1703:
+        if (cmdbars::Control* c = m_bars->findControl(id))
+            c->setChecked(!c->isChecked());
+        return;
+    default:
+        emit commandRequested(id);
+    }
+}
+
+void DocumentPane::onUpdate(cmdbars::Control& c)
+{
+    switch (c.id()) {
+    case 1008:
+        c.setChecked(m_findBarVisible);
+        break;
+    case 1043:
+        c.setEnabled(m_shown.found && m_shown.attachmentAvailable());
+        break;
+    case 1044:
+        c.setEnabled(m_shown.found && m_shown.statusNoticeShown());
+        break;
+    case 1045:
+        c.setEnabled(m_shown.found && m_shown.historyAvailable());
+        break;
+    case 1046:
+        c.setEnabled(m_shown.found && m_shown.relatedAvailable());
+        break;
+    case 1047:
+        c.setEnabled(m_text->selectionLength() != 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void DocumentPane::layoutDocumentArea()
+{
+    if (m_notice->isVisible() || !m_notice->isHidden()) {
+        const int h = std::max(66, m_notice->heightForWidth(std::max(100, width())));
+        m_notice->setFixedHeight(h);
+    }
+}
+
+void DocumentPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutDocumentArea();
+}
+
+} // namespace regulations

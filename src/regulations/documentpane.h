@@ -1,0 +1,114 @@
+#pragma once
+// The document side of a regulation window (`PicText` with `BarsDokumen`, `LabelMarkup` and
+// `rtf1`), shared by the regulation window and the linked-document window: the document bar with
+// the attachment, status, history and related buttons, the find bar, the status notice with its
+// link, the text with its in-text links, the right-click menu, find, zoom, the view font and the
+// search words.
+//
+// Commands it can do itself (find bar, copy, select all, copy the whole text) it does; the rest
+// (attachment, lists, print, export, favourites, recent documents) it hands to its window through
+// commandRequested(). Link clicks come out as linkClicked().
+#include "commandbars/commandbars.h"
+#include "regulations/regulationrecord.h"
+#include "regulations/regulationtextview.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace markup {
+class MarkupLabel;
+}
+namespace cmdbars {
+class IconStore;
+class Toolbar;
+} // namespace cmdbars
+
+namespace regulations {
+
+class DocumentPane : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Style
+    {
+        Regulation, // "Dokumen" and "Find" at the top
+        Linked // "Dokumen" (with "Dokumen Sebelumnya") at the top, "DokumenFind" and "DokumenBawah" below
+    };
+
+    DocumentPane(Style style, const cmdbars::IconStore* icons, QWidget* parent);
+
+    Style style() const { return m_style; }
+    cmdbars::CommandBars& bars() const { return *m_bars; }
+    RegulationTextView* textView() const { return m_text; }
+    markup::MarkupLabel* notice() const { return m_notice; }
+
+    // Shows a regulation: body, notice, links, the buttons' flags. Search words, zoom and view font
+    // follow with the calls below. A snapshot that was not found shows an empty document.
+    void showRegulation(const RegulationSnapshot& regulation);
+    void clearDocument();
+    const RegulationSnapshot& shown() const { return m_shown; }
+    const QList<DocumentLink>& links() const { return m_text->links(); }
+    QString statusText() const;
+
+    // Search words painted red and bold (`highlightWords`).
+    void highlightWords(const QStringList& words);
+    // The view font (none: the bodies' own fonts) and the zoom, applied to the shown body and to
+    // every later one.
+    void setViewFont(const std::optional<QFont>& font);
+    std::optional<QFont> viewFont() const { return m_font; }
+    void applyZoom(int percent);
+    int appliedZoom() const { return m_zoom; }
+
+    // The find bar.
+    bool findBarVisible() const { return m_findBarVisible; }
+    void setFindBarVisible(bool visible);
+    int findPosition() const { return m_findPosition; }
+    // Finds the next occurrence of the find text; the hit's position or -1 (after the message).
+    int findNext();
+    void setFindText(const QString& text);
+    QString findText() const;
+
+    // The links' item in "Dokumen Sebelumnya" (linked window): captions in order.
+    void setRecentDocuments(const QStringList& captions);
+    static constexpr int kRecentBase = 30000; // ids of the recent-document entries
+
+    // The menu of a right click, and how it is shown (tests replace the runner).
+    static QList<cmdbars::Item> contextMenuItems();
+    using PopupRunner = std::function<int(cmdbars::CommandBars& bars, const QList<cmdbars::Item>& items,
+                                          const QPoint& globalPosition)>;
+    static void setPopupRunner(PopupRunner runner);
+
+    // The window's command handler for the ids this pane does not do itself.
+    void execute(int id);
+
+signals:
+    void commandRequested(int id);
+    void linkClicked(int linkIndex);
+    void statusLinkClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onUpdate(cmdbars::Control& control);
+    void layoutDocumentArea();
+    void applyFormat();
+    void copyText(const QString& text);
+
+    Style m_style;
+    cmdbars::CommandBars* m_bars;
+    cmdbars::Toolbar* m_documentBar = nullptr;
+    cmdbars::Toolbar* m_findBar = nullptr;
+    cmdbars::Toolbar* m_bottomBar = nullptr;
+    markup::MarkupLabel* m_notice;
+    RegulationTextView* m_text;
+    RegulationSnapshot m_shown;
+    QStringList m_recent;
+    std::optional<QFont> m_font;
+    int m_zoom = 100;
+    bool m_findBarVisible = false;
+    int m_findPosition = -1;
+};
+
+} // namespace regulations

@@ -1,0 +1,105 @@
+#include "regulations/regulationactions.h"
+
+#include "common/messages.h"
+#include "common/state.h"
+#include "regulations/attachments.h"
+#include "regulations/linkdialog.h"
+#include "regulations/services.h"
+#include "shell/host.h"
+
+#include <QDialog>
+
+namespace regulations {
+
+using namespace vestara;
+
+namespace {
+DialogRunner& runner()
+{
+    static DialogRunner r;
+    return r;
+}
+} // namespace
+
+void setDialogRunner(DialogRunner r)
+{
+    runner() = std::move(r);
+}
+
+int RunDialog(QDialog& dialog)
+{
+    if (runner())
+        return runner()(dialog);
+    return dialog.exec();
+}
+
+void OpenAttachment(QWidget* owner, const RegulationSnapshot& shown)
+{
+    if (!shown.found)
+        return;
+    const AttachmentPlan plan = PlanAttachment(md(), shown.attachmentKind, shown.attachmentName, shown.id);
+    if (plan.pdfNoticeFirst)
+        ShowMessage(PdfNoticeText(), QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok,
+                    owner);
+    const QString caption = AttachmentCaption(shown.typeName, shown.number);
+    switch (plan.action) {
+    case AttachmentAction::Nothing:
+        return;
+    case AttachmentAction::MissingFile:
+        ShowMessage(AttachmentMissingText(), AttachmentMissingTitle(), MessageIcon::Warning,
+                    MessageButtons::Ok, owner);
+        return;
+    case AttachmentAction::NotAvailable:
+        ShowMessage(AttachmentNotAvailableText(), QStringLiteral("Info"), MessageIcon::Information,
+                    MessageButtons::Ok, owner);
+        return;
+    case AttachmentAction::ShowPage:
+        if (services().showAttachmentPage)
+            services().showAttachmentPage(owner, caption, plan.file, plan.page);
+        else
+            ShowServiceNotAvailable(owner);
+        return;
+    case AttachmentAction::ShowText:
+        if (services().showAttachmentText)
+            services().showAttachmentText(owner, caption, plan.text);
+        else
+            ShowServiceNotAvailable(owner);
+        return;
+    case AttachmentAction::OpenPdf:
+        if (services().openPdf)
+            services().openPdf(plan.file);
+        return;
+    }
+}
+
+bool ShowLinkList(QWidget* owner, const cmdbars::IconStore* icons, LinkListKind kind,
+                  std::int32_t regulationId, const std::function<void(std::int32_t)>& openLinked)
+{
+    ModDefinition& s = md();
+    const LinkListResult list = BuildLinkList(s, kind, regulationId);
+    if (!list.listed)
+        return false;
+    s.linkRecordList = list.records;
+    std::int32_t chosen = 0;
+    {
+        FrmLinks dialog(LinkListCaption(kind), icons, owner);
+        if (shell::MainWindowHost* host = shell::mainWindowHost())
+            host->themeChildFrame(&dialog);
+        QObject::connect(&dialog, &FrmLinks::openRequested, &dialog,
+                         [&chosen](std::int32_t id) { chosen = id; });
+        RunDialog(dialog);
+    }
+    s.linkRecordList.clear();
+    if (chosen > 0 && openLinked)
+        openLinked(chosen);
+    return true;
+}
+
+void ShowRegulationMissing(QWidget* owner, const QString& regulationId)
+{
+    ShowMessage(QStringLiteral("Peraturan yang dituju (ID %1) tidak ditemukan pada database.")
+                    .arg(regulationId.trimmed()),
+                QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, owner);
+}
+
+} // namespace regulations

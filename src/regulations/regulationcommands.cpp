@@ -1,0 +1,622 @@
+// The regulation window's bars and commands: ribbon, quick-access bar, keys, status bar, the
+// command handler and its check marks, zoom and view switch, the font, favourites backup and
+// restore.
+#include "commandbars/ribbon.h"
+#include "commandbars/statusbar.h"
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/yield.h"
+#include "docview/cataloguegrid.h"
+#include "regulations/catalogue.h"
+#include "regulations/documentpane.h"
+#include "regulations/favoritesbackup.h"
+#include "regulations/favoritespane.h"
+#include "regulations/linkedwindow.h"
+#include "regulations/linklists.h"
+#include "regulations/regulationactions.h"
+#include "regulations/regulationtables.h"
+#include "regulations/regulationwindow.h"
+#include "regulations/services.h"
+#include "regulations/textsearch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFontDialog>
+
+namespace regulations {
+
+using cmdbars::ButtonStyle;
+using cmdbars::Item;
+using cmdbars::RibbonGroup;
+using cmdbars::RibbonTab;
+using namespace vestara;
+
+namespace {
+
+FrmPeraturan::FileChooser& fileChooser()
+{
+    static FrmPeraturan::FileChooser chooser;
+    return chooser;
+}
+
+FrmPeraturan::FontChooser& fontChooser()
+{
+    static FrmPeraturan::FontChooser chooser;
+    return chooser;
+}
+
+QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& suggested)
+{
+    if (fileChooser())
+        return fileChooser()(owner, save, title, suggested);
+    QFileDialog dialog(owner, title, suggested, QStringLiteral("Favorites Table (*.dbf)"));
+    dialog.setDefaultSuffix(QStringLiteral("dbf"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+const QString kHelp1001 = QStringLiteral("Pencarian Dokumen, digunakan untuk melakukan pencarian dokumen "
+                                         "peraturan yang ada pada database Vestara 6.0."
+                                         " Pencarian dapat dilakukan berdasarkan Kategori, Jenis Dokumen, "
+                                         "Tanggal/ Tahun, Nomor Peraturan dan Kata Kunci.");
+const QString kHelp1002 = QStringLiteral(
+    "Simpan Hasil Pencarian, digunakan untuk menyimpan hasil Pencarian Dokumen. Hasil Pencarian Dokumen yang"
+    " telah disimpan dapat dibuka kembali melalui menu Riwayat Pencarian.");
+const QString kHelp1003 =
+    QStringLiteral("Pencarian Berikutnya, digunakan untuk melakukan pencarian tahap berikutnya (kedua dst)"
+                   " atas dokumen peraturan yang telah ditemukan pada pencarian sebelumnya.");
+const QString kHelp1004 =
+    QStringLiteral("Reload Database, digunakan untuk memuat ulang database peraturan sehingga "
+                   "ditampilkan sesuai dengan posisi awal.");
+const QString kHelp1005 =
+    QStringLiteral("Riwayat Pencarian, merupakan kumpulan data Hasil Pencarian yang pernah "
+                   "disimpan melalui menu Simpan Hasil Pencarian.");
+const QString kHelp1006 =
+    QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
+const QString kHelp1007 = QStringLiteral(
+    "Persandingan Dokumen, digunakan untuk menyandingkan dokumen yang sedang dibuka dengan dokumen lainnya.");
+const QString kHelp1008 =
+    QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.");
+const QString kHelp1009 = QStringLiteral(
+    "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format pdf maupun rtf yang kemudian "
+    "dapat disimpan di lokasi yang diinginkan.");
+const QString kHelp1010 = QStringLiteral(
+    "Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen yang sedang dibuka ke dalam Memory"
+    " yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad "
+    "dsb.");
+const QString kHelp1012 = QStringLiteral("Ekspor Katalog, digunakan untuk mengekspor Katalog Peraturan yang "
+                                         "sedang aktif ke dalam format pdf maupun"
+                                         " rtf yang kemudian dapat disimpan dilokasi yang diinginkan.");
+const QString kHelp1011 =
+    QStringLiteral("Cetak Katalog, digunakan untuk mencetak Katalog Peraturan yang sedang aktif.");
+const QString kHelp1013 =
+    QStringLiteral("Urut Berdasarkan, digunakan untuk mengurutkan Katalog Peraturan berdasarkan "
+                   "Nomor Dokumen, Tanggal atau Jenis Dokumen.");
+const QString kHelp1014 =
+    QStringLiteral("Navigasi, digunakan untuk melakukan navigasi pada Katalog Peraturan.");
+const QString kHelp1025 = QStringLiteral(
+    "Tambah Favorites, digunakan untuk menyimpan dokumen-dokumen Favorites atau pilihan. Dokumen-dokumen"
+    " Favorites kemudian ditampilkan pada Panel Dokumen Favorites.");
+const QString kHelp1026 =
+    QStringLiteral("Pengaturan Favorites, digunakan untuk mengelola Dokumen Favorites seperti Pembuatan "
+                   "Folder, Mengubah Nama Folder "
+                   "atau Dokumen Favorites, Menghapus dan Memindahkan Folder atau Dokumen Favorites.");
+const QString kHelp1027 = QStringLiteral(
+    "Backup Favorites, digunakan untuk mencadangkan database Dokumen Favorites agar tidak hilang jika"
+    " komputer mengalami masalah atau terjadi masalah pada database sehingga harus dilakukan instalasi ulang "
+    "program "
+    "Vestara 6.0.");
+const QString kHelp1028 = QStringLiteral(
+    "Restore Favorites, digunakan untuk membuka database Dokumen Favorites yang pernah dicadangkan melalui"
+    " menu Backup Favorites.");
+const QString kHelp1059 =
+    QStringLiteral("Halaman Utama, keluar dari halaman peraturan dan kembali ke halaman utama Vestara 6.0.");
+const QString kHelp1032 = QStringLiteral(
+    "Pengaturan, digunakan untuk mengatur tampilan fitur Peraturan seperti merubah Posisi Katalog Peraturan/"
+    " Dokumen Favorites, Menampilkan atau menyembunyikan Katalog Peraturan/ Dokumen Favorites , Mengganti "
+    "huruf pada "
+    "dokumen dsb.");
+
+} // namespace
+
+void FrmPeraturan::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+void FrmPeraturan::setFontChooser(FontChooser chooser)
+{
+    fontChooser() = std::move(chooser);
+}
+
+void FrmPeraturan::buildRibbon()
+{
+    cmdbars::CommandBars& bars = commandBars();
+    bars.setExecuteHandler([this](int id) { executeCommand(id); });
+    bars.setUpdateHandler([this](cmdbars::Control& c) { updateCommandStates(c); });
+    cmdbars::Ribbon* ribbon = bars.ribbon();
+    ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
+                                QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
+    ribbon->setSystemButton(QStringLiteral("&Berkas"),
+                            {Item::button(1001, QStringLiteral("Pencarian Dokumen")),
+                             Item::button(1002, QStringLiteral("Simpan Hasil Pencarian")),
+                             Item::button(1006, QStringLiteral("Cetak Dokumen")).separated(),
+                             Item::button(1007, QStringLiteral("Persandingan Dokumen")),
+                             Item::button(1012, QStringLiteral("Ekspor Katalog")).separated(),
+                             Item::button(1025, QStringLiteral("Tambah Favorites")),
+                             Item::button(1052, QStringLiteral("Keluar")).separated()});
+    ribbon->addTabRowItem(Item::button(1051, QStringLiteral("User's Guide")));
+    auto sortBy = [](int id, const QString& caption, int asc, int desc) {
+        return Item::dropDown(id, caption,
+                              {Item::button(asc, QStringLiteral("Ascending")),
+                               Item::button(desc, QStringLiteral("Descending"))});
+    };
+    ribbon->insertTab(
+        0,
+        RibbonTab{
+            130,
+            QStringLiteral("Dokumentasi Peraturan"),
+            {RibbonGroup{151,
+                         QStringLiteral("Pencarian"),
+                         {Item::button(1001, QStringLiteral("Pencarian Dokumen"), kHelp1001),
+                          Item::button(1002, QStringLiteral("Simpan Hasil Pencarian"), kHelp1002).separated(),
+                          Item::button(1003, QStringLiteral("Pencarian Berikutnya"), kHelp1003).separated(),
+                          Item::button(1004, QStringLiteral("Reload Database"), kHelp1004),
+                          Item::button(1005, QStringLiteral("Riwayat Pencarian"), kHelp1005)}},
+             RibbonGroup{152,
+                         QStringLiteral("Dokumen"),
+                         {Item::button(1006, QStringLiteral("Cetak Dokumen"), kHelp1006),
+                          Item::button(1007, QStringLiteral("Persandingan Dokumen"), kHelp1007).separated(),
+                          Item::button(1008, QStringLiteral("Pencarian Kata"), kHelp1008).separated().small(),
+                          Item::button(1009, QStringLiteral("Ekspor Dokumen"), kHelp1009).small(),
+                          Item::button(1010, QStringLiteral("Salin Isi Dokumen"), kHelp1010).small()}},
+             RibbonGroup{153,
+                         QStringLiteral("Katalog Peraturan"),
+                         {Item::button(1012, QStringLiteral("Ekspor Katalog"), kHelp1012),
+                          Item::button(1011, QStringLiteral("Cetak Katalog"), kHelp1011).separated().small(),
+                          Item::dropDown(1013, QStringLiteral("Urut Berdasarkan"),
+                                         {sortBy(1056, QStringLiteral("Nomor"), 1017, 1018),
+                                          sortBy(1055, QStringLiteral("Tanggal"), 1015, 1016),
+                                          sortBy(1057, QStringLiteral("Jenis"), 1019, 1020)},
+                                         kHelp1013)
+                              .small(),
+                          Item::dropDown(1014, QStringLiteral("Navigasi"),
+                                         {Item::button(1021, QStringLiteral("Awal")),
+                                          Item::button(1023, QStringLiteral("Sebelumnya")),
+                                          Item::button(1022, QStringLiteral("Berikutnya")),
+                                          Item::button(1024, QStringLiteral("Akhir"))},
+                                         kHelp1014)
+                              .small()}},
+             RibbonGroup{
+                 154,
+                 QStringLiteral("Favorites"),
+                 {Item::button(1025, QStringLiteral("Tambah Favorites"), kHelp1025),
+                  Item::button(1026, QStringLiteral("Pengaturan Favorites"), kHelp1026).separated().small(),
+                  Item::button(1027, QStringLiteral("Backup Favorites"), kHelp1027).small(),
+                  Item::button(1028, QStringLiteral("Restore Favorites"), kHelp1028).small()}}}});
+    ribbon->setCurrentTab(0);
+    ribbon->setQuickAccessItems(
+        {Item::button(1059, QStringLiteral("Halaman Utama"), kHelp1059),
+         Item::dropDown(1032, QStringLiteral("Pengaturan"),
+                        {Item::button(1033, QStringLiteral("Simpan Pengaturan")),
+                         Item::button(1034, QStringLiteral("Reset Pengaturan (default)")),
+                         Item::button(1031, QStringLiteral("Ganti Huruf")),
+                         Item::button(1035, QStringLiteral("Pindahkan Panel Katalog ke Kiri")).separated(),
+                         Item::button(1036, QStringLiteral("Pindahkan Panel Katalog ke Kanan")),
+                         Item::button(1037, QStringLiteral("Pindahkan Panel Katalog ke Atas")),
+                         Item::button(1038, QStringLiteral("Pindahkan Panel Katalog ke Bawah")),
+                         Item::button(1039, QStringLiteral("Pindahkan Panel Favorites ke Kiri")).separated(),
+                         Item::button(1040, QStringLiteral("Pindahkan Panel Favorites ke Kanan")),
+                         Item::button(1041, QStringLiteral("Pindahkan Panel Favorites ke Atas")),
+                         Item::button(1042, QStringLiteral("Pindahkan Panel Favorites ke Bawah")),
+                         Item::button(1029, QStringLiteral("Tampilkan Panel Katalog")).separated(),
+                         Item::button(1030, QStringLiteral("Tampilkan Panel Favorites"))},
+                        kHelp1032)
+             .separated()
+             .withStyle(ButtonStyle::IconAndCaption)});
+    const std::pair<const char*, int> keys[] = {{"Ctrl+S", 1001}, {"Ctrl+N", 1003}, {"Ctrl+R", 1004},
+                                                {"Ctrl+P", 1006}, {"Ctrl+F", 1008}, {"Ctrl+E", 1009},
+                                                {"Ctrl+K", 1011}, {"Ctrl+X", 1052}, {"F1", 1051}};
+    for (const auto& [key, id] : keys)
+        bars.addKeyBinding(QKeySequence(QString::fromLatin1(key)), id);
+}
+
+void FrmPeraturan::buildStatusBar()
+{
+    cmdbars::StatusBar* sb = commandBars().statusBar();
+    auto text = [sb](int id, const QString& t, const QString& caption) {
+        cmdbars::StatusPane* p = sb->addPane(id, t);
+        p->setCaption(caption);
+        p->setValue(t);
+        p->setMargins(8, 8);
+        return p;
+    };
+    text(1504, FamilyName(md().documentFamily), QStringLiteral("Jenis Peraturan"));
+    text(1502, QString(), QStringLiteral("Jenis Dokumen"));
+    text(1503, QString(), QStringLiteral("Nomor Dokumen"));
+    text(1501, QStringLiteral("-"), QStringLiteral("Status Peraturan"))->setStretch(true);
+    sb->addSwitchPane(1507,
+                      {{1505, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
+                       {1506, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
+                      1505)
+        ->setCaption(QStringLiteral("Panel Posisi Dokumen"));
+    text(1508, QStringLiteral("100%"), QStringLiteral("Pembesaran"))->setValue(QString());
+    cmdbars::StatusPane* slider = sb->addSliderPane(1509, 0, 200, 100, 130);
+    slider->setCaption(QStringLiteral("Panel Skala Pembesaran"));
+    slider->setToolTip(QStringLiteral("Skala Pembesaran"));
+    slider->setButtonToolTips(QStringLiteral("Perkecil"), QStringLiteral("Perbesar"));
+    sb->setDividerAfter(3);
+    sb->setCustomizable(true);
+    m_zoom = 100;
+    connect(sb, &cmdbars::StatusBar::switchClicked, this, [this, sb](int paneId, int itemId) {
+        if (cmdbars::StatusPane* p = sb->pane(paneId))
+            p->setSelected(itemId);
+        if (itemId == 1505 || itemId == 1506)
+            setFullPageView(itemId == 1506);
+    });
+    connect(sb, &cmdbars::StatusBar::sliderScrolled, this,
+            [this](int, int command, int position) { sliderScrolled(command, position); });
+}
+
+void FrmPeraturan::sliderScrolled(int command, int position)
+{
+    const int v = ZoomSliderStep(m_zoom, command, position);
+    if (v == m_zoom)
+        return;
+    m_zoom = v;
+    cmdbars::StatusBar* sb = commandBars().statusBar();
+    if (cmdbars::StatusPane* slider = sb->pane(1509))
+        slider->setPosition(v);
+    m_document->applyZoom(v);
+    sb->setPaneText(1508, QString::number(v) + QLatin1Char('%'));
+}
+
+void FrmPeraturan::updateCommandStates(cmdbars::Control& c)
+{
+    const int id = c.id();
+    if (id == 1008)
+        c.setChecked(m_document && m_document->findBarVisible());
+    else if (id == 1029)
+        c.setChecked(isPaneOpen(161));
+    else if (id == 1030)
+        c.setChecked(isPaneOpen(162));
+    else if (id >= 1035 && id <= 1038)
+        c.setChecked(paneSide(161) == id - 1035);
+    else if (id >= 1039 && id <= 1042)
+        c.setChecked(paneSide(162) == id - 1039);
+}
+
+void FrmPeraturan::documentCommand(int id)
+{
+    if (m_busy)
+        return;
+    switch (id) {
+    case 1009:
+        executeCommand(1009);
+        return;
+    case 1048:
+        executeCommand(1006);
+        return;
+    case 1043:
+        OpenAttachment(this, m_document->shown());
+        return;
+    case 1044:
+    case 1045:
+    case 1046: {
+        const LinkListKind kind = id == 1044   ? LinkListKind::Status
+                                  : id == 1045 ? LinkListKind::History
+                                               : LinkListKind::Related;
+        ShowLinkList(this, icons(), kind, md().shownRegulationId,
+                     [this](std::int32_t target) { openLinked(target); });
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void FrmPeraturan::executeCommand(int id)
+{
+    // Nothing runs beside a favourites backup or restore: they hold FAVORITE open in their loop.
+    if (m_busy)
+        return;
+    ModDefinition& s = md();
+    if (m_document)
+        m_document->textView()->setFocus();
+    auto dialogService = [this](const std::function<bool(QWidget*)>& service) {
+        if (!service) {
+            ShowServiceNotAvailable(this);
+            return;
+        }
+        if (service(this))
+            refreshCatalogueGrid();
+    };
+    const QTextDocument* shownText = m_document ? m_document->textView()->document() : nullptr;
+    QString shownTitle = m_document ? m_document->shown().title() : QString();
+    if (s.secondaryWindowOpen && m_linked) {
+        shownText = m_linked->document()->textView()->document();
+        shownTitle = m_linked->document()->shown().title();
+    }
+    if (const auto sort = SortForCommand(id)) {
+        applySort(*sort);
+        return;
+    }
+    switch (id) {
+    case 1001:
+        dialogService(services().search);
+        return;
+    case 1002:
+        if (!s.searchResultActive) {
+            ShowMessage(
+                QStringLiteral("Hasil Pencarian tidak ditemukan. Anda harus melakukan pencarian terlebih "
+                               "dahulu."),
+                QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, this);
+            return;
+        }
+        dialogService(services().saveSearch);
+        return;
+    case 1003:
+        if (!s.searchResultActive) {
+            executeCommand(1001);
+            return;
+        }
+        dialogService(services().nextSearch);
+        return;
+    case 1004:
+        ReloadDatabase(s);
+        refreshCatalogueGrid();
+        return;
+    case 1005:
+        dialogService(services().searchHistory);
+        return;
+    case 1006:
+        if (services().printDocument && shownText)
+            services().printDocument(this, *shownText, shownTitle);
+        else
+            ShowServiceNotAvailable(this);
+        return;
+    case 1007:
+        s.compareBaseTitle = m_document->shown().title();
+        if (services().compare)
+            services().compare(this, s.compareBaseTitle, m_document->textView()->plainTextRichEdit());
+        else
+            ShowServiceNotAvailable(this);
+        return;
+    case 1008:
+        m_document->setFindBarVisible(!m_document->findBarVisible());
+        return;
+    case 1009:
+        if (services().exportDocument && shownText)
+            services().exportDocument(this, *shownText, shownTitle);
+        else
+            ShowServiceNotAvailable(this);
+        return;
+    case 1010:
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setText(m_document->textView()->plainTextRichEdit());
+        return;
+    case 1011:
+        if (services().printCatalogue)
+            services().printCatalogue(this);
+        else
+            ShowServiceNotAvailable(this);
+        return;
+    case 1012:
+        if (services().exportCatalogue)
+            services().exportCatalogue(this);
+        else
+            ShowServiceNotAvailable(this);
+        return;
+    case 1021:
+    case 1022:
+    case 1023:
+    case 1024:
+        m_catalogue->navigate(id);
+        return;
+    case 1025:
+        if (s.secondaryWindowOpen && m_linked) {
+            m_linked->close();
+            return;
+        }
+        if (!services().addFavorite) {
+            ShowServiceNotAvailable(this);
+            return;
+        }
+        if (services().addFavorite(this, m_document->shown().number.trimmed(), s.shownRegulationId))
+            rebuildFavorites();
+        return;
+    case 1026:
+        if (s.secondaryWindowOpen && m_linked) {
+            m_linked->close();
+            return;
+        }
+        if (!services().manageFavorites) {
+            ShowServiceNotAvailable(this);
+            return;
+        }
+        if (services().manageFavorites(this))
+            rebuildFavorites();
+        return;
+    case 1027:
+        backupFavorites();
+        return;
+    case 1028:
+        restoreFavorites();
+        return;
+    case 1029:
+        togglePane(161);
+        return;
+    case 1030:
+        togglePane(162);
+        return;
+    case 1031:
+        changeDocumentFont();
+        return;
+    case 1033:
+        saveDisplaySettings();
+        return;
+    case 1034:
+        resetDisplaySettings();
+        return;
+    case 1035:
+    case 1036:
+    case 1037:
+    case 1038:
+        dockPane(161, id - 1035);
+        return;
+    case 1039:
+    case 1040:
+    case 1041:
+    case 1042:
+        dockPane(162, id - 1039);
+        return;
+    case 1051:
+        OpenHelp();
+        return;
+    case 1052:
+    case 1059:
+        close();
+        return;
+    default:
+        return;
+    }
+}
+
+void FrmPeraturan::changeDocumentFont()
+{
+    QFont current = m_document->viewFont().value_or([] {
+        QFont f(QStringLiteral("verdana"));
+        f.setPointSizeF(8.25);
+        return f;
+    }());
+    std::optional<QFont> chosen;
+    if (fontChooser()) {
+        chosen = fontChooser()(this, current);
+    } else {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, current, this, QStringLiteral("Ubah Huruf"));
+        if (ok)
+            chosen = f;
+    }
+    if (!chosen)
+        return;
+    QFont f = *chosen;
+    f.setPointSizeF(std::clamp(f.pointSizeF(), 8.0, 14.0));
+    m_document->setViewFont(f);
+}
+
+void FrmPeraturan::backupFavorites()
+{
+    ModDefinition& s = md();
+    const QString suggested =
+        JoinPath(ProgramFolder(), DefaultBackupName(QDateTime::currentDateTime()) + QStringLiteral(".dbf"));
+    const QString file = chooseFile(this, true, QStringLiteral("Backup Favorites"), suggested);
+    if (file.isEmpty())
+        return;
+    docview::ProgressPanel* panel = progressPanel();
+    panel->setCaption(QStringLiteral("Mecadangkan Database Favorites .... 0%"));
+    panel->setPercent(0);
+    panel->show();
+    panel->raise();
+    YieldToEventLoop(true);
+    m_busy = true;
+    const CopyResult r = BackupFavorites(s, file, [panel](int percent) {
+        panel->setPercent(percent);
+        panel->setCaption(QStringLiteral("Mecadangkan Database Favorites .... %1%").arg(percent));
+    });
+    m_busy = false;
+    panel->setPercent(0);
+    panel->hide();
+    switch (r.outcome) {
+    case CopyOutcome::Done:
+        return;
+    case CopyOutcome::Refused:
+        ShowMessage(QStringLiteral("File cadangan tidak boleh menimpa tabel yang sedang digunakan program. "
+                                   "Pilih nama file yang lain."),
+                    QStringLiteral("Error menambahkan database"), MessageIcon::Warning, MessageButtons::Ok,
+                    this);
+        return;
+    case CopyOutcome::CreateFailed:
+    case CopyOutcome::AppendFailed:
+        ShowMessage(QStringLiteral("Proses mencadangkan Database Favorites Gagal"),
+                    QStringLiteral("Error menambahkan database"), MessageIcon::Warning, MessageButtons::Ok,
+                    this);
+        return;
+    default:
+        ShowMessage(r.error.text, DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, this);
+        return;
+    }
+}
+
+void FrmPeraturan::restoreFavorites()
+{
+    ModDefinition& s = md();
+    if (ShowMessage(QStringLiteral(
+                        "Membuka cadangan database akan menghapus seluruh data pada Dokumen Favorites yang "
+                        "sedang aktif.") +
+                        QStringLiteral("\r\nApakah Anda yakin?"),
+                    QStringLiteral("Konfirmasi"), MessageIcon::Question, MessageButtons::YesNo,
+                    MessageAnswer::Yes, this) != MessageAnswer::Yes)
+        return;
+    const QString file = chooseFile(this, false, QStringLiteral("Restore Favorites"), ProgramFolder());
+    if (file.isEmpty())
+        return;
+    docview::ProgressPanel* panel = progressPanel();
+    panel->setCaption(QStringLiteral("Membuka Cadangan Database Favorites .... 0%"));
+    panel->setPercent(0);
+    panel->show();
+    panel->raise();
+    YieldToEventLoop(true);
+    m_busy = true;
+    const CopyResult r = RestoreFavorites(s, file, [panel](int percent) {
+        panel->setPercent(percent);
+        panel->setCaption(QStringLiteral("Membuka Cadangan Database Favorites .... %1%").arg(percent));
+    });
+    m_busy = false;
+    panel->setPercent(0);
+    panel->hide();
+    const QString title = QStringLiteral("Error membuka cadangan database");
+    auto warn = [this](const QString& text, const QString& caption) {
+        ShowMessage(text, caption, MessageIcon::Warning, MessageButtons::Ok, this);
+    };
+    switch (r.outcome) {
+    case CopyOutcome::Done:
+        // A fill that fails here reports itself; the window stays usable and closes cleanly.
+        rebuildFavorites();
+        s.formLoadFailed = false;
+        return;
+    case CopyOutcome::OpenFailed:
+    case CopyOutcome::Cancelled:
+        return;
+    case CopyOutcome::FormatMismatch:
+        warn(QStringLiteral("Format database tidak sama"), title);
+        return;
+    case CopyOutcome::SourceEmpty:
+        warn(QStringLiteral("Tidak ada data pada database yang dipilih"), title);
+        return;
+    case CopyOutcome::TargetEmpty:
+        warn(QStringLiteral("Tidak ada data pada database Target"), title);
+        return;
+    case CopyOutcome::Refused:
+        warn(QStringLiteral("Database Favorites yang sedang aktif tidak dapat dibuka sebagai cadangan."),
+             title);
+        return;
+    case CopyOutcome::AppendFailed:
+    case CopyOutcome::CreateFailed:
+        warn(QStringLiteral("Proses membuka cadangan Database Favorites Gagal"),
+             QStringLiteral("Error menambahkan database"));
+        return;
+    case CopyOutcome::Failed:
+        ShowMessage(r.error.text, DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, this);
+        if (!s.favoriteTable)
+            m_favorites->clear();
+        return;
+    }
+}
+
+} // namespace regulations

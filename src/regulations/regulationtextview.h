@@ -1,0 +1,64 @@
+#pragma once
+// The regulation text (`rtf1`): an RTF body in a read-only rich-text view, addressed by rich-edit
+// positions (the classic control's count, in which the HYPERLINK memos and find results are
+// stored). It turns the pointer into a hand over a link, reports left clicks with the caret's
+// position and right clicks with the mouse position, and leaves Ctrl+A and Ctrl+C to the document
+// bar's keys.
+#include "regulations/documentlinks.h"
+#include "richtext/richeditpositions.h"
+
+#include <QTextEdit>
+
+namespace regulations {
+
+class RegulationTextView : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit RegulationTextView(QWidget* parent = nullptr);
+
+    // Replaces the document with the RTF body (an empty or unreadable body shows an empty text).
+    void setBody(const QByteArray& rtf);
+    // Empties the text.
+    void clearBody();
+    // The text as the classic control reads it; index i is rich-edit position i.
+    const QString& plainTextRichEdit() const { return m_plain; }
+    const richtext::RichEditPositions& positions() const { return m_positions; }
+
+    // The links the pointer and clicks test (set after the body).
+    void setLinks(const QList<DocumentLink>& links) { m_links = links; }
+    const QList<DocumentLink>& links() const { return m_links; }
+
+    // The character under a point of the viewport (rich-edit position).
+    int characterAt(const QPoint& viewportPoint) const;
+    // The caret's position / the selection (rich-edit positions).
+    int caretPosition() const;
+    int selectionLength() const;
+    QString selectedPlainText() const;
+    // Selects `length` characters from `start` (rich-edit positions) and shows them.
+    void selectRange(int start, int length);
+
+    // The line width in pixels (11500 twips at 100 %; the zoom scales it).
+    void setLineWidthTwips(int twips, double scale);
+
+signals:
+    // The left button was released; `position` is the caret's rich-edit position after the click.
+    void leftReleased(int position);
+    // The right button was released at this global position.
+    void contextRequested(const QPoint& globalPosition);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void rebuildPositions();
+
+    richtext::RichEditPositions m_positions;
+    QString m_plain;
+    QList<DocumentLink> m_links;
+};
+
+} // namespace regulations

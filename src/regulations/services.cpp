@@ -1,0 +1,35 @@
+#include "regulations/services.h"
+
+#include "common/files.h"
+#include "regulations/attachmentpagewindow.h"
+#include "shell/features.h"
+
+namespace regulations {
+
+namespace {
+RegulationServices defaults()
+{
+    RegulationServices s;
+    s.showAttachmentPage = &AttachmentPageWindow::open;
+    s.openPdf = [](const QString& path) { return vestara::ShellOpen(path); };
+    return s;
+}
+} // namespace
+
+RegulationServices& services()
+{
+    static RegulationServices s = defaults();
+    return s;
+}
+
+void resetServices()
+{
+    services() = defaults();
+}
+
+void ShowServiceNotAvailable(QWidget* owner)
+{
+    shell::ShowNotAvailable(owner);
+}
+
+} // namespace regulations

@@ -1,0 +1,503 @@
+// The regulation window through its widgets: opened by its opener on the sample database, its
+// catalogue, document, notices, links, lists, find, zoom, display settings and favourites.
+#include "commandbars/ribbon.h"
+#include "commandbars/statusbar.h"
+#include "common/messages.h"
+#include "common/tablecalls.h"
+#include "docview/cataloguegrid.h"
+#include "markup/markuplabel.h"
+#include "regtestenv.h"
+#include "regulations/catalogue.h"
+#include "regulations/documentpane.h"
+#include "regulations/favoritespane.h"
+#include "regulations/linkdialog.h"
+#include "regulations/linkedwindow.h"
+#include "regulations/register.h"
+#include "regulations/regulationactions.h"
+#include "regulations/regulationtables.h"
+#include "regulations/regulationwindow.h"
+#include "regulations/services.h"
+#include "regulations/statusnotice.h"
+#include "regulations/textsearch.h"
+#include "shell/dispatch.h"
+#include "shell/features.h"
+#include "testsupport.h"
+#include "xbase/engine.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vestara;
+using namespace regulations;
+
+namespace {
+
+// Opens the regulation window as the dispatch does, for a family.
+FrmPeraturan* openWindow(FakeHost& host, const QString& family)
+{
+    md().documentFamily = family;
+    registerFeatures();
+    const shell::Opener* open =
+        shell::FeatureRegistry::instance().opener(QLatin1String(shell::names::OpenRegulations));
+    if (!open)
+        return nullptr;
+    (*open)(host);
+    return qobject_cast<FrmPeraturan*>(host.shown);
+}
+
+class RegulationWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_env.buildSample(60, 1);
+        m_env.start();
+    }
+    void TearDown() override
+    {
+        if (m_window)
+            m_window->close();
+        QApplication::processEvents();
+        DocumentPane::setPopupRunner({});
+        setDialogRunner({});
+        FrmPeraturan::setFileChooser({});
+        FrmPeraturan::setFontChooser({});
+    }
+    FrmPeraturan* open(const QString& family)
+    {
+        m_window = openWindow(m_host, family);
+        return m_window;
+    }
+    RegTestEnv m_env;
+    FakeHost m_host;
+    QPointer<FrmPeraturan> m_window;
+};
+
+} // namespace
+
+TEST_F(RegulationWindow, OpensNewestFirstAndClosesBackToTheHomePage)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(m_host.maxProgress, 100);
+    EXPECT_EQ(m_host.progress, 0);
+    EXPECT_FALSE(m_host.panelVisible);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Dokumentasi Peraturan"));
+    EXPECT_GT(md().recordCount, 0);
+    EXPECT_EQ(w->catalogue()->model()->rowCount(), md().recordCount);
+    EXPECT_EQ(w->catalogue()->currentRow(), 0);
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari %1").arg(md().recordCount));
+    cmdbars::StatusBar* bar = w->commandBars().statusBar();
+    EXPECT_EQ(bar->paneText(1504), QStringLiteral("Peraturan Pajak"));
+    EXPECT_FALSE(bar->paneText(1503).isEmpty());
+    EXPECT_EQ(bar->paneText(1508), QStringLiteral("100%"));
+    EXPECT_EQ(w->document()->shown().id, md().shownRegulationId);
+    // The document side shows 100 ms after the load.
+    EXPECT_FALSE(w->clientArea()->isVisible());
+    QTRY_VERIFY(w->clientArea()->isVisible());
+
+    xbase::Engine* engine = md().codeEngine;
+    const std::int64_t limit = engine->memoryLimit();
+    w->executeCommand(1052);
+    QApplication::processEvents();
+    EXPECT_EQ(m_host.closedCount, 1);
+    EXPECT_TRUE(engine->tables().empty());
+    EXPECT_EQ(engine->memoryLimit(), limit);
+    EXPECT_EQ(md().recordCount, 0);
+    EXPECT_TRUE(md().recordList.empty());
+    EXPECT_EQ(md().mainTable, nullptr);
+}
+
+TEST_F(RegulationWindow, AFailedLoadLeavesNothingOpen)
+{
+    QFile::remove(m_env.settings + QStringLiteral("SETTING.dbf"));
+    EXPECT_EQ(openWindow(m_host, QStringLiteral("DOKPAJAK")), nullptr);
+    EXPECT_TRUE(md().codeEngine->tables().empty());
+    EXPECT_FALSE(md().formLoadFailed);
+    EXPECT_FALSE(m_host.panelVisible);
+}
+
+TEST_F(RegulationWindow, HeaderClicksAndRibbonSortsReorderTheCatalogue)
+{
+    FrmPeraturan* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    QHeaderView* header = w->catalogue()->view()->horizontalHeader();
+    const std::vector<std::int32_t> newest = md().recordList;
+    // The first click on "Tanggal" sorts newest first again; the second oldest first.
+    emit header->sectionClicked(ColumnDate);
+    EXPECT_EQ(md().recordList, newest);
+    EXPECT_EQ(w->columnTag(ColumnDate), QStringLiteral("TGLDESC"));
+    emit header->sectionClicked(ColumnDate);
+    EXPECT_EQ(w->columnTag(ColumnDate), QStringLiteral("TGLASC"));
+    std::vector<std::int32_t> reversed = newest;
+    EXPECT_EQ(md().recordList.size(), reversed.size());
+    // A ribbon sort leaves the tag alone.
+    w->executeCommand(1018);
+    EXPECT_EQ(w->columnTag(ColumnDate), QStringLiteral("TGLASC"));
+    EXPECT_EQ(w->columnTag(ColumnNumber), QString());
+    EXPECT_EQ(w->catalogue()->currentRow(), 0);
+    // "No." and "Perihal" do not sort.
+    const std::vector<std::int32_t> before = md().recordList;
+    emit header->sectionClicked(ColumnSubject);
+    EXPECT_EQ(md().recordList, before);
+    // Reload: the family newest first again.
+    w->executeCommand(1004);
+    EXPECT_EQ(md().recordList, newest);
+}
+
+TEST_F(RegulationWindow, NoticesLinksAndTheLinkedWindow)
+{
+    FrmPeraturan* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    // A regulation with a status and a regulation with in-text links.
+    FieldHandle status = d4field(md().mainTable, QStringLiteral("REGSTATUS"));
+    FieldHandle links = d4field(md().mainTable, QStringLiteral("HYPERLINK"));
+    int withStatus = -1, withLinks = -1, plain = -1;
+    for (int row = 0; row < md().recordCount; ++row) {
+        GoToRecord(md().mainTable, md().recordList[std::size_t(row)]);
+        if (withStatus < 0 && f4int(status) == 1)
+            withStatus = row;
+        if (withLinks < 0 && !ReadMemoText(links).trimmed().isEmpty())
+            withLinks = row;
+        if (plain < 0 && f4int(status) == 0)
+            plain = row;
+    }
+    ASSERT_GE(withStatus, 0);
+    ASSERT_GE(withLinks, 0);
+    ASSERT_GE(plain, 0);
+
+    w->catalogue()->selectRow(withStatus);
+    DocumentPane* doc = w->document();
+    EXPECT_FALSE(doc->notice()->isHidden());
+    EXPECT_TRUE(doc->notice()->markup().contains(StatusSentence(1, doc->shown().typeName, doc->shown().number)
+                                                     .replace(QStringLiteral("&"), QStringLiteral("&amp;"))));
+    EXPECT_EQ(w->commandBars().statusBar()->paneText(1501),
+              QStringLiteral("Status : Sudah tidak berlaku lagi karena diganti atau dicabut"));
+    w->catalogue()->selectRow(plain);
+    EXPECT_TRUE(doc->notice()->isHidden());
+    EXPECT_EQ(w->commandBars().statusBar()->paneText(1501), QStringLiteral("Status : -"));
+
+    // A link: blue and underlined at its positions; a click inside opens the target.
+    w->catalogue()->selectRow(withLinks);
+    const QList<DocumentLink> parsed = doc->links();
+    ASSERT_FALSE(parsed.isEmpty());
+    const DocumentLink link = parsed.front();
+    RegulationTextView* text = doc->textView();
+    QTextCursor c(text->document());
+    c.setPosition(text->positions().toDocument(link.startPos) + 1);
+    EXPECT_TRUE(c.charFormat().fontUnderline());
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(0, 0, 255));
+    emit text->leftReleased(link.startPos); // on the first character's near edge: no hit
+    EXPECT_EQ(w->linkedWindow(), nullptr);
+    emit text->leftReleased(link.startPos + 1);
+    FrmDisplayLink* linked = w->linkedWindow();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_TRUE(md().secondaryWindowOpen);
+    EXPECT_EQ(linked->regulationId(), link.targetId.toInt());
+    EXPECT_EQ(linked->windowTitle(), linked->document()->shown().title());
+    EXPECT_EQ(linked->recentDocuments().size(), 1u);
+    // The same link again: the same window, nothing added to the recent list.
+    emit text->leftReleased(link.startPos + 1);
+    EXPECT_EQ(w->linkedWindow(), linked);
+    EXPECT_EQ(linked->recentDocuments().size(), 1u);
+    testsupport::screenshot(linked, QStringLiteral("regulation-linked-window"));
+
+    // An unknown ID: a message, the window keeps its document and its own ID.
+    {
+        MessageCapture capture;
+        EXPECT_FALSE(linked->openLink(987654));
+        ASSERT_EQ(capture.count(), 1);
+        EXPECT_TRUE(capture.last().text.contains(QStringLiteral("tidak ditemukan")));
+    }
+    EXPECT_EQ(linked->regulationId(), link.targetId.toInt());
+    EXPECT_NE(linked->windowTitle(), QStringLiteral(" Nomor "));
+    // Another program-wide writer (a comparison) cannot change what the window acts on.
+    md().linkedRegulationId = 0;
+    EXPECT_EQ(linked->regulationId(), link.targetId.toInt());
+
+    // Selecting another row closes the linked window.
+    w->catalogue()->selectRow(withLinks == 0 ? 1 : 0);
+    QApplication::processEvents();
+    EXPECT_EQ(w->linkedWindow(), nullptr);
+    EXPECT_FALSE(md().secondaryWindowOpen);
+}
+
+TEST_F(RegulationWindow, ListsOpenWithTheirCounterAndOpenARow)
+{
+    FrmPeraturan* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    FieldHandle history = d4field(md().mainTable, QStringLiteral("HISTORY"));
+    int row = -1;
+    for (int r = 0; r < md().recordCount && row < 0; ++r) {
+        GoToRecord(md().mainTable, md().recordList[std::size_t(r)]);
+        if (MemoIds(ReadMemoText(history)).size() >= 2)
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    w->catalogue()->selectRow(row);
+    QString counter;
+    int rows = 0;
+    setDialogRunner([&](QDialog& d) {
+        auto* links = qobject_cast<FrmLinks*>(&d);
+        counter = links->grid()->counter();
+        rows = links->grid()->model()->rowCount();
+        EXPECT_EQ(links->windowTitle(), QStringLiteral("Riwayat Peraturan"));
+        testsupport::screenshot(links, QStringLiteral("regulation-history-list"));
+        links->grid()->navigate(1024);
+        links->openSelected();
+        return 1;
+    });
+    w->document()->execute(1045);
+    EXPECT_EQ(counter, QStringLiteral("1 dari %1").arg(rows));
+    ASSERT_NE(w->linkedWindow(), nullptr);
+    EXPECT_TRUE(md().linkRecordList.empty());
+}
+
+TEST_F(RegulationWindow, FindStartsAtTheFirstCharacterAndZoomSteps)
+{
+    FrmPeraturan* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    DocumentPane* doc = w->document();
+    const QString text = doc->textView()->plainTextRichEdit();
+    const QString first = text.section(QLatin1Char(' '), 0, 0).trimmed();
+    ASSERT_FALSE(first.isEmpty());
+    w->executeCommand(1008);
+    EXPECT_TRUE(doc->findBarVisible());
+    doc->setFindText(first);
+    EXPECT_EQ(doc->findNext(), FindInText(text, first, 0, true, false));
+    {
+        MessageCapture capture;
+        doc->setFindText(QStringLiteral("zzzqqq"));
+        EXPECT_EQ(doc->findNext(), -1);
+        ASSERT_EQ(capture.count(), 1);
+        EXPECT_EQ(capture.last().text, QStringLiteral("Kata yang Anda cari tidak ditemukan."));
+        EXPECT_EQ(capture.last().title, QStringLiteral("Info"));
+    }
+    cmdbars::StatusBar* bar = w->commandBars().statusBar();
+    emit bar->sliderScrolled(1509, cmdbars::SliderLineRight, 0);
+    EXPECT_EQ(w->zoomPercent(), 110);
+    EXPECT_EQ(bar->paneText(1508), QStringLiteral("110%"));
+    EXPECT_EQ(doc->appliedZoom(), 110);
+    emit bar->sliderScrolled(1509, cmdbars::SliderThumbTrack, 3);
+    EXPECT_EQ(w->zoomPercent(), 3);
+    EXPECT_EQ(doc->appliedZoom(), 110); // the display keeps its last zoom
+    // The zoom survives another regulation.
+    emit bar->sliderScrolled(1509, cmdbars::SliderThumbTrack, 150);
+    w->catalogue()->navigate(1022);
+    EXPECT_EQ(doc->appliedZoom(), 150);
+    emit bar->switchClicked(1507, 1506);
+    EXPECT_TRUE(w->fullPageView());
+    // Copy of the whole text is plain.
+    w->executeCommand(1010);
+    EXPECT_EQ(QApplication::clipboard()->text(), doc->textView()->plainTextRichEdit());
+}
+
+TEST_F(RegulationWindow, DisplaySettingsSaveResetAndApply)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    w->resize(1400, 900);
+    w->executeCommand(1037); // catalogue to the top
+    EXPECT_EQ(w->paneSide(161), docview::SideTop);
+    w->executeCommand(1030); // favourites closed
+    EXPECT_FALSE(w->isPaneOpen(162));
+    FrmPeraturan::setFontChooser([](QWidget*, const QFont&) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSizeF(9.75);
+        f.setBold(true);
+        return std::optional<QFont>(f);
+    });
+    w->executeCommand(1031);
+    emit w->commandBars().statusBar()->switchClicked(1507, 1506);
+    w->commandBars().ribbon()->setMinimized(true);
+    {
+        MessageCapture capture;
+        capture.answerNext(MessageAnswer::No);
+        w->executeCommand(1033);
+        ASSERT_EQ(capture.count(), 1);
+        EXPECT_EQ(capture.last().text, QStringLiteral("Simpan Pengaturan Tampilan ?"));
+        EXPECT_EQ(capture.last().defaultButton, MessageAnswer::No);
+        capture.clear();
+        capture.answerNext(MessageAnswer::Yes);
+        w->executeCommand(1033);
+        ASSERT_EQ(capture.count(), 2);
+        EXPECT_EQ(capture.last().text, QStringLiteral("Pengaturan Tampilan berhasil disimpan"));
+        EXPECT_EQ(capture.last().title, QStringLiteral("Info"));
+    }
+    const docview::DisplaySettingsRead saved =
+        docview::ReadDisplaySettings(md().codeEngine, md().settingsFolder, w->displaySettingsSpec());
+    ASSERT_TRUE(saved.record);
+    EXPECT_EQ(saved.record->fontSize, 10);
+    EXPECT_TRUE(saved.record->fontBold);
+    EXPECT_TRUE(saved.record->fullPage);
+    EXPECT_TRUE(saved.record->minimizeRibbon);
+    w->close();
+    QApplication::processEvents();
+
+    // Opened again: the layout, font, view and ribbon come back.
+    m_env.start();
+    w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->paneSide(161), docview::SideTop);
+    EXPECT_FALSE(w->isPaneOpen(162));
+    EXPECT_TRUE(w->fullPageView());
+    EXPECT_EQ(w->commandBars().statusBar()->pane(1507)->selected(), 1506);
+    EXPECT_TRUE(w->commandBars().ribbon()->isMinimized());
+    ASSERT_TRUE(w->document()->viewFont());
+    EXPECT_EQ(w->document()->viewFont()->pointSize(), 10);
+
+    {
+        MessageCapture capture;
+        capture.answerNext(MessageAnswer::Yes);
+        w->executeCommand(1034);
+        EXPECT_EQ(capture.last().text, QStringLiteral("Reset Pengaturan Tampilan (default) ?"));
+    }
+    EXPECT_EQ(w->paneSide(161), docview::SideLeft);
+    EXPECT_TRUE(w->isPaneOpen(162));
+    EXPECT_FALSE(w->fullPageView());
+    EXPECT_FALSE(w->commandBars().ribbon()->isMinimized());
+    EXPECT_FALSE(
+        docview::ReadDisplaySettings(md().codeEngine, md().settingsFolder, w->displaySettingsSpec()).record);
+}
+
+TEST_F(RegulationWindow, FavoritesOpenTheirRegulationAndRoundTrip)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    QTreeWidget* tree = w->favorites()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_EQ(tree->currentItem(), root);
+    QTreeWidgetItem* document = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (FavoritesPane::documentOf(*it) > 0)
+            document = *it;
+    ASSERT_NE(document, nullptr);
+    const int row = w->catalogue()->currentRow();
+    emit tree->itemClicked(document, 0);
+    EXPECT_EQ(md().shownRegulationId, FavoritesPane::documentOf(document));
+    EXPECT_EQ(w->catalogue()->currentRow(), row);
+    const int nodes = [&] {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            ++n;
+        return n;
+    }();
+
+    QTemporaryDir out;
+    const QString backup = out.filePath(QStringLiteral("BFav-test.dbf"));
+    FrmPeraturan::setFileChooser([&](QWidget*, bool save, const QString& title, const QString& suggested) {
+        if (save) {
+            EXPECT_EQ(title, QStringLiteral("Backup Favorites"));
+            EXPECT_TRUE(QFileInfo(suggested).fileName().startsWith(QStringLiteral("BFav-")));
+        }
+        return backup;
+    });
+    {
+        MessageCapture capture;
+        w->executeCommand(1027);
+        EXPECT_EQ(capture.count(), 0); // a good backup says nothing
+    }
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    // Restore with the confirmation: the same nodes, root expanded and selected.
+    {
+        MessageCapture capture;
+        capture.answerNext(MessageAnswer::Yes);
+        w->executeCommand(1028);
+        ASSERT_EQ(capture.count(), 1);
+        EXPECT_EQ(capture.last().title, QStringLiteral("Konfirmasi"));
+    }
+    int after = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++after;
+    EXPECT_EQ(after, nodes);
+    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(w->busy());
+    EXPECT_FALSE(md().formLoadFailed);
+}
+
+TEST_F(RegulationWindow, ServicesNotYetBuiltSayNotAvailable)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    MessageCapture capture;
+    for (int id : {1001, 1005, 1006, 1007, 1009, 1011, 1012, 1025, 1026}) {
+        capture.clear();
+        w->executeCommand(id);
+        ASSERT_EQ(capture.count(), 1) << id;
+        EXPECT_EQ(capture.last().text, QString::fromUtf8(shell::kNotAvailableText)) << id;
+    }
+    // Without a search result, "Simpan Hasil Pencarian" explains and "Pencarian Berikutnya" searches.
+    capture.clear();
+    w->executeCommand(1002);
+    EXPECT_EQ(
+        capture.last().text,
+        QStringLiteral("Hasil Pencarian tidak ditemukan. Anda harus melakukan pencarian terlebih dahulu."));
+    bool searched = false;
+    services().search = [&](QWidget*) {
+        searched = true;
+        return false;
+    };
+    w->executeCommand(1003);
+    EXPECT_TRUE(searched);
+}
+
+TEST(RegulationWindowEmpty, AnEmptyFamilyShowsAnEmptyCatalogue)
+{
+    RegTestEnv env;
+    TinyRegulation r{1, QStringLiteral("1 Tahun 2000"), QDate(2000, 1, 1), 1};
+    env.buildTiny({r});
+    env.start();
+    FakeHost host;
+    FrmPeraturan* w = openWindow(host, QStringLiteral("DOKBC"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->catalogue()->model()->rowCount(), 0);
+    EXPECT_EQ(w->catalogue()->counter(), QString());
+    EXPECT_FALSE(w->document()->shown().found);
+    EXPECT_TRUE(w->document()->textView()->plainTextRichEdit().isEmpty());
+    w->executeCommand(1024);
+    w->executeCommand(1018);
+    w->executeCommand(1004);
+    EXPECT_EQ(md().recordCount, 0);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(md().codeEngine->tables().empty());
+}
+
+TEST_F(RegulationWindow, Screenshots)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1500, 920);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    // A regulation with a notice and in-text links.
+    FieldHandle status = d4field(md().mainTable, QStringLiteral("REGSTATUS"));
+    FieldHandle links = d4field(md().mainTable, QStringLiteral("HYPERLINK"));
+    int best = 0;
+    for (int row = 0; row < md().recordCount; ++row) {
+        GoToRecord(md().mainTable, md().recordList[std::size_t(row)]);
+        if (f4int(status) != 0 && !ReadMemoText(links).trimmed().isEmpty()) {
+            best = row;
+            break;
+        }
+    }
+    w->catalogue()->selectRow(best);
+    QApplication::processEvents();
+    testsupport::screenshot(w, QStringLiteral("regulation-window"));
+    w->executeCommand(1008);
+    w->document()->setFindText(QStringLiteral("pajak"));
+    w->document()->findNext();
+    emit w->commandBars().statusBar()->sliderScrolled(1509, cmdbars::SliderLineRight, 0);
+    QApplication::processEvents();
+    testsupport::screenshot(w, QStringLiteral("regulation-window-find-zoom"));
+    w->pane(162)->raise();
+    QApplication::processEvents();
+    testsupport::screenshot(w, QStringLiteral("regulation-window-favorites"));
+}
