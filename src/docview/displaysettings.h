@@ -61,8 +61,8 @@ struct SaveResult
     SaveOutcome outcome = SaveOutcome::Saved;
     vestara::ErrorInfo error;
 };
-// Writes the spec's fields into the window's record, appending it (with FITUR and, when the spec
-// says so, SKIN 0) when missing. An existing record keeps its FITUR and SKIN.
+// Writes the fields `spec` names into the window's record, appending it (with FITUR and, when
+// `spec` asks for it, SKIN 0) when missing. An existing record keeps its FITUR and SKIN.
 SaveResult WriteDisplaySettings(vestara::EngineHandle engine, const QString& settingsFolder,
                                 const DisplaySettingsSpec& spec, const DisplaySettings& settings);
 
