@@ -1,5 +1,5 @@
 # The libraries the executable links. Extend as subsystems land.
-set(VESTARA_APP_LIBS vestara_shell vestara_regulations vestara_output)
+set(VESTARA_APP_LIBS vestara_shell vestara_regulations vestara_output vestara_regviewers)
 
 # The functions that plug a subsystem's feature openers and dialogs into the main window's
 # dispatch (see src/shell/features.h), each written "header=function", for example
@@ -7,4 +7,5 @@ set(VESTARA_APP_LIBS vestara_shell vestara_regulations vestara_output)
 # The executable calls them in this order before start-up.
 set(VESTARA_APP_REGISTRATIONS
     "regulations/register.h=regulations::registerFeatures"
-    "output/register.h=output::registerFeatures")
+    "output/register.h=output::registerFeatures"
+    "regulations/viewersregister.h=regulations::registerViewers")

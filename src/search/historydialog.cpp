@@ -1,0 +1,489 @@
+#include "search/historydialog.h"
+
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/yield.h"
+#include "search/dialogparts.h"
+#include "search/hintpages.h"
+#include "shell/hintpanel.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace search {
+
+using namespace vestara;
+
+namespace {
+
+QLineEdit* readOnlyBox(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    return e;
+}
+
+QLabel* valueLabel(const char* name, QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("-"), parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QToolButton* navButton(const char* name, const QString& tip, const cmdbars::IconStore* icons, int icon,
+                       QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    SetButtonIcon(b, icons, icon);
+    b->setFixedSize(26, 24);
+    return b;
+}
+
+void fail(QWidget* parent, const QString& what, const QString& detail)
+{
+    ShowMessage(detail.isEmpty() ? what : what + QStringLiteral("\r\n") + detail, QStringLiteral("Error"),
+                MessageIcon::Critical, MessageButtons::Ok, parent);
+}
+
+} // namespace
+
+SearchHistoryDialog::SearchHistoryDialog(QWidget* owner) : QDialog(owner)
+{
+    MakeFixedDialog(this, QStringLiteral("frmSearchHistory"), QStringLiteral("Riwayat Pencarian"));
+    const cmdbars::IconStore* icons = DialogIcons();
+    m_hints = new shell::HintPanel(this);
+    m_hints->setObjectName(QStringLiteral("LabelMarkup"));
+    m_hints->setFixedWidth(179);
+    m_hints->setIconStore(icons);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("TabControl1"));
+    auto* page = new QWidget(m_tabs);
+    m_tabs->addTab(page, QStringLiteral("Riwayat Pencarian"));
+
+    auto* details = new QGroupBox(QStringLiteral("Keterangan"), page);
+    details->setObjectName(QStringLiteral("GBDetails"));
+    m_name = readOnlyBox("txtName", details);
+    m_categories = readOnlyBox("txtKategori", details);
+    m_types = readOnlyBox("txtJenis", details);
+    m_dates = valueLabel("lbltanggal", details);
+    m_year = valueLabel("lbltahun", details);
+    m_number = valueLabel("lblnomor", details);
+    m_keyword = readOnlyBox("txtKeyword", details);
+    m_method = valueLabel("lblMethod", details);
+    m_created = valueLabel("lblCreated", details);
+    auto* grid = new QGridLayout(details);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* value) {
+        grid->addWidget(new QLabel(caption, details), row, 0);
+        grid->addWidget(value, row++, 1);
+    };
+    add(QStringLiteral("Nama Berkas :"), m_name);
+    add(QStringLiteral("Kategori :"), m_categories);
+    add(QStringLiteral("Jenis Dok. :"), m_types);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->setSpacing(6);
+    dateRow->addWidget(m_dates, 1);
+    dateRow->addSpacing(12);
+    dateRow->addWidget(new QLabel(QStringLiteral("Tahun :"), details));
+    m_year->setMinimumWidth(36);
+    dateRow->addWidget(m_year);
+    grid->addWidget(new QLabel(QStringLiteral("Tanggal :"), details), row, 0);
+    grid->addLayout(dateRow, row++, 1);
+    add(QStringLiteral("Nomor :"), m_number);
+    add(QStringLiteral("Kata Kunci :"), m_keyword);
+    add(QStringLiteral("Metode :"), m_method);
+    add(QStringLiteral("Dibuat tgl. :"), m_created);
+    grid->setColumnStretch(1, 1);
+
+    m_first = navButton("cmdFirst", QStringLiteral("Pertama"), icons, 1021, page);
+    m_previous = navButton("cmdPrevious", QStringLiteral("Sebelumnya"), icons, 1023, page);
+    m_next = navButton("cmdNext", QStringLiteral("Berikutnya"), icons, 1022, page);
+    m_last = navButton("cmdLast", QStringLiteral("Terakhir"), icons, 1024, page);
+    m_info = new QLineEdit(page);
+    m_info->setObjectName(QStringLiteral("txtInfo"));
+    m_info->setReadOnly(true);
+    m_info->setAlignment(Qt::AlignCenter);
+    m_info->setFixedWidth(96);
+    m_info->setFocusPolicy(Qt::NoFocus);
+    auto* nav = new QHBoxLayout;
+    nav->setSpacing(2);
+    nav->addStretch(1);
+    nav->addWidget(m_first);
+    nav->addWidget(m_previous);
+    nav->addSpacing(4);
+    nav->addWidget(m_info);
+    nav->addSpacing(4);
+    nav->addWidget(m_next);
+    nav->addWidget(m_last);
+    nav->addStretch(1);
+
+    m_delete = new QPushButton(QStringLiteral("Hapus"), page);
+    m_delete->setObjectName(QStringLiteral("cmdHapus"));
+    m_clear = new QPushButton(QStringLiteral("Hapus Semua"), page);
+    m_clear->setObjectName(QStringLiteral("cmdClear"));
+    m_backup = new QPushButton(QStringLiteral("Backup"), page);
+    m_backup->setObjectName(QStringLiteral("cmdBackup"));
+    m_restore = new QPushButton(QStringLiteral("Restore"), page);
+    m_restore->setObjectName(QStringLiteral("cmdRestore"));
+    SetButtonIcon(m_delete, icons, 1604);
+    SetButtonIcon(m_clear, icons, 1605);
+    SetButtonIcon(m_backup, icons, 1603);
+    SetButtonIcon(m_restore, icons, 1606);
+    auto* actions = new QHBoxLayout;
+    for (QPushButton* b : {m_delete, m_clear, m_backup, m_restore}) {
+        b->setAutoDefault(false);
+        actions->addWidget(b);
+    }
+
+    m_flood = MakePercentBar(page);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(10, 10, 10, 10);
+    pageLayout->setSpacing(8);
+    pageLayout->addWidget(details);
+    pageLayout->addLayout(nav);
+    pageLayout->addLayout(actions);
+    pageLayout->addWidget(m_flood);
+    pageLayout->addStretch(1);
+
+    m_toggle = new shell::HintToggleButton(shell::HintToggleButton::Side::Left, this);
+    m_toggle->setObjectName(QStringLiteral("cmdshow"));
+    m_toggle->setIconStore(icons);
+    m_toggle->setAutoDefault(false);
+    m_open = new QPushButton(QStringLiteral("Buka"), this);
+    m_open->setObjectName(QStringLiteral("cmdBuka"));
+    m_open->setDefault(true);
+    m_close = new QPushButton(QStringLiteral("Batal"), this);
+    m_close->setObjectName(QStringLiteral("cmdTutup"));
+    m_close->setAutoDefault(false);
+    SetButtonIcon(m_open, icons, 1005);
+    SetButtonIcon(m_close, icons, 1602);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_toggle);
+    buttons->addStretch(1);
+    for (QPushButton* b : {m_open, m_close}) {
+        b->setMinimumWidth(81);
+        buttons->addWidget(b);
+    }
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_tabs, 1);
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->addWidget(m_hints);
+    layout->addLayout(right, 1);
+
+    connect(m_first, &QToolButton::clicked, this, &SearchHistoryDialog::showFirst);
+    connect(m_previous, &QToolButton::clicked, this, &SearchHistoryDialog::showPrevious);
+    connect(m_next, &QToolButton::clicked, this, &SearchHistoryDialog::showNext);
+    connect(m_last, &QToolButton::clicked, this, &SearchHistoryDialog::showLast);
+    connect(m_open, &QPushButton::clicked, this, &SearchHistoryDialog::openSaved);
+    connect(m_delete, &QPushButton::clicked, this, &SearchHistoryDialog::deleteSaved);
+    connect(m_clear, &QPushButton::clicked, this, &SearchHistoryDialog::clearHistory);
+    connect(m_backup, &QPushButton::clicked, this, &SearchHistoryDialog::backupHistory);
+    connect(m_restore, &QPushButton::clicked, this, &SearchHistoryDialog::restoreHistory);
+    connect(m_close, &QPushButton::clicked, this, &SearchHistoryDialog::reject);
+    connect(m_toggle, &shell::HintToggleButton::toggled, this, &SearchHistoryDialog::hintToggled);
+}
+
+SearchHistoryDialog::~SearchHistoryDialog() = default;
+
+bool SearchHistoryDialog::load()
+{
+    ModDefinition& s = md();
+    m_hints->setPages(HistoryHintPages());
+    m_history = std::make_unique<SearchHistory>(s);
+    if (!m_history->open()) {
+        // Said plainly: where the table was looked for.
+        ShowMessage(SaveListUnavailableText(s), QStringLiteral("Error"), MessageIcon::Critical,
+                    MessageButtons::Ok, parentWidget());
+        s.formLoadFailed = true;
+        return false;
+    }
+    showRecord();
+    const int needed = m_hints->heightForPages(m_hints->width());
+    if (needed > m_tabs->sizeHint().height())
+        m_tabs->setMinimumHeight(needed - 40);
+    setMinimumWidth(560);
+    setFixedSize(sizeHint());
+    return true;
+}
+
+void SearchHistoryDialog::showRecord()
+{
+    const auto row = m_history ? m_history->current() : std::nullopt;
+    if (!row) {
+        clearView();
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{m_delete, m_clear, m_backup, m_first, m_previous,
+                                                      m_next, m_last, m_open})
+        w->setEnabled(true);
+    m_name->setText(row->fileName);
+    m_categories->setText(row->summary.topic);
+    m_types->setText(row->summary.kind);
+    m_dates->setText(row->summary.dates);
+    m_year->setText(row->summary.year);
+    m_number->setText(row->summary.number);
+    m_keyword->setText(row->summary.keyword);
+    m_method->setText(row->summary.method);
+    m_created->setText(FormatCreated(row->created));
+    for (QLineEdit* e : {m_name, m_categories, m_types, m_keyword}) {
+        e->setCursorPosition(0);
+        e->setToolTip(e->text());
+    }
+    m_info->setText(QString::number(m_history->position()) + QStringLiteral(" dari ") +
+                    QString::number(m_history->count()));
+}
+
+void SearchHistoryDialog::clearView()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_delete, m_clear, m_backup, m_first, m_previous,
+                                                      m_next, m_last, m_open})
+        w->setEnabled(false);
+    for (QLineEdit* e : {m_name, m_categories, m_types, m_keyword}) {
+        e->setText(QStringLiteral("-"));
+        e->setToolTip(QString());
+    }
+    for (QLabel* l : {m_dates, m_year, m_number, m_method, m_created})
+        l->setText(QStringLiteral("-"));
+    m_info->setText(QStringLiteral("0 dari 0"));
+}
+
+void SearchHistoryDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_tabs->setEnabled(!busy);
+    m_open->setEnabled(!busy && m_history && m_history->count() > 0);
+    m_close->setEnabled(!busy);
+    m_toggle->setEnabled(!busy);
+    if (!busy)
+        m_flood->setValue(0);
+}
+
+bool SearchHistoryDialog::progress(int percent)
+{
+    m_flood->setValue(percent);
+    return true;
+}
+
+void SearchHistoryDialog::showFirst()
+{
+    m_history->first();
+    showRecord();
+}
+
+void SearchHistoryDialog::showPrevious()
+{
+    m_history->previous();
+    showRecord();
+}
+
+void SearchHistoryDialog::showNext()
+{
+    m_history->next();
+    showRecord();
+}
+
+void SearchHistoryDialog::showLast()
+{
+    m_history->last();
+    showRecord();
+}
+
+void SearchHistoryDialog::openSaved()
+{
+    if (m_busy || !m_history->current())
+        return;
+    setBusy(true);
+    std::optional<SearchHistory::Reopened> reopened;
+    {
+        const BusyPointer pointer;
+        reopened = m_history->reopen([this](int p) { m_flood->setValue(p); });
+    }
+    setBusy(false);
+    if (!reopened)
+        return;
+    PublishSavedResult(md(), std::move(*reopened));
+    m_listChanged = true;
+    accept();
+    YieldToEventLoop(true);
+}
+
+void SearchHistoryDialog::deleteSaved()
+{
+    const auto row = m_history->current();
+    if (m_busy || !row)
+        return;
+    if (ShowMessage(QStringLiteral("Hapus Berkas ") + row->fileName +
+                        QStringLiteral(" dari Tabel Riwayat Pencarian?"),
+                    QStringLiteral("Konfirmasi"), MessageIcon::Question, MessageButtons::YesNo,
+                    MessageAnswer::Yes, this) != MessageAnswer::Yes)
+        return;
+    setBusy(true);
+    ErrorInfo e;
+    {
+        const BusyPointer pointer;
+        e = m_history->deleteCurrent();
+    }
+    setBusy(false);
+    showRecord();
+    if (e)
+        ReportError(e, this);
+}
+
+void SearchHistoryDialog::clearHistory()
+{
+    if (m_busy || m_history->count() == 0)
+        return;
+    if (ShowMessage(QStringLiteral("Hapus seluruh data Riwayat Pencarian?"), QStringLiteral("Konfirmasi"),
+                    MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes,
+                    this) != MessageAnswer::Yes)
+        return;
+    setBusy(true);
+    ErrorInfo e;
+    {
+        const BusyPointer pointer;
+        e = m_history->clearListed();
+    }
+    setBusy(false);
+    showRecord();
+    if (e)
+        ReportError(e, this);
+}
+
+void SearchHistoryDialog::backupHistory()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    // Backups go to the documents folder by default, never into the program's own folders.
+    const QString file =
+        ChooseTableFile(this, QStringLiteral("Backup Database Riwayat Pencarian"), MyDocumentsPath(),
+                        DefaultSavedBackupName(QDateTime::currentDateTime()) + QStringLiteral(".dbf"), true);
+    if (file.isEmpty()) {
+        setBusy(false);
+        return;
+    }
+    YieldToEventLoop(true);
+    CopyResult r;
+    {
+        const BusyPointer pointer;
+        r = m_history->backup(file, [this](int p) { return progress(p); });
+    }
+    setBusy(false);
+    showRecord();
+    const QString failed = QStringLiteral("Proses Backup Gagal");
+    switch (r.outcome) {
+    case CopyOutcome::Done:
+        ShowMessage(QStringLiteral("Backup Database Riwayat Pencarian berhasil dijalankan."),
+                    QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, this);
+        break;
+    case CopyOutcome::Refused:
+        fail(this, failed,
+             QStringLiteral(
+                 "File %1 adalah tabel yang sedang digunakan Vestara dan tidak boleh ditimpa. Pilih "
+                 "nama file yang lain.")
+                 .arg(QFileInfo(file).fileName()));
+        break;
+    case CopyOutcome::CreateFailed:
+        fail(this, failed, QStringLiteral("File backup tidak dapat dibuat:\r\n") + file);
+        break;
+    default:
+        fail(this, failed, r.error.text);
+        break;
+    }
+}
+
+void SearchHistoryDialog::restoreHistory()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    const QString file = ChooseTableFile(this, QStringLiteral("Restore Database Riwayat Pencarian"),
+                                         MyDocumentsPath(), m_lastRestore, false);
+    if (file.isEmpty()) {
+        setBusy(false);
+        return;
+    }
+    m_lastRestore = file;
+    YieldToEventLoop(true);
+    CopyResult r;
+    {
+        const BusyPointer pointer;
+        r = m_history->restore(file, [this](int p) { return progress(p); });
+    }
+    setBusy(false);
+    showRecord();
+    const QString failed = QStringLiteral("Proses Restore Gagal");
+    switch (r.outcome) {
+    case CopyOutcome::Done:
+        ShowMessage(QStringLiteral("Restore Database Riwayat Pencarian berhasil dijalankan."),
+                    QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, this);
+        break;
+    case CopyOutcome::FormatMismatch:
+        ShowMessage(QStringLiteral("Format Database tidak sama."), QStringLiteral("Invalid Format"),
+                    MessageIcon::Warning, MessageButtons::Ok, this);
+        break;
+    case CopyOutcome::SourceEmpty:
+        ShowMessage(QStringLiteral("Tidak ada data pada database sumber."),
+                    QStringLiteral("Nothing to Restore"), MessageIcon::Warning, MessageButtons::Ok, this);
+        break;
+    case CopyOutcome::OpenFailed:
+        fail(this, failed, QStringLiteral("File yang dipilih bukan tabel yang dapat dibuka:\r\n") + file);
+        break;
+    case CopyOutcome::Refused:
+        fail(this, failed, QStringLiteral("Riwayat Pencarian tidak dapat dipulihkan dari tabelnya sendiri."));
+        break;
+    default:
+        fail(this, failed,
+             QStringLiteral("Riwayat Pencarian tidak berubah.") +
+                 (r.error.text.isEmpty() ? QString() : QStringLiteral("\r\n") + r.error.text));
+        break;
+    }
+}
+
+void SearchHistoryDialog::hintToggled(bool shown)
+{
+    m_hints->setVisible(shown);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setMinimumWidth(shown ? 560 : 0);
+    layout()->activate();
+    setFixedSize(sizeHint());
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchHistoryDialog::reject()
+{
+    if (!m_busy)
+        QDialog::done(m_listChanged ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void SearchHistoryDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace search

@@ -1,0 +1,222 @@
+#include "search/keywords.h"
+
+#include "common/files.h"
+#include "common/tablecalls.h"
+#include "xbase/engine.h"
+#include "xbase/table.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <iterator>
+
+namespace search {
+
+using namespace vestara;
+
+namespace {
+constexpr int kWordWidth = 50;
+}
+
+const QString& KeywordPunctuation()
+{
+    static const QString marks = [] {
+        QString m;
+        for (int c = 33; c <= 126; ++c)
+            if ((c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || c >= 123)
+                m += QChar(c);
+        return m;
+    }();
+    return marks;
+}
+
+QString StripPunctuation(const QString& text, const QString& marks)
+{
+    QString out = text;
+    for (QChar& ch : out)
+        if (marks.contains(ch))
+            ch = QLatin1Char(' ');
+    return out;
+}
+
+QString CollapseSpaces(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool pendingBlank = false;
+    for (QChar ch : text) {
+        if (ch == QLatin1Char(' ')) {
+            pendingBlank = !out.isEmpty();
+            continue;
+        }
+        if (pendingBlank)
+            out += QLatin1Char(' ');
+        pendingBlank = false;
+        out += ch;
+    }
+    return out;
+}
+
+QStringList UniqueIds(const QStringList& list)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& item : list)
+        if (!seen.contains(item)) {
+            seen.insert(item);
+            out << item;
+        }
+    return out;
+}
+
+QStringList KeywordWords(const QString& keyword)
+{
+    const QString collapsed = CollapseSpaces(StripPunctuation(keyword, KeywordPunctuation()));
+    if (collapsed.isEmpty())
+        return {};
+    return collapsed.split(QLatin1Char(' '));
+}
+
+QString WordKey(const QString& word)
+{
+    const QString upper = word.toUpper();
+    return upper.size() >= kWordWidth ? upper.left(kWordWidth)
+                                      : upper.leftJustified(kWordWidth, QLatin1Char(' '));
+}
+
+std::vector<std::int32_t> ParseIdList(QByteArrayView list)
+{
+    std::vector<std::int32_t> ids;
+    ids.reserve(std::size_t(list.size() / 5 + 1));
+    qsizetype start = 0;
+    const qsizetype n = list.size();
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && list[end] != ',')
+            ++end;
+        const qsizetype len = end - start;
+        // Plain decimal only: digits, no sign, no blanks, no leading zero (except "0" itself).
+        bool ok = len > 0 && len <= 10 && !(len > 1 && list[start] == '0');
+        std::int64_t value = 0;
+        for (qsizetype i = start; ok && i < end; ++i) {
+            const char c = list[i];
+            ok = c >= '0' && c <= '9';
+            value = value * 10 + (c - '0');
+        }
+        if (ok && value <= INT32_MAX)
+            ids.push_back(std::int32_t(value));
+        start = end + 1;
+    }
+    // The index writes IDs in the order it met them, which is mostly ascending already.
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+std::vector<std::int32_t> IdsInAllWords(const std::vector<std::vector<std::int32_t>>& lists)
+{
+    if (lists.empty())
+        return {};
+    // Intersect from the shortest list: every ID must be in every word's list (a word typed
+    // twice is one list twice and changes nothing).
+    std::vector<const std::vector<std::int32_t>*> order;
+    for (const auto& l : lists)
+        order.push_back(&l);
+    std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->size() < b->size(); });
+    std::vector<std::int32_t> out = *order.front();
+    std::vector<std::int32_t> next;
+    for (std::size_t i = 1; i < order.size() && !out.empty(); ++i) {
+        next.clear();
+        const auto& other = *order[i];
+        auto from = other.begin();
+        for (std::int32_t id : out) {
+            from = std::lower_bound(from, other.end(), id);
+            if (from == other.end())
+                break;
+            if (*from == id)
+                next.push_back(id);
+        }
+        out.swap(next);
+    }
+    return out;
+}
+
+std::vector<std::int32_t> IdsInAnyWord(const std::vector<std::vector<std::int32_t>>& lists)
+{
+    std::vector<std::int32_t> out;
+    for (const auto& l : lists) {
+        std::vector<std::int32_t> merged;
+        merged.reserve(out.size() + l.size());
+        std::set_union(out.begin(), out.end(), l.begin(), l.end(), std::back_inserter(merged));
+        out.swap(merged);
+    }
+    return out;
+}
+
+namespace {
+
+QString indexName(IndexTable which)
+{
+    return which == IndexTable::Titles ? QStringLiteral("LISTHAL") : QStringLiteral("LISTISI");
+}
+
+// The index table when a search of this engine left it open.
+TableHandle openIndex(ModDefinition& state, IndexTable which)
+{
+    if (!state.codeEngine)
+        return nullptr;
+    const QString dbf = ResolvePath(state.databaseFolder + indexName(which) + QStringLiteral(".dbf"));
+    if (dbf.isEmpty())
+        return nullptr;
+    const QString wanted = QFileInfo(dbf).canonicalFilePath();
+    for (xbase::Table* t : state.codeEngine->tables())
+        if (t->alias() == indexName(which) && QFileInfo(t->path()).canonicalFilePath() == wanted)
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+WordIndex::WordIndex(ModDefinition& state, IndexTable which) : m_state(state)
+{
+    TableHandle table = openIndex(state, which);
+    if (!table) {
+        table = d4open(state.codeEngine, state.databaseFolder + indexName(which));
+        if (CodeBaseErrorPending(state.codeEngine) || !table) {
+            if (table)
+                d4close(table);
+            return;
+        }
+    }
+    FieldHandle list = d4field(table, QStringLiteral("List"));
+    TagHandle tag = d4tag(table, QStringLiteral("WORD_TG"));
+    if (!list || !tag) {
+        d4close(table);
+        CodeBaseErrorPending(state.codeEngine);
+        return;
+    }
+    d4tagSelect(table, tag);
+    m_table = table;
+    m_list = list;
+}
+
+std::optional<std::vector<std::int32_t>> WordIndex::lookup(const QString& word)
+{
+    if (!m_table)
+        return std::nullopt;
+    m_state.lastResult = d4seek(m_table, WordKey(word));
+    if (m_state.lastResult != 0)
+        return std::nullopt;
+    return ParseIdList(QByteArrayView(ReadMemoBytes(m_list)));
+}
+
+void CloseWordIndexes(ModDefinition& state)
+{
+    for (IndexTable which : {IndexTable::Bodies, IndexTable::Titles})
+        if (TableHandle t = openIndex(state, which)) {
+            state.lastResult = d4close(t);
+            CodeBaseErrorPending(state.codeEngine);
+        }
+}
+
+} // namespace search

@@ -1,0 +1,84 @@
+#pragma once
+// Keywords and the word indexes LISTISI (bodies) and LISTHAL (titles): how a typed keyword becomes
+// words, how a word becomes a seek key, and the lookups that turn words into regulation IDs.
+//
+// An index entry holds one upper-case word (its first 50 characters) and the IDs of the
+// regulations whose stored text holds it, in decimal joined by ",". An ID written any other way
+// (sign, blanks, leading zeros) names no regulation and is ignored.
+#include "common/state.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace search {
+
+enum class KeywordMethod
+{
+    Phrase, // "Kalimat": every word, then the phrase in the text a reader sees
+    All,    // "Dan": every word
+    Any     // "Atau": any word
+};
+
+// The 32 ASCII punctuation marks a keyword loses (codes 33-47, 58-64, 91-96, 123-126).
+const QString& KeywordPunctuation();
+// Every character of `marks` in `text` replaced by one blank.
+QString StripPunctuation(const QString& text, const QString& marks);
+// Leading and trailing blanks removed, runs of blanks reduced to one (only U+0020 counts).
+QString CollapseSpaces(const QString& text);
+// Repeats removed, first occurrence and order kept, exact comparison.
+QStringList UniqueIds(const QStringList& list);
+// The words of a keyword as typed: punctuation stripped, blanks collapsed, split; typed case and
+// repeats kept. Empty when the keyword holds no word.
+QStringList KeywordWords(const QString& keyword);
+// The seek key of a word on WORD_TG: upper case, blanks up to 50; a word of 50 characters or more
+// is sought by its first 50, which is what the index keeps of it.
+QString WordKey(const QString& word);
+// The IDs of a LIST memo, each once, ascending; pieces that are not plain decimal numbers are
+// left out.
+std::vector<std::int32_t> ParseIdList(QByteArrayView list);
+
+// The IDs that every one of `lists` holds (so a word typed twice leaves what the word alone
+// leaves). The lists are ascending without repeats, as ParseIdList gives them; so is the result.
+std::vector<std::int32_t> IdsInAllWords(const std::vector<std::vector<std::int32_t>>& lists);
+// The IDs that any list holds, ascending, each once.
+std::vector<std::int32_t> IdsInAnyWord(const std::vector<std::vector<std::int32_t>>& lists);
+
+enum class IndexTable
+{
+    Bodies, // LISTISI
+    Titles  // LISTHAL
+};
+
+// One word index for lookups. The table stays open in the engine after a search, so the next
+// search of the same feature window finds it there instead of opening and closing the files
+// again (the window's close path closes every table; CloseWordIndexes closes these two early).
+// The word indexes change only through the online update, which never runs while a feature
+// window is open.
+class WordIndex
+{
+public:
+    WordIndex(vestara::ModDefinition& state, IndexTable which);
+    WordIndex(const WordIndex&) = delete;
+    WordIndex& operator=(const WordIndex&) = delete;
+
+    // False when the table could not be opened or lacks LIST or WORD_TG.
+    bool isOpen() const { return m_table != nullptr; }
+    // The IDs listed for the word; nothing when the word is not in the index.
+    std::optional<std::vector<std::int32_t>> lookup(const QString& word);
+
+private:
+    vestara::ModDefinition& m_state;
+    vestara::TableHandle m_table = nullptr;
+    vestara::FieldHandle m_list = nullptr;
+};
+
+// Closes LISTISI and LISTHAL when a search left them open.
+void CloseWordIndexes(vestara::ModDefinition& state);
+
+} // namespace search

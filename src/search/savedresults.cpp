@@ -1,0 +1,590 @@
+#include "search/savedresults.h"
+
+#include "common/files.h"
+#include "common/tablecalls.h"
+#include "common/yield.h"
+#include "search/keywords.h"
+#include "search/searchrun.h"
+#include "search/tablefiles.h"
+#include "xbase/table.h"
+#include "xbase/tag.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <unordered_set>
+
+namespace search {
+
+using namespace vestara;
+
+namespace {
+
+enum Field
+{
+    FFileName,
+    FFamily,
+    FTopic,
+    FKind,
+    FDates,
+    FYear,
+    FNumber,
+    FKeyword,
+    FMethod,
+    FCreated,
+    FList
+};
+
+using Fields = std::array<FieldHandle, kSavedResultFields.size()>;
+
+QString trimRight(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
+// The eleven fields; a missing one leaves a null handle and raises no engine error.
+Fields fieldsOf(EngineHandle engine, TableHandle table)
+{
+    Fields f{};
+    const int old = code4errFieldName(engine, 0);
+    for (std::size_t i = 0; i < f.size(); ++i)
+        f[i] = d4field(table, QLatin1String(kSavedResultFields[i]));
+    code4errFieldName(engine, old);
+    CodeBaseErrorPending(engine);
+    return f;
+}
+
+bool complete(const Fields& f)
+{
+    return std::all_of(f.begin(), f.end(), [](FieldHandle h) { return h != nullptr; });
+}
+
+FieldHandle optionalField(EngineHandle engine, TableHandle table, const char* name)
+{
+    const int old = code4errFieldName(engine, 0);
+    FieldHandle f = d4field(table, QLatin1String(name));
+    code4errFieldName(engine, old);
+    CodeBaseErrorPending(engine);
+    return f;
+}
+
+int percentOf(std::int64_t done, std::int64_t total)
+{
+    return total > 0 ? int(std::lround(double(done) * 100.0 / double(total))) : 100;
+}
+
+QString saveListPath(const ModDefinition& s)
+{
+    return s.settingsFolder + QStringLiteral("SAVELIST");
+}
+
+// Copies the eleven fields of the current source row into the new row (texts right-trimmed).
+int copyRow(const Fields& from, const Fields& to)
+{
+    int worst = 0;
+    auto keep = [&worst](int rc) { worst = std::min(worst, rc); };
+    for (Field f : {FFileName, FTopic, FKind, FDates, FNumber, FKeyword, FMethod})
+        keep(AssignFieldText(to[f], trimRight(ReadFieldText(from[f]))));
+    for (Field f : {FFamily, FYear})
+        keep(f4assignLong(to[f], f4long(from[f])));
+    const QString created = ReadFieldDateTime(from[FCreated]);
+    if (!created.trimmed().isEmpty())
+        keep(f4assignDateTime(to[FCreated], created));
+    keep(f4memoAssign(to[FList], ReadMemoText(from[FList])));
+    return worst;
+}
+
+} // namespace
+
+int FamilyCode(const QString& family)
+{
+    if (family == QLatin1String("DOKPAJAK"))
+        return 1;
+    if (family == QLatin1String("DOKBC"))
+        return 2;
+    if (family == QLatin1String("DOKTAMBAH"))
+        return 3;
+    return 0;
+}
+
+QString HistoryQuery(const QString& family)
+{
+    const int code = FamilyCode(family);
+    return code == 0 ? QString() : QStringLiteral("JNSPERATURAN=") + QString::number(code);
+}
+
+QString FormatCreated(const QString& stored)
+{
+    if (stored.trimmed().isEmpty())
+        return QStringLiteral("-");
+    return (FormatDate(stored.left(8)) + QLatin1Char(' ') + stored.mid(8)).trimmed();
+}
+
+QStringList HighlightWordsFor(const QString& keyword, const QString& method)
+{
+    const QString k = keyword.trimmed();
+    if (k.isEmpty() || k == QLatin1String("-"))
+        return {QString()};
+    if (method.trimmed() == QLatin1String("Kalimat"))
+        return {k};
+    return UniqueIds(k.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
+
+QString DefaultSavedBackupName(const QDateTime& now)
+{
+    return QStringLiteral("BSav-") + now.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+QString SaveListUnavailableText(const ModDefinition& s)
+{
+    return QStringLiteral("Tabel Riwayat Pencarian (SAVELIST) tidak ditemukan atau tidak dapat dibuka di "
+                          "folder pengaturan:\r\n") +
+           s.settingsFolder;
+}
+
+// --- saving --------------------------------------------------------------------------------------
+
+SaveResult SaveSearchResult(ModDefinition& s, const QString& name, const SearchSummary& summary,
+                            const QDateTime& created, const std::function<void(int)>& progress)
+{
+    SaveResult result;
+    if (name.trimmed().isEmpty()) {
+        result.outcome = SaveOutcome::EmptyName;
+        return result;
+    }
+    TableHandle table = d4open(s.codeEngine, saveListPath(s));
+    if (CodeBaseErrorPending(s.codeEngine) || !table) {
+        if (table)
+            d4close(table);
+        result.outcome = SaveOutcome::TableUnavailable;
+        return result;
+    }
+    auto finish = [&](SaveOutcome outcome) {
+        d4close(table);
+        CodeBaseErrorPending(s.codeEngine);
+        result.outcome = outcome;
+        return result;
+    };
+    const Fields f = fieldsOf(s.codeEngine, table);
+    if (!complete(f))
+        return finish(SaveOutcome::TableUnavailable);
+    FieldHandle nourut = optionalField(s.codeEngine, table, "NOURUT");
+
+    // A name is unique in the whole table, whatever its family and letter case.
+    const QString key = trimRight(name).toUpper();
+    bool taken = false;
+    const int oldTagErrors = code4errFieldName(s.codeEngine, 0);
+    TagHandle tag = d4tag(table, QStringLiteral("FNAME_TG"));
+    code4errFieldName(s.codeEngine, oldTagErrors);
+    CodeBaseErrorPending(s.codeEngine);
+    std::int32_t lastNumber = 0;
+    if (tag)
+        taken = t4seekN(tag, key.leftJustified(180, QLatin1Char(' ')), 180, 0) == 0;
+    for (int rc = d4top(table); rc == 0; rc = d4skip(table, 1)) {
+        if (!tag && trimRight(ReadFieldText(f[FFileName])).toUpper() == key)
+            taken = true;
+        if (nourut)
+            lastNumber = std::max(lastNumber, f4long(nourut));
+    }
+    CodeBaseErrorPending(s.codeEngine);
+    if (taken)
+        return finish(SaveOutcome::Duplicate);
+
+    // The IDs of the listed regulations, in the list's order.
+    FieldHandle id = s.regulationIdField ? s.regulationIdField : d4field(s.mainTable, QStringLiteral("ID"));
+    QStringList ids;
+    std::unordered_set<std::int32_t> seen;
+    const std::int64_t total = std::int64_t(s.recordList.size());
+    std::int64_t done = 0;
+    for (std::int32_t record : s.recordList) {
+        YieldToEventLoop();
+        if (seen.insert(record).second && GoToRecord(s.mainTable, record) == 0)
+            ids << QString::number(f4long(id));
+        if (progress)
+            progress(percentOf(++done, total));
+    }
+    CodeBaseErrorPending(s.codeEngine);
+
+    if (d4appendStart(table, 0) != 0)
+        return finish(SaveOutcome::AppendFailed);
+    int rc = d4blank(table);
+    auto keep = [&rc](int code) { rc = std::min(rc, code); };
+    keep(AssignFieldText(f[FFileName], name));
+    keep(f4assignLong(f[FFamily], FamilyCode(s.documentFamily)));
+    keep(AssignFieldText(f[FTopic], summary.topic));
+    keep(AssignFieldText(f[FKind], summary.kind));
+    keep(AssignFieldText(f[FDates], summary.dates));
+    keep(f4assignLong(f[FYear], summary.year == QLatin1String("-") ? 0 : summary.year.toInt()));
+    keep(AssignFieldText(f[FNumber], summary.number));
+    keep(AssignFieldText(f[FKeyword], summary.keyword));
+    keep(AssignFieldText(f[FMethod], summary.method));
+    keep(f4assignDateTime(f[FCreated], created.toString(QStringLiteral("yyyyMMddHH:mm:ss"))));
+    keep(f4memoAssign(f[FList], ids.join(QLatin1Char(','))));
+    // Numbered in the order saved, so the history lists the oldest first.
+    if (nourut)
+        keep(f4assignLong(nourut, lastNumber + 1));
+    if (rc < 0 || d4append(table) != 0) {
+        result.error = EngineError(s.codeEngine);
+        return finish(SaveOutcome::AppendFailed);
+    }
+    return finish(SaveOutcome::Saved);
+}
+
+// --- the history -----------------------------------------------------------------------------------
+
+SearchHistory::SearchHistory(ModDefinition& state) : m_state(state) {}
+
+SearchHistory::~SearchHistory()
+{
+    close();
+}
+
+void SearchHistory::close()
+{
+    if (m_relation)
+        relate4freeVB(m_relation, 0);
+    m_relation = nullptr;
+    if (m_table)
+        d4close(m_table);
+    m_table = nullptr;
+    m_fields = {};
+    m_nourut = nullptr;
+    CodeBaseErrorPending(m_state.codeEngine);
+}
+
+bool SearchHistory::reopenTable()
+{
+    TableHandle table = d4open(m_state.codeEngine, saveListPath(m_state));
+    if (CodeBaseErrorPending(m_state.codeEngine) || !table) {
+        if (table)
+            d4close(table);
+        return false;
+    }
+    const Fields f = fieldsOf(m_state.codeEngine, table);
+    RelationHandle relation = complete(f) ? relate4init(table) : nullptr;
+    if (!relation) {
+        d4close(table);
+        CodeBaseErrorPending(m_state.codeEngine);
+        return false;
+    }
+    m_table = table;
+    m_relation = relation;
+    m_fields = f;
+    m_nourut = optionalField(m_state.codeEngine, table, "NOURUT");
+    return true;
+}
+
+bool SearchHistory::open()
+{
+    close();
+    if (!reopenTable())
+        return false;
+    requery();
+    return true;
+}
+
+void SearchHistory::requery()
+{
+    m_state.lastResult = relate4querySet(m_relation, HistoryQuery(m_state.documentFamily));
+    relate4sortSet(m_relation, m_nourut ? QStringLiteral("ASCEND(NOURUT)") : QString());
+    relate4skipEnableVB(m_relation, 1);
+    m_count = std::max(0, relate4count(m_relation));
+    first();
+}
+
+void SearchHistory::first()
+{
+    if (!m_relation || m_count == 0) {
+        m_position = 0;
+        return;
+    }
+    m_state.lastResult = relate4top(m_relation);
+    m_position = 1;
+}
+
+void SearchHistory::last()
+{
+    if (!m_relation || m_count == 0) {
+        m_position = 0;
+        return;
+    }
+    m_state.lastResult = relate4bottom(m_relation);
+    m_position = m_count;
+}
+
+void SearchHistory::previous()
+{
+    if (m_count == 0)
+        return;
+    m_state.lastResult = relate4skip(m_relation, -1);
+    if (m_state.lastResult != 0)
+        first();
+    else
+        --m_position;
+}
+
+void SearchHistory::next()
+{
+    if (m_count == 0)
+        return;
+    m_state.lastResult = relate4skip(m_relation, 1);
+    if (m_state.lastResult != 0)
+        last();
+    else
+        ++m_position;
+}
+
+std::optional<SavedResultRow> SearchHistory::current() const
+{
+    if (!m_table || m_position == 0)
+        return std::nullopt;
+    const Fields& f = m_fields;
+    SavedResultRow row;
+    row.fileName = trimRight(ReadFieldText(f[FFileName]));
+    row.family = f4long(f[FFamily]);
+    row.summary.topic = trimRight(ReadFieldText(f[FTopic]));
+    row.summary.kind = trimRight(ReadFieldText(f[FKind]));
+    row.summary.dates = trimRight(ReadFieldText(f[FDates]));
+    const std::int32_t year = f4long(f[FYear]);
+    row.summary.year = year == 0 ? QStringLiteral("-") : QString::number(year);
+    row.summary.number = trimRight(ReadFieldText(f[FNumber]));
+    row.summary.keyword = trimRight(ReadFieldText(f[FKeyword]));
+    row.summary.method = trimRight(ReadFieldText(f[FMethod]));
+    row.created = ReadFieldDateTime(f[FCreated]);
+    row.list = ReadMemoText(f[FList]);
+    return row;
+}
+
+std::optional<SearchHistory::Reopened> SearchHistory::reopen(const std::function<void(int)>& progress)
+{
+    const auto row = current();
+    if (!row)
+        return std::nullopt;
+    const std::vector<std::int32_t> ids = ParseIdList(QByteArrayView(row->list.toLatin1()));
+    const std::unordered_set<std::int32_t> set(ids.begin(), ids.end());
+    if (progress)
+        progress(0);
+    Reopened out;
+    out.records = RecordsPassing(m_state, FamilyFilter(m_state.documentFamily), &set);
+    out.highlightWords = HighlightWordsFor(row->summary.keyword, row->summary.method);
+    out.summary = row->summary;
+    if (progress)
+        progress(100);
+    return out;
+}
+
+ErrorInfo SearchHistory::deleteCurrent()
+{
+    if (!m_table || m_position == 0)
+        return {};
+    ErrorInfo error;
+    if (d4delete(m_table) < 0 || d4pack(m_table) < 0 || d4memoCompress(m_table) < 0)
+        error = EngineError(m_state.codeEngine);
+    CodeBaseErrorPending(m_state.codeEngine);
+    requery();
+    return error;
+}
+
+ErrorInfo SearchHistory::clearListed()
+{
+    if (!m_table)
+        return {};
+    // Only the rows this history shows: a family window leaves the other families' results alone.
+    std::vector<std::int32_t> records;
+    for (m_state.lastResult = relate4top(m_relation); m_state.lastResult == 0;
+         m_state.lastResult = relate4skip(m_relation, 1))
+        records.push_back(d4recNoLow(m_table));
+    ErrorInfo error;
+    for (std::int32_t r : records) {
+        YieldToEventLoop();
+        if (GoToRecord(m_table, r) != 0 || d4delete(m_table) < 0) {
+            error = EngineError(m_state.codeEngine);
+            break;
+        }
+    }
+    if (d4pack(m_table) < 0 || d4memoCompress(m_table) < 0)
+        if (!error)
+            error = EngineError(m_state.codeEngine);
+    CodeBaseErrorPending(m_state.codeEngine);
+    requery();
+    return error;
+}
+
+CopyResult SearchHistory::backup(const QString& file, const RowProgress& progress)
+{
+    CopyResult result;
+    if (!m_table) {
+        result.outcome = CopyOutcome::CreateFailed;
+        return result;
+    }
+    const QString target = WithDbf(file);
+    if (IsLiveTable(m_state, target)) {
+        result.outcome = CopyOutcome::Refused;
+        return result;
+    }
+    // The copy is made under a name of its own beside the target and takes the chosen name only
+    // when complete.
+    const QString tempBase = FreshBase(QFileInfo(target).absolutePath(), QStringLiteral("~bsav"));
+    const int oldOpen = code4errOpen(m_state.codeEngine, 0);
+    FieldList fields = d4fieldInfo(m_table);
+    TableHandle copy = d4create(m_state.codeEngine, tempBase + QStringLiteral(".dbf"), fields);
+    u4freeDefault(fields);
+    code4errOpen(m_state.codeEngine, oldOpen);
+    if (CodeBaseErrorPending(m_state.codeEngine) || !copy) {
+        if (copy)
+            d4close(copy);
+        RemoveFiles(FilesOf(tempBase + QStringLiteral(".dbf")));
+        result.outcome = CopyOutcome::CreateFailed;
+        return result;
+    }
+    const Fields to = fieldsOf(m_state.codeEngine, copy);
+    const std::int32_t total = d4recCountDo(m_table);
+    for (m_state.lastResult = d4top(m_table); m_state.lastResult == 0;
+         m_state.lastResult = d4skip(m_table, 1)) {
+        YieldToEventLoop();
+        if (d4appendStart(copy, 0) != 0 || d4blank(copy) != 0 || copyRow(m_fields, to) < 0 ||
+            d4append(copy) != 0) {
+            result.outcome = CopyOutcome::CopyFailed;
+            result.error = EngineError(m_state.codeEngine);
+            break;
+        }
+        ++result.rows;
+        if (progress && !progress(percentOf(result.rows, total))) {
+            result.outcome = CopyOutcome::CopyFailed;
+            break;
+        }
+    }
+    const TableFiles temp = FilesOf(tempBase + QStringLiteral(".dbf"));
+    if (d4close(copy) < 0 && result.outcome == CopyOutcome::Done)
+        result.outcome = CopyOutcome::CopyFailed;
+    CodeBaseErrorPending(m_state.codeEngine);
+    if (result.outcome == CopyOutcome::Done) {
+        if (ErrorInfo e = PutTableInPlace(temp, target)) {
+            result.outcome = CopyOutcome::CopyFailed;
+            result.error = e;
+        }
+    } else {
+        RemoveFiles(temp);
+    }
+    first();
+    return result;
+}
+
+CopyResult SearchHistory::restore(const QString& file, const RowProgress& progress)
+{
+    CopyResult result;
+    if (!m_table) {
+        result.outcome = CopyOutcome::OpenFailed;
+        return result;
+    }
+    const QString live = m_table->path();
+    if (CanonicalPath(WithDbf(file)) == CanonicalPath(live) || CanonicalPath(file) == CanonicalPath(live)) {
+        result.outcome = CopyOutcome::Refused;
+        return result;
+    }
+    TableHandle source = d4open(m_state.codeEngine, file);
+    if (CodeBaseErrorPending(m_state.codeEngine) || !source) {
+        if (source)
+            d4close(source);
+        result.outcome = CopyOutcome::OpenFailed;
+        return result;
+    }
+    auto finish = [&](CopyOutcome outcome) {
+        d4close(source);
+        CodeBaseErrorPending(m_state.codeEngine);
+        result.outcome = outcome;
+        return result;
+    };
+    const Fields from = fieldsOf(m_state.codeEngine, source);
+    if (!complete(from))
+        return finish(CopyOutcome::FormatMismatch);
+    const std::int32_t total = d4recCountDo(source);
+    if (total <= 0)
+        return finish(CopyOutcome::SourceEmpty);
+
+    // The new list goes into a table of SAVELIST's layout and index beside it.
+    const QString tempBase = FreshBase(QFileInfo(live).absolutePath(), QStringLiteral("~sav"));
+    FieldList fields = d4fieldInfo(m_table);
+    TableHandle fresh = d4create(m_state.codeEngine, tempBase + QStringLiteral(".dbf"), fields);
+    u4freeDefault(fields);
+    if (CodeBaseErrorPending(m_state.codeEngine) || !fresh) {
+        if (fresh)
+            d4close(fresh);
+        RemoveFiles(FilesOf(tempBase + QStringLiteral(".dbf")));
+        return finish(CopyOutcome::CreateFailed);
+    }
+    const Fields to = fieldsOf(m_state.codeEngine, fresh);
+    FieldHandle nourut = optionalField(m_state.codeEngine, fresh, "NOURUT");
+    for (m_state.lastResult = d4top(source); m_state.lastResult == 0;
+         m_state.lastResult = d4skip(source, 1)) {
+        YieldToEventLoop();
+        if (d4appendStart(fresh, 0) != 0 || d4blank(fresh) != 0 || copyRow(from, to) < 0 ||
+            (nourut && f4assignLong(nourut, result.rows + 1) < 0) || d4append(fresh) != 0) {
+            result.outcome = CopyOutcome::CopyFailed;
+            result.error = EngineError(m_state.codeEngine);
+            break;
+        }
+        ++result.rows;
+        if (progress && !progress(percentOf(result.rows, total))) {
+            result.outcome = CopyOutcome::CopyFailed;
+            break;
+        }
+    }
+    if (result.outcome == CopyOutcome::Done) {
+        for (int i = 0; i < m_table->tagCount(); ++i) {
+            const xbase::Tag* tag = m_table->tag(i);
+            xbase::TagInfo info;
+            info.name = tag->name();
+            info.key = tag->keyExpression();
+            info.filter = tag->forExpression();
+            info.descending = tag->descending();
+            info.unique = tag->unique();
+            info.candidate = tag->candidate();
+            if (!fresh->createTag(info)) {
+                result.outcome = CopyOutcome::CopyFailed;
+                result.error = EngineError(m_state.codeEngine);
+                break;
+            }
+        }
+    }
+    const TableFiles freshFiles = FilesOf(tempBase + QStringLiteral(".dbf"));
+    if (d4close(fresh) < 0 && result.outcome == CopyOutcome::Done)
+        result.outcome = CopyOutcome::CopyFailed;
+    CodeBaseErrorPending(m_state.codeEngine);
+    if (result.outcome != CopyOutcome::Done) {
+        RemoveFiles(freshFiles);
+        const CopyOutcome outcome = result.outcome;
+        finish(outcome);
+        first();
+        return result;
+    }
+    finish(CopyOutcome::Done);
+
+    // Complete: SAVELIST steps aside for the new table, and comes back if that fails.
+    close();
+    ErrorInfo swapped = PutTableInPlace(freshFiles, live);
+    if (!reopenTable() && !swapped)
+        swapped = makeError(err::TableOpen, SaveListUnavailableText(m_state));
+    if (swapped) {
+        result.outcome = CopyOutcome::CopyFailed;
+        result.error = swapped;
+    }
+    if (m_table)
+        requery();
+    return result;
+}
+
+void PublishSavedResult(ModDefinition& s, SearchHistory::Reopened reopened)
+{
+    s.recordList = std::move(reopened.records);
+    s.recordCount = std::int32_t(s.recordList.size());
+    s.highlightWords = reopened.highlightWords;
+    SearchCriteria criteria;
+    criteria.saved = reopened.summary;
+    s.lastSearchCriteria = {std::make_shared<SearchCriteria>(criteria)};
+    ResetBaseQuery(s);
+}
+
+} // namespace search
