@@ -331,11 +331,13 @@ TEST_F(SampleDbTest, HyperlinkPositionsPointAtTheLinkTexts)
 TEST_F(SampleDbTest, WordIndexesAgreeWithTheStoredTexts)
 {
     TableHandle rules = open(built->database, QStringLiteral("DFRULE"));
-    // word -> IDs, from the stored memos, by an independent reading of the rule.
+    // word -> IDs, from the stored memos, by an independent reading of the rule: bodies by the
+    // text a reader sees, so RTF control words (\b, \par, \fs24 ...) are never words.
     QHash<QString, QSet<int>> expectedBodies, expectedTitles;
     for (int rc = d4top(rules); rc == 0; rc = d4skip(rules, 1)) {
         const int id = f4long(d4field(rules, QStringLiteral("ID")));
-        for (const QString& w : wordsOf(ReadMemoText(d4field(rules, QStringLiteral("BODYDOKUMEN")))))
+        for (const QString& w :
+             wordsOf(richtext::plainTextFromRtf(ReadMemoBytes(d4field(rules, QStringLiteral("BODYDOKUMEN"))))))
             expectedBodies[w].insert(id);
         for (const QString& w : wordsOf(ReadMemoText(d4field(rules, QStringLiteral("PERIHALDOKUMEN")))))
             expectedTitles[w].insert(id);

@@ -1,6 +1,7 @@
 #include "sampledb/wordindex.h"
 
 #include "common/tablecalls.h"
+#include "richtext/rtf.h"
 #include "xbase/codepage.h"
 #include "xbase/field.h"
 #include "xbase/table.h"
@@ -117,6 +118,11 @@ void WordIndexBuilder::addRecord(std::int32_t id, QByteArrayView text)
         if (ids.empty() || ids.back() != id)
             ids.push_back(id);
     }
+}
+
+void WordIndexBuilder::addRtfRecord(std::int32_t id, const QByteArray& rtf)
+{
+    addRecord(id, xbase::Codec::windows1252()->encode(richtext::plainTextFromRtf(rtf)));
 }
 
 int WordIndexBuilder::write(xbase::Table& index, const QString& idFieldName) const

@@ -3,8 +3,8 @@
 // update extends them, so that a keyword typed in the search finds exactly the regulations whose
 // stored text holds the word.
 //
-// Word formation for the index: the memo text exactly as stored (RTF markup included), every
-// character of the 50-character punctuation set replaced by a blank, CR, LF and tab by a blank,
+// Word formation for the index: the text (for RTF bodies, the text a reader sees: RTF control
+// words are formatting, not words, and must never make a regulation match), every character of the 50-character punctuation set replaced by a blank, CR, LF and tab by a blank,
 // no-break spaces by a blank, blanks collapsed and trimmed, upper-cased, split at blanks; each word
 // counts once per record. An entry holds the word (its first 50 characters), the number of IDs and
 // the IDs in the order the records were met, joined by ",".
@@ -41,6 +41,8 @@ class WordIndexBuilder
 public:
     // Adds the words of one record (Windows-1252 text as stored).
     void addRecord(std::int32_t id, QByteArrayView cp1252Text);
+    // Adds the words of an RTF body: the words of its plain text.
+    void addRtfRecord(std::int32_t id, const QByteArray& rtf);
     int wordCount() const { return int(m_words.size()); }
 
     // Appends one entry per word, in the order the words were first met, with word numbers

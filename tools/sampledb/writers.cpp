@@ -361,7 +361,8 @@ ErrorInfo WriteRegulationTables(xbase::Engine& engine, const QString& databaseFo
 ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder, const SampleData& data)
 {
     report(data.options, QStringLiteral("LISTISI, LISTHAL"));
-    // The words come from the memos as stored in DFRULE, as the online update reads them.
+    // The words come from the memos stored in DFRULE: the titles as they are, the bodies as a
+    // reader sees them.
     WordIndexBuilder bodies;
     WordIndexBuilder titles;
     {
@@ -380,7 +381,7 @@ ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder,
         for (int rc = rules->top(); rc == 0; rc = rules->skip(1)) {
             const auto n = std::int32_t(id->toLong());
             titles.addRecord(n, title->memo());
-            bodies.addRecord(n, body->memo());
+            bodies.addRtfRecord(n, body->memo());
         }
         engine.close(rules);
     }
