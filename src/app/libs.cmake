@@ -1,5 +1,5 @@
 # The libraries the executable links. Extend as subsystems land.
-set(VESTARA_APP_LIBS vestara_shell vestara_regulations vestara_output vestara_regviewers)
+set(VESTARA_APP_LIBS vestara_shell vestara_regulations vestara_output vestara_searchservices)
 
 # The functions that plug a subsystem's feature openers and dialogs into the main window's
 # dispatch (see src/shell/features.h), each written "header=function", for example
@@ -8,4 +8,4 @@ set(VESTARA_APP_LIBS vestara_shell vestara_regulations vestara_output vestara_re
 set(VESTARA_APP_REGISTRATIONS
     "regulations/register.h=regulations::registerFeatures"
     "output/register.h=output::registerFeatures"
-    "regulations/viewersregister.h=regulations::registerViewers")
+    "search/services.h=search::registerSearchServices")
