@@ -41,6 +41,16 @@ void RegulationTextView::setBody(const QByteArray& rtf)
     moveCursor(QTextCursor::Start);
 }
 
+void RegulationTextView::setPlainBody(const QString& text)
+{
+    document()->clear();
+    document()->setProperty(kViewFormattedProperty, false);
+    setPlainText(text);
+    rebuildPositions();
+    m_links.clear();
+    moveCursor(QTextCursor::Start);
+}
+
 void RegulationTextView::clearBody()
 {
     document()->clear();

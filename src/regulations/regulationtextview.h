@@ -19,6 +19,8 @@ public:
 
     // Replaces the document with the RTF body (an empty or unreadable body shows an empty text).
     void setBody(const QByteArray& rtf);
+    // Replaces the document with plain text (the comparison's first pane).
+    void setPlainBody(const QString& text);
     // Empties the text.
     void clearBody();
     // The text as the classic control reads it; index i is rich-edit position i.

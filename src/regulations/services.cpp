@@ -1,7 +1,6 @@
 #include "regulations/services.h"
 
 #include "common/files.h"
-#include "regulations/attachmentpagewindow.h"
 #include "shell/features.h"
 
 namespace regulations {
@@ -10,7 +9,6 @@ namespace {
 RegulationServices defaults()
 {
     RegulationServices s;
-    s.showAttachmentPage = &AttachmentPageWindow::open;
     s.openPdf = [](const QString& path) { return vestara::ShellOpen(path); };
     return s;
 }

@@ -49,8 +49,8 @@ struct RegulationServices
     std::function<bool(const QString& pdfPath)> openPdf;
 };
 
-// The program's services (the defaults: the built-in page viewer and the desktop's PDF viewer; the
-// rest empty).
+// The program's services (the default: the desktop's PDF viewer; the rest empty until the
+// subsystems register).
 RegulationServices& services();
 // Back to the defaults (tests).
 void resetServices();

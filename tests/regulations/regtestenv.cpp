@@ -150,11 +150,17 @@ void RegTestEnv::buildTiny(const std::vector<TinyRegulation>& rules,
                                          fd("DOKBC", 'N', 1), fd("DOKTAMBAH", 'N', 1)});
         ASSERT_NE(t, nullptr);
         const char* names[] = {"Undang-Undang", "Peraturan Menteri Keuangan", "Surat Edaran"};
+        // The families a type belongs to: laws everywhere, finance-minister regulations in tax and
+        // customs, circulars in tax only.
+        const int families[3][3] = {{1, 1, 1}, {1, 1, 0}, {1, 0, 0}};
         for (int i = 0; i < 3; ++i) {
             t->appendStart();
             t->blank();
             t->field(u"IDJENIS")->assignLong(i + 1);
             t->field(u"DESC")->assign(QByteArrayView(names[i]));
+            t->field(u"DOKPAJAK")->assignLong(families[i][0]);
+            t->field(u"DOKBC")->assignLong(families[i][1]);
+            t->field(u"DOKTAMBAH")->assignLong(families[i][2]);
             t->append();
         }
         xbase::TagInfo tag;

@@ -90,9 +90,9 @@ public:
 
     // The sample database of `regulations` regulations.
     void buildSample(int regulations = 60, std::uint64_t seed = 1);
-    // A tiny library: LISTJENIS (types 1 "Undang-Undang", 2 "Peraturan Menteri Keuangan",
-    // 3 "Surat Edaran"), DFRULE with these rows, DFLAMP with (id, regulation, text) rows, FAVORITE
-    // (a root when none given) and SETTING.
+    // A tiny library: LISTJENIS (types 1 "Undang-Undang" in every family, 2 "Peraturan Menteri
+    // Keuangan" in tax and customs, 3 "Surat Edaran" in tax), DFRULE with these rows, DFLAMP with
+    // (id, regulation, text) rows, FAVORITE (a root when none given) and SETTING.
     void buildTiny(const std::vector<TinyRegulation>& rules,
                    const std::vector<std::tuple<int, int, QByteArray>>& attachments = {},
                    const std::vector<TinyFavorite>& favorites = {}, bool candidateFavoriteKey = false);

@@ -1,0 +1,193 @@
+// The document viewer (the attachment viewer's window) with a 300-page RTF document.
+// Targets: opening (the document replaced, paginated, its panes and footers set, the first frame
+// drawn) under 300 ms; each frame while scrolling drawn under 16 ms.
+#include "common/state.h"
+#include "docview/textviewerwindow.h"
+#include "richtext/rtf.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+using namespace docview;
+
+namespace {
+
+// About 300 A4 pages of an attachment: numbered articles, justified, with bold and shaded runs and
+// a rate table every 40 articles.
+const QByteArray& bigRtf()
+{
+    static const QByteArray rtf = [] {
+        QString h = QStringLiteral("<html><body style=\"font-family:Verdana; font-size:10pt\">");
+        for (int i = 1; i <= 4300; ++i) {
+            h += QStringLiteral(
+                     "<p align=\"justify\"><b>Pasal %1</b> Penghasilan yang dipotong Pajak Penghasilan "
+                     "Pasal 21 adalah penghasilan yang diterima atau diperoleh secara teratur, termasuk "
+                     "<span style=\"background-color:#dcebff\">tunjangan dan imbalan</span> yang diberikan "
+                     "oleh pemberi kerja kepada pegawai tetap dalam tahun pajak berjalan.</p>")
+                     .arg(i);
+            if (i % 40 == 0) {
+                h +=
+                    QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
+                for (int r = 0; r < 6; ++r)
+                    h += QStringLiteral("<tr><td>Lapisan %1</td><td>%2%</td><td>keterangan</td></tr>")
+                             .arg(r)
+                             .arg(5 * r);
+                h += QStringLiteral("</table>");
+            }
+        }
+        QTextDocument doc;
+        doc.setHtml(h + QStringLiteral("</body></html>"));
+        return richtext::writeRtf(doc);
+    }();
+    return rtf;
+}
+
+struct Viewer
+{
+    TextViewerWindow window{nullptr};
+    QImage frame;
+
+    Viewer()
+    {
+        vestara::md().productTitle = QStringLiteral("Vestara 6.0");
+        window.load();
+        window.setWindowTitle(QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 1/PMK.03/2014"));
+        window.resize(1600, 1000);
+        window.showTimer()->start();
+        window.show();
+        QApplication::processEvents();
+        window.client()->show();
+        QApplication::processEvents();
+    }
+    textcontrol::TextControl& text() { return *window.textControl(); }
+    // The document as it stands once the background pagination has finished.
+    void load(const QByteArray& rtf)
+    {
+        window.reload(rtf);
+        text().pageCount();
+        QApplication::processEvents();
+    }
+    void drawFrame()
+    {
+        QWidget* vp = text().viewport();
+        if (frame.size() != vp->size())
+            frame = QImage(vp->size(), QImage::Format_ARGB32_Premultiplied);
+        vp->render(&frame);
+    }
+};
+
+// What the reader waits for after choosing the attachment: `ReloadSB` (the document replaced, its
+// panes and footers set) and the first frame on screen. The rest of the pagination follows in
+// short idle steps (BM_PaginateInBackground).
+void BM_OpenAttachment300Pages(benchmark::State& state)
+{
+    Viewer v;
+    const QByteArray& rtf = bigRtf();
+    for (auto _ : state) {
+        v.window.reload(rtf);
+        v.drawFrame();
+    }
+    state.counters["pages"] = v.text().pageCount();
+    state.counters["rtf_kb"] = rtf.size() / 1024.0;
+}
+BENCHMARK(BM_OpenAttachment300Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole pagination after opening, as the viewer does it in idle steps of about 12 ms (the
+// page pane's count grows to the exact one meanwhile); each iteration is one complete pass.
+void BM_PaginateInBackground(benchmark::State& state)
+{
+    Viewer v;
+    const QByteArray& rtf = bigRtf();
+    int steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.window.reload(rtf);
+        state.ResumeTiming();
+        steps = 0;
+        while (!v.text().pagedDocument()->layoutMore(12))
+            ++steps;
+    }
+    state.counters["idle_steps"] = steps;
+    state.counters["pages"] = v.text().pageCount();
+}
+BENCHMARK(BM_PaginateInBackground)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Scrolling through the whole document one screen at a time (zoom 100 % and 50 %): each iteration
+// is one frame; the slowest frame of the run is reported too.
+void BM_ScrollFrame(benchmark::State& state)
+{
+    Viewer v;
+    v.load(bigRtf());
+    v.window.viewer()->sliderPaneClick(5, int(state.range(0)));
+    QApplication::processEvents();
+    QScrollBar* bar = v.text().verticalScrollBar();
+    QElapsedTimer clock;
+    double slowest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        clock.start();
+        int next = bar->value() + bar->pageStep();
+        if (next > bar->maximum())
+            next = 0;
+        bar->setValue(next);
+        v.drawFrame();
+        slowest = std::max(slowest, clock.nsecsElapsed() / 1e6);
+        ++frames;
+    }
+    state.counters["pages"] = v.text().pageCount();
+    state.counters["slowest_ms"] = slowest;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ScrollFrame)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// One wheel notch at a time, as a reader scrolls line by line.
+void BM_WheelFrame(benchmark::State& state)
+{
+    Viewer v;
+    v.load(bigRtf());
+    QScrollBar* bar = v.text().verticalScrollBar();
+    for (auto _ : state) {
+        int next = bar->value() + 120;
+        if (next > bar->maximum())
+            next = 0;
+        bar->setValue(next);
+        v.drawFrame();
+    }
+}
+BENCHMARK(BM_WheelFrame)->Unit(benchmark::kMillisecond);
+
+// Mark-all of a frequent word through the find bar, then the next find.
+void BM_MarkAllAndFind(benchmark::State& state)
+{
+    Viewer v;
+    v.load(bigRtf());
+    v.window.viewer()->setFindText(QStringLiteral("penghasilan"));
+    int marked = 0;
+    for (auto _ : state) {
+        marked = v.window.viewer()->markAllOccurrences();
+        v.window.viewer()->findInDocument(true);
+        v.drawFrame();
+    }
+    state.counters["marked"] = marked;
+}
+BENCHMARK(BM_MarkAllAndFind)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

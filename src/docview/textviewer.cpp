@@ -1,0 +1,511 @@
+#include "docview/textviewer.h"
+
+#include "commandbars/statusbar.h"
+#include "commandbars/theme.h"
+#include "commandbars/toolbar.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "docview/viewerrules.h"
+#include "output/fileexport.h"
+#include "output/frmpagedlg.h"
+#include "output/hooks.h"
+#include "output/output.h"
+#include "output/previewwindow.h"
+#include "textcontrol/pagesetup.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+namespace docview {
+
+using cmdbars::ButtonStyle;
+using cmdbars::Item;
+using namespace vestara;
+
+namespace {
+
+TextViewer::PopupRunner& popupRunner()
+{
+    static TextViewer::PopupRunner runner;
+    return runner;
+}
+
+Item withCaption(Item i)
+{
+    return i.withStyle(ButtonStyle::IconAndCaption);
+}
+
+QString notFoundText()
+{
+    return QStringLiteral("Kata yang Anda cari tidak ditemukan.");
+}
+
+} // namespace
+
+void TextViewer::setPopupRunner(PopupRunner runner)
+{
+    popupRunner() = std::move(runner);
+}
+
+QList<Item> TextViewer::findBarItems()
+{
+    return {Item::label(1700, QStringLiteral("Cari Kata :")),
+            Item::edit(1701, QStringLiteral("Pencarian Kata"), 200,
+                       QStringLiteral("Ketik kata yang ingin anda cari...")),
+            withCaption(Item::button(1611, QStringLiteral("Berikutnya"))),
+            withCaption(Item::button(1610, QStringLiteral("Sebelumnya"))).separated(),
+            Item::checkBox(1703, QStringLiteral("Perhatikan BESAR/kecil Huruf")).separated(),
+            withCaption(Item::button(1607, QStringLiteral("Tandai Semua"))).separated()};
+}
+
+QList<Item> TextViewer::contextMenuItems()
+{
+    return {Item::button(1047, QStringLiteral("Salin")),
+            Item::button(1058, QStringLiteral("Pilih Semua")),
+            Item::button(1048, QStringLiteral("Cetak Dokumen")).separated(),
+            Item::button(1008, QStringLiteral("Pencarian Kata")).separated(),
+            Item::button(1009, QStringLiteral("Ekspor Dokumen")).separated(),
+            Item::button(1010, QStringLiteral("Salin Isi Dokumen"))};
+}
+
+TextViewer::TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& options, QWidget* parent)
+    : QWidget(parent), m_bars(bars), m_options(options)
+{
+    setObjectName(QStringLiteral("TextViewer"));
+    m_text = new textcontrol::TextControl(this);
+    m_text->setObjectName(QStringLiteral("rtf1"));
+    // The designed paper: A4 with one-inch margins, in Verdana.
+    m_text->pagedDocument()->setDefaultPageSetup(textcontrol::makePageSetup(textcontrol::PaperSize::A4));
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(10);
+    m_text->document()->setDefaultFont(font);
+    m_finder = std::make_unique<TextFinder>(*m_text->pagedDocument());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (m_options.findBar) {
+        m_findBar = m_bars->addToolbar(QStringLiteral("Find"), findBarItems(), this);
+        m_findBar->setObjectName(QStringLiteral("Find"));
+        m_findBar->hide();
+        layout->addWidget(m_findBar);
+    }
+    layout->addWidget(m_text, 1);
+
+    connect(m_bars, &cmdbars::CommandBars::notified, this, [this](int id, int code) {
+        // `ResetFindPosition`: a changed find text is searched from the top.
+        if (id == 1701 && code == cmdbars::kNotifyTextChanged)
+            m_finder->resetPosition();
+    });
+    connect(m_text, &textcontrol::TextControl::currentPageChanged, this, [this] {
+        if (m_options.pageCounter == PageCounter::Caret)
+            updatePagePane();
+    });
+    connect(m_text, &textcontrol::TextControl::firstVisiblePageChanged, this, [this] {
+        if (m_options.pageCounter == PageCounter::FirstVisible)
+            updatePagePane();
+    });
+    connect(m_text, &textcontrol::TextControl::currentSectionChanged, this, &TextViewer::updateSectionPane);
+    connect(m_text, &textcontrol::TextControl::copyAvailable, this, [this](bool available) {
+        m_canCopy = available;
+        m_bars->updateStates();
+    });
+    connect(m_text, &textcontrol::TextControl::contextMenuRequested, this, &TextViewer::showContextMenu);
+    connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this,
+            [this](int number) { applyThemePageColour(QString::number(number)); });
+}
+
+TextViewer::~TextViewer() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Status bar
+
+void TextViewer::buildStatusBar(cmdbars::StatusBar* sb, bool captionPane)
+{
+    m_status = sb;
+    auto text = [sb](int id, const QString& t, const QString& caption) {
+        cmdbars::StatusPane* p = sb->addPane(id, t);
+        p->setCaption(caption);
+        p->setMargins(8, 8);
+        return p;
+    };
+    text(1510, QString(), QStringLiteral("Halaman"));
+    text(1511, QString(), QStringLiteral("Section"));
+    if (captionPane)
+        text(1502, QString(), QStringLiteral("Dokumen"))->setStretch(true);
+    cmdbars::StatusPane* view = sb->addSwitchPane(1507,
+                                                  {{1505, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
+                                                   {1506, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
+                                                  1505);
+    view->setCaption(QStringLiteral("Panel Posisi Dokumen"));
+    view->setToolTip(QStringLiteral("Panel Posisi Dokumen"));
+    cmdbars::StatusPane* zoomText = text(1508, ZoomPaneText(100), QStringLiteral("Pembesaran"));
+    zoomText->setToolTip(QStringLiteral("Pembesaran"));
+    cmdbars::StatusPane* slider = sb->addSliderPane(1509, kMinZoom, kMaxZoom, 100, 130);
+    slider->setCaption(QStringLiteral("Skala Pembesaran"));
+    slider->setToolTip(QStringLiteral("Panel Skala Pembesaran"));
+    slider->setButtonToolTips(QStringLiteral("Perkecil"), QStringLiteral("Perbesar"));
+    sb->setDividerAfter(captionPane ? 2 : 1);
+    m_zoom = 100;
+    connect(sb, &cmdbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {
+        if (paneId == 1507)
+            switchPaneClick(itemId);
+    });
+    connect(sb, &cmdbars::StatusBar::sliderScrolled, this, [this](int paneId, int command, int position) {
+        if (paneId == 1509)
+            sliderPaneClick(command, position);
+    });
+}
+
+void TextViewer::setPaneText(int id, const QString& text)
+{
+    if (m_status)
+        m_status->setPaneText(id, text);
+}
+
+int TextViewer::pageShown() const
+{
+    return m_options.pageCounter == PageCounter::Caret ? m_text->currentPage() : m_text->firstVisiblePage();
+}
+
+void TextViewer::updatePagePane()
+{
+    if (!m_status)
+        return;
+    if (m_fullWidth) {
+        setPaneText(1510, PagePaneText(true, 0, 0));
+        return;
+    }
+    // The count grows while the document is paginated in the background; the pane follows it.
+    bool complete = false;
+    const int count = m_text->pagedDocument()->pagesSoFar(&complete);
+    setPaneText(1510, PagePaneText(false, pageShown(), std::max(count, 1)));
+}
+
+void TextViewer::updateSectionPane()
+{
+    setPaneText(1511, SectionPaneText(m_text->currentSection(), m_text->sectionCount()));
+}
+
+void TextViewer::sliderPaneClick(int command, int position)
+{
+    const int z = ZoomAfterSliderCommand(m_zoom, command, position);
+    if (z == m_zoom)
+        return;
+    m_zoom = z;
+    if (m_status)
+        if (cmdbars::StatusPane* slider = m_status->pane(1509))
+            slider->setPosition(z);
+    m_text->setZoom(z);
+    setPaneText(1508, ZoomPaneText(z));
+}
+
+void TextViewer::switchPaneClick(int itemId)
+{
+    if (m_status)
+        if (cmdbars::StatusPane* view = m_status->pane(1507))
+            view->setSelected(itemId);
+    if (itemId == 1505) {
+        m_fullWidth = false;
+        m_text->setViewMode(textcontrol::TextControl::ViewMode::Page);
+        updatePagePane();
+    } else if (itemId == 1506) {
+        m_fullWidth = true;
+        m_text->setViewMode(textcontrol::TextControl::ViewMode::FullWidth);
+        updatePagePane();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document
+
+void TextViewer::showDocument(const QByteArray& rtf)
+{
+    m_text->clear();
+    const textcontrol::IoResult loaded = m_text->loadData(rtf, textcontrol::Format::Rtf);
+    // Bytes that are not RTF at all are still shown, as the text they hold.
+    if (!loaded.ok && !rtf.trimmed().isEmpty())
+        m_text->setPlainText(QString::fromLatin1(rtf));
+    m_text->viewport()->update();
+    // A new document: the marks went with the old one, and the search starts at its top.
+    m_finder->clearMarks();
+    m_finder->resetPosition();
+    addPageFooters();
+    // A long document is paginated while the reader reads its first pages: the page count starts
+    // with the pages laid out so far and follows the pagination to the exact count.
+    if (m_status) {
+        setPaneText(1510, PagePaneText(m_fullWidth, 1, std::max(1, m_text->pagedDocument()->pagesSoFar())));
+        setPaneText(1511, SectionPaneText(1, m_text->sectionCount()));
+    }
+    m_bars->updateStates();
+}
+
+void TextViewer::addPageFooters()
+{
+    m_text->setFooter(textcontrol::Footer::documentFooter(md().productTitle, m_options.footerItalic));
+}
+
+void TextViewer::applyThemePageColour(const QString& themeNumber)
+{
+    if (const std::optional<QColor> colour = ThemePageColour(themeNumber))
+        m_text->setPageColor(*colour);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool TextViewer::execute(int id)
+{
+    switch (id) {
+    case 1008:
+    case 1009:
+    case 1010:
+    case 1032:
+    case 1047:
+    case 1048:
+    case 1058:
+    case 1607:
+    case 1610:
+    case 1611:
+    case 1702:
+    case 1703:
+        break;
+    default:
+        return false;
+    }
+    m_text->setFocus();
+    if (QWidget* w = window())
+        w->update();
+    switch (id) {
+    case 1008:
+        setFindBarVisible(!m_findBarVisible);
+        break;
+    case 1009:
+        exportDocument();
+        break;
+    case 1010:
+        copyWholeDocument();
+        break;
+    case 1032:
+        pageSetup();
+        break;
+    case 1047:
+        copySelection();
+        break;
+    case 1048:
+        printDocument();
+        break;
+    case 1058:
+        selectAllText();
+        break;
+    case 1607:
+        markAllOccurrences();
+        break;
+    case 1610:
+        m_searchForward = false;
+        findInDocument(false);
+        break;
+    case 1611:
+        m_searchForward = true;
+        findInDocument(true);
+        break;
+    case 1702:
+    case 1703:
+        if (cmdbars::Control* c = m_bars->findControl(id))
+            c->setChecked(!c->isChecked());
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void TextViewer::updateControl(cmdbars::Control& c)
+{
+    switch (c.id()) {
+    case 1008:
+        c.setChecked(m_findBarVisible);
+        break;
+    case 1047:
+        c.setEnabled(m_canCopy);
+        break;
+    default:
+        break;
+    }
+}
+
+void TextViewer::showContextMenu(const QPoint& globalPosition)
+{
+    m_bars->updateStates();
+    const QList<Item> items = contextMenuItems();
+    if (popupRunner())
+        popupRunner()(*m_bars, items, globalPosition);
+    else
+        m_bars->showPopup(items, globalPosition);
+}
+
+QString TextViewer::findText() const
+{
+    cmdbars::Control* c = m_bars->findControl(1701);
+    return c ? c->text() : QString();
+}
+
+void TextViewer::setFindText(const QString& text)
+{
+    if (cmdbars::Control* c = m_bars->findControl(1701))
+        c->setText(text);
+}
+
+bool TextViewer::matchCase() const
+{
+    cmdbars::Control* c = m_bars->findControl(1703);
+    return c && c->isChecked();
+}
+
+bool TextViewer::wholeWords() const
+{
+    cmdbars::Control* c = m_bars->findControl(1702);
+    return c && c->isChecked();
+}
+
+void TextViewer::setFindBarVisible(bool visible)
+{
+    m_findBarVisible = visible;
+    if (m_findBar)
+        m_findBar->setVisible(visible);
+    if (visible && m_options.focusFindOnShow)
+        focusFindBox();
+    m_bars->updateStates();
+}
+
+void TextViewer::focusFindBox()
+{
+    if (cmdbars::Control* edit = m_bars->findControl(1701))
+        if (QWidget* w = edit->editorWidget()) {
+            w->setFocus();
+            if (auto* line = qobject_cast<QLineEdit*>(w))
+                line->selectAll();
+        }
+}
+
+int TextViewer::findInDocument(bool forward)
+{
+    const QString text = findText();
+    const TextFinder::Result r = m_finder->find(text, forward, matchCase(), wholeWords());
+    if (r.outcome == TextFinder::Outcome::EmptyText)
+        return -1;
+    m_text->setFocus();
+    if (r.outcome == TextFinder::Outcome::Found) {
+        m_text->select(r.hit.start, r.hit.length);
+        m_text->ensurePositionVisible(r.hit.start);
+        return r.hit.start;
+    }
+    ShowMessage(notFoundText(), QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok,
+                window());
+    focusFindBox();
+    emit notFound();
+    return -1;
+}
+
+int TextViewer::markAllOccurrences()
+{
+    const QString text = findText();
+    const TextFinder::Result r = m_finder->markAll(text, matchCase(), wholeWords());
+    if (r.outcome == TextFinder::Outcome::EmptyText) {
+        ShowMessage(QStringLiteral("Isi terlebih dahulu kata yang ingin ditandai"), QStringLiteral("Info"),
+                    MessageIcon::Information, MessageButtons::Ok, window());
+        return 0;
+    }
+    m_text->setFocus();
+    if (r.outcome == TextFinder::Outcome::NotFound) {
+        ShowMessage(QStringLiteral("Kata yang ingin ditandai tidak ditemukan"), QStringLiteral("Info"),
+                    MessageIcon::Information, MessageButtons::Ok, window());
+        focusFindBox();
+        return 0;
+    }
+    // The caret stands on the first hit, in view.
+    m_text->setCursorPosition(r.hit.start);
+    m_text->ensurePositionVisible(r.hit.start);
+    return r.count;
+}
+
+void TextViewer::clearMarks()
+{
+    m_finder->clearMarks();
+}
+
+void TextViewer::selectAllText()
+{
+    m_text->setFocus();
+    m_text->selectAll();
+}
+
+void TextViewer::copyWholeDocument()
+{
+    m_text->copyAll();
+}
+
+void TextViewer::copySelection()
+{
+    m_text->copy();
+}
+
+void TextViewer::printDocument()
+{
+    if (m_options.printPath == PrintPath::Preview) {
+        output::ShowPreview(m_text);
+        return;
+    }
+    // Without a printer the printer dialog has nothing to offer; say so rather than do nothing.
+    if (!output::PrinterInstalled()) {
+        ShowMessage(QString::fromLatin1(output::kNoPrinterPrint),
+                    QString::fromLatin1(output::kTitleAttention), MessageIcon::Warning, MessageButtons::Ok,
+                    window());
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_options.printJobName);
+    printer.setCopyCount(1);
+    if (!output::RunPrintDialog(printer, m_text->pageCount(), window()))
+        return;
+    QString error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = m_text->print(&printer, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok)
+        ShowMessage(error, DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, window());
+}
+
+void TextViewer::pageSetup()
+{
+    if (m_text->sectionCount() <= 1) {
+        output::ShowPageSetup(m_text);
+    } else {
+        // A document of several sections: the same dialog edits the caret's section only. It works
+        // on a copy of that section's page, which goes back into the section on OK.
+        textcontrol::TextControl section;
+        section.pagedDocument()->setDefaultPageSetup(m_text->pageSetup());
+        section.setPlainText(QString());
+        output::FrmPageDlg dialog(&section, md().pageUnit, window());
+        dialog.setWindowTitle(QStringLiteral("Pengaturan Halaman - Section %1/%2")
+                                  .arg(m_text->currentSection())
+                                  .arg(m_text->sectionCount()));
+        output::ThemeChildFrame(&dialog);
+        output::RunModal(dialog);
+        if (dialog.result() == QDialog::Accepted && !(section.pageSetup() == m_text->pageSetup()))
+            m_text->setPageSetup(section.pageSetup(), textcontrol::TextControl::Scope::CurrentSection);
+    }
+    updatePagePane();
+}
+
+void TextViewer::exportDocument()
+{
+    QString name = output::AskExportFileName(window());
+    if (!name.isEmpty())
+        output::ExportDocument(window(), m_text, name);
+}
+
+} // namespace docview

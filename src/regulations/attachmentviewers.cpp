@@ -1,0 +1,108 @@
+#include "regulations/attachmentviewers.h"
+
+#include "common/messages.h"
+#include "common/state.h"
+#include "regulations/attachments.h"
+#include "regulations/frmlamptxtext.h"
+#include "regulations/frmweblink.h"
+#include "regulations/regulationwindow.h"
+#include "shell/host.h"
+
+#include <QTimer>
+
+namespace regulations {
+
+using namespace vestara;
+
+namespace {
+
+bool g_textOpen = false;
+bool g_pageOpen = false;
+
+void themeChildFrame(QWidget* window)
+{
+    if (shell::MainWindowHost* host = shell::mainWindowHost())
+        host->themeChildFrame(window);
+}
+
+} // namespace
+
+bool AttachmentViewerOpen(AttachmentViewerKind kind)
+{
+    return kind == AttachmentViewerKind::Text ? g_textOpen : g_pageOpen;
+}
+
+void SetAttachmentViewerOpen(AttachmentViewerKind kind, bool open)
+{
+    (kind == AttachmentViewerKind::Text ? g_textOpen : g_pageOpen) = open;
+    md().attachmentWindowOpen = g_textOpen || g_pageOpen;
+}
+
+QWidget* OwningRegulationWindow(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<FrmPeraturan*>(w))
+            return w;
+    return nullptr;
+}
+
+void ShowAttachmentText(QWidget* owner, const QString& caption, const QByteArray& rtf)
+{
+    if (AttachmentViewerOpen(AttachmentViewerKind::Text)) {
+        if (FrmLampTXText* open = FrmLampTXText::current()) {
+            open->setWindowTitle(caption);
+            open->reloadSB(rtf);
+            open->raise();
+        }
+        return;
+    }
+    auto* window = new FrmLampTXText(owner);
+    if (!window->load()) {
+        // Unloading clears the viewer's flag again.
+        delete window;
+        md().formLoadFailed = false;
+        return;
+    }
+    window->setWindowTitle(caption);
+    themeChildFrame(window);
+    window->showTimer()->start();
+    window->reloadSB(rtf);
+    window->showMaximized();
+}
+
+void ShowAttachmentPage(QWidget* owner, const QString& caption, const QString& helpFile, const QString& page)
+{
+    const auto missing = [owner] {
+        ShowMessage(AttachmentMissingText(), AttachmentMissingTitle(), MessageIcon::Warning,
+                    MessageButtons::Ok, owner);
+    };
+    if (AttachmentViewerOpen(AttachmentViewerKind::Page)) {
+        if (FrmWebLink* open = FrmWebLink::current()) {
+            open->setWindowTitle(caption);
+            if (!open->navigate(helpFile, page))
+                missing();
+            open->reloadSB();
+            open->raise();
+        }
+        return;
+    }
+    auto* window = new FrmWebLink(owner);
+    if (!window->load()) {
+        delete window;
+        md().formLoadFailed = false;
+        return;
+    }
+    window->setWindowTitle(caption);
+    if (!window->navigate(helpFile, page)) {
+        // The plan checked the page; a file that changed since then opens nothing.
+        delete window;
+        missing();
+        return;
+    }
+    themeChildFrame(window);
+    window->showTimer()->start();
+    window->reloadSB();
+    window->showMaximized();
+}
+
+} // namespace regulations

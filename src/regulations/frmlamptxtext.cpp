@@ -1,0 +1,69 @@
+#include "regulations/frmlamptxtext.h"
+
+#include "regulations/attachmentviewers.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+
+namespace regulations {
+
+namespace {
+QPointer<FrmLampTXText> g_current;
+
+docview::TextViewerOptions attachmentOptions()
+{
+    docview::TextViewerOptions o;
+    o.printPath = docview::PrintPath::PrinterDialog;
+    o.pageCounter = docview::PageCounter::Caret;
+    o.printJobName = QStringLiteral("VR DOC");
+    return o;
+}
+} // namespace
+
+FrmLampTXText::FrmLampTXText(QWidget* owner) : docview::TextViewerWindow(owner, attachmentOptions())
+{
+    setObjectName(QStringLiteral("frmLampTXText"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Lampiran"));
+}
+
+FrmLampTXText::~FrmLampTXText()
+{
+    closed();
+}
+
+FrmLampTXText* FrmLampTXText::current()
+{
+    return g_current.data();
+}
+
+bool FrmLampTXText::load()
+{
+    m_open = true;
+    g_current = this;
+    SetAttachmentViewerOpen(AttachmentViewerKind::Text, true);
+    return docview::TextViewerWindow::load();
+}
+
+void FrmLampTXText::closed()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (g_current == this)
+        g_current = nullptr;
+    SetAttachmentViewerOpen(AttachmentViewerKind::Text, false);
+}
+
+void FrmLampTXText::closeEvent(QCloseEvent* event)
+{
+    closed();
+    event->accept();
+    // The regulation window takes the focus back (also when the linked-document window opened the
+    // viewer); a hidden one simply does not.
+    if (QWidget* regulations = OwningRegulationWindow(parentWidget()))
+        if (regulations->isVisible())
+            regulations->activateWindow();
+}
+
+} // namespace regulations

@@ -1,0 +1,582 @@
+#include "regulations/frmweblink.h"
+
+#include "chm/chmwebview.h"
+#include "commandbars/iconstore.h"
+#include "commandbars/statusbar.h"
+#include "commandbars/theme.h"
+#include "commandbars/toolbar.h"
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "docview/documentcolumn.h"
+#include "docview/textviewerwindow.h"
+#include "docview/viewerrules.h"
+#include "output/hooks.h"
+#include "regulations/attachmentviewers.h"
+#include "shell/host.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineScript>
+
+namespace regulations {
+
+using cmdbars::ButtonStyle;
+using cmdbars::Item;
+using namespace vestara;
+
+namespace {
+
+QPointer<FrmWebLink> g_current;
+
+FrmWebLink::PopupRunner& popupRunner()
+{
+    static FrmWebLink::PopupRunner runner;
+    return runner;
+}
+
+Item withCaption(Item i)
+{
+    return i.withStyle(ButtonStyle::IconAndCaption);
+}
+
+const QString kCopyTail = QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
+                                         "seperti MS Word, Wordpad, Notepad dsb.");
+
+// The page's visible text as the find bar searches it: the text of the body without scripts and
+// styles, every run of white space one blank, a blank between blocks. `vfCollect` also keeps, for
+// each character, the text node and the offset it came from, so that a hit can be selected.
+// These scripts run in a world of their own, which the page's scripts cannot see or change.
+const char kCollectScript[] = R"JS(
+function vfCollect() {
+  var body = document.body;
+  var out = {text: '', nodes: [], node: [], offset: []};
+  if (!body) return out;
+  var skip = {SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, HEAD: 1, TITLE: 1};
+  var inline = {'inline': 1, 'contents': 1};
+  function blockOf(n) {
+    for (var e = n.parentElement; e && e !== body; e = e.parentElement)
+      if (!inline[getComputedStyle(e).display]) return e;
+    return body;
+  }
+  var walker = document.createTreeWalker(body, NodeFilter.SHOW_TEXT, null);
+  var lastSpace = true, lastBlock = null, n;
+  while ((n = walker.nextNode())) {
+    var hidden = false;
+    for (var e = n.parentElement; e && e !== body; e = e.parentElement)
+      if (skip[e.tagName]) { hidden = true; break; }
+    if (hidden) continue;
+    var k = out.nodes.length;
+    out.nodes.push(n);
+    var block = blockOf(n);
+    if (block !== lastBlock && out.text.length && !lastSpace) {
+      out.text += ' '; out.node.push(k); out.offset.push(0); lastSpace = true;
+    }
+    lastBlock = block;
+    var v = n.nodeValue;
+    for (var i = 0; i < v.length; i++) {
+      var c = v.charAt(i);
+      if (/\s/.test(c)) {
+        if (lastSpace) continue;
+        c = ' '; lastSpace = true;
+      } else {
+        lastSpace = false;
+      }
+      out.text += c; out.node.push(k); out.offset.push(i);
+    }
+  }
+  return out;
+}
+)JS";
+
+QString textScript()
+{
+    return QString::fromLatin1(kCollectScript) + QStringLiteral("vfCollect().text;");
+}
+
+QString selectScript(int start, int length)
+{
+    return QString::fromLatin1(kCollectScript) + QStringLiteral(R"JS((function (start, length) {
+  var t = vfCollect();
+  var last = start + length - 1;
+  if (start < 0 || length < 1 || last >= t.text.length) return false;
+  var range = document.createRange();
+  range.setStart(t.nodes[t.node[start]], t.offset[start]);
+  range.setEnd(t.nodes[t.node[last]], Math.min(t.offset[last] + 1, t.nodes[t.node[last]].nodeValue.length));
+  var sel = window.getSelection();
+  sel.removeAllRanges();
+  sel.addRange(range);
+  var r = range.getBoundingClientRect();
+  window.scrollBy(0, r.top);
+  return true;
+})(%1, %2);)JS")
+                                                     .arg(start)
+                                                     .arg(length);
+}
+
+} // namespace
+
+// `PicText`: the area around the page column, in the theme's page colour.
+class FrmWebLink::PageArea : public QWidget
+{
+public:
+    PageArea(FrmWebLink* window, QWidget* parent) : QWidget(parent), m_window(window)
+    {
+        setObjectName(QStringLiteral("PicText"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const auto& themes = cmdbars::ThemeManager::instance();
+        p.fillRect(rect(), themes.pageColor(themes.current()).value_or(QColor(186, 206, 230)));
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_window->layoutBrowser();
+    }
+
+private:
+    FrmWebLink* m_window;
+};
+
+void FrmWebLink::setPopupRunner(PopupRunner runner)
+{
+    popupRunner() = std::move(runner);
+}
+
+QList<Item> FrmWebLink::documentBarItems()
+{
+    return {
+        Item::button(1625, QStringLiteral("Sebelumnya"), QStringLiteral("Kembali ke halaman sebelumnya")),
+        Item::button(1626, QStringLiteral("Berikutnya"), QStringLiteral("Maju ke halaman berikutnya")),
+        Item::button(1609, QStringLiteral("Refresh"), QStringLiteral("Memuat kembali halaman")).separated(),
+        withCaption(Item::button(1032, QStringLiteral("Pengaturan Halaman"),
+                                 QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman atau "
+                                                "dokumen yang akan dicetak.")))
+            .separated(),
+        withCaption(Item::button(1048, QStringLiteral("Cetak Dokumen"),
+                                 QStringLiteral(
+                                     "Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.")))
+            .separated(),
+        withCaption(
+            Item::button(1008, QStringLiteral("Pencarian Kata"),
+                         QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang "
+                                        "sedang dibuka.")))
+            .separated(),
+        withCaption(Item::button(1027, QStringLiteral("Simpan Dokumen"),
+                                 QStringLiteral("Simpan Dokumen, digunakan untuk menyimpan dokumen ke dalam "
+                                                "format html di lokasi yang diinginkan.")))
+            .separated(),
+        withCaption(
+            Item::button(1047, QStringLiteral("Salin"),
+                         QStringLiteral("Salin, digunakan untuk menyalin/ Copy isi teks yang dipilih ke "
+                                        "dalam memory") +
+                             kCopyTail))
+            .separated(),
+        withCaption(Item::button(1602, QStringLiteral("Tutup"))).separated(),
+    };
+}
+
+QList<Item> FrmWebLink::findBarItems()
+{
+    return {Item::label(1700, QStringLiteral("Cari Kata :")),
+            Item::edit(1701, QStringLiteral("Pencarian Kata"), 200,
+                       QStringLiteral("Ketik kata yang ingin anda cari...")),
+            withCaption(Item::button(1611, QStringLiteral("Berikutnya"))),
+            withCaption(Item::button(1610, QStringLiteral("Sebelumnya"))).separated(),
+            Item::checkBox(1702, QStringLiteral("Cari Kata yang Tepat"), true).separated(),
+            Item::checkBox(1703, QStringLiteral("Perhatikan BESAR/kecil Huruf")).separated()};
+}
+
+QList<Item> FrmWebLink::contextMenuItems()
+{
+    return {Item::button(1625, QStringLiteral("Sebelumnya")),
+            Item::button(1626, QStringLiteral("Berikutnya")),
+            Item::button(1609, QStringLiteral("Refresh")),
+            Item::button(1008, QStringLiteral("Pencarian Kata")).separated(),
+            Item::button(1027, QStringLiteral("Simpan Dokumen")).separated(),
+            Item::button(1047, QStringLiteral("Salin")).separated(),
+            Item::button(1058, QStringLiteral("Pilih Semua"))};
+}
+
+FrmWebLink::FrmWebLink(QWidget* owner) : QMainWindow(owner)
+{
+    setObjectName(QStringLiteral("frmWebLink"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Lampiran"));
+    m_bars = new cmdbars::CommandBars(this);
+    m_bars->setObjectName(QStringLiteral("BarsDokumen"));
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("picClient"));
+    m_client->hide();
+    setCentralWidget(m_client);
+    m_showTimer = new QTimer(this);
+    m_showTimer->setObjectName(QStringLiteral("TimerTampil"));
+    m_showTimer->setInterval(100);
+    m_showTimer->setSingleShot(true);
+    connect(m_showTimer, &QTimer::timeout, m_client, &QWidget::show);
+    if (shell::MainWindowHost* host = shell::mainWindowHost())
+        setWindowIcon(host->featureWindowIcon());
+    docview::PlaceDocumentWindow(this);
+}
+
+FrmWebLink::~FrmWebLink()
+{
+    closed();
+    // The page still reports (a last selection change) while it goes; this window's bars go first.
+    if (m_view) {
+        disconnect(m_view, nullptr, this, nullptr);
+        delete m_view;
+    }
+}
+
+FrmWebLink* FrmWebLink::current()
+{
+    return g_current.data();
+}
+
+bool FrmWebLink::load()
+{
+    m_open = true;
+    g_current = this;
+    SetAttachmentViewerOpen(AttachmentViewerKind::Page, true);
+    m_findBarVisible = false;
+    m_fullWidth = false;
+    shell::MainWindowHost* host = shell::mainWindowHost();
+    m_bars->setIconStore(host ? &host->iconStore2() : &output::IconStore2());
+
+    auto* layout = new QVBoxLayout(m_client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_documentBar = m_bars->addToolbar(QStringLiteral("Dokumen"), documentBarItems(), m_client);
+    m_documentBar->setObjectName(QStringLiteral("Dokumen"));
+    layout->addWidget(m_documentBar);
+    m_findBar = m_bars->addToolbar(QStringLiteral("Find"), findBarItems(), m_client);
+    m_findBar->setObjectName(QStringLiteral("Find"));
+    m_findBar->hide();
+    layout->addWidget(m_findBar);
+    m_pageArea = new PageArea(this, m_client);
+    layout->addWidget(m_pageArea, 1);
+    m_view = new chm::ChmWebView(m_pageArea);
+    m_view->setObjectName(QStringLiteral("WebBrowser"));
+
+    m_bars->setExecuteHandler([this](int id) { executeCommand(id); });
+    m_bars->setUpdateHandler([this](cmdbars::Control& c) { updateControl(c); });
+
+    cmdbars::StatusBar* sb = m_bars->statusBar();
+    cmdbars::StatusPane* caption = sb->addPane(1502, QString());
+    caption->setCaption(QStringLiteral("Dokumen"));
+    caption->setStretch(true);
+    caption->setMargins(8, 8);
+    cmdbars::StatusPane* view = sb->addSwitchPane(1507,
+                                                  {{1505, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
+                                                   {1506, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
+                                                  1505);
+    view->setCaption(QStringLiteral("Panel Posisi Dokumen"));
+    view->setToolTip(QStringLiteral("Panel Posisi Dokumen"));
+    cmdbars::StatusPane* label = sb->addPane(1508, QStringLiteral("Panel Posisi Dokumen"));
+    label->setMargins(8, 8);
+    sb->setDividerAfter(0);
+    connect(sb, &cmdbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {
+        if (paneId == 1507)
+            switchPaneClick(itemId);
+    });
+
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), 1048);
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), 1008);
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+S")), 1027);
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+A")), 1058);
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+C")), 1047);
+
+    // Every navigation (by the opener, back, forward, refresh or a link) changes the history's
+    // state and starts the page find over on the page then shown. Queued: the first signals come
+    // while the page is still being set up, when asking for its history would set it up twice.
+    connect(m_view, &QWebEngineView::loadStarted, this, &FrmWebLink::trackNavigationState,
+            Qt::QueuedConnection);
+    connect(m_view, &QWebEngineView::urlChanged, this, &FrmWebLink::trackNavigationState,
+            Qt::QueuedConnection);
+    connect(m_view, &QWebEngineView::loadFinished, this, &FrmWebLink::trackNavigationState,
+            Qt::QueuedConnection);
+    connect(m_view, &QWebEngineView::selectionChanged, this, [this] {
+        m_hasSelection = m_view->page() && m_view->page()->hasSelection();
+        m_bars->updateStates();
+    });
+    connect(m_view, &QWidget::customContextMenuRequested, this, &FrmWebLink::showContextMenu);
+    connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, m_pageArea,
+            qOverload<>(&QWidget::update));
+    layoutBrowser();
+    return true;
+}
+
+void FrmWebLink::closed()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_find.reset();
+    if (g_current == this)
+        g_current = nullptr;
+    SetAttachmentViewerOpen(AttachmentViewerKind::Page, false);
+}
+
+void FrmWebLink::closeEvent(QCloseEvent* event)
+{
+    closed();
+    event->accept();
+    if (QWidget* regulations = OwningRegulationWindow(parentWidget()))
+        if (regulations->isVisible())
+            regulations->activateWindow();
+}
+
+bool FrmWebLink::navigate(const QString& helpFile, const QString& page)
+{
+    // Only the attachments' own help file is shown here, whatever a caller hands over.
+    if (!m_view ||
+        QFileInfo(helpFile).fileName().compare(QLatin1String("AttDAT.chm"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (m_view->filePath() != helpFile && !m_view->openFile(helpFile))
+        return false;
+    return m_view->showPage(page);
+}
+
+void FrmWebLink::reloadSB()
+{
+    m_bars->statusBar()->setPaneText(1502, windowTitle());
+}
+
+QPrinter* FrmWebLink::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void FrmWebLink::executeCommand(int id)
+{
+    if (!m_view)
+        return;
+    switch (id) {
+    case 1008:
+        m_findBarVisible = !m_findBarVisible;
+        m_findBar->setVisible(m_findBarVisible);
+        break;
+    case 1027:
+        saveDocument();
+        break;
+    case 1032:
+        pageSetup();
+        break;
+    case 1047:
+        m_view->setFocus();
+        m_view->triggerPageAction(QWebEnginePage::Copy);
+        break;
+    case 1048:
+        printPreview();
+        break;
+    case 1058:
+        // The page's frame acts on the selection only while the browser has the keyboard.
+        m_view->setFocus();
+        m_view->triggerPageAction(QWebEnginePage::SelectAll);
+        break;
+    case 1602:
+        close();
+        return;
+    case 1609:
+        m_view->reload();
+        break;
+    case 1610:
+        m_searchForward = false;
+        findInPage(false);
+        break;
+    case 1611:
+        m_searchForward = true;
+        findInPage(true);
+        break;
+    case 1625:
+        m_view->back();
+        break;
+    case 1626:
+        m_view->forward();
+        break;
+    case 1702:
+    case 1703:
+        if (cmdbars::Control* c = m_bars->findControl(id))
+            c->setChecked(!c->isChecked());
+        break;
+    default:
+        return;
+    }
+    m_bars->updateStates();
+}
+
+void FrmWebLink::updateControl(cmdbars::Control& c)
+{
+    switch (c.id()) {
+    case 1008:
+        c.setChecked(m_findBarVisible);
+        break;
+    case 1047:
+        c.setEnabled(m_hasSelection);
+        break;
+    case 1625:
+        c.setEnabled(m_canGoBack);
+        break;
+    case 1626:
+        c.setEnabled(m_canGoForward);
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmWebLink::trackNavigationState()
+{
+    if (!m_view)
+        return;
+    m_canGoBack = m_view->history()->canGoBack();
+    m_canGoForward = m_view->history()->canGoForward();
+    m_find.reset();
+    m_bars->updateStates();
+}
+
+void FrmWebLink::switchPaneClick(int itemId)
+{
+    if (cmdbars::StatusPane* view = m_bars->statusBar()->pane(1507))
+        view->setSelected(itemId);
+    if (itemId != 1505 && itemId != 1506)
+        return;
+    m_fullWidth = itemId == 1506;
+    layoutBrowser();
+}
+
+void FrmWebLink::layoutBrowser()
+{
+    if (!m_view || !m_pageArea)
+        return;
+    const QRect column = docview::DocumentColumn(m_pageArea->size(), m_fullWidth);
+    m_view->setGeometry(column.isEmpty() ? QRect(0, 0, 0, 0) : column);
+}
+
+void FrmWebLink::showContextMenu(const QPoint& position)
+{
+    // The page's own menu never shows: this window's menu takes its place.
+    raise();
+    activateWindow();
+    m_bars->updateStates();
+    const QPoint global = m_view->mapToGlobal(position);
+    if (popupRunner())
+        popupRunner()(*m_bars, contextMenuItems(), global);
+    else
+        m_bars->showPopup(contextMenuItems(), global);
+}
+
+QString FrmWebLink::findText() const
+{
+    cmdbars::Control* c = m_bars->findControl(1701);
+    return c ? c->text() : QString();
+}
+
+void FrmWebLink::setFindText(const QString& text)
+{
+    if (cmdbars::Control* c = m_bars->findControl(1701))
+        c->setText(text);
+}
+
+void FrmWebLink::focusFindBox()
+{
+    if (cmdbars::Control* edit = m_bars->findControl(1701))
+        if (QWidget* w = edit->editorWidget())
+            w->setFocus();
+}
+
+void FrmWebLink::findInPage(bool forward)
+{
+    const QString text = findText();
+    if (text.trimmed().isEmpty() || !m_view)
+        return;
+    cmdbars::Control* whole = m_bars->findControl(1702);
+    cmdbars::Control* exact = m_bars->findControl(1703);
+    const bool wholeWord = whole && whole->isChecked();
+    const bool matchCase = exact && exact->isChecked();
+    QPointer<FrmWebLink> self(this);
+    m_view->page()->runJavaScript(
+        textScript(), QWebEngineScript::ApplicationWorld,
+        [self, text, forward, wholeWord, matchCase](const QVariant& pageText) {
+            if (!self)
+                return;
+            const int hit = self->m_find.find(pageText.toString(), text, forward, wholeWord, matchCase);
+            if (hit < 0) {
+                ShowMessage(QStringLiteral("Kata yang Anda cari tidak ditemukan."), QStringLiteral("Info"),
+                            MessageIcon::Information, MessageButtons::Ok, self);
+                self->focusFindBox();
+                emit self->findFinished(-1);
+                return;
+            }
+            self->m_view->page()->runJavaScript(selectScript(hit, int(text.size())),
+                                                QWebEngineScript::ApplicationWorld,
+                                                [self, hit](const QVariant&) {
+                                                    if (!self)
+                                                        return;
+                                                    self->m_view->setFocus();
+                                                    emit self->findFinished(hit);
+                                                });
+        });
+}
+
+void FrmWebLink::saveDocument()
+{
+    const QString page = m_view->currentPage();
+    if (page.isEmpty())
+        return;
+    output::SaveFileRequest request;
+    request.parent = this;
+    request.title = QStringLiteral("Simpan Dokumen");
+    request.filters = {QStringLiteral("Hypertext Markup Language (*.htm *.html)")};
+    request.suffixes = {QStringLiteral("htm")};
+    request.defaultSuffix = QStringLiteral("htm");
+    request.directory = JoinPath(MyDocumentsPath(), QFileInfo(page).fileName());
+    QString path = output::RunSaveDialog(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".htm");
+    QString error;
+    if (!m_view->saveAsHtml(path, &error))
+        ShowMessage(QStringLiteral("Dokumen tidak dapat disimpan ke \"%1\".").arg(path),
+                    DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, this);
+}
+
+void FrmWebLink::pageSetup()
+{
+    output::RunPageSetupDialog(*printer(), this);
+}
+
+void FrmWebLink::printPreview()
+{
+    if (m_view->currentPage().isEmpty())
+        return;
+    QPrintPreviewDialog dialog(printer(), this);
+    dialog.setWindowTitle(QStringLiteral("Cetak Dokumen"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { m_view->printTo(target); });
+    output::ThemeChildFrame(&dialog);
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    output::RunModal(dialog);
+}
+
+} // namespace regulations

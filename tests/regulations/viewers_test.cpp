@@ -1,0 +1,394 @@
+// The attachment viewers as the regulation window opens them: a stored text in the text viewer, a
+// page of "AttDAT.chm" in the page viewer, each refilled in place while open, each with its own open
+// flag; and the page viewer's find (whole word on at load, match case, no wrap, starting over after
+// a navigation), its layout, commands, menu and file rules.
+#include "chm/chmwebview.h"
+#include "commandbars/statusbar.h"
+#include "commandbars/toolbar.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "docview/cataloguegrid.h"
+#include "docview/textviewer.h"
+#include "output/hooks.h"
+#include "regtestenv.h"
+#include "regulations/attachmentviewers.h"
+#include "regulations/documentpane.h"
+#include "regulations/frmlamptxtext.h"
+#include "regulations/frmweblink.h"
+#include "regulations/helpfilewriter.h"
+#include "regulations/register.h"
+#include "regulations/regulationwindow.h"
+#include "regulations/services.h"
+#include "regulations/viewersregister.h"
+#include "shell/dispatch.h"
+#include "shell/features.h"
+#include "testsupport.h"
+#include "textcontrol/textcontrol.h"
+#include "web/prepare.h"
+#include "webtesthelpers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <gtest/gtest.h>
+
+using namespace vestara;
+using namespace regulations;
+
+void vestaraTestBeforeApplication()
+{
+    web::prepareBeforeApplication();
+}
+
+namespace {
+
+// A stored attachment of two sections.
+QByteArray twoSectionRtf(const QString& title, int paragraphs)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Verdana;}}\\f0\\fs20 "
+                     "\\pard\\qc\\b LAMPIRAN\\b0\\par ";
+    rtf += title.toLatin1() + "\\par ";
+    for (int s = 0; s < 2; ++s) {
+        if (s)
+            rtf += "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906 ";
+        for (int p = 0; p < paragraphs; ++p)
+            rtf += "\\pard\\ql Daftar barang bagian " + QByteArray::number(s + 1) + " nomor " +
+                   QByteArray::number(p + 1) + ": mesin pengolah data otomatis dan suku cadangnya.\\par\r\n";
+    }
+    return rtf + "}";
+}
+
+QByteArray page(const QString& title, const QString& body)
+{
+    return (QStringLiteral("<html><head><meta charset=\"windows-1252\"><title>") + title +
+            QStringLiteral("</title></head><body style=\"font-family: Verdana; font-size: 10pt\"><h3>") +
+            title + QStringLiteral("</h3>") + body + QStringLiteral("</body></html>"))
+        .toLatin1();
+}
+
+bool waitLoaded(chm::ChmWebView* view, const QString& page)
+{
+    return webtest::waitUntil([&] {
+        return view->currentPage() == page &&
+               webtest::evalText(view, QStringLiteral("document.readyState")) == QLatin1String("complete");
+    });
+}
+
+FrmPeraturan* openRegulations(FakeHost& host)
+{
+    registerFeatures();
+    registerViewers();
+    (*shell::FeatureRegistry::instance().opener(QLatin1String(shell::names::OpenRegulations)))(host);
+    return qobject_cast<FrmPeraturan*>(host.shown);
+}
+
+} // namespace
+
+TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
+{
+    RegTestEnv env;
+    auto rule = [](int id, int kind, const QString& lamp) {
+        TinyRegulation r{id, QStringLiteral("%1/PMK.03/2014").arg(id), QDate(2014, 1, id), id, 2};
+        r.statusLamp = kind;
+        r.lamp = lamp;
+        return r;
+    };
+    // Newest first: row 0 is ID 4, then 3, 2, 1.
+    env.buildTiny({rule(1, 2, QString()), rule(2, 2, QString()), rule(3, 1, QStringLiteral("PMK_3_2014.htm")),
+                   rule(4, 1, QStringLiteral("lamp/PMK_4_2014.htm"))},
+                  {{1, 1, twoSectionRtf(QStringLiteral("PMK 1"), 70)},
+                   {2, 2, QByteArrayLiteral("{\\rtf1 Lampiran kedua satu halaman.}")}});
+    ASSERT_TRUE(helpfile::WriteHelpFile(
+        env.database + QStringLiteral("AttDAT.chm"),
+        {{QStringLiteral("PMK_3_2014.htm"),
+          page(QStringLiteral("Lampiran PMK 3"), QStringLiteral("<p>isi tiga</p>"))},
+         {QStringLiteral("lamp/PMK_4_2014.htm"),
+          page(QStringLiteral("Lampiran PMK 4"), QStringLiteral("<p>isi empat</p>"))}}));
+    env.start();
+    FakeHost host;
+    FrmPeraturan* w = openRegulations(host);
+    ASSERT_NE(w, nullptr);
+    MessageCapture capture;
+
+    // Kind 2: the text viewer, maximised, its content shown 100 ms later.
+    w->catalogue()->selectRow(3);
+    w->document()->execute(1043);
+    FrmLampTXText* text = FrmLampTXText::current();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->windowTitle(),
+              QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 1/PMK.03/2014"));
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_TRUE(text->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(text->parentWidget(), w);
+    EXPECT_TRUE(text->client()->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !text->client()->isHidden(); }));
+    EXPECT_TRUE(md().attachmentWindowOpen);
+    cmdbars::StatusBar* sb = text->viewer()->statusBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        bool complete = false;
+        text->textControl()->pagedDocument()->pagesSoFar(&complete);
+        return complete;
+    }));
+    QTest::qWait(20);
+    const int pages = text->textControl()->pageCount();
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(sb->paneText(1510), QStringLiteral("Page : 1/%1").arg(pages));
+    EXPECT_EQ(sb->paneText(1511), QStringLiteral("Section : 1/2"));
+    EXPECT_EQ(sb->paneText(1502), text->windowTitle());
+    EXPECT_EQ(text->textControl()->footer().textFor(pages, pages, 2, 2),
+              QStringLiteral("Vestara 6.0 Document - Page : %1").arg(pages));
+    EXPECT_TRUE(text->textControl()->pagedDocument()->pageSetup(1).landscape);
+    testsupport::screenshot(text, QStringLiteral("attachment-text"));
+
+    // Another stored text while it is open: the same window, new caption and content.
+    w->catalogue()->selectRow(2);
+    w->document()->execute(1043);
+    EXPECT_EQ(FrmLampTXText::current(), text);
+    EXPECT_EQ(text->windowTitle(),
+              QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 2/PMK.03/2014"));
+    EXPECT_EQ(sb->paneText(1502), text->windowTitle());
+    EXPECT_EQ(sb->paneText(1510), QStringLiteral("Page : 1/1"));
+    EXPECT_EQ(sb->paneText(1511), QStringLiteral("Section : 1/1"));
+    EXPECT_TRUE(text->textControl()->document()->toPlainText().contains(QStringLiteral("Lampiran kedua")));
+
+    // A help page while the text viewer is open: the page viewer opens beside it.
+    w->catalogue()->selectRow(1);
+    w->document()->execute(1043);
+    FrmWebLink* web = FrmWebLink::current();
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(FrmLampTXText::current(), text);
+    EXPECT_EQ(web->windowTitle(),
+              QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 3/PMK.03/2014"));
+    EXPECT_TRUE(web->windowState() & Qt::WindowMaximized);
+    ASSERT_TRUE(waitLoaded(web->browser(), QStringLiteral("/PMK_3_2014.htm")));
+    EXPECT_EQ(web->bars().statusBar()->paneText(1502), web->windowTitle());
+    EXPECT_EQ(webtest::evalText(web->browser(), QStringLiteral("document.body.innerText")).simplified(),
+              QStringLiteral("Lampiran PMK 3 isi tiga"));
+    QTest::qWait(100);
+    testsupport::screenshot(web, QStringLiteral("attachment-page"));
+
+    // The next page lands in the open page viewer.
+    w->catalogue()->selectRow(0);
+    w->document()->execute(1043);
+    EXPECT_EQ(FrmWebLink::current(), web);
+    ASSERT_TRUE(waitLoaded(web->browser(), QStringLiteral("/lamp/PMK_4_2014.htm")));
+    EXPECT_EQ(web->bars().statusBar()->paneText(1502),
+              QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 4/PMK.03/2014"));
+    EXPECT_EQ(capture.count(), 0);
+
+    // One flag per viewer; `attachmentWindowOpen` while either is open.
+    text->close();
+    QApplication::processEvents();
+    EXPECT_EQ(FrmLampTXText::current(), nullptr);
+    EXPECT_FALSE(AttachmentViewerOpen(AttachmentViewerKind::Text));
+    EXPECT_TRUE(md().attachmentWindowOpen);
+    web->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(md().attachmentWindowOpen);
+    w->close();
+    QApplication::processEvents();
+}
+
+class PageViewer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(helpfile::WriteHelpFile(
+            chm(),
+            {{QStringLiteral("a.htm"),
+              page(QStringLiteral("Lampiran"),
+                   QStringLiteral("<p>pajak perpajakan</p><p>Pajak <b>pa</b>jak dan PAJAK.</p>"
+                                  "<p><a id=\"next\" href=\"b.htm\">berikutnya</a> "
+                                  "<a id=\"web\" href=\"https://example.com/\">situs</a></p>"))},
+             {QStringLiteral("b.htm"), page(QStringLiteral("Kedua"), QStringLiteral("<p>pajak lagi</p>"))}}));
+        window = new FrmWebLink(nullptr);
+        ASSERT_TRUE(window->load());
+        window->setWindowTitle(QStringLiteral("Lampiran - Uji"));
+        window->browser()->setExternalOpener([this](const QUrl& url) { opened << url; });
+        window->resize(1200, 800);
+        window->showTimer()->start();
+        window->show();
+        ASSERT_TRUE(window->navigate(chm(), QStringLiteral("a.htm")));
+        ASSERT_TRUE(waitLoaded(window->browser(), QStringLiteral("/a.htm")));
+        QTest::qWait(150);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        FrmWebLink::setPopupRunner({});
+        output::resetHooks();
+    }
+    QString chm() const { return dir.filePath(QStringLiteral("AttDAT.chm")); }
+    // One search through the find bar; the hit, or -1.
+    int find(int command)
+    {
+        QSignalSpy done(window.data(), &FrmWebLink::findFinished);
+        window->executeCommand(command);
+        if (!done.wait(10000))
+            return -2;
+        return done.last().value(0).toInt();
+    }
+    QString selection()
+    {
+        return webtest::evalText(window->browser(), QStringLiteral("window.getSelection().toString()"));
+    }
+    QTemporaryDir dir;
+    QPointer<FrmWebLink> window;
+    QList<QUrl> opened;
+};
+
+TEST_F(PageViewer, FindsWholeWordsFirstThenAsTickedWithoutWrapping)
+{
+    // The page's text: "Lampiran pajak perpajakan Pajak pajak dan PAJAK. berikutnya situs".
+    MessageCapture capture;
+    window->executeCommand(1008);
+    EXPECT_TRUE(window->findBarVisible());
+    window->setFindText(QStringLiteral("pajak"));
+    const struct
+    {
+        int command; // 1611 forward, 1610 backward, 1702 / 1703 toggle the ticks
+        int hit;     // expected start, -1 not found
+        QString selected;
+    } steps[] = {
+        {1611, 9, "pajak"},  {1611, 26, "Pajak"}, {1611, 32, "pajak"}, // "pa" and "jak" in two nodes
+        {1611, 42, "PAJAK"}, {1611, -1, ""},      {1611, -1, ""},      // no wrap to the top
+        {1610, 42, "PAJAK"}, {1610, 32, "pajak"}, {1702, 0, ""},
+        {1610, 26, "Pajak"}, {1610, 18, "pajak"}, // inside "perpajakan" now
+        {1703, 0, ""},       {1610, 9, "pajak"},  {1611, 18, "pajak"},
+        {1611, 32, "pajak"}, {1611, -1, ""},
+    };
+    int shownMessages = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.command << " -> " << s.hit);
+        if (s.command == 1702 || s.command == 1703) {
+            window->executeCommand(s.command);
+            continue;
+        }
+        EXPECT_EQ(find(s.command), s.hit);
+        if (s.hit >= 0) {
+            EXPECT_EQ(selection(), s.selected);
+        } else {
+            ++shownMessages;
+            EXPECT_EQ(capture.last().text, QStringLiteral("Kata yang Anda cari tidak ditemukan."));
+            EXPECT_EQ(capture.last().title, QStringLiteral("Info"));
+        }
+    }
+    EXPECT_EQ(capture.count(), shownMessages);
+    testsupport::screenshot(window, QStringLiteral("attachment-page-find"));
+
+    // Another page, then back: the search starts over at the top of the page shown.
+    ASSERT_TRUE(webtest::mouseClickElement(window->browser(), QStringLiteral("next")));
+    ASSERT_TRUE(waitLoaded(window->browser(), QStringLiteral("/b.htm")));
+    window->bars().updateStates();
+    EXPECT_TRUE(window->bars().findControl(1625)->isEnabled());
+    EXPECT_FALSE(window->bars().findControl(1626)->isEnabled());
+    EXPECT_FALSE(window->pageFind().hasRange());
+    window->executeCommand(1625);
+    ASSERT_TRUE(waitLoaded(window->browser(), QStringLiteral("/a.htm")));
+    EXPECT_TRUE(webtest::waitUntil([&] {
+        window->bars().updateStates();
+        return window->bars().findControl(1626)->isEnabled();
+    }));
+    EXPECT_EQ(find(1611), 9);
+    // A blank find text searches nothing.
+    window->setFindText(QStringLiteral("   "));
+    window->executeCommand(1611);
+    QTest::qWait(50);
+    EXPECT_EQ(window->pageFind().range()->start, 9);
+
+    // A web link goes to the system browser, not into the viewer.
+    ASSERT_TRUE(webtest::mouseClickElement(window->browser(), QStringLiteral("web")));
+    EXPECT_TRUE(webtest::waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(window->browser()->currentPage(), QStringLiteral("/a.htm"));
+}
+
+TEST_F(PageViewer, LayoutCommandsMenuAndFiles)
+{
+    // The page column: 12300 twips when there is room, 75 twips a side when not, nothing when tiny.
+    QWidget* area = window->pageArea();
+    const struct
+    {
+        QSize area;
+        bool full;
+        QRect browser;
+    } layouts[] = {
+        {{1000, 600}, false, {90, 20, 820, 575}}, {{500, 600}, false, {5, 20, 490, 575}},
+        {{10, 600}, false, {0, 0, 0, 0}},         {{500, 25}, false, {0, 0, 0, 0}},
+        {{1000, 600}, true, {0, 0, 1000, 600}},
+    };
+    for (const auto& l : layouts) {
+        window->switchPaneClick(l.full ? 1506 : 1505);
+        area->setFixedSize(l.area);
+        QApplication::processEvents();
+        EXPECT_EQ(window->browser()->geometry(), l.browser) << l.area.width() << "x" << l.area.height();
+    }
+    area->setMinimumSize(0, 0);
+    area->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->switchPaneClick(1505);
+    EXPECT_EQ(window->bars().statusBar()->pane(1507)->selected(), 1505);
+    EXPECT_EQ(window->bars().statusBar()->paneText(1508), QStringLiteral("Panel Posisi Dokumen"));
+
+    // "Salin" only with text selected; "Pilih Semua" selects the page.
+    window->bars().updateStates();
+    EXPECT_FALSE(window->bars().findControl(1047)->isEnabled());
+    window->executeCommand(1058);
+    EXPECT_TRUE(webtest::waitUntil([&] {
+        window->bars().updateStates();
+        return window->bars().findControl(1047)->isEnabled();
+    }));
+
+    // The page's own menu gives way to the viewer's.
+    QStringList menu;
+    FrmWebLink::setPopupRunner([&](cmdbars::CommandBars&, const QList<cmdbars::Item>& items, const QPoint&) {
+        for (const cmdbars::Item& i : items)
+            menu << QString::number(i.id);
+        return 0;
+    });
+    emit window->browser()->customContextMenuRequested(QPoint(30, 30));
+    EXPECT_EQ(menu.join(','), QStringLiteral("1625,1626,1609,1008,1027,1047,1058"));
+
+    QStringList keys;
+    for (const auto& [sequence, id] : window->bars().keyBindings())
+        keys << sequence.toString() + QLatin1Char('=') + QString::number(id);
+    EXPECT_EQ(keys.join(' '), QStringLiteral("Ctrl+P=1048 Ctrl+F=1008 Ctrl+S=1027 Ctrl+A=1058 Ctrl+C=1047"));
+
+    // "Simpan Dokumen" writes the page as the help file holds it.
+    const QString saved = dir.filePath(QStringLiteral("halaman"));
+    output::hooks().saveFileName = [&](const output::SaveFileRequest& request) {
+        EXPECT_TRUE(request.directory.endsWith(QStringLiteral("a.htm")));
+        return saved;
+    };
+    window->executeCommand(1027);
+    QFile file(saved + QStringLiteral(".htm"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("perpajakan"));
+
+    // Print preview and page setup run on the same printer.
+    int previews = 0;
+    output::hooks().runDialog = [&](QDialog& dialog) {
+        ++previews;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Cetak Dokumen"));
+    };
+    window->executeCommand(1048);
+    EXPECT_EQ(previews, 1);
+    QPrinter* printer = nullptr;
+    output::hooks().pageSetupDialog = [&](QPrinter& p, QWidget*) {
+        printer = &p;
+        return true;
+    };
+    window->executeCommand(1032);
+    EXPECT_EQ(printer, window->printer());
+
+    // Only the attachments' help file, and only pages in it.
+    EXPECT_FALSE(window->navigate(dir.filePath(QStringLiteral("Lain.chm")), QStringLiteral("a.htm")));
+    EXPECT_FALSE(window->navigate(chm(), QStringLiteral("../a.htm")));
+    EXPECT_FALSE(window->navigate(chm(), QStringLiteral("tidakada.htm")));
+    EXPECT_EQ(window->browser()->currentPage(), QStringLiteral("/a.htm"));
+}
