@@ -1,5 +1,6 @@
 // Opening, paginating, drawing and scrolling a 300-page document in the text control.
 // Targets: open (load + pagination) under 300 ms, one page drawn under 16 ms.
+#include "bigdocument.h"
 #include "richtext/rtf.h"
 #include "textcontrol/documentio.h"
 #include "textcontrol/textcontrol.h"
@@ -14,46 +15,10 @@
 #include <benchmark/benchmark.h>
 
 using namespace textcontrol;
+using benchdoc::bigHtml;
+using benchdoc::bigRtf;
 
 namespace {
-
-// About 300 A4 pages: justified paragraphs with bold and shaded runs, a rate table every
-// 40 paragraphs.
-const QString& bigHtml()
-{
-    static const QString html = [] {
-        QString h = QStringLiteral("<html><body style=\"font-family:Verdana; font-size:10pt\">");
-        for (int i = 1; i <= 4300; ++i) {
-            h += QStringLiteral(
-                     "<p align=\"justify\"><b>Pasal %1</b> Penghasilan yang dipotong Pajak Penghasilan "
-                     "Pasal 21 adalah penghasilan yang diterima atau diperoleh secara teratur, termasuk "
-                     "<span style=\"background-color:#dcebff\">tunjangan dan imbalan</span> yang diberikan "
-                     "oleh pemberi kerja kepada pegawai tetap dalam tahun pajak berjalan.</p>")
-                     .arg(i);
-            if (i % 40 == 0) {
-                h +=
-                    QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
-                for (int r = 0; r < 6; ++r)
-                    h += QStringLiteral("<tr><td>Lapisan %1</td><td>%2%</td><td>keterangan</td></tr>")
-                             .arg(r)
-                             .arg(5 * r);
-                h += QStringLiteral("</table>");
-            }
-        }
-        return h + QStringLiteral("</body></html>");
-    }();
-    return html;
-}
-
-const QByteArray& bigRtf()
-{
-    static const QByteArray rtf = [] {
-        QTextDocument doc;
-        doc.setHtml(bigHtml());
-        return richtext::writeRtf(doc);
-    }();
-    return rtf;
-}
 
 // What the reader waits for: the document loaded and its first page on screen. The other
 // pages are paginated afterwards in short idle steps (BM_PaginateOnly300Pages in total).
@@ -240,14 +205,3 @@ void BM_MarkAll300Pages(benchmark::State& state)
 BENCHMARK(BM_MarkAll300Pages)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,53 +1,23 @@
 // The document viewer (the attachment viewer's window) with a 300-page RTF document.
 // Targets: opening (the document replaced, paginated, its panes and footers set, the first frame
 // drawn) under 300 ms; each frame while scrolling drawn under 16 ms.
+#include "bigdocument.h"
 #include "common/state.h"
 #include "docview/textviewerwindow.h"
-#include "richtext/rtf.h"
 #include "textcontrol/textcontrol.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace docview;
+using benchdoc::bigRtf;
 
 namespace {
-
-// About 300 A4 pages of an attachment: numbered articles, justified, with bold and shaded runs and
-// a rate table every 40 articles.
-const QByteArray& bigRtf()
-{
-    static const QByteArray rtf = [] {
-        QString h = QStringLiteral("<html><body style=\"font-family:Verdana; font-size:10pt\">");
-        for (int i = 1; i <= 4300; ++i) {
-            h += QStringLiteral(
-                     "<p align=\"justify\"><b>Pasal %1</b> Penghasilan yang dipotong Pajak Penghasilan "
-                     "Pasal 21 adalah penghasilan yang diterima atau diperoleh secara teratur, termasuk "
-                     "<span style=\"background-color:#dcebff\">tunjangan dan imbalan</span> yang diberikan "
-                     "oleh pemberi kerja kepada pegawai tetap dalam tahun pajak berjalan.</p>")
-                     .arg(i);
-            if (i % 40 == 0) {
-                h +=
-                    QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
-                for (int r = 0; r < 6; ++r)
-                    h += QStringLiteral("<tr><td>Lapisan %1</td><td>%2%</td><td>keterangan</td></tr>")
-                             .arg(r)
-                             .arg(5 * r);
-                h += QStringLiteral("</table>");
-            }
-        }
-        QTextDocument doc;
-        doc.setHtml(h + QStringLiteral("</body></html>"));
-        return richtext::writeRtf(doc);
-    }();
-    return rtf;
-}
 
 struct Viewer
 {
@@ -180,14 +150,3 @@ void BM_MarkAllAndFind(benchmark::State& state)
 BENCHMARK(BM_MarkAllAndFind)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

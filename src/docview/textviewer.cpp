@@ -5,6 +5,7 @@
 #include "commandbars/toolbar.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "docview/documentbars.h"
 #include "docview/viewerrules.h"
 #include "output/fileexport.h"
 #include "output/frmpagedlg.h"
@@ -21,7 +22,6 @@
 
 namespace docview {
 
-using cmdbars::ButtonStyle;
 using cmdbars::Item;
 using namespace vestara;
 
@@ -31,11 +31,6 @@ TextViewer::PopupRunner& popupRunner()
 {
     static TextViewer::PopupRunner runner;
     return runner;
-}
-
-Item withCaption(Item i)
-{
-    return i.withStyle(ButtonStyle::IconAndCaption);
 }
 
 QString notFoundText()
@@ -52,13 +47,14 @@ void TextViewer::setPopupRunner(PopupRunner runner)
 
 QList<Item> TextViewer::findBarItems()
 {
-    return {Item::label(1700, QStringLiteral("Cari Kata :")),
-            Item::edit(1701, QStringLiteral("Pencarian Kata"), 200,
-                       QStringLiteral("Ketik kata yang ingin anda cari...")),
-            withCaption(Item::button(1611, QStringLiteral("Berikutnya"))),
-            withCaption(Item::button(1610, QStringLiteral("Sebelumnya"))).separated(),
-            Item::checkBox(1703, QStringLiteral("Perhatikan BESAR/kecil Huruf")).separated(),
-            withCaption(Item::button(1607, QStringLiteral("Tandai Semua"))).separated()};
+    return {
+        DocumentBarItem(1700),
+        DocumentBarItem(1701),
+        DocumentBarItem(1611),
+        DocumentBarItem(1610).separated(),
+        DocumentBarItem(1703).separated(),
+        DocumentBarItem(1607).separated(),
+    };
 }
 
 QList<Item> TextViewer::contextMenuItems()
@@ -349,14 +345,12 @@ void TextViewer::showContextMenu(const QPoint& globalPosition)
 
 QString TextViewer::findText() const
 {
-    cmdbars::Control* c = m_bars->findControl(1701);
-    return c ? c->text() : QString();
+    return FindBoxText(*m_bars);
 }
 
 void TextViewer::setFindText(const QString& text)
 {
-    if (cmdbars::Control* c = m_bars->findControl(1701))
-        c->setText(text);
+    SetFindBoxText(*m_bars, text);
 }
 
 bool TextViewer::matchCase() const
@@ -383,12 +377,8 @@ void TextViewer::setFindBarVisible(bool visible)
 
 void TextViewer::focusFindBox()
 {
-    if (cmdbars::Control* edit = m_bars->findControl(1701))
-        if (QWidget* w = edit->editorWidget()) {
-            w->setFocus();
-            if (auto* line = qobject_cast<QLineEdit*>(w))
-                line->selectAll();
-        }
+    if (auto* line = qobject_cast<QLineEdit*>(FocusFindBox(*m_bars)))
+        line->selectAll();
 }
 
 int TextViewer::findInDocument(bool forward)

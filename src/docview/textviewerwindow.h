@@ -7,19 +7,12 @@
 //   auto* w = new docview::TextViewerWindow(owner, options);
 //   if (!w->load()) { delete w; ... }            // `formLoadFailed` is set, the error reported
 //   w->setWindowTitle(caption); w->showTimer()->start(); w->reload(rtf); w->showMaximized();
+#include "docview/documentframe.h"
 #include "docview/textviewer.h"
-
-#include <QMainWindow>
-
-class QTimer;
 
 namespace docview {
 
-// A document window's size when it is not maximised (and where no window manager maximises it):
-// most of its screen's free area, centred on it.
-void PlaceDocumentWindow(QWidget* window);
-
-class TextViewerWindow : public QMainWindow
+class TextViewerWindow : public DocumentFrame
 {
     Q_OBJECT
 public:
@@ -36,10 +29,6 @@ public:
 
     TextViewer* viewer() const { return m_viewer; }
     textcontrol::TextControl* textControl() const;
-    cmdbars::CommandBars& bars() const { return *m_bars; }
-    cmdbars::Toolbar* documentBar() const { return m_documentBar; }
-    QWidget* client() const { return m_client; }
-    QTimer* showTimer() const { return m_showTimer; }
 
     // The "Dokumen" bar: 1032, 1048, 1008, 1009, 1010, 1047 and 1602 "Tutup".
     static QList<cmdbars::Item> documentBarItems();
@@ -48,11 +37,7 @@ public:
     void executeCommand(int id);
 
 private:
-    cmdbars::CommandBars* m_bars;
-    QWidget* m_client;
-    cmdbars::Toolbar* m_documentBar = nullptr;
     TextViewer* m_viewer = nullptr;
-    QTimer* m_showTimer;
     TextViewerOptions m_options;
 };
 

@@ -4,6 +4,7 @@
 #include "commandbars/theme.h"
 #include "commandbars/toolbar.h"
 #include "common/messages.h"
+#include "docview/documentbars.h"
 #include "markup/markuplabel.h"
 #include "regulations/documentformat.h"
 #include "regulations/statusnotice.h"
@@ -77,30 +78,21 @@ QList<Item> documentItems()
 
 QList<Item> findItems()
 {
-    return {Item::label(1700, QStringLiteral("Cari Kata :")),
-            Item::edit(1701, QStringLiteral("Pencarian Kata"), 200,
-                       QStringLiteral("Ketik kata yang ingin anda cari...")),
-            withCaption(Item::button(1611, QStringLiteral("Berikutnya"))),
-            Item::checkBox(1702, QStringLiteral("Cari Kata yang Tepat"), true).separated(),
-            Item::checkBox(1703, QStringLiteral("Perhatikan BESAR/kecil Huruf")).separated()};
+    return {
+        docview::DocumentBarItem(1700),
+        docview::DocumentBarItem(1701),
+        docview::DocumentBarItem(1611),
+        docview::DocumentBarItem(1702).separated(),
+        docview::DocumentBarItem(1703).separated(),
+    };
 }
 
 QList<Item> bottomItems()
 {
     return {
-        withCaption(Item::button(
-            1048, QStringLiteral("Cetak Dokumen"),
-            QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka."))),
-        withCaption(Item::button(1008, QStringLiteral("Pencarian Kata"),
-                                 QStringLiteral(
-                                     "Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang "
-                                     "dibuka.")))
-            .separated(),
-        withCaption(Item::button(1009, QStringLiteral("Ekspor Dokumen"),
-                                 QStringLiteral(
-                                     "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format pdf "
-                                     "maupun rtf yang kemudian dapat disimpan di lokasi yang diinginkan.")))
-            .separated(),
+        docview::DocumentBarItem(1048),
+        docview::DocumentBarItem(1008).separated(),
+        docview::DocumentBarItem(1009).separated(),
         withCaption(
             Item::button(
                 1050, QStringLiteral("Tambah Favorites"),
@@ -108,22 +100,8 @@ QList<Item> bottomItems()
                                "atau pilihan. Dokumen-dokumen") +
                     QStringLiteral(" Favorites kemudian ditampilkan pada Panel Dokumen Favorites.")))
             .separated(),
-        withCaption(
-            Item::button(
-                1010, QStringLiteral("Salin Isi Dokumen"),
-                QStringLiteral("Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen "
-                               "yang sedang dibuka ke dalam Memory") +
-                    QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
-                                   "seperti MS Word, Wordpad, Notepad dsb.")))
-            .separated(),
-        withCaption(
-            Item::button(
-                1047, QStringLiteral("Salin"),
-                QStringLiteral("Salin, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam "
-                               "memory") +
-                    QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
-                                   "seperti MS Word, Wordpad, Notepad dsb.")))
-            .separated(),
+        docview::DocumentBarItem(1010).separated(),
+        docview::DocumentBarItem(1047).separated(),
     };
 }
 
@@ -299,15 +277,13 @@ void DocumentPane::setFindBarVisible(bool visible)
 
 void DocumentPane::setFindText(const QString& text)
 {
-    if (cmdbars::Control* c = m_bars->findControl(1701))
-        c->setText(text);
+    docview::SetFindBoxText(*m_bars, text);
     m_findPosition = -1;
 }
 
 QString DocumentPane::findText() const
 {
-    cmdbars::Control* c = m_bars->findControl(1701);
-    return c ? c->text() : QString();
+    return docview::FindBoxText(*m_bars);
 }
 
 int DocumentPane::findNext()
@@ -324,9 +300,7 @@ int DocumentPane::findNext()
     } else {
         ShowMessage(QStringLiteral("Kata yang Anda cari tidak ditemukan."), QStringLiteral("Info"),
                     MessageIcon::Information, MessageButtons::Ok, window());
-        if (cmdbars::Control* edit = m_bars->findControl(1701))
-            if (QWidget* w = edit->editorWidget())
-                w->setFocus();
+        docview::FocusFindBox(*m_bars);
     }
     return m_findPosition;
 }

@@ -7,15 +7,16 @@
 #include "common/state.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace regulations {
 
 // The nine fields a favourites row is made of (also what a backup must have to be restored).
-inline constexpr const char* kFavoriteFields[] = {"NOURUT",    "NODEKEY",   "NODENAME",
-                                                  "ASFOLDER",  "NODELEVEL", "POSITION",
-                                                  "PARENTKEY", "DOCUMENT",  "WAKTUPEMBUATAN"};
+inline constexpr std::array<const char*, 9> kFavoriteFields = {"NOURUT",    "NODEKEY",   "NODENAME",
+                                                               "ASFOLDER",  "NODELEVEL", "POSITION",
+                                                               "PARENTKEY", "DOCUMENT",  "WAKTUPEMBUATAN"};
 
 struct FavoriteRow
 {

@@ -6,7 +6,8 @@
 // a half-written file under the chosen name, and a restore copies into a new table that replaces
 // FAVORITE (its table, index and memo files) only after every row and tag is in it, so a failure
 // keeps the old favourites whole. A backup may not overwrite a table of the settings folder or any
-// table the program has open, and a restore may not read FAVORITE itself.
+// table the program has open (IsLiveTable of common/tablefiles.h), and a restore may not read
+// FAVORITE itself.
 #include "common/errors.h"
 #include "common/state.h"
 
@@ -47,9 +48,5 @@ CopyResult BackupFavorites(vestara::ModDefinition& state, const QString& targetF
                            const CopyProgress& progress);
 CopyResult RestoreFavorites(vestara::ModDefinition& state, const QString& sourceFile,
                             const CopyProgress& progress);
-
-// True when `file` names a table that must not be overwritten: one of the settings folder's
-// tables (DBSOURCE, SETTING, FAVORITE, SAVELIST) or a table open in the engine.
-bool IsLiveTable(const vestara::ModDefinition& state, const QString& file);
 
 } // namespace regulations

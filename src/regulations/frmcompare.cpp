@@ -7,7 +7,8 @@
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
-#include "docview/textviewerwindow.h"
+#include "docview/documentbars.h"
+#include "docview/documentframe.h"
 #include "markup/imagestore.h"
 #include "markup/markuplabel.h"
 #include "output/hooks.h"
@@ -156,12 +157,13 @@ QList<Item> FrmCompare::toolbarItems()
 
 QList<Item> FrmCompare::findBarItems()
 {
-    return {Item::label(1700, QStringLiteral("Cari Kata :")),
-            Item::edit(1701, QStringLiteral("Pencarian Kata"), 175,
-                       QStringLiteral("Ketik kata yang ingin anda cari...")),
-            withCaption(Item::button(1611, QStringLiteral("Berikutnya"))),
-            Item::checkBox(1702, QStringLiteral("Cari Kata yang Tepat"), true).separated(),
-            Item::checkBox(1703, QStringLiteral("Perhatikan BESAR/kecil Huruf")).separated()};
+    return {
+        docview::DocumentBarItem(1700),
+        docview::DocumentBarItem(1701).withWidth(175),
+        docview::DocumentBarItem(1611),
+        docview::DocumentBarItem(1702).separated(),
+        docview::DocumentBarItem(1703).separated(),
+    };
 }
 
 QList<Item> FrmCompare::contextMenuItems()
@@ -447,21 +449,18 @@ void FrmCompare::updateControl(cmdbars::Control& c)
 
 QString FrmCompare::findText(Pane pane) const
 {
-    cmdbars::Control* c = m_paneBars[int(pane)] ? m_paneBars[int(pane)]->findControl(1701) : nullptr;
-    return c ? c->text() : QString();
+    const cmdbars::CommandBars* bars = m_paneBars[int(pane)];
+    return bars ? docview::FindBoxText(*bars) : QString();
 }
 
 void FrmCompare::setFindText(Pane pane, const QString& text)
 {
-    if (cmdbars::Control* c = m_paneBars[int(pane)]->findControl(1701))
-        c->setText(text);
+    docview::SetFindBoxText(*m_paneBars[int(pane)], text);
 }
 
 void FrmCompare::focusFindBox(Pane pane)
 {
-    if (cmdbars::Control* c = m_paneBars[int(pane)]->findControl(1701))
-        if (QWidget* w = c->editorWidget())
-            w->setFocus();
+    docview::FocusFindBox(*m_paneBars[int(pane)]);
 }
 
 int FrmCompare::findNextInPane(Pane pane)

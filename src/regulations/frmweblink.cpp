@@ -1,19 +1,17 @@
 #include "regulations/frmweblink.h"
 
 #include "chm/chmwebview.h"
-#include "commandbars/iconstore.h"
 #include "commandbars/statusbar.h"
 #include "commandbars/theme.h"
 #include "commandbars/toolbar.h"
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "docview/documentbars.h"
 #include "docview/documentcolumn.h"
-#include "docview/textviewerwindow.h"
 #include "docview/viewerrules.h"
 #include "output/hooks.h"
 #include "regulations/attachmentviewers.h"
-#include "shell/host.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -22,7 +20,6 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
@@ -42,14 +39,6 @@ FrmWebLink::PopupRunner& popupRunner()
     static FrmWebLink::PopupRunner runner;
     return runner;
 }
-
-Item withCaption(Item i)
-{
-    return i.withStyle(ButtonStyle::IconAndCaption);
-}
-
-const QString kCopyTail = QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
-                                         "seperti MS Word, Wordpad, Notepad dsb.");
 
 // The page's visible text as the find bar searches it: the text of the body without scripts and
 // styles, every run of white space one blank, a blank between blocks. `vfCollect` also keeps, for
@@ -161,42 +150,29 @@ QList<Item> FrmWebLink::documentBarItems()
         Item::button(1625, QStringLiteral("Sebelumnya"), QStringLiteral("Kembali ke halaman sebelumnya")),
         Item::button(1626, QStringLiteral("Berikutnya"), QStringLiteral("Maju ke halaman berikutnya")),
         Item::button(1609, QStringLiteral("Refresh"), QStringLiteral("Memuat kembali halaman")).separated(),
-        withCaption(Item::button(1032, QStringLiteral("Pengaturan Halaman"),
-                                 QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman atau "
-                                                "dokumen yang akan dicetak.")))
+        docview::DocumentBarItem(1032).separated(),
+        docview::DocumentBarItem(1048).separated(),
+        docview::DocumentBarItem(1008).separated(),
+        Item::button(1027, QStringLiteral("Simpan Dokumen"),
+                     QStringLiteral("Simpan Dokumen, digunakan untuk menyimpan dokumen ke dalam format html "
+                                    "di lokasi yang diinginkan."))
+            .withStyle(ButtonStyle::IconAndCaption)
             .separated(),
-        withCaption(Item::button(1048, QStringLiteral("Cetak Dokumen"),
-                                 QStringLiteral(
-                                     "Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.")))
-            .separated(),
-        withCaption(
-            Item::button(1008, QStringLiteral("Pencarian Kata"),
-                         QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang "
-                                        "sedang dibuka.")))
-            .separated(),
-        withCaption(Item::button(1027, QStringLiteral("Simpan Dokumen"),
-                                 QStringLiteral("Simpan Dokumen, digunakan untuk menyimpan dokumen ke dalam "
-                                                "format html di lokasi yang diinginkan.")))
-            .separated(),
-        withCaption(
-            Item::button(1047, QStringLiteral("Salin"),
-                         QStringLiteral("Salin, digunakan untuk menyalin/ Copy isi teks yang dipilih ke "
-                                        "dalam memory") +
-                             kCopyTail))
-            .separated(),
-        withCaption(Item::button(1602, QStringLiteral("Tutup"))).separated(),
+        docview::DocumentBarItem(1047).separated(),
+        docview::DocumentBarItem(1602).separated(),
     };
 }
 
 QList<Item> FrmWebLink::findBarItems()
 {
-    return {Item::label(1700, QStringLiteral("Cari Kata :")),
-            Item::edit(1701, QStringLiteral("Pencarian Kata"), 200,
-                       QStringLiteral("Ketik kata yang ingin anda cari...")),
-            withCaption(Item::button(1611, QStringLiteral("Berikutnya"))),
-            withCaption(Item::button(1610, QStringLiteral("Sebelumnya"))).separated(),
-            Item::checkBox(1702, QStringLiteral("Cari Kata yang Tepat"), true).separated(),
-            Item::checkBox(1703, QStringLiteral("Perhatikan BESAR/kecil Huruf")).separated()};
+    return {
+        docview::DocumentBarItem(1700),
+        docview::DocumentBarItem(1701),
+        docview::DocumentBarItem(1611),
+        docview::DocumentBarItem(1610).separated(),
+        docview::DocumentBarItem(1702).separated(),
+        docview::DocumentBarItem(1703).separated(),
+    };
 }
 
 QList<Item> FrmWebLink::contextMenuItems()
@@ -210,27 +186,11 @@ QList<Item> FrmWebLink::contextMenuItems()
             Item::button(1058, QStringLiteral("Pilih Semua"))};
 }
 
-FrmWebLink::FrmWebLink(QWidget* owner) : QMainWindow(owner)
+FrmWebLink::FrmWebLink(QWidget* owner) : docview::DocumentFrame(owner)
 {
     setObjectName(QStringLiteral("frmWebLink"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Lampiran"));
-    m_bars = new cmdbars::CommandBars(this);
-    m_bars->setObjectName(QStringLiteral("BarsDokumen"));
-    m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("picClient"));
-    m_client->hide();
-    setCentralWidget(m_client);
-    m_showTimer = new QTimer(this);
-    m_showTimer->setObjectName(QStringLiteral("TimerTampil"));
-    m_showTimer->setInterval(100);
-    m_showTimer->setSingleShot(true);
-    connect(m_showTimer, &QTimer::timeout, m_client, &QWidget::show);
-    if (shell::MainWindowHost* host = shell::mainWindowHost())
-        setWindowIcon(host->featureWindowIcon());
-    docview::PlaceDocumentWindow(this);
 }
 
 FrmWebLink::~FrmWebLink()
@@ -255,28 +215,20 @@ bool FrmWebLink::load()
     SetAttachmentViewerOpen(AttachmentViewerKind::Page, true);
     m_findBarVisible = false;
     m_fullWidth = false;
-    shell::MainWindowHost* host = shell::mainWindowHost();
-    m_bars->setIconStore(host ? &host->iconStore2() : &output::IconStore2());
-
-    auto* layout = new QVBoxLayout(m_client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_documentBar = m_bars->addToolbar(QStringLiteral("Dokumen"), documentBarItems(), m_client);
-    m_documentBar->setObjectName(QStringLiteral("Dokumen"));
-    layout->addWidget(m_documentBar);
-    m_findBar = m_bars->addToolbar(QStringLiteral("Find"), findBarItems(), m_client);
+    QVBoxLayout* layout = buildClient(documentBarItems());
+    m_findBar = bars().addToolbar(QStringLiteral("Find"), findBarItems(), client());
     m_findBar->setObjectName(QStringLiteral("Find"));
     m_findBar->hide();
     layout->addWidget(m_findBar);
-    m_pageArea = new PageArea(this, m_client);
+    m_pageArea = new PageArea(this, client());
     layout->addWidget(m_pageArea, 1);
     m_view = new chm::ChmWebView(m_pageArea);
     m_view->setObjectName(QStringLiteral("WebBrowser"));
 
-    m_bars->setExecuteHandler([this](int id) { executeCommand(id); });
-    m_bars->setUpdateHandler([this](cmdbars::Control& c) { updateControl(c); });
+    bars().setExecuteHandler([this](int id) { executeCommand(id); });
+    bars().setUpdateHandler([this](cmdbars::Control& c) { updateControl(c); });
 
-    cmdbars::StatusBar* sb = m_bars->statusBar();
+    cmdbars::StatusBar* sb = bars().statusBar();
     cmdbars::StatusPane* caption = sb->addPane(1502, QString());
     caption->setCaption(QStringLiteral("Dokumen"));
     caption->setStretch(true);
@@ -295,11 +247,11 @@ bool FrmWebLink::load()
             switchPaneClick(itemId);
     });
 
-    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), 1048);
-    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), 1008);
-    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+S")), 1027);
-    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+A")), 1058);
-    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+C")), 1047);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), 1048);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), 1008);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+S")), 1027);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+A")), 1058);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+C")), 1047);
 
     // Every navigation (by the opener, back, forward, refresh or a link) changes the history's
     // state and starts the page find over on the page then shown. Queued: the first signals come
@@ -312,7 +264,7 @@ bool FrmWebLink::load()
             Qt::QueuedConnection);
     connect(m_view, &QWebEngineView::selectionChanged, this, [this] {
         m_hasSelection = m_view->page() && m_view->page()->hasSelection();
-        m_bars->updateStates();
+        bars().updateStates();
     });
     connect(m_view, &QWidget::customContextMenuRequested, this, &FrmWebLink::showContextMenu);
     connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, m_pageArea,
@@ -354,7 +306,7 @@ bool FrmWebLink::navigate(const QString& helpFile, const QString& page)
 
 void FrmWebLink::reloadSB()
 {
-    m_bars->statusBar()->setPaneText(1502, windowTitle());
+    bars().statusBar()->setPaneText(1502, windowTitle());
 }
 
 QPrinter* FrmWebLink::printer()
@@ -415,13 +367,13 @@ void FrmWebLink::executeCommand(int id)
         break;
     case 1702:
     case 1703:
-        if (cmdbars::Control* c = m_bars->findControl(id))
+        if (cmdbars::Control* c = bars().findControl(id))
             c->setChecked(!c->isChecked());
         break;
     default:
         return;
     }
-    m_bars->updateStates();
+    bars().updateStates();
 }
 
 void FrmWebLink::updateControl(cmdbars::Control& c)
@@ -451,12 +403,12 @@ void FrmWebLink::trackNavigationState()
     m_canGoBack = m_view->history()->canGoBack();
     m_canGoForward = m_view->history()->canGoForward();
     m_find.reset();
-    m_bars->updateStates();
+    bars().updateStates();
 }
 
 void FrmWebLink::switchPaneClick(int itemId)
 {
-    if (cmdbars::StatusPane* view = m_bars->statusBar()->pane(1507))
+    if (cmdbars::StatusPane* view = bars().statusBar()->pane(1507))
         view->setSelected(itemId);
     if (itemId != 1505 && itemId != 1506)
         return;
@@ -477,31 +429,27 @@ void FrmWebLink::showContextMenu(const QPoint& position)
     // The page's own menu never shows: this window's menu takes its place.
     raise();
     activateWindow();
-    m_bars->updateStates();
+    bars().updateStates();
     const QPoint global = m_view->mapToGlobal(position);
     if (popupRunner())
-        popupRunner()(*m_bars, contextMenuItems(), global);
+        popupRunner()(bars(), contextMenuItems(), global);
     else
-        m_bars->showPopup(contextMenuItems(), global);
+        bars().showPopup(contextMenuItems(), global);
 }
 
 QString FrmWebLink::findText() const
 {
-    cmdbars::Control* c = m_bars->findControl(1701);
-    return c ? c->text() : QString();
+    return docview::FindBoxText(bars());
 }
 
 void FrmWebLink::setFindText(const QString& text)
 {
-    if (cmdbars::Control* c = m_bars->findControl(1701))
-        c->setText(text);
+    docview::SetFindBoxText(bars(), text);
 }
 
 void FrmWebLink::focusFindBox()
 {
-    if (cmdbars::Control* edit = m_bars->findControl(1701))
-        if (QWidget* w = edit->editorWidget())
-            w->setFocus();
+    docview::FocusFindBox(bars());
 }
 
 void FrmWebLink::findInPage(bool forward)
@@ -509,8 +457,8 @@ void FrmWebLink::findInPage(bool forward)
     const QString text = findText();
     if (text.trimmed().isEmpty() || !m_view)
         return;
-    cmdbars::Control* whole = m_bars->findControl(1702);
-    cmdbars::Control* exact = m_bars->findControl(1703);
+    cmdbars::Control* whole = bars().findControl(1702);
+    cmdbars::Control* exact = bars().findControl(1703);
     const bool wholeWord = whole && whole->isChecked();
     const bool matchCase = exact && exact->isChecked();
     QPointer<FrmWebLink> self(this);

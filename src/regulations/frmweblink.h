@@ -8,25 +8,21 @@
 // The view serves pages of "AttDAT.chm" only: scripts in them reach neither the program nor the
 // disk, and web links open in the system browser (chm/chmwebview.h).
 #include "commandbars/commandbars.h"
+#include "docview/documentframe.h"
 #include "regulations/pagefind.h"
 
-#include <QMainWindow>
 #include <functional>
 #include <memory>
 
 class QPrinter;
-class QTimer;
 
 namespace chm {
 class ChmWebView;
 }
-namespace cmdbars {
-class Toolbar;
-}
 
 namespace regulations {
 
-class FrmWebLink : public QMainWindow
+class FrmWebLink : public docview::DocumentFrame
 {
     Q_OBJECT
 public:
@@ -46,11 +42,7 @@ public:
     static FrmWebLink* current();
 
     chm::ChmWebView* browser() const { return m_view; }
-    cmdbars::CommandBars& bars() const { return *m_bars; }
-    QWidget* client() const { return m_client; }
     QWidget* pageArea() const { return m_pageArea; }
-    QTimer* showTimer() const { return m_showTimer; }
-    cmdbars::Toolbar* documentBar() const { return m_documentBar; }
     cmdbars::Toolbar* findBar() const { return m_findBar; }
 
     static QList<cmdbars::Item> documentBarItems();
@@ -99,13 +91,9 @@ private:
     void focusFindBox();
     void closed();
 
-    cmdbars::CommandBars* m_bars;
-    QWidget* m_client;
     QWidget* m_pageArea = nullptr;
     chm::ChmWebView* m_view = nullptr;
-    cmdbars::Toolbar* m_documentBar = nullptr;
     cmdbars::Toolbar* m_findBar = nullptr;
-    QTimer* m_showTimer;
     std::unique_ptr<QPrinter> m_printer;
     PageFind m_find;
     bool m_fullWidth = false;

@@ -2,18 +2,31 @@
 // Pieces the search and collection dialogs share: their window flags, button icons from the main
 // window's second icon store, the percent bar, the emphasised words of the hint pages, the busy
 // pointer, and the seams through which tests answer the file, input and calendar choices.
+#include "search/criteria.h"
+
 #include <QDate>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 namespace cmdbars {
 class IconStore;
 }
+
+namespace shell {
+class HintPanel;
+class HintToggleButton;
+} // namespace shell
 
 namespace search {
 
@@ -25,6 +38,42 @@ const cmdbars::IconStore* DialogIcons();
 void SetButtonIcon(QAbstractButton* button, const cmdbars::IconStore* store, int id);
 // The percent bar of a dialog (0-100, its text hidden).
 QProgressBar* MakePercentBar(QWidget* parent);
+// A push button with its caption, object name and icon `iconId` of `icons`.
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& objectName,
+                        const cmdbars::IconStore* icons, int iconId);
+// The hint panel of a dialog, `width` pixels wide ("LabelMarkup").
+shell::HintPanel* MakeHintPanel(QWidget* parent, int width, const cmdbars::IconStore* icons);
+// The button that shows and hides the hint panel ("cmdshow").
+shell::HintToggleButton* MakeHintToggle(QWidget* parent, const cmdbars::IconStore* icons);
+// The frame the hinted dialogs share: the hint panel on the left; on the right the tabs over a row
+// of the hint toggle and `buttons`, right-aligned and at least 81 pixels wide. The first button is
+// the default one; the others never take Enter.
+void LayOutHintedDialog(QDialog* dialog, QWidget* hints, QWidget* tabs, QAbstractButton* toggle,
+                        std::initializer_list<QPushButton*> buttons);
+// Shows or hides the hint panel and fixes the dialog at its new natural size, never smaller than
+// `minimum`; the focus goes to `focus`.
+void FitHintedDialog(QDialog* dialog, QWidget* hints, bool shown, QSize minimum, QWidget* focus);
+// The "Keterangan" box of a saved search: its criteria, a row each. With `nameBox`, a read-only
+// "Nama Berkas" row leads the box and its box is stored there.
+struct CriteriaDetails
+{
+    QGroupBox* box = nullptr;
+    QLineEdit* categories = nullptr;
+    QLineEdit* types = nullptr;
+    QLabel* dates = nullptr;
+    QLabel* year = nullptr;
+    QLabel* number = nullptr;
+    QLineEdit* keyword = nullptr;
+    QLabel* method = nullptr;
+    QLabel* created = nullptr;
+
+    // Shows `summary` and `createdText`; long texts read from their start and in full as tips.
+    void show(const SearchSummary& summary, const QString& createdText);
+    // Every row "-".
+    void clear();
+};
+CriteriaDetails MakeCriteriaDetails(QWidget* parent, QLineEdit** nameBox = nullptr);
+
 // A red, bold, underlined run of the hint pages.
 QString Emphasis(const QString& text);
 // Before a dialog shows: it takes the main window's look.

@@ -240,10 +240,7 @@ AddFavoriteDialog::AddFavoriteDialog(QWidget* owner, std::int32_t regulationId)
 {
     MakeFixedDialog(this, QStringLiteral("frmAddFavorite"), QStringLiteral("Tambah Favorites"));
     const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = new shell::HintPanel(this);
-    m_hints->setObjectName(QStringLiteral("LabelMarkup"));
-    m_hints->setFixedWidth(179);
-    m_hints->setIconStore(icons);
+    m_hints = MakeHintPanel(this, 179, icons);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -271,33 +268,10 @@ AddFavoriteDialog::AddFavoriteDialog(QWidget* owner, std::int32_t regulationId)
     newRow->addStretch(1);
     pageLayout->addLayout(newRow);
 
-    m_toggle = new shell::HintToggleButton(shell::HintToggleButton::Side::Left, this);
-    m_toggle->setObjectName(QStringLiteral("cmdshow"));
-    m_toggle->setIconStore(icons);
-    m_toggle->setAutoDefault(false);
-    m_save = new QPushButton(QStringLiteral("Simpan"), this);
-    m_save->setObjectName(QStringLiteral("cmdSimpan"));
-    m_save->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Batal"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdBatal"));
-    m_cancel->setAutoDefault(false);
-    SetButtonIcon(m_save, icons, 1603);
-    SetButtonIcon(m_cancel, icons, 1602);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_toggle);
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_save, m_cancel}) {
-        b->setMinimumWidth(81);
-        buttons->addWidget(b);
-    }
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_tabs, 1);
-    right->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
-    layout->addWidget(m_hints);
-    layout->addLayout(right, 1);
+    m_toggle = MakeHintToggle(this, icons);
+    m_save = MakeButton(this, QStringLiteral("Simpan"), QStringLiteral("cmdSimpan"), icons, 1603);
+    m_cancel = MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdBatal"), icons, 1602);
+    LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_save, m_cancel});
 
     connect(m_new, &QPushButton::clicked, this, &AddFavoriteDialog::createFolder);
     connect(m_save, &QPushButton::clicked, this, &AddFavoriteDialog::saveDocument);
@@ -443,13 +417,7 @@ bool AddFavoriteDialog::saveDocument()
 
 void AddFavoriteDialog::hintToggled(bool shown)
 {
-    m_hints->setVisible(shown);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setMinimumSize(shown ? 500 : 300, height());
-    layout()->activate();
-    setFixedSize(sizeHint().expandedTo(minimumSize()));
-    m_tree->setFocus(Qt::OtherFocusReason);
+    FitHintedDialog(this, m_hints, shown, QSize(shown ? 500 : 300, height()), m_tree);
 }
 
 // --- the manager's tree ---------------------------------------------------------------------------------
@@ -528,10 +496,7 @@ FavoriteManagerDialog::FavoriteManagerDialog(QWidget* owner) : QDialog(owner), m
 {
     MakeFixedDialog(this, QStringLiteral("frmManageFavorite"), QStringLiteral("Pengaturan Favorites"));
     const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = new shell::HintPanel(this);
-    m_hints->setObjectName(QStringLiteral("LabelMarkup"));
-    m_hints->setFixedWidth(211);
-    m_hints->setIconStore(icons);
+    m_hints = MakeHintPanel(this, 211, icons);
 
     auto* details = new QGroupBox(QStringLiteral("Informasi"), this);
     details->setObjectName(QStringLiteral("GBDetails"));
@@ -917,27 +882,15 @@ void FavoriteManagerDialog::toggleMoveMode()
 
 void FavoriteManagerDialog::moveUp()
 {
-    const QString key = selectedKey();
-    if (key.isEmpty()) {
-        warn(this, QStringLiteral("Untuk memindahkan posisi, pilih folder/dokumen terlebih dahulu."),
-             QStringLiteral("Tentukan Folder/Dokumen"));
-        return;
-    }
-    const FavoriteResult r = m_store.moveAmongSiblings(key, true);
-    if (r.outcome == FavoriteOutcome::TargetRefused || r.outcome == FavoriteOutcome::RootRefused) {
-        warn(this, QStringLiteral("Folder utama Favorites tidak dapat dipindahkan"),
-             QStringLiteral("Instruksi tidak diperkenankan"));
-        m_tree->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    m_changed = true;
-    if (reportWriteFailure(r) || !r.ok())
-        return;
-    rebuild(key);
-    m_tree->setFocus(Qt::OtherFocusReason);
+    moveAmongSiblings(true);
 }
 
 void FavoriteManagerDialog::moveDown()
+{
+    moveAmongSiblings(false);
+}
+
+void FavoriteManagerDialog::moveAmongSiblings(bool up)
 {
     const QString key = selectedKey();
     if (key.isEmpty()) {
@@ -945,7 +898,7 @@ void FavoriteManagerDialog::moveDown()
              QStringLiteral("Tentukan Folder/Dokumen"));
         return;
     }
-    const FavoriteResult r = m_store.moveAmongSiblings(key, false);
+    const FavoriteResult r = m_store.moveAmongSiblings(key, up);
     if (r.outcome == FavoriteOutcome::TargetRefused || r.outcome == FavoriteOutcome::RootRefused) {
         warn(this, QStringLiteral("Folder utama Favorites tidak dapat dipindahkan"),
              QStringLiteral("Instruksi tidak diperkenankan"));

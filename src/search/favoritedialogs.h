@@ -158,6 +158,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void moveAmongSiblings(bool up);
     void rebuild(const QString& selectKey, const QSet<QString>& expand = {});
     QSet<QString> expandedKeys() const;
     void setDropHighlight(QTreeWidgetItem* item);

@@ -27,21 +27,6 @@ using namespace vestara;
 
 namespace {
 
-QLineEdit* readOnlyBox(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* valueLabel(const char* name, QWidget* parent)
-{
-    auto* l = new QLabel(QStringLiteral("-"), parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 QToolButton* navButton(const char* name, const QString& tip, const cmdbars::IconStore* icons, int icon,
                        QWidget* parent)
 {
@@ -65,52 +50,15 @@ SearchHistoryDialog::SearchHistoryDialog(QWidget* owner) : QDialog(owner)
 {
     MakeFixedDialog(this, QStringLiteral("frmSearchHistory"), QStringLiteral("Riwayat Pencarian"));
     const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = new shell::HintPanel(this);
-    m_hints->setObjectName(QStringLiteral("LabelMarkup"));
-    m_hints->setFixedWidth(179);
-    m_hints->setIconStore(icons);
+    m_hints = MakeHintPanel(this, 179, icons);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
     auto* page = new QWidget(m_tabs);
     m_tabs->addTab(page, QStringLiteral("Riwayat Pencarian"));
 
-    auto* details = new QGroupBox(QStringLiteral("Keterangan"), page);
-    details->setObjectName(QStringLiteral("GBDetails"));
-    m_name = readOnlyBox("txtName", details);
-    m_categories = readOnlyBox("txtKategori", details);
-    m_types = readOnlyBox("txtJenis", details);
-    m_dates = valueLabel("lbltanggal", details);
-    m_year = valueLabel("lbltahun", details);
-    m_number = valueLabel("lblnomor", details);
-    m_keyword = readOnlyBox("txtKeyword", details);
-    m_method = valueLabel("lblMethod", details);
-    m_created = valueLabel("lblCreated", details);
-    auto* grid = new QGridLayout(details);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* value) {
-        grid->addWidget(new QLabel(caption, details), row, 0);
-        grid->addWidget(value, row++, 1);
-    };
-    add(QStringLiteral("Nama Berkas :"), m_name);
-    add(QStringLiteral("Kategori :"), m_categories);
-    add(QStringLiteral("Jenis Dok. :"), m_types);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->setSpacing(6);
-    dateRow->addWidget(m_dates, 1);
-    dateRow->addSpacing(12);
-    dateRow->addWidget(new QLabel(QStringLiteral("Tahun :"), details));
-    m_year->setMinimumWidth(36);
-    dateRow->addWidget(m_year);
-    grid->addWidget(new QLabel(QStringLiteral("Tanggal :"), details), row, 0);
-    grid->addLayout(dateRow, row++, 1);
-    add(QStringLiteral("Nomor :"), m_number);
-    add(QStringLiteral("Kata Kunci :"), m_keyword);
-    add(QStringLiteral("Metode :"), m_method);
-    add(QStringLiteral("Dibuat tgl. :"), m_created);
-    grid->setColumnStretch(1, 1);
+    m_details = MakeCriteriaDetails(page, &m_name);
+    QGroupBox* details = m_details.box;
 
     m_first = navButton("cmdFirst", QStringLiteral("Pertama"), icons, 1021, page);
     m_previous = navButton("cmdPrevious", QStringLiteral("Sebelumnya"), icons, 1023, page);
@@ -162,33 +110,10 @@ SearchHistoryDialog::SearchHistoryDialog(QWidget* owner) : QDialog(owner)
     pageLayout->addWidget(m_flood);
     pageLayout->addStretch(1);
 
-    m_toggle = new shell::HintToggleButton(shell::HintToggleButton::Side::Left, this);
-    m_toggle->setObjectName(QStringLiteral("cmdshow"));
-    m_toggle->setIconStore(icons);
-    m_toggle->setAutoDefault(false);
-    m_open = new QPushButton(QStringLiteral("Buka"), this);
-    m_open->setObjectName(QStringLiteral("cmdBuka"));
-    m_open->setDefault(true);
-    m_close = new QPushButton(QStringLiteral("Batal"), this);
-    m_close->setObjectName(QStringLiteral("cmdTutup"));
-    m_close->setAutoDefault(false);
-    SetButtonIcon(m_open, icons, 1005);
-    SetButtonIcon(m_close, icons, 1602);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_toggle);
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_open, m_close}) {
-        b->setMinimumWidth(81);
-        buttons->addWidget(b);
-    }
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_tabs, 1);
-    right->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
-    layout->addWidget(m_hints);
-    layout->addLayout(right, 1);
+    m_toggle = MakeHintToggle(this, icons);
+    m_open = MakeButton(this, QStringLiteral("Buka"), QStringLiteral("cmdBuka"), icons, 1005);
+    m_close = MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdTutup"), icons, 1602);
+    LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_open, m_close});
 
     connect(m_first, &QToolButton::clicked, this, &SearchHistoryDialog::showFirst);
     connect(m_previous, &QToolButton::clicked, this, &SearchHistoryDialog::showPrevious);
@@ -237,18 +162,9 @@ void SearchHistoryDialog::showRecord()
                                                       m_next, m_last, m_open})
         w->setEnabled(true);
     m_name->setText(row->fileName);
-    m_categories->setText(row->summary.topic);
-    m_types->setText(row->summary.kind);
-    m_dates->setText(row->summary.dates);
-    m_year->setText(row->summary.year);
-    m_number->setText(row->summary.number);
-    m_keyword->setText(row->summary.keyword);
-    m_method->setText(row->summary.method);
-    m_created->setText(FormatCreated(row->created));
-    for (QLineEdit* e : {m_name, m_categories, m_types, m_keyword}) {
-        e->setCursorPosition(0);
-        e->setToolTip(e->text());
-    }
+    m_name->setCursorPosition(0);
+    m_name->setToolTip(row->fileName);
+    m_details.show(row->summary, FormatCreated(row->created));
     m_info->setText(QString::number(m_history->position()) + QStringLiteral(" dari ") +
                     QString::number(m_history->count()));
 }
@@ -258,12 +174,9 @@ void SearchHistoryDialog::clearView()
     for (QWidget* w : std::initializer_list<QWidget*>{m_delete, m_clear, m_backup, m_first, m_previous,
                                                       m_next, m_last, m_open})
         w->setEnabled(false);
-    for (QLineEdit* e : {m_name, m_categories, m_types, m_keyword}) {
-        e->setText(QStringLiteral("-"));
-        e->setToolTip(QString());
-    }
-    for (QLabel* l : {m_dates, m_year, m_number, m_method, m_created})
-        l->setText(QStringLiteral("-"));
+    m_name->setText(QStringLiteral("-"));
+    m_name->setToolTip(QString());
+    m_details.clear();
     m_info->setText(QStringLiteral("0 dari 0"));
 }
 
@@ -462,13 +375,7 @@ void SearchHistoryDialog::restoreHistory()
 
 void SearchHistoryDialog::hintToggled(bool shown)
 {
-    m_hints->setVisible(shown);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setMinimumWidth(shown ? 560 : 0);
-    layout()->activate();
-    setFixedSize(sizeHint());
-    m_name->setFocus(Qt::OtherFocusReason);
+    FitHintedDialog(this, m_hints, shown, QSize(shown ? 560 : 0, 0), m_name);
 }
 
 void SearchHistoryDialog::reject()

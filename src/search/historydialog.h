@@ -1,6 +1,7 @@
 #pragma once
 // `frmSearchHistory` ("Riwayat Pencarian"): the saved search results of the open family, one row at
 // a time; reopening one as the catalogue, deleting one or all listed rows, backup and restore.
+#include "search/dialogparts.h"
 #include "search/savedresults.h"
 
 #include <QDialog>
@@ -43,14 +44,14 @@ public:
     void restoreHistory(); // Restore
 
     QLineEdit* nameBox() const { return m_name; }
-    QLineEdit* categoriesBox() const { return m_categories; }
-    QLineEdit* typesBox() const { return m_types; }
-    QLabel* datesLabel() const { return m_dates; }
-    QLabel* yearLabel() const { return m_year; }
-    QLabel* numberLabel() const { return m_number; }
-    QLineEdit* keywordBox() const { return m_keyword; }
-    QLabel* methodLabel() const { return m_method; }
-    QLabel* createdLabel() const { return m_created; }
+    QLineEdit* categoriesBox() const { return m_details.categories; }
+    QLineEdit* typesBox() const { return m_details.types; }
+    QLabel* datesLabel() const { return m_details.dates; }
+    QLabel* yearLabel() const { return m_details.year; }
+    QLabel* numberLabel() const { return m_details.number; }
+    QLineEdit* keywordBox() const { return m_details.keyword; }
+    QLabel* methodLabel() const { return m_details.method; }
+    QLabel* createdLabel() const { return m_details.created; }
     QLineEdit* positionBox() const { return m_info; }
     QPushButton* deleteButton() const { return m_delete; }
     QPushButton* clearButton() const { return m_clear; }
@@ -82,14 +83,7 @@ private:
     shell::HintToggleButton* m_toggle;
     QTabWidget* m_tabs;
     QLineEdit* m_name;
-    QLineEdit* m_categories;
-    QLineEdit* m_types;
-    QLabel* m_dates;
-    QLabel* m_year;
-    QLabel* m_number;
-    QLineEdit* m_keyword;
-    QLabel* m_method;
-    QLabel* m_created;
+    CriteriaDetails m_details;
     QToolButton* m_first;
     QToolButton* m_previous;
     QLineEdit* m_info;

@@ -21,33 +21,11 @@ namespace search {
 
 using namespace vestara;
 
-namespace {
-
-QLineEdit* readOnlyBox(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* valueLabel(const char* name, QWidget* parent)
-{
-    auto* l = new QLabel(QStringLiteral("-"), parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-} // namespace
-
 SaveResultDialog::SaveResultDialog(QWidget* owner) : QDialog(owner)
 {
     MakeFixedDialog(this, QStringLiteral("frmSavePencarian"), QStringLiteral("Simpan Hasil Pencarian"));
     const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = new shell::HintPanel(this);
-    m_hints->setObjectName(QStringLiteral("LabelMarkup"));
-    m_hints->setFixedWidth(179);
-    m_hints->setIconStore(icons);
+    m_hints = MakeHintPanel(this, 179, icons);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -57,41 +35,9 @@ SaveResultDialog::SaveResultDialog(QWidget* owner) : QDialog(owner)
     m_name = new QLineEdit(page);
     m_name->setObjectName(QStringLiteral("txtName"));
     m_name->setMaxLength(kNameLimit);
-    auto* details = new QGroupBox(QStringLiteral("Keterangan"), page);
-    details->setObjectName(QStringLiteral("GBDetails"));
-    m_categories = readOnlyBox("txtKategori", details);
-    m_types = readOnlyBox("txtJenis", details);
-    m_dates = valueLabel("lbltanggal", details);
-    m_year = valueLabel("lbltahun", details);
-    m_number = valueLabel("lblnomor", details);
-    m_keyword = readOnlyBox("txtKeyword", details);
-    m_method = valueLabel("lblMethod", details);
-    m_method->setText(QStringLiteral("Kalimat"));
-    m_created = valueLabel("lblCreated", details);
-    auto* grid = new QGridLayout(details);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* value) {
-        grid->addWidget(new QLabel(caption, details), row, 0);
-        grid->addWidget(value, row++, 1);
-    };
-    add(QStringLiteral("Kategori :"), m_categories);
-    add(QStringLiteral("Jenis Dok. :"), m_types);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->setSpacing(6);
-    dateRow->addWidget(m_dates, 1);
-    dateRow->addSpacing(12);
-    dateRow->addWidget(new QLabel(QStringLiteral("Tahun :"), details));
-    m_year->setMinimumWidth(36);
-    dateRow->addWidget(m_year);
-    grid->addWidget(new QLabel(QStringLiteral("Tanggal :"), details), row, 0);
-    grid->addLayout(dateRow, row++, 1);
-    add(QStringLiteral("Nomor :"), m_number);
-    add(QStringLiteral("Kata Kunci :"), m_keyword);
-    add(QStringLiteral("Metode :"), m_method);
-    add(QStringLiteral("Dibuat tgl. :"), m_created);
-    grid->setColumnStretch(1, 1);
+    m_details = MakeCriteriaDetails(page);
+    m_details.method->setText(QStringLiteral("Kalimat"));
+    QGroupBox* details = m_details.box;
 
     m_flood = MakePercentBar(page);
     auto* pageLayout = new QVBoxLayout(page);
@@ -104,33 +50,10 @@ SaveResultDialog::SaveResultDialog(QWidget* owner) : QDialog(owner)
     pageLayout->addWidget(m_flood);
     pageLayout->addStretch(1);
 
-    m_toggle = new shell::HintToggleButton(shell::HintToggleButton::Side::Left, this);
-    m_toggle->setObjectName(QStringLiteral("cmdshow"));
-    m_toggle->setIconStore(icons);
-    m_toggle->setAutoDefault(false);
-    m_save = new QPushButton(QStringLiteral("Simpan"), this);
-    m_save->setObjectName(QStringLiteral("cmdSimpan"));
-    m_save->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Batal"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdBatal"));
-    m_cancel->setAutoDefault(false);
-    SetButtonIcon(m_save, icons, 1603);
-    SetButtonIcon(m_cancel, icons, 1602);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_toggle);
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_save, m_cancel}) {
-        b->setMinimumWidth(81);
-        buttons->addWidget(b);
-    }
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_tabs, 1);
-    right->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
-    layout->addWidget(m_hints);
-    layout->addLayout(right, 1);
+    m_toggle = MakeHintToggle(this, icons);
+    m_save = MakeButton(this, QStringLiteral("Simpan"), QStringLiteral("cmdSimpan"), icons, 1603);
+    m_cancel = MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdBatal"), icons, 1602);
+    LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_save, m_cancel});
 
     connect(m_save, &QPushButton::clicked, this, &SaveResultDialog::save);
     connect(m_cancel, &QPushButton::clicked, this, &SaveResultDialog::reject);
@@ -145,19 +68,8 @@ bool SaveResultDialog::load(const QDateTime& now)
                                         ? *s.lastSearchCriteria.front()
                                         : SearchCriteria();
     m_summary = SummarizeCriteria(criteria, s.highlightWords);
-    m_categories->setText(m_summary.topic);
-    m_types->setText(m_summary.kind);
-    m_dates->setText(m_summary.dates);
-    m_year->setText(m_summary.year);
-    m_number->setText(m_summary.number);
-    m_keyword->setText(m_summary.keyword);
-    m_method->setText(m_summary.method);
-    for (QLineEdit* e : {m_categories, m_types, m_keyword}) {
-        e->setCursorPosition(0);
-        e->setToolTip(e->text());
-    }
     m_moment = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    m_created->setText(m_moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    m_details.show(m_summary, m_moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     const int needed = m_hints->heightForPages(m_hints->width());
     if (needed > m_tabs->sizeHint().height())
         m_tabs->setMinimumHeight(needed - 40);
@@ -227,13 +139,7 @@ void SaveResultDialog::reject()
 
 void SaveResultDialog::hintToggled(bool shown)
 {
-    m_hints->setVisible(shown);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setMinimumWidth(shown ? 520 : 0);
-    layout()->activate();
-    setFixedSize(sizeHint());
-    m_name->setFocus(Qt::OtherFocusReason);
+    FitHintedDialog(this, m_hints, shown, QSize(shown ? 520 : 0, 0), m_name);
 }
 
 } // namespace search

@@ -3,6 +3,7 @@
 // summary of the criteria that made it (the last search's, or those of the saved result that was
 // reopened after it).
 #include "search/criteria.h"
+#include "search/dialogparts.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -32,14 +33,14 @@ public:
     bool save();
 
     QLineEdit* nameField() const { return m_name; }
-    QLineEdit* categoriesBox() const { return m_categories; }
-    QLineEdit* typesBox() const { return m_types; }
-    QLabel* datesLabel() const { return m_dates; }
-    QLabel* yearLabel() const { return m_year; }
-    QLabel* numberLabel() const { return m_number; }
-    QLineEdit* keywordBox() const { return m_keyword; }
-    QLabel* methodLabel() const { return m_method; }
-    QLabel* createdLabel() const { return m_created; }
+    QLineEdit* categoriesBox() const { return m_details.categories; }
+    QLineEdit* typesBox() const { return m_details.types; }
+    QLabel* datesLabel() const { return m_details.dates; }
+    QLabel* yearLabel() const { return m_details.year; }
+    QLabel* numberLabel() const { return m_details.number; }
+    QLineEdit* keywordBox() const { return m_details.keyword; }
+    QLabel* methodLabel() const { return m_details.method; }
+    QLabel* createdLabel() const { return m_details.created; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
     shell::HintToggleButton* hintToggle() const { return m_toggle; }
@@ -55,14 +56,7 @@ private:
     shell::HintToggleButton* m_toggle;
     QTabWidget* m_tabs;
     QLineEdit* m_name;
-    QLineEdit* m_categories;
-    QLineEdit* m_types;
-    QLabel* m_dates;
-    QLabel* m_year;
-    QLabel* m_number;
-    QLineEdit* m_keyword;
-    QLabel* m_method;
-    QLabel* m_created;
+    CriteriaDetails m_details;
     QProgressBar* m_flood;
     QPushButton* m_save;
     QPushButton* m_cancel;

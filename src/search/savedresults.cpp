@@ -2,15 +2,13 @@
 
 #include "common/files.h"
 #include "common/tablecalls.h"
+#include "common/tablefiles.h"
 #include "common/yield.h"
 #include "search/keywords.h"
 #include "search/searchrun.h"
-#include "search/tablefiles.h"
 #include "xbase/table.h"
-#include "xbase/tag.h"
 
 #include <QFileInfo>
-#include <cmath>
 #include <unordered_set>
 
 namespace search {
@@ -47,32 +45,7 @@ QString trimRight(const QString& text)
 // The eleven fields; a missing one leaves a null handle and raises no engine error.
 Fields fieldsOf(EngineHandle engine, TableHandle table)
 {
-    Fields f{};
-    const int old = code4errFieldName(engine, 0);
-    for (std::size_t i = 0; i < f.size(); ++i)
-        f[i] = d4field(table, QLatin1String(kSavedResultFields[i]));
-    code4errFieldName(engine, old);
-    CodeBaseErrorPending(engine);
-    return f;
-}
-
-bool complete(const Fields& f)
-{
-    return std::all_of(f.begin(), f.end(), [](FieldHandle h) { return h != nullptr; });
-}
-
-FieldHandle optionalField(EngineHandle engine, TableHandle table, const char* name)
-{
-    const int old = code4errFieldName(engine, 0);
-    FieldHandle f = d4field(table, QLatin1String(name));
-    code4errFieldName(engine, old);
-    CodeBaseErrorPending(engine);
-    return f;
-}
-
-int percentOf(std::int64_t done, std::int64_t total)
-{
-    return total > 0 ? int(std::lround(double(done) * 100.0 / double(total))) : 100;
+    return OptionalFields(engine, table, kSavedResultFields);
 }
 
 QString saveListPath(const ModDefinition& s)
@@ -94,6 +67,17 @@ int copyRow(const Fields& from, const Fields& to)
         keep(f4assignDateTime(to[FCreated], created));
     keep(f4memoAssign(to[FList], ReadMemoText(from[FList])));
     return worst;
+}
+
+// A copy of rows that did not complete fails the backup or restore; a row that failed says why.
+void takeCopyEnd(EngineHandle engine, const RowsCopied& copied, CopyResult& result)
+{
+    result.rows = copied.rows;
+    if (copied.end == CopyEnd::Complete)
+        return;
+    result.outcome = CopyOutcome::CopyFailed;
+    if (copied.end == CopyEnd::RowFailed)
+        result.error = EngineError(engine);
 }
 
 } // namespace
@@ -154,10 +138,8 @@ SaveResult SaveSearchResult(ModDefinition& s, const QString& name, const SearchS
         result.outcome = SaveOutcome::EmptyName;
         return result;
     }
-    TableHandle table = d4open(s.codeEngine, saveListPath(s));
-    if (CodeBaseErrorPending(s.codeEngine) || !table) {
-        if (table)
-            d4close(table);
+    TableHandle table = OpenTable(s.codeEngine, saveListPath(s));
+    if (!table) {
         result.outcome = SaveOutcome::TableUnavailable;
         return result;
     }
@@ -168,9 +150,9 @@ SaveResult SaveSearchResult(ModDefinition& s, const QString& name, const SearchS
         return result;
     };
     const Fields f = fieldsOf(s.codeEngine, table);
-    if (!complete(f))
+    if (!AllFound(f))
         return finish(SaveOutcome::TableUnavailable);
-    FieldHandle nourut = optionalField(s.codeEngine, table, "NOURUT");
+    FieldHandle nourut = OptionalField(s.codeEngine, table, "NOURUT");
 
     // A name is unique in the whole table, whatever its family and letter case.
     const QString key = trimRight(name).toUpper();
@@ -203,7 +185,7 @@ SaveResult SaveSearchResult(ModDefinition& s, const QString& name, const SearchS
         if (seen.insert(record).second && GoToRecord(s.mainTable, record) == 0)
             ids << QString::number(f4long(id));
         if (progress)
-            progress(percentOf(++done, total));
+            progress(PercentOf(++done, total));
     }
     CodeBaseErrorPending(s.codeEngine);
 
@@ -256,14 +238,11 @@ void SearchHistory::close()
 
 bool SearchHistory::reopenTable()
 {
-    TableHandle table = d4open(m_state.codeEngine, saveListPath(m_state));
-    if (CodeBaseErrorPending(m_state.codeEngine) || !table) {
-        if (table)
-            d4close(table);
+    TableHandle table = OpenTable(m_state.codeEngine, saveListPath(m_state));
+    if (!table)
         return false;
-    }
     const Fields f = fieldsOf(m_state.codeEngine, table);
-    RelationHandle relation = complete(f) ? relate4init(table) : nullptr;
+    RelationHandle relation = AllFound(f) ? relate4init(table) : nullptr;
     if (!relation) {
         d4close(table);
         CodeBaseErrorPending(m_state.codeEngine);
@@ -272,7 +251,7 @@ bool SearchHistory::reopenTable()
     m_table = table;
     m_relation = relation;
     m_fields = f;
-    m_nourut = optionalField(m_state.codeEngine, table, "NOURUT");
+    m_nourut = OptionalField(m_state.codeEngine, table, "NOURUT");
     return true;
 }
 
@@ -426,37 +405,18 @@ CopyResult SearchHistory::backup(const QString& file, const RowProgress& progres
     }
     // The copy is made under a name of its own beside the target and takes the chosen name only
     // when complete.
-    const QString tempBase = FreshBase(QFileInfo(target).absolutePath(), QStringLiteral("~bsav"));
-    const int oldOpen = code4errOpen(m_state.codeEngine, 0);
-    FieldList fields = d4fieldInfo(m_table);
-    TableHandle copy = d4create(m_state.codeEngine, tempBase + QStringLiteral(".dbf"), fields);
-    u4freeDefault(fields);
-    code4errOpen(m_state.codeEngine, oldOpen);
-    if (CodeBaseErrorPending(m_state.codeEngine) || !copy) {
-        if (copy)
-            d4close(copy);
-        RemoveFiles(FilesOf(tempBase + QStringLiteral(".dbf")));
+    TableHandle copy = CreateTableLike(m_state.codeEngine, m_table, QFileInfo(target).absolutePath(),
+                                       QStringLiteral("~bsav"));
+    if (!copy) {
+        CodeBaseErrorPending(m_state.codeEngine);
         result.outcome = CopyOutcome::CreateFailed;
         return result;
     }
     const Fields to = fieldsOf(m_state.codeEngine, copy);
-    const std::int32_t total = d4recCountDo(m_table);
-    for (m_state.lastResult = d4top(m_table); m_state.lastResult == 0;
-         m_state.lastResult = d4skip(m_table, 1)) {
-        YieldToEventLoop();
-        if (d4appendStart(copy, 0) != 0 || d4blank(copy) != 0 || copyRow(m_fields, to) < 0 ||
-            d4append(copy) != 0) {
-            result.outcome = CopyOutcome::CopyFailed;
-            result.error = EngineError(m_state.codeEngine);
-            break;
-        }
-        ++result.rows;
-        if (progress && !progress(percentOf(result.rows, total))) {
-            result.outcome = CopyOutcome::CopyFailed;
-            break;
-        }
-    }
-    const TableFiles temp = FilesOf(tempBase + QStringLiteral(".dbf"));
+    const RowsCopied copied = AppendRows(
+        m_table, copy, m_state.lastResult, [&](int) { return copyRow(m_fields, to) >= 0; }, progress);
+    takeCopyEnd(m_state.codeEngine, copied, result);
+    const TableFiles temp = FilesOf(copy->path());
     if (d4close(copy) < 0 && result.outcome == CopyOutcome::Done)
         result.outcome = CopyOutcome::CopyFailed;
     CodeBaseErrorPending(m_state.codeEngine);
@@ -480,14 +440,12 @@ CopyResult SearchHistory::restore(const QString& file, const RowProgress& progre
         return result;
     }
     const QString live = m_table->path();
-    if (CanonicalPath(WithDbf(file)) == CanonicalPath(live) || CanonicalPath(file) == CanonicalPath(live)) {
+    if (NamesTable(file, live)) {
         result.outcome = CopyOutcome::Refused;
         return result;
     }
-    TableHandle source = d4open(m_state.codeEngine, file);
-    if (CodeBaseErrorPending(m_state.codeEngine) || !source) {
-        if (source)
-            d4close(source);
+    TableHandle source = OpenTable(m_state.codeEngine, file);
+    if (!source) {
         result.outcome = CopyOutcome::OpenFailed;
         return result;
     }
@@ -498,58 +456,28 @@ CopyResult SearchHistory::restore(const QString& file, const RowProgress& progre
         return result;
     };
     const Fields from = fieldsOf(m_state.codeEngine, source);
-    if (!complete(from))
+    if (!AllFound(from))
         return finish(CopyOutcome::FormatMismatch);
-    const std::int32_t total = d4recCountDo(source);
-    if (total <= 0)
+    if (d4recCountDo(source) <= 0)
         return finish(CopyOutcome::SourceEmpty);
 
     // The new list goes into a table of SAVELIST's layout and index beside it.
-    const QString tempBase = FreshBase(QFileInfo(live).absolutePath(), QStringLiteral("~sav"));
-    FieldList fields = d4fieldInfo(m_table);
-    TableHandle fresh = d4create(m_state.codeEngine, tempBase + QStringLiteral(".dbf"), fields);
-    u4freeDefault(fields);
-    if (CodeBaseErrorPending(m_state.codeEngine) || !fresh) {
-        if (fresh)
-            d4close(fresh);
-        RemoveFiles(FilesOf(tempBase + QStringLiteral(".dbf")));
+    TableHandle fresh =
+        CreateTableLike(m_state.codeEngine, m_table, QFileInfo(live).absolutePath(), QStringLiteral("~sav"));
+    if (!fresh)
         return finish(CopyOutcome::CreateFailed);
-    }
     const Fields to = fieldsOf(m_state.codeEngine, fresh);
-    FieldHandle nourut = optionalField(m_state.codeEngine, fresh, "NOURUT");
-    for (m_state.lastResult = d4top(source); m_state.lastResult == 0;
-         m_state.lastResult = d4skip(source, 1)) {
-        YieldToEventLoop();
-        if (d4appendStart(fresh, 0) != 0 || d4blank(fresh) != 0 || copyRow(from, to) < 0 ||
-            (nourut && f4assignLong(nourut, result.rows + 1) < 0) || d4append(fresh) != 0) {
-            result.outcome = CopyOutcome::CopyFailed;
-            result.error = EngineError(m_state.codeEngine);
-            break;
-        }
-        ++result.rows;
-        if (progress && !progress(percentOf(result.rows, total))) {
-            result.outcome = CopyOutcome::CopyFailed;
-            break;
-        }
+    FieldHandle nourut = OptionalField(m_state.codeEngine, fresh, "NOURUT");
+    const RowsCopied copied = AppendRows(
+        source, fresh, m_state.lastResult,
+        [&](int row) { return copyRow(from, to) >= 0 && (!nourut || f4assignLong(nourut, row) >= 0); },
+        progress);
+    takeCopyEnd(m_state.codeEngine, copied, result);
+    if (result.outcome == CopyOutcome::Done && !CopyTags(m_table, fresh)) {
+        result.outcome = CopyOutcome::CopyFailed;
+        result.error = EngineError(m_state.codeEngine);
     }
-    if (result.outcome == CopyOutcome::Done) {
-        for (int i = 0; i < m_table->tagCount(); ++i) {
-            const xbase::Tag* tag = m_table->tag(i);
-            xbase::TagInfo info;
-            info.name = tag->name();
-            info.key = tag->keyExpression();
-            info.filter = tag->forExpression();
-            info.descending = tag->descending();
-            info.unique = tag->unique();
-            info.candidate = tag->candidate();
-            if (!fresh->createTag(info)) {
-                result.outcome = CopyOutcome::CopyFailed;
-                result.error = EngineError(m_state.codeEngine);
-                break;
-            }
-        }
-    }
-    const TableFiles freshFiles = FilesOf(tempBase + QStringLiteral(".dbf"));
+    const TableFiles freshFiles = FilesOf(fresh->path());
     if (d4close(fresh) < 0 && result.outcome == CopyOutcome::Done)
         result.outcome = CopyOutcome::CopyFailed;
     CodeBaseErrorPending(m_state.codeEngine);

@@ -7,6 +7,7 @@
 #include "search/dialogparts.h"
 #include "search/hintpages.h"
 #include "search/searchrun.h"
+#include "shell/digitkeys.h"
 #include "shell/hintpanel.h"
 
 #include <QApplication>
@@ -144,10 +145,7 @@ SearchDialog::~SearchDialog() = default;
 void SearchDialog::build()
 {
     const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = new shell::HintPanel(this);
-    m_hints->setObjectName(QStringLiteral("LabelMarkup"));
-    m_hints->setFixedWidth(kHintWidth);
-    m_hints->setIconStore(icons);
+    m_hints = MakeHintPanel(this, kHintWidth, icons);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -288,10 +286,7 @@ void SearchDialog::build()
         methodGroup->addButton(b);
 
     m_flood = MakePercentBar(page);
-    m_toggle = new shell::HintToggleButton(shell::HintToggleButton::Side::Left, page);
-    m_toggle->setObjectName(QStringLiteral("cmdshow"));
-    m_toggle->setIconStore(icons);
-    m_toggle->setAutoDefault(false);
+    m_toggle = MakeHintToggle(page, icons);
 
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(8, 8, 8, 8);
@@ -303,36 +298,11 @@ void SearchDialog::build()
     pageLayout->addWidget(m_flood);
     pageLayout->addStretch(1);
 
-    m_ok = new QPushButton(QStringLiteral("Cari"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
-    m_stop = new QPushButton(QStringLiteral("Stop"), this);
-    m_stop->setObjectName(QStringLiteral("cmdStop"));
+    m_ok = MakeButton(this, QStringLiteral("Cari"), QStringLiteral("cmdOK"), icons, 1003);
+    m_stop = MakeButton(this, QStringLiteral("Stop"), QStringLiteral("cmdStop"), icons, 1601);
     m_stop->setEnabled(false);
-    m_close = new QPushButton(QStringLiteral("Batal"), this);
-    m_close->setObjectName(QStringLiteral("cmdClose"));
-    SetButtonIcon(m_ok, icons, 1003);
-    SetButtonIcon(m_stop, icons, 1601);
-    SetButtonIcon(m_close, icons, 1602);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_toggle);
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_ok, m_stop, m_close}) {
-        b->setMinimumWidth(81);
-        if (b != m_ok)
-            b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-
-    auto* right = new QVBoxLayout;
-    right->setSpacing(8);
-    right->addWidget(m_tabs, 1);
-    right->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
-    layout->addWidget(m_hints);
-    layout->addLayout(right, 1);
+    m_close = MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdClose"), icons, 1602);
+    LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_ok, m_stop, m_close});
 
     connect(m_categories, &QListWidget::itemChanged, this, [this] { categoriesChanged(); });
     connect(m_types, &QListWidget::itemChanged, this, [this] { typesChanged(); });
@@ -611,12 +581,7 @@ void SearchDialog::pickDate(QLineEdit* field)
 
 void SearchDialog::hintToggled(bool shown)
 {
-    m_hints->setVisible(shown);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    layout()->activate();
-    setFixedSize(sizeHint());
-    m_keyword->setFocus(Qt::OtherFocusReason);
+    FitHintedDialog(this, m_hints, shown, QSize(0, 0), m_keyword);
 }
 
 int SearchDialog::numberOf(QLineEdit* field) const
@@ -705,18 +670,8 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress:
         if (edit == m_no1 || edit == m_no2) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            const bool control = text.isEmpty() || text.at(0).unicode() < 32 ||
-                                 key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
-                                 key->matches(QKeySequence::Cut) || key->matches(QKeySequence::SelectAll) ||
-                                 key->matches(QKeySequence::Undo);
-            const bool digit =
-                text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
-            if (!control && !digit) {
-                QApplication::beep();
+            if (shell::RefuseNonDigitKey(static_cast<QKeyEvent*>(event)))
                 return true;
-            }
         }
         break;
     default:

@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "shell/digitkeys.h"
 #include "shell/hintpanel.h"
 #include "shell/host.h"
 
@@ -459,18 +460,8 @@ bool FrmSetDB::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyPress:
         if (edit == m_amount) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            const bool control = text.isEmpty() || text.at(0).unicode() < 32 ||
-                                 key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
-                                 key->matches(QKeySequence::Cut) || key->matches(QKeySequence::SelectAll) ||
-                                 key->matches(QKeySequence::Undo);
-            const bool digit =
-                text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
-            if (!control && !digit) {
-                QApplication::beep();
+            if (shell::RefuseNonDigitKey(static_cast<QKeyEvent*>(event)))
                 return true;
-            }
         }
         break;
     default:

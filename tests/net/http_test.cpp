@@ -1,16 +1,12 @@
 #include "net/http.h"
 #include "testserver.h"
+#include "tinyproxy.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +15,8 @@ using net::ProxyMode;
 using net::ProxySettings;
 using net::RequestOptions;
 using net::Status;
+using nettest::freePort;
+using nettest::TinyProxy;
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -31,13 +29,6 @@ std::string describe(const net::Result& r)
 {
     return (net::statusName(r.status) + QStringLiteral(" http=%1 ").arg(r.httpStatus) + r.errorText)
         .toStdString();
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 // Files in a folder, for checking that nothing half-written is left behind.
@@ -316,61 +307,6 @@ TEST(HttpProxySettings, NamedProxyFromSettingsTexts)
     client.setProxy(ProxySettings::named(QStringLiteral("127.0.0.1"), QStringLiteral("x"), {}, {}));
     EXPECT_EQ(client.get(QUrl(QStringLiteral("http://127.0.0.1:1/"))).status, Status::InvalidProxy);
 }
-
-// Runs tinyproxy (Debian's tinyproxy-bin) with Basic authentication on a free port. It adds
-// an X-Tinyproxy header to what it forwards, which tells the test server that a request came
-// through it.
-class TinyProxy
-{
-public:
-    ~TinyProxy()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-    }
-
-    bool start(const QString& user, const QString& password)
-    {
-        const QString exe = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
-        if (exe.isEmpty() || !m_dir.isValid())
-            return false;
-        m_port = freePort();
-        QFile conf(m_dir.filePath(QStringLiteral("tinyproxy.conf")));
-        if (!conf.open(QIODevice::WriteOnly))
-            return false;
-        conf.write(QStringLiteral("Port %1\nListen 127.0.0.1\nAllow 127.0.0.1\nBasicAuth %2 %3\nTimeout 30\n"
-                                  "MaxClients 20\nLogFile \"%4\"\nPidFile \"%5\"\nDisableViaHeader Yes\n"
-                                  "XTinyproxy Yes\n")
-                       .arg(m_port)
-                       .arg(user, password, m_dir.filePath(QStringLiteral("tinyproxy.log")),
-                            m_dir.filePath(QStringLiteral("tinyproxy.pid")))
-                       .toUtf8());
-        conf.close();
-        m_process.start(exe, {QStringLiteral("-d"), QStringLiteral("-c"), conf.fileName()});
-        if (!m_process.waitForStarted(3000))
-            return false;
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, m_port);
-            if (probe.waitForConnected(100))
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            QThread::msleep(30);
-        }
-        return false;
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 TEST_F(HttpTest, NamedProxyWithBasicAuthentication)
 {

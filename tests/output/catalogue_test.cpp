@@ -30,21 +30,14 @@ using namespace outputtest;
 
 namespace {
 
-class CatalogueTest : public ::testing::Test
+class CatalogueTest : public SampleFamilyTest<400, 100>
 {
 protected:
-    static void SetUpTestSuite() { tables = BuildSampleTables(400).release(); }
-    static void TearDownTestSuite()
-    {
-        CloseSampleTables(*tables);
-        delete tables;
-        tables = nullptr;
-    }
     void SetUp() override
     {
-        family = FamilyList(*tables, QStringLiteral("DOKPAJAK"));
-        ASSERT_GT(family.size(), 100u);
-        PrepareState(*tables, family);
+        SampleFamilyTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_interval = SetYieldInterval(0);
     }
     void TearDown() override
@@ -73,8 +66,6 @@ protected:
         };
     }
 
-    static inline SampleTables* tables = nullptr;
-    std::vector<std::int32_t> family;
     QTemporaryDir out;
     int m_interval = 15;
 };

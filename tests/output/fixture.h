@@ -62,4 +62,28 @@ QString SofficeText(const QString& document);
 // Sets what a regulation window leaves in the program-wide state (title, user, tables).
 void PrepareState(SampleTables& tables, const std::vector<std::int32_t>& records);
 
+// A suite over a sample database of `Regulations` rows, built once for the suite: each test starts
+// with the "DOKPAJAK" family (more than `MinimumFamily` records) listed in `family` and the state
+// a regulation window showing it would leave. A fixture that sets up more calls SetUp() first.
+template <int Regulations, std::size_t MinimumFamily> class SampleFamilyTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { tables = BuildSampleTables(Regulations).release(); }
+    static void TearDownTestSuite()
+    {
+        CloseSampleTables(*tables);
+        delete tables;
+        tables = nullptr;
+    }
+    void SetUp() override
+    {
+        family = FamilyList(*tables, QStringLiteral("DOKPAJAK"));
+        ASSERT_GT(family.size(), MinimumFamily);
+        PrepareState(*tables, family);
+    }
+
+    static inline SampleTables* tables = nullptr;
+    std::vector<std::int32_t> family;
+};
+
 } // namespace outputtest

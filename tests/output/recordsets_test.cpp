@@ -13,23 +13,9 @@ using namespace outputtest;
 
 namespace {
 
-class RecordsetTest : public ::testing::Test
+class RecordsetTest : public SampleFamilyTest<60, 10>
 {
 protected:
-    static void SetUpTestSuite() { tables = BuildSampleTables(60).release(); }
-    static void TearDownTestSuite()
-    {
-        CloseSampleTables(*tables);
-        delete tables;
-        tables = nullptr;
-    }
-    void SetUp() override
-    {
-        family = FamilyList(*tables, QStringLiteral("DOKPAJAK"));
-        ASSERT_GT(family.size(), 10u);
-        PrepareState(*tables, family);
-    }
-
     // Everything a recordset serves, row by row.
     static std::vector<QStringList> readAll(report::IVSReportRecordset& rs)
     {
@@ -42,9 +28,6 @@ protected:
         }
         return rows;
     }
-
-    static inline SampleTables* tables = nullptr;
-    std::vector<std::int32_t> family;
 };
 
 // A progress window that records what it was told.

@@ -1,6 +1,7 @@
 // The favourites tree from FAVORITE, and its backup and restore.
 #include "common/files.h"
 #include "common/tablecalls.h"
+#include "common/tablefiles.h"
 #include "regtestenv.h"
 #include "regulations/favorites.h"
 #include "regulations/favoritesbackup.h"

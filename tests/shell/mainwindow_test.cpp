@@ -35,16 +35,6 @@ std::string s(const QString& t)
     return t.toStdString();
 }
 
-StartupEnvironment environment(const ShellTestEnv& env)
-{
-    StartupEnvironment e;
-    e.documentsFolder = env.documents;
-    e.keys = env.keys;
-    e.showMaximized = false;
-    e.updateCheckDelayMs = 600000;
-    return e;
-}
-
 // The themes: command, number, caption.
 struct ThemeRow
 {
@@ -84,7 +74,7 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
     env.makeSettingsTables(env.defaultRecord());
     MessageCapture capture;
     {
-        std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
         ASSERT_TRUE(w);
         // An empty SETTING: the built-in look, "Office 2007 Blue" ticked.
         EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 0);
@@ -106,7 +96,7 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
     ApplyTheme(0);
     {
         // The next start shows the stored theme.
-        std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
         ASSERT_TRUE(w);
         EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 2);
         EXPECT_EQ(s(md().themeNumber), "2");
@@ -117,7 +107,7 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
         w->close();
     }
     {
-        std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
         ASSERT_TRUE(w);
         EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 0);
         EXPECT_EQ(tickedThemes(*w), QList<int>{2890});
@@ -131,7 +121,7 @@ TEST(MainWindow, ThemesWithoutSettingTableStillChangeTheLook)
     env.makeSettingsTables(env.defaultRecord());
     QFile::remove(vestara::JoinPath(env.settings, QStringLiteral("SETTING.dbf")));
     MessageCapture capture;
-    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     w->commandBars().execute(2898);
     EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 6);
@@ -144,7 +134,7 @@ TEST(MainWindow, RibbonAndStatusBar)
     ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
     env.makeSettingsTables(env.defaultRecord());
     MessageCapture capture;
-    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     cmdbars::Ribbon* ribbon = w->commandBars().ribbon();
     ASSERT_EQ(ribbon->tabCount(), 3);
@@ -197,7 +187,7 @@ TEST(MainWindow, RealClicksOnTheHomePage)
                                                [&regulations](MainWindowHost&) { ++regulations; });
 
     MessageCapture capture;
-    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     w->resize(1280, 900);
     web::HomePageView* view = w->homePage();
@@ -275,7 +265,7 @@ TEST(MainWindow, WebPagesHelpAndExit)
     ShellTestEnv env;
     env.makeSettingsTables(env.defaultRecord());
     MessageCapture capture;
-    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     QList<QUrl> opened;
     w->setWebPageOpener([&opened](const QUrl& url) { opened << url; });

@@ -5,6 +5,7 @@
 #include "common/tablecalls.h"
 #include "shell/mainwindow.h"
 #include "shell/settingsdialog.h"
+#include "shell/startup.h"
 #include "shell/themes.h"
 #include "testsupport.h"
 #include "web/prepare.h"
@@ -84,6 +85,16 @@ void ShellTestEnv::startEngine()
     state.lastUpdateDate = QStringLiteral("20150630");
     state.userName = QStringLiteral("User");
     state.companyName = QStringLiteral("-");
+}
+
+shell::StartupEnvironment ShellTestEnv::startupEnvironment() const
+{
+    shell::StartupEnvironment e;
+    e.documentsFolder = documents;
+    e.keys = keys;
+    e.showMaximized = false;
+    e.updateCheckDelayMs = 600000; // never during a test
+    return e;
 }
 
 void ShellTestEnv::makeSettingsTables(std::optional<vestara::DbSourceRecord> record)

@@ -8,6 +8,9 @@
 #include <optional>
 
 class QWidget;
+namespace shell {
+struct StartupEnvironment;
+}
 
 #include "common/dbsource.h"
 #include "common/secretbox.h"
@@ -50,6 +53,10 @@ public:
 
     // Starts md().codeEngine and sets md().settingsFolder and md().productTitle.
     void startEngine();
+
+    // What start-up is handed here: these documents folder and keys, a window that is not
+    // maximised, and no update check during a test.
+    shell::StartupEnvironment startupEnvironment() const;
 
 private:
     QTemporaryDir m_dir;

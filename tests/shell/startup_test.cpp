@@ -27,16 +27,6 @@ std::string s(const QString& t)
     return t.toStdString();
 }
 
-StartupEnvironment environment(const ShellTestEnv& env)
-{
-    StartupEnvironment e;
-    e.documentsFolder = env.documents;
-    e.keys = env.keys;
-    e.showMaximized = false;
-    e.updateCheckDelayMs = 600000; // never during a test
-    return e;
-}
-
 QString pane(FrmMain& w, int id)
 {
     return w.commandBars().statusBar()->paneText(id);
@@ -49,7 +39,7 @@ TEST(StartApplication, WithoutDefaultsOrVersionFile)
     ShellTestEnv env;
     env.makeSettingsTables(env.defaultRecord());
     MessageCapture capture;
-    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     EXPECT_EQ(capture.count(), 0);
     EXPECT_TRUE(w->isVisible());
@@ -86,7 +76,7 @@ TEST(StartApplication, DefaultsAndVersionFile)
     ShellTestEnv::write(JoinPath(env.database, QStringLiteral("Update/updver.txt")),
                         QStringLiteral("Vestara 6.0\r\n20160115\r\n"));
     MessageCapture capture;
-    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     EXPECT_EQ(s(pane(*w, 1502)), "User Name: Budi Santoso");
     EXPECT_EQ(s(pane(*w, 1504)), "Company:   PT Maju  ");
@@ -132,7 +122,7 @@ TEST(StartApplication, FailuresEndTheProgram)
             env.makeSettingsTables(env.defaultRecord());
         MessageCapture capture;
         StartupStop stop = StartupStop::None;
-        std::unique_ptr<FrmMain> w = StartApplication(environment(env), &stop);
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment(), &stop);
         EXPECT_FALSE(w);
         EXPECT_EQ(stop, c.stop);
         ASSERT_EQ(capture.count(), 1);
@@ -190,7 +180,7 @@ TEST(StartApplication, DatabaseSourceValues)
             env.makeSettingsTables(r);
         }
         MessageCapture capture;
-        std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
         if (c.ends) {
             EXPECT_FALSE(w);
             ASSERT_EQ(capture.count(), 1);
@@ -235,7 +225,7 @@ TEST(StartApplication, TheInstalledDataDateFollowsTheDatabaseFolder)
             ShellTestEnv::write(env.path(QStringLiteral("data/Update/updver.txt")),
                                 QString::fromLatin1(c.databaseCopy));
         MessageCapture capture;
-        std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
         ASSERT_TRUE(w);
         EXPECT_EQ(s(pane(*w, 1501)), c.pane);
     }
@@ -246,7 +236,7 @@ TEST(MainWindow, LoadingPanelActivationAndFeatureWindows)
     ShellTestEnv env;
     env.makeSettingsTables(env.defaultRecord());
     MessageCapture capture;
-    std::unique_ptr<FrmMain> w = StartApplication(environment(env));
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     w->resize(1200, 800);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, 2000));

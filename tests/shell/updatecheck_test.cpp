@@ -10,22 +10,21 @@
 #include "shell/updatepopup.h"
 #include "shelltestenv.h"
 #include "testsupport.h"
+#include "tinyproxy.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace shell;
+using nettest::freePort;
+using nettest::TinyProxy;
 using vestara::md;
 
 namespace {
@@ -76,65 +75,6 @@ public:
 private:
     QTcpServer m_server;
     QHash<QTcpSocket*, QByteArray> m_buffers;
-};
-
-quint16 freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-// tinyproxy (Debian's tinyproxy-bin) with Basic authentication on a free port.
-class TinyProxy
-{
-public:
-    ~TinyProxy()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-    }
-    bool start(const QString& user, const QString& password)
-    {
-        const QString exe = QStandardPaths::findExecutable(QStringLiteral("tinyproxy"));
-        if (exe.isEmpty() || !m_dir.isValid())
-            return false;
-        m_port = freePort();
-        QFile conf(m_dir.filePath(QStringLiteral("tinyproxy.conf")));
-        if (!conf.open(QIODevice::WriteOnly))
-            return false;
-        conf.write(QStringLiteral("Port %1\nListen 127.0.0.1\nAllow 127.0.0.1\nBasicAuth %2 %3\nTimeout 30\n"
-                                  "MaxClients 20\nLogFile \"%4\"\nPidFile \"%5\"\nDisableViaHeader Yes\n"
-                                  "XTinyproxy Yes\n")
-                       .arg(m_port)
-                       .arg(user, password, m_dir.filePath(QStringLiteral("tinyproxy.log")),
-                            m_dir.filePath(QStringLiteral("tinyproxy.pid")))
-                       .toUtf8());
-        conf.close();
-        m_process.start(exe, {QStringLiteral("-d"), QStringLiteral("-c"), conf.fileName()});
-        if (!m_process.waitForStarted(3000))
-            return false;
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, m_port);
-            if (probe.waitForConnected(100))
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            QThread::msleep(30);
-        }
-        return false;
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
 };
 
 class UpdateCheckTest : public ::testing::Test
@@ -268,14 +208,9 @@ TEST_F(UpdateCheckTest, TheMainWindowShowsThePopUpOnceAndOnlyForNewerData)
         QFile::copy(vestara::JoinPath(ShellTestEnv::realProgramFolder(), QLatin1String(picture)),
                     vestara::JoinPath(env.program, QLatin1String(picture)));
     }
-    StartupEnvironment startup;
-    startup.documentsFolder = env.documents;
-    startup.keys = env.keys;
-    startup.showMaximized = false;
-    startup.updateCheckDelayMs = 600000;
     vestara::MessageCapture capture;
     qputenv("no_proxy", "*");
-    std::unique_ptr<FrmMain> w = StartApplication(startup);
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
 
     // A tick that comes while an opener yields waits for it instead of holding it up.
@@ -296,7 +231,7 @@ TEST_F(UpdateCheckTest, TheMainWindowShowsThePopUpOnceAndOnlyForNewerData)
     EXPECT_EQ(server.requests, 1);
     w.reset();
 
-    w = StartApplication(startup);
+    w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     w->runUpdateCheck();
     EXPECT_EQ(server.requests, 2);

@@ -1,18 +1,20 @@
-#include "search/tablefiles.h"
+#include "common/tablefiles.h"
 
 #include "common/files.h"
+#include "common/tablecalls.h"
+#include "common/yield.h"
 #include "xbase/engine.h"
 #include "xbase/table.h"
+#include "xbase/tag.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cmath>
 #include <vector>
 
-namespace search {
-
-using namespace vestara;
+namespace vestara {
 
 TableFiles FilesOf(const QString& dbfPath)
 {
@@ -66,10 +68,26 @@ QString CanonicalPath(const QString& path)
     return c.isEmpty() ? info.absoluteFilePath() : c;
 }
 
+bool NamesTable(const QString& file, const QString& tableDbf)
+{
+    const QString table = CanonicalPath(tableDbf);
+    return CanonicalPath(file) == table || CanonicalPath(WithDbf(file)) == table;
+}
+
 bool IsLiveTable(const ModDefinition& state, const QString& file)
 {
     const QString target = CanonicalPath(WithDbf(file));
+    const QFileInfo targetInfo(target);
+    // The settings tables by name, whether or not they exist yet: a backup written as DBSOURCE
+    // would be read as the settings the next time the program starts.
+    const QString settings = QFileInfo(state.settingsFolder).canonicalFilePath();
+    const bool inSettings =
+        !settings.isEmpty() && QFileInfo(targetInfo.absolutePath()).canonicalFilePath() == settings;
     for (const char* name : {"DBSOURCE", "SETTING", "FAVORITE", "SAVELIST"}) {
+        if (inSettings &&
+            targetInfo.completeBaseName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+        // Also under another name of the same file (a link).
         const QString live =
             ResolvePath(JoinPath(state.settingsFolder, QLatin1String(name) + QStringLiteral(".dbf")));
         if (!live.isEmpty() && CanonicalPath(live) == target)
@@ -138,4 +156,80 @@ ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf)
     return {};
 }
 
-} // namespace search
+TableHandle OpenTable(EngineHandle engine, const QString& path)
+{
+    TableHandle table = d4open(engine, path);
+    if (CodeBaseErrorPending(engine) || !table) {
+        if (table)
+            d4close(table);
+        return nullptr;
+    }
+    return table;
+}
+
+int PercentOf(std::int64_t done, std::int64_t total)
+{
+    return total > 0 ? int(std::lround(double(done) * 100.0 / double(total))) : 100;
+}
+
+FieldHandle OptionalField(EngineHandle engine, TableHandle table, const char* name)
+{
+    const int old = code4errFieldName(engine, 0);
+    FieldHandle field = d4field(table, QLatin1String(name));
+    code4errFieldName(engine, old);
+    CodeBaseErrorPending(engine);
+    return field;
+}
+
+TableHandle CreateTableLike(EngineHandle engine, TableHandle layout, const QString& folder,
+                            const QString& prefix)
+{
+    const QString dbf = FreshBase(folder, prefix) + QStringLiteral(".dbf");
+    CodeBaseErrorPending(engine); // nothing stale may pass for this creation's failure
+    FieldList fields = d4fieldInfo(layout);
+    TableHandle table = d4create(engine, dbf, fields);
+    u4freeDefault(fields);
+    if (!table)
+        RemoveFiles(FilesOf(dbf));
+    return table;
+}
+
+RowsCopied AppendRows(TableHandle from, TableHandle to, int& lastResult,
+                      const std::function<bool(int row)>& fill,
+                      const std::function<bool(int percent)>& progress)
+{
+    RowsCopied copied;
+    const std::int32_t total = d4recCountDo(from);
+    for (lastResult = d4top(from); lastResult == 0; lastResult = d4skip(from, 1)) {
+        YieldToEventLoop();
+        if (d4appendStart(to, 0) != 0 || d4blank(to) != 0 || !fill(copied.rows + 1) || d4append(to) != 0) {
+            copied.end = CopyEnd::RowFailed;
+            break;
+        }
+        ++copied.rows;
+        if (progress && !progress(PercentOf(copied.rows, total))) {
+            copied.end = CopyEnd::Stopped;
+            break;
+        }
+    }
+    return copied;
+}
+
+bool CopyTags(TableHandle from, TableHandle to)
+{
+    for (int i = 0; i < from->tagCount(); ++i) {
+        const xbase::Tag* tag = from->tag(i);
+        xbase::TagInfo info;
+        info.name = tag->name();
+        info.key = tag->keyExpression();
+        info.filter = tag->forExpression();
+        info.descending = tag->descending();
+        info.unique = tag->unique();
+        info.candidate = tag->candidate();
+        if (!to->createTag(info))
+            return false;
+    }
+    return true;
+}
+
+} // namespace vestara

@@ -1,0 +1,103 @@
+#pragma once
+// Backups and restores that write a complete new table first and only then put it where the old
+// one was: the files of a table (.dbf with its memo and index) as one unit, the tables that must
+// never be overwritten, and the pieces of copying one table's rows into a new one.
+#include "common/errors.h"
+#include "common/state.h"
+
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace vestara {
+
+struct TableFiles
+{
+    QString dbf, memo, index; // as named on disk; missing ones empty
+};
+
+// The files of the table whose .dbf is `dbfPath` (found without regard to case).
+TableFiles FilesOf(const QString& dbfPath);
+void RemoveFiles(const TableFiles& files);
+// A base name (path without extension) in `folder` that no table file uses yet.
+QString FreshBase(const QString& folder, const QString& prefix);
+// `file` with ".dbf" added when it has no extension of that name.
+QString WithDbf(const QString& file);
+// The canonical form of a path (for comparing two names of one file).
+QString CanonicalPath(const QString& path);
+// True when `file` (with or without ".dbf") names the table whose .dbf is `tableDbf`.
+bool NamesTable(const QString& file, const QString& tableDbf);
+
+// True when `file` names a table that must never be overwritten: a table of the settings folder
+// (DBSOURCE, SETTING, FAVORITE, SAVELIST), whether or not it exists yet, or any table open in the
+// engine.
+bool IsLiveTable(const ModDefinition& state, const QString& file);
+
+// Moves the complete table `fresh` to the names of `target` (its .dbf; memo and index beside it
+// take the same base name). Existing target files step aside first and come back when a move
+// fails, so the target is either the old table whole or the new one whole; on failure the fresh
+// files are removed. Neither table may be open.
+ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf);
+
+// --- opening a source, copying its rows into a new table -----------------------------------------
+// The table at `path`, opened; null when it cannot be (the engine's error is read and cleared, and
+// a table that opened with an error is closed again).
+TableHandle OpenTable(EngineHandle engine, const QString& path);
+
+// Percent of `total` that `done` is, rounded; 100 when there is nothing to do.
+int PercentOf(std::int64_t done, std::int64_t total);
+
+// The named field, or null when the table lacks it (without raising an engine error).
+FieldHandle OptionalField(EngineHandle engine, TableHandle table, const char* name);
+
+// The fields of these names in order; missing ones are null (and raise no engine error).
+template <std::size_t N>
+std::array<FieldHandle, N> OptionalFields(EngineHandle engine, TableHandle table,
+                                          const std::array<const char*, N>& names)
+{
+    std::array<FieldHandle, N> fields{};
+    for (std::size_t i = 0; i < N; ++i)
+        fields[i] = OptionalField(engine, table, names[i]);
+    return fields;
+}
+
+template <std::size_t N> bool AllFound(const std::array<FieldHandle, N>& fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [](FieldHandle f) { return f != nullptr; });
+}
+
+// A new empty table with the fields of `layout` (no index) under a fresh name in `folder` that
+// begins with `prefix`. Null when it cannot be made: no file of it is left, and the engine keeps
+// its error for the caller.
+TableHandle CreateTableLike(EngineHandle engine, TableHandle layout, const QString& folder,
+                            const QString& prefix);
+
+enum class CopyEnd
+{
+    Complete,
+    RowFailed, // a row could not be started, filled or appended (the engine keeps its error)
+    Stopped    // `progress` asked to stop
+};
+
+struct RowsCopied
+{
+    CopyEnd end = CopyEnd::Complete;
+    int rows = 0; // rows appended
+};
+
+// Appends to `to` one row for each row of `from`, top to bottom, yielding to the event loop
+// before each. `fill(row)` assigns new row number `row` (from 1) from the current row of `from`
+// and returns false when a value cannot be stored. `progress(percent)`, when given, hears how much
+// of `from` is done after each row and returns false to stop. `lastResult` takes the walk's codes.
+RowsCopied AppendRows(TableHandle from, TableHandle to, int& lastResult,
+                      const std::function<bool(int row)>& fill,
+                      const std::function<bool(int percent)>& progress);
+
+// Gives `to` every tag of `from` (name, key, filter, order, uniqueness). False when one cannot be
+// made (the engine keeps its error).
+bool CopyTags(TableHandle from, TableHandle to);
+
+} // namespace vestara

@@ -1,0 +1,101 @@
+#include "docview/documentbars.h"
+
+#include "commandbars/commandbars.h"
+
+#include <QWidget>
+
+namespace docview {
+
+using cmdbars::ButtonStyle;
+using cmdbars::Item;
+
+namespace {
+
+constexpr int kFindBox = 1701;
+
+Item captioned(int id, const QString& caption, const QString& help = {})
+{
+    return Item::button(id, caption, help).withStyle(ButtonStyle::IconAndCaption);
+}
+
+QString copyHelp(const QString& start)
+{
+    return start + QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
+                                  "seperti MS Word, Wordpad, Notepad dsb.");
+}
+
+} // namespace
+
+Item DocumentBarItem(int id)
+{
+    switch (id) {
+    case 1008:
+        return captioned(id, QStringLiteral("Pencarian Kata"),
+                         QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang "
+                                        "sedang dibuka."));
+    case 1009:
+        return captioned(id, QStringLiteral("Ekspor Dokumen"),
+                         QStringLiteral("Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam "
+                                        "format pdf maupun rtf yang kemudian dapat disimpan di lokasi "
+                                        "yang diinginkan."));
+    case 1010:
+        return captioned(id, QStringLiteral("Salin Isi Dokumen"),
+                         copyHelp(QStringLiteral("Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh "
+                                                 "isi dokumen yang sedang dibuka ke dalam Memory")));
+    case 1032:
+        return captioned(id, QStringLiteral("Pengaturan Halaman"),
+                         QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman atau "
+                                        "dokumen yang akan dicetak."));
+    case 1047:
+        return captioned(id, QStringLiteral("Salin"),
+                         copyHelp(QStringLiteral("Salin, digunakan untuk menyalin/ Copy isi teks yang "
+                                                 "dipilih ke dalam memory")));
+    case 1048:
+        return captioned(
+            id, QStringLiteral("Cetak Dokumen"),
+            QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka."));
+    case 1602:
+        return captioned(id, QStringLiteral("Tutup"));
+    case 1607:
+        return captioned(id, QStringLiteral("Tandai Semua"));
+    case 1610:
+        return captioned(id, QStringLiteral("Sebelumnya"));
+    case 1611:
+        return captioned(id, QStringLiteral("Berikutnya"));
+    case 1700:
+        return Item::label(id, QStringLiteral("Cari Kata :"));
+    case kFindBox:
+        return Item::edit(id, QStringLiteral("Pencarian Kata"), 200,
+                          QStringLiteral("Ketik kata yang ingin anda cari..."));
+    case 1702:
+        return Item::checkBox(id, QStringLiteral("Cari Kata yang Tepat"), true);
+    case 1703:
+        return Item::checkBox(id, QStringLiteral("Perhatikan BESAR/kecil Huruf"));
+    default:
+        Q_ASSERT_X(false, "DocumentBarItem", "not a shared document-bar command");
+        return Item::button(id, QString());
+    }
+}
+
+QString FindBoxText(const cmdbars::CommandBars& bars)
+{
+    const cmdbars::Control* c = bars.findControl(kFindBox);
+    return c ? c->text() : QString();
+}
+
+void SetFindBoxText(cmdbars::CommandBars& bars, const QString& text)
+{
+    if (cmdbars::Control* c = bars.findControl(kFindBox))
+        c->setText(text);
+}
+
+QWidget* FocusFindBox(const cmdbars::CommandBars& bars)
+{
+    cmdbars::Control* c = bars.findControl(kFindBox);
+    QWidget* editor = c ? c->editorWidget() : nullptr;
+    if (editor)
+        editor->setFocus();
+    return editor;
+}
+
+} // namespace docview
