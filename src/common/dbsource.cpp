@@ -62,14 +62,9 @@ Result<DbSourceRead> ReadDbSource(EngineHandle engine, const QString& settingsFo
                                   const SecretKeyStore& keys)
 {
     using R = Result<DbSourceRead>;
-    if (!engine)
+    TableHandle table = OpenTable(engine, tablePath(settingsFolder));
+    if (!table)
         return R::fail(openFailed());
-    TableHandle table = d4open(engine, tablePath(settingsFolder));
-    if (CodeBaseErrorPending(engine) || !table) {
-        if (table)
-            d4close(table);
-        return R::fail(openFailed());
-    }
     Handles h;
     if (ErrorInfo e = takeHandles(engine, table, h, false)) {
         d4close(table);
@@ -159,14 +154,9 @@ ErrorInfo WriteDbSource(EngineHandle engine, const QString& settingsFolder, cons
         return makeError(
             err::Overflow,
             QStringLiteral("The memory amount must be between 0 and %1 MB.").arg(kMaxMemoryAmountMegabytes));
-    if (!engine)
+    TableHandle table = OpenTable(engine, tablePath(settingsFolder));
+    if (!table)
         return openFailed();
-    TableHandle table = d4open(engine, tablePath(settingsFolder));
-    if (CodeBaseErrorPending(engine) || !table) {
-        if (table)
-            d4close(table);
-        return openFailed();
-    }
     auto finish = [&](ErrorInfo e) {
         d4close(table);
         return e;
@@ -240,14 +230,9 @@ ErrorInfo WriteDbSource(EngineHandle engine, const QString& settingsFolder, cons
 
 int MaxProxyPasswordLength(EngineHandle engine, const QString& settingsFolder)
 {
-    if (!engine)
+    TableHandle table = OpenTable(engine, tablePath(settingsFolder));
+    if (!table)
         return 0;
-    TableHandle table = d4open(engine, tablePath(settingsFolder));
-    if (CodeBaseErrorPending(engine) || !table) {
-        if (table)
-            d4close(table);
-        return 0;
-    }
     const int previous = code4errFieldName(engine, 0);
     FieldHandle f = d4field(table, QStringLiteral("PASSWORD"));
     code4errFieldName(engine, previous);

@@ -173,6 +173,19 @@ TableHandle d4open(EngineHandle engine, const QString& path)
     return engine ? engine->open(path) : nullptr;
 }
 
+TableHandle OpenTable(EngineHandle engine, const QString& path)
+{
+    if (!engine)
+        return nullptr;
+    TableHandle table = d4open(engine, path);
+    if (CodeBaseErrorPending(engine) || !table) {
+        if (table)
+            d4close(table);
+        return nullptr;
+    }
+    return table;
+}
+
 int d4close(TableHandle table)
 {
     return table ? table->engine().close(table) : kBadHandle;

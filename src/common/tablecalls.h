@@ -65,6 +65,9 @@ int d4optimizeVB(TableHandle table, int on);
 // Opens a table by path without extension (".dbf" optional); its memo and structural index open
 // with it. Null on failure: ask CodeBaseErrorPending.
 TableHandle d4open(EngineHandle engine, const QString& path);
+// The table at `path`, opened; null when it cannot be (the engine's error is read and cleared, and
+// a table that opened with an error is closed again).
+TableHandle OpenTable(EngineHandle engine, const QString& path);
 int d4close(TableHandle table);
 // The field definitions of an open table (names, types, widths, decimals, in order).
 FieldList d4fieldInfo(TableHandle table);

@@ -156,17 +156,6 @@ ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf)
     return {};
 }
 
-TableHandle OpenTable(EngineHandle engine, const QString& path)
-{
-    TableHandle table = d4open(engine, path);
-    if (CodeBaseErrorPending(engine) || !table) {
-        if (table)
-            d4close(table);
-        return nullptr;
-    }
-    return table;
-}
-
 int PercentOf(std::int64_t done, std::int64_t total)
 {
     return total > 0 ? int(std::lround(double(done) * 100.0 / double(total))) : 100;

@@ -43,9 +43,6 @@ bool IsLiveTable(const ModDefinition& state, const QString& file);
 ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf);
 
 // --- opening a source, copying its rows into a new table -----------------------------------------
-// The table at `path`, opened; null when it cannot be (the engine's error is read and cleared, and
-// a table that opened with an error is closed again).
-TableHandle OpenTable(EngineHandle engine, const QString& path);
 
 // Percent of `total` that `done` is, rounded; 100 when there is nothing to do.
 int PercentOf(std::int64_t done, std::int64_t total);

@@ -15,12 +15,9 @@ namespace {
 TableHandle openSetting(EngineHandle engine, const QString& settingsFolder)
 {
     CodeBaseErrorPending(engine); // an earlier, handled failure is not this open's
-    TableHandle table = d4open(engine, JoinPath(settingsFolder, QLatin1String(shell::kSettingTable)));
-    if (CodeBaseErrorPending(engine) || !table) {
-        if (table)
-            d4close(table);
+    TableHandle table = OpenTable(engine, JoinPath(settingsFolder, QLatin1String(shell::kSettingTable)));
+    if (!table)
         return nullptr;
-    }
     d4tagSelect(table, d4tag(table, QLatin1String(shell::kSettingTag)));
     CodeBaseErrorPending(engine);
     return table;

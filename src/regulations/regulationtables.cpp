@@ -53,10 +53,7 @@ void closeEverything(ModDefinition& s)
 TableHandle openIn(ModDefinition& s, const QString& folder, const char* name)
 {
     CodeBaseErrorPending(s.codeEngine); // an earlier, handled failure is not this open's
-    TableHandle t = d4open(s.codeEngine, JoinPath(folder, QLatin1String(name)));
-    if (CodeBaseErrorPending(s.codeEngine))
-        return nullptr;
-    return t;
+    return OpenTable(s.codeEngine, JoinPath(folder, QLatin1String(name)));
 }
 
 void optimisationOff(ModDefinition& s)

@@ -181,12 +181,9 @@ WordIndex::WordIndex(ModDefinition& state, IndexTable which) : m_state(state)
 {
     TableHandle table = openIndex(state, which);
     if (!table) {
-        table = d4open(state.codeEngine, state.databaseFolder + indexName(which));
-        if (CodeBaseErrorPending(state.codeEngine) || !table) {
-            if (table)
-                d4close(table);
+        table = OpenTable(state.codeEngine, state.databaseFolder + indexName(which));
+        if (!table)
             return;
-        }
     }
     FieldHandle list = d4field(table, QStringLiteral("List"));
     TagHandle tag = d4tag(table, QStringLiteral("WORD_TG"));

@@ -19,14 +19,9 @@ QString settingPath(const QString& settingsFolder)
 // SETTING opened with its key tag selected; null (and the table closed) on any failure.
 TableHandle openSetting(EngineHandle engine, const QString& settingsFolder)
 {
-    if (!engine)
+    TableHandle table = OpenTable(engine, settingPath(settingsFolder));
+    if (!table)
         return nullptr;
-    TableHandle table = d4open(engine, settingPath(settingsFolder));
-    if (CodeBaseErrorPending(engine) || !table) {
-        if (table)
-            d4close(table);
-        return nullptr;
-    }
     TagHandle tag = d4tag(table, QLatin1String(kSettingTag));
     if (!tag) {
         CodeBaseErrorPending(engine);
