@@ -1,5 +1,7 @@
 #include "xbase/cdx.h"
 
+#include "xbase/byteorder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -13,29 +15,6 @@ constexpr int kMaxDepth = 32;
 constexpr std::size_t kCacheLimit = 4096;
 constexpr int kLastEntry = -2;
 constexpr int kLocateBudget = 20000; // pages one search may visit in a garbled tree
-
-std::uint16_t le16(const std::uint8_t* p)
-{
-    return std::uint16_t(p[0] | (p[1] << 8));
-}
-
-std::uint32_t le32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-void put16(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-
-void put32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
 
 // Entry (key, recno) against target (key, recno) over the full key length.
 int compareEntry(const std::uint8_t* k, std::uint32_t r, const std::uint8_t* key, std::uint32_t recno,

@@ -1,5 +1,6 @@
 #include "xbase/field.h"
 
+#include "xbase/byteorder.h"
 #include "xbase/engine.h"
 #include "xbase/result.h"
 #include "xbase/table.h"
@@ -8,22 +9,6 @@
 #include <cstring>
 
 namespace xbase {
-
-namespace {
-
-std::int32_t le32(const std::uint8_t* p)
-{
-    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                        (std::uint32_t(p[3]) << 24));
-}
-
-void put32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-
-} // namespace
 
 Field::Field(Table& table, int index) : m_table(&table), m_index(index) {}
 
@@ -91,7 +76,7 @@ QByteArray Field::text() const
     const std::uint8_t* p = buffer();
     switch (d.type) {
     case 'I':
-        return QByteArray::number(le32(p));
+        return QByteArray::number(sle32(p));
     case 'B':
     case 'Y':
         return shortestNumber(toDouble());
@@ -131,7 +116,7 @@ Value Field::value() const
         break;
     case 'I':
         v.type = ValueType::Numeric;
-        v.number = le32(p);
+        v.number = sle32(p);
         break;
     case 'B': {
         v.type = ValueType::Numeric;
@@ -155,8 +140,8 @@ Value Field::value() const
     }
     case 'T': {
         v.type = ValueType::DateTime;
-        const std::int32_t jd = le32(p);
-        const std::int32_t ms = le32(p + 4);
+        const std::int32_t jd = sle32(p);
+        const std::int32_t ms = sle32(p + 4);
         v.julian = jd > 0 && jd < 5373484 ? jd : 0;
         v.millis = v.julian && ms >= 0 && ms < 86400000 ? ms : 0;
         break;
@@ -273,7 +258,7 @@ bool Field::isBlank() const
         return true;
     default:
         if (d.isMemo() && d.width == 4)
-            return le32(p) == 0 && !memo().size();
+            return sle32(p) == 0 && !memo().size();
         if (d.isMemo())
             return memo().isEmpty();
         for (int i = 0; i < d.width; ++i)

@@ -1,36 +1,13 @@
 #include "xbase/memo.h"
 
+#include "xbase/byteorder.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace xbase {
 
 namespace {
-
-std::uint32_t be32(const std::uint8_t* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-void putBe32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = std::uint8_t(v >> 24);
-    p[1] = std::uint8_t(v >> 16);
-    p[2] = std::uint8_t(v >> 8);
-    p[3] = std::uint8_t(v);
-}
-
-std::uint32_t le32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-void putLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
 
 constexpr std::int64_t kMaxMemo = 256LL * 1024 * 1024; // refuse absurd lengths from garbled files
 
@@ -114,7 +91,7 @@ std::unique_ptr<MemoFile> MemoFile::create(std::unique_ptr<FileStore> store, Mem
         h[6] = std::uint8_t(blockSize >> 8);
         h[7] = std::uint8_t(blockSize);
     } else if (kind == MemoKind::Dbt3) {
-        putLe32(h, 1);
+        put32(h, 1);
         h[16] = 0x03;
     } else {
         if (error)
@@ -243,7 +220,7 @@ bool MemoFile::append(QByteArrayView data, std::uint32_t type, std::uint32_t& bl
     if (m_kind == MemoKind::Fpt)
         putBe32(h, next);
     else
-        putLe32(h, next);
+        put32(h, next);
     if (!m_store->write(0, h, 4)) {
         m_error = m_store->lastError();
         return false;
