@@ -388,24 +388,7 @@ FavoriteResult FavoriteStore::remove(const QString& key)
             }
         }
     }
-    TableHandle t = m_state->favoriteTable;
-    for (std::int32_t record : doomed) {
-        YieldToEventLoop();
-        if (GoToRecord(t, record) != 0 || d4delete(t) < 0) {
-            r.outcome = FavoriteOutcome::WriteFailed;
-            r.error = EngineError(m_state->codeEngine);
-            break;
-        }
-    }
-    if (d4pack(t) < 0 && r.ok()) {
-        r.outcome = FavoriteOutcome::WriteFailed;
-        r.error = EngineError(m_state->codeEngine);
-    }
-    CodeBaseErrorPending(m_state->codeEngine);
-    if (ErrorInfo e = load(); e && r.ok()) {
-        r.outcome = FavoriteOutcome::WriteFailed;
-        r.error = e;
-    }
+    r = deleteRecords(doomed);
     if (!r.ok())
         return r;
     std::vector<QString> order;
@@ -418,12 +401,20 @@ FavoriteResult FavoriteStore::remove(const QString& key)
 
 FavoriteResult FavoriteStore::clear()
 {
+    QSet<std::int32_t> records;
+    for (const FavoriteItem& i : m_items)
+        if (!i.isRoot())
+            records.insert(i.record);
+    return deleteRecords(records);
+}
+
+FavoriteResult FavoriteStore::deleteRecords(const QSet<std::int32_t>& records)
+{
     FavoriteResult r;
     TableHandle t = m_state->favoriteTable;
-    for (const FavoriteItem& i : m_items) {
-        if (i.isRoot())
-            continue;
-        if (GoToRecord(t, i.record) != 0 || d4delete(t) < 0) {
+    for (std::int32_t record : records) {
+        YieldToEventLoop();
+        if (GoToRecord(t, record) != 0 || d4delete(t) < 0) {
             r.outcome = FavoriteOutcome::WriteFailed;
             r.error = EngineError(m_state->codeEngine);
             break;

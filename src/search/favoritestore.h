@@ -15,6 +15,7 @@
 #include "common/state.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -115,6 +116,8 @@ private:
     vestara::ErrorInfo renumber(const QString& parentKey, const std::vector<QString>& order);
     vestara::ErrorInfo relevel(const QString& key);
     FavoriteResult append(FavoriteItem item);
+    // Deletes the rows, packs FAVORITE and reloads the items.
+    FavoriteResult deleteRecords(const QSet<std::int32_t>& records);
 
     vestara::ModDefinition* m_state;
     std::vector<FavoriteItem> m_items;
