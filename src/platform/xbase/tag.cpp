@@ -326,26 +326,15 @@ int Tag::seekDate(std::int32_t julian)
 
 int Tag::top()
 {
-    CdxIndex& idx = *m_table->index();
-    const CdxTagHeader& h = header();
-    CdxPosition pos;
-    m_between = false;
-    m_posRecno = 0;
-    m_posGeneration = idx.generation();
-    if (!(descending() ? idx.last(h, pos) : idx.first(h, pos)))
-        return report(rc::ErrorIndex);
-    *m_pos = pos;
-    if (!pos.valid())
-        return rc::Eof;
-    const std::uint8_t* ek;
-    std::uint32_t er;
-    if (!idx.entry(h, pos, ek, er))
-        return report(rc::ErrorIndex);
-    setPosition(pos, ek, er);
-    return 0;
+    return goToEnd(!descending());
 }
 
 int Tag::bottom()
+{
+    return goToEnd(descending());
+}
+
+int Tag::goToEnd(bool firstInFile)
 {
     CdxIndex& idx = *m_table->index();
     const CdxTagHeader& h = header();
@@ -353,7 +342,7 @@ int Tag::bottom()
     m_between = false;
     m_posRecno = 0;
     m_posGeneration = idx.generation();
-    if (!(descending() ? idx.first(h, pos) : idx.last(h, pos)))
+    if (!(firstInFile ? idx.first(h, pos) : idx.last(h, pos)))
         return report(rc::ErrorIndex);
     *m_pos = pos;
     if (!pos.valid())

@@ -82,6 +82,8 @@ public:
     bool cursorOn(std::uint32_t recno) const;
 
 private:
+    // The first entry of the file (`firstInFile`) or the last one; the tag's top or bottom by its order.
+    int goToEnd(bool firstInFile);
     int seekBytes(const std::uint8_t* key, int len);
     void setPosition(const CdxPosition& pos, const std::uint8_t* key, std::uint32_t recno);
     int report(int code);
