@@ -342,6 +342,12 @@ QByteArray ReadMemoBytes(FieldHandle field)
     return field ? field->memo() : QByteArray();
 }
 
+QByteArray ReadMemoBytes(FieldHandle field, bool& readable)
+{
+    readable = true;
+    return field ? field->memo(&readable) : QByteArray();
+}
+
 QString ReadFieldDateTime(FieldHandle field)
 {
     return field ? QString::fromLatin1(field->dateTimeText()) : QString();

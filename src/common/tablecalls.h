@@ -103,8 +103,10 @@ int f4memoAssign(FieldHandle field, const QString& text);
 
 // The whole field as stored, blank-padded to its width (dates "CCYYMMDD", logicals one letter).
 QString ReadFieldText(FieldHandle field);
-QString ReadMemoText(FieldHandle field);      // decoded with the table's code page
-QByteArray ReadMemoBytes(FieldHandle field);  // the stored bytes
+QString ReadMemoText(FieldHandle field);     // decoded with the table's code page
+QByteArray ReadMemoBytes(FieldHandle field); // the stored bytes
+// The stored bytes; `readable` false when the memo file could not give them (a damaged .fpt).
+QByteArray ReadMemoBytes(FieldHandle field, bool& readable);
 QString ReadFieldDateTime(FieldHandle field); // "CCYYMMDDhh:mm:ss"; blank when empty
 QString ReadFieldName(FieldHandle field);
 // Character fields: cut to the width or blank-padded; other kinds parse the text.

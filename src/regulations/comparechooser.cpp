@@ -164,6 +164,7 @@ ChosenDocument ReadChosenDocument(ModDefinition& s, std::int32_t regulationId)
     chosen.found = true;
     chosen.id = r.id;
     chosen.body = r.body;
+    chosen.bodyUnreadable = r.bodyUnreadable;
     chosen.title = SecondPaneTitle(r.title());
     return chosen;
 }

@@ -86,6 +86,7 @@ struct ChosenDocument
     bool found = false;
     std::int32_t id = 0;
     QByteArray body;
+    bool bodyUnreadable = false;
     QString title;
 };
 ChosenDocument ReadChosenDocument(vestara::ModDefinition& state, std::int32_t regulationId);

@@ -210,7 +210,10 @@ void DocumentPane::showRegulation(const RegulationSnapshot& r)
 {
     m_text->setUpdatesEnabled(false);
     m_shown = r;
-    m_text->setBody(r.found ? r.body : QByteArray());
+    if (r.found && r.bodyUnreadable)
+        m_text->setPlainBody(UnreadableBodyText());
+    else
+        m_text->setBody(r.found ? r.body : QByteArray());
     applyFormat();
     if (r.found && r.statusCode != 0) {
         m_notice->setMarkup(StatusNoticeMarkup(r.statusCode, r.typeName, r.number));

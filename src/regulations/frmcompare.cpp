@@ -387,7 +387,10 @@ void FrmCompare::loadSecondDocument(const ChosenDocument& document)
     RegulationTextView* view = m_text[int(Pane::Second)];
     if (!view)
         return;
-    view->setBody(document.body);
+    if (document.bodyUnreadable)
+        view->setPlainBody(UnreadableBodyText());
+    else
+        view->setBody(document.body);
     if (m_secondStack)
         m_secondStack->setCurrentWidget(view);
     m_findPosition[int(Pane::Second)] = -1;

@@ -28,6 +28,12 @@ RegulationFields::RegulationFields(TableHandle rules, TableHandle types)
         m_desc = d4field(types, QStringLiteral("DESC"));
 }
 
+QString UnreadableBodyText()
+{
+    return QStringLiteral("Isi dokumen ini tidak dapat dibaca karena berkas memo DFRULE (DFRULE.fpt) rusak.\n"
+                          "Pasang ulang database Vestara untuk memperbaikinya.");
+}
+
 std::int32_t RegulationFields::currentId() const
 {
     return f4long(m_id);
@@ -42,7 +48,9 @@ RegulationSnapshot RegulationFields::read() const
     s.id = f4long(m_id);
     s.number = TrimRight(ReadFieldText(m_number));
     s.typeName = TrimRight(ReadFieldText(m_desc));
-    s.body = ReadMemoBytes(m_body);
+    bool readable = true;
+    s.body = ReadMemoBytes(m_body, readable);
+    s.bodyUnreadable = !readable;
     s.statusCode = std::int16_t(f4int(m_status));
     s.attachmentName = TrimRight(ReadFieldText(m_lamp));
     s.attachmentKind = std::int16_t(f4int(m_statusLamp));

@@ -13,13 +13,14 @@ struct RegulationSnapshot
 {
     bool found = false; // a record was current (false: nothing to show)
     std::int32_t id = 0;
-    QString number;         // NOMORDOKUMEN, right-trimmed (`shownNumber`)
-    QString typeName;       // LISTJENIS DESC, right-trimmed (`shownTypeName`)
-    QByteArray body;        // BODYDOKUMEN, RTF
-    int statusCode = 0;     // REGSTATUS
-    QString attachmentName; // LAMP, right-trimmed
-    int attachmentKind = 0; // STATUSLAMP
-    QString history;        // the memos as stored
+    QString number;              // NOMORDOKUMEN, right-trimmed (`shownNumber`)
+    QString typeName;            // LISTJENIS DESC, right-trimmed (`shownTypeName`)
+    QByteArray body;             // BODYDOKUMEN, RTF
+    bool bodyUnreadable = false; // the memo file could not give the body (damaged)
+    int statusCode = 0;          // REGSTATUS
+    QString attachmentName;      // LAMP, right-trimmed
+    int attachmentKind = 0;      // STATUSLAMP
+    QString history;             // the memos as stored
     QString statusList;
     QString linkList;
     QString hyperlink;
@@ -33,6 +34,9 @@ struct RegulationSnapshot
     // `shownTypeName` & " Nomor " & `shownNumber`: captions, the comparison title.
     QString title() const { return typeName + QStringLiteral(" Nomor ") + number; }
 };
+
+// What the document area says in place of a body the memo file could not give.
+QString UnreadableBodyText();
 
 // The field handles of DFRULE and LISTJENIS, taken once per window.
 class RegulationFields

@@ -1,10 +1,12 @@
 #include "regulations/regulationtables.h"
 
 #include "common/files.h"
+#include "common/messages.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "xbase/relation.h"
 
+#include <QDir>
 #include <cmath>
 
 namespace regulations {
@@ -50,10 +52,26 @@ void closeEverything(ModDefinition& s)
     s.regulationIdField = nullptr;
 }
 
+// The table `name` of `folder`; null when it cannot be opened, after saying which table and the
+// engine's reason (a damaged index or memo file must not look like a click that did nothing).
 TableHandle openIn(ModDefinition& s, const QString& folder, const char* name)
 {
     CodeBaseErrorPending(s.codeEngine); // an earlier, handled failure is not this open's
-    return OpenTable(s.codeEngine, JoinPath(folder, QLatin1String(name)));
+    const QString path = JoinPath(folder, QLatin1String(name));
+    TableHandle table = d4open(s.codeEngine, path);
+    const ErrorInfo reason = EngineError(s.codeEngine);
+    if (!CodeBaseErrorPending(s.codeEngine) && table)
+        return table;
+    if (table)
+        d4close(table);
+    if (s.codeEngine && s.codeEngine->reportOpenErrors()) {
+        QString text = QStringLiteral("Tabel %1 tidak dapat dibuka.").arg(QLatin1String(name));
+        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+        if (!reason.text.isEmpty())
+            text += QStringLiteral("\r\n") + reason.text;
+        ReportError(makeError(err::TableOpen, text));
+    }
+    return nullptr;
 }
 
 void optimisationOff(ModDefinition& s)

@@ -1,5 +1,6 @@
 // The opener's table work and the catalogue's list builders, on the sample database and on tiny
 // libraries made for the case.
+#include "common/messages.h"
 #include "common/tablecalls.h"
 #include "regtestenv.h"
 #include "regulations/catalogue.h"
@@ -188,19 +189,43 @@ TEST_F(SampleTables, CustomOptimisationRaisesTheLimitUntilClosed)
     EXPECT_EQ(s.mainRelation, nullptr);
 }
 
-TEST(RegulationTables, MissingTablesLeaveNothingOpen)
+TEST(RegulationTables, MissingOrDamagedTablesAreNamedAndLeaveNothingOpen)
 {
-    for (const char* missing : {"DFRULE", "LISTJENIS", "DFLAMP", "FAVORITE"}) {
+    struct Case
+    {
+        const char* table;
+        const char* damage; // "missing": the .dbf is gone; "index": the .cdx is cut short
+    };
+    const Case cases[] = {{"DFRULE", "missing"},
+                          {"LISTJENIS", "missing"},
+                          {"DFLAMP", "missing"},
+                          {"FAVORITE", "missing"},
+                          {"DFRULE", "index"}};
+    for (const Case& c : cases) {
+        const QString what = QStringLiteral("%1 %2").arg(QLatin1String(c.table), QLatin1String(c.damage));
         RegTestEnv env;
         env.buildTiny({{1, QStringLiteral("1 Tahun 2000"), QDate(2000, 1, 1), 1}});
         const QString folder =
-            QString::fromLatin1(missing) == QLatin1String("FAVORITE") ? env.settings : env.database;
-        ASSERT_TRUE(QFile::remove(folder + QString::fromLatin1(missing) + QStringLiteral(".dbf"))) << missing;
+            QString::fromLatin1(c.table) == QLatin1String("FAVORITE") ? env.settings : env.database;
+        const QString base = folder + QString::fromLatin1(c.table);
+        if (QLatin1String(c.damage) == QLatin1String("missing")) {
+            ASSERT_TRUE(QFile::remove(base + QStringLiteral(".dbf"))) << qPrintable(what);
+        } else {
+            QFile index(base + QStringLiteral(".cdx"));
+            ASSERT_TRUE(index.resize(700)) << qPrintable(what);
+        }
         env.start(QStringLiteral("DOKPAJAK"));
-        EXPECT_FALSE(OpenRegulationTables(md())) << missing;
-        EXPECT_TRUE(md().codeEngine->tables().empty()) << missing;
+        MessageCapture capture;
+        EXPECT_FALSE(OpenRegulationTables(md())) << qPrintable(what);
+        EXPECT_TRUE(md().codeEngine->tables().empty()) << qPrintable(what);
         EXPECT_EQ(md().mainTable, nullptr);
         EXPECT_EQ(md().mainRelation, nullptr);
+        ASSERT_EQ(capture.count(), 1) << qPrintable(what);
+        EXPECT_TRUE(capture.last().text.startsWith(
+            QStringLiteral("Tabel %1 tidak dapat dibuka.").arg(QLatin1String(c.table))))
+            << qPrintable(capture.last().text);
+        EXPECT_EQ(capture.last().icon, MessageIcon::Critical);
+        EXPECT_FALSE(CodeBaseErrorPending(md().codeEngine)) << qPrintable(what);
     }
 }
 

@@ -470,6 +470,31 @@ TEST(RegulationWindowEmpty, AnEmptyFamilyShowsAnEmptyCatalogue)
     EXPECT_TRUE(md().codeEngine->tables().empty());
 }
 
+TEST(RegulationWindowDamaged, ABodyTheMemoFileCannotGiveIsSaidInTheDocumentArea)
+{
+    RegTestEnv env;
+    env.buildTiny({{1, QStringLiteral("1 Tahun 2000"), QDate(2000, 1, 1), 1}});
+    {
+        // Every memo block after the header is overwritten: the body's block header is garbage.
+        QFile memo(env.database + QStringLiteral("DFRULE.fpt"));
+        ASSERT_TRUE(memo.open(QIODevice::ReadWrite));
+        const qint64 size = memo.size();
+        ASSERT_GT(size, 512);
+        memo.seek(512);
+        memo.write(QByteArray(int(size - 512), char(0xFF)));
+    }
+    env.start();
+    FakeHost host;
+    FrmPeraturan* w = openWindow(host, QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->document()->shown().found);
+    EXPECT_TRUE(w->document()->shown().bodyUnreadable);
+    EXPECT_EQ(w->document()->textView()->toPlainText(), UnreadableBodyText());
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(md().codeEngine->tables().empty());
+}
+
 TEST_F(RegulationWindow, Screenshots)
 {
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));

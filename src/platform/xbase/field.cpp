@@ -270,9 +270,16 @@ bool Field::isBlank() const
 
 QByteArray Field::memo() const
 {
+    return memo(nullptr);
+}
+
+QByteArray Field::memo(bool* ok) const
+{
+    if (ok)
+        *ok = true;
     if (!desc().isMemo())
         return {};
-    return m_table->memoFor(m_index, m_table->recordBuffer());
+    return m_table->memoFor(m_index, m_table->recordBuffer(), ok);
 }
 
 QString Field::memoText() const

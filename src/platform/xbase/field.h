@@ -48,6 +48,7 @@ public:
     bool isNull() const;             // VFP .NULL.
     bool isBlank() const;            // all blanks / zero pointer / empty date
     QByteArray memo() const;         // memo bytes (empty when none or garbled; see Engine errors)
+    QByteArray memo(bool* ok) const; // the same; *ok false when the memo file could not be read
     QString memoText() const;        // memo decoded with the table's code page
     Value value() const;             // as an expression sees it
 
