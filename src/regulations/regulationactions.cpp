@@ -66,8 +66,11 @@ void OpenAttachment(QWidget* owner, const RegulationSnapshot& shown)
             ShowServiceNotAvailable(owner);
         return;
     case AttachmentAction::OpenPdf:
-        if (services().openPdf)
-            services().openPdf(plan.file);
+        // The system has no program for PDF files, or it could not start: said, not silent.
+        if (services().openPdf && !services().openPdf(plan.file))
+            ShowMessage(QStringLiteral("Berkas lampiran PDF tidak dapat dibuka.\r\n"
+                                       "Pastikan program pembaca PDF telah terpasang di komputer Anda."),
+                        QStringLiteral("Lampiran"), MessageIcon::Warning, MessageButtons::Ok, owner);
         return;
     }
 }

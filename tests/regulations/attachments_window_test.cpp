@@ -53,9 +53,10 @@ TEST(AttachmentCommand, EachKindAsTheDocumentBarOpensIt)
     services().showAttachmentText = [&](QWidget*, const QString& caption, const QByteArray& rtf) {
         calls << QStringLiteral("text|") + caption + QLatin1Char('|') + QString::fromLatin1(rtf);
     };
+    bool pdfViewerStarts = true;
     services().openPdf = [&](const QString& file) {
         calls << QStringLiteral("pdf|") + QFileInfo(file).fileName();
-        return true;
+        return pdfViewerStarts;
     };
 
     FakeHost host;
@@ -71,9 +72,14 @@ TEST(AttachmentCommand, EachKindAsTheDocumentBarOpensIt)
         int row;
         QStringList messages; // titles in order
         QString call;
+        bool viewerStarts = true; // kind 3: whether the system's PDF program starts
     } cases[] = {
         {0, {QStringLiteral("Info"), QStringLiteral("File tidak ditemukan")}, QString()},
         {1, {QStringLiteral("Info")}, QStringLiteral("pdf|PMK_4_2014.pdf")},
+        {1,
+         {QStringLiteral("Info"), QStringLiteral("Lampiran")},
+         QStringLiteral("pdf|PMK_4_2014.pdf"),
+         false},
         {2,
          {},
          QStringLiteral(
@@ -87,6 +93,7 @@ TEST(AttachmentCommand, EachKindAsTheDocumentBarOpensIt)
     for (const auto& c : cases) {
         w->catalogue()->selectRow(c.row);
         calls.clear();
+        pdfViewerStarts = c.viewerStarts;
         MessageCapture capture;
         w->document()->execute(1043);
         QStringList titles;
