@@ -1,5 +1,6 @@
 #include "regulations/register.h"
 
+#include "common/messages.h"
 #include "common/state.h"
 #include "regulations/linkedwindow.h"
 #include "regulations/regulationtables.h"
@@ -15,8 +16,15 @@ void registerFeatures()
     shell::FeatureWindowSpec spec;
     spec.frame = shell::OpenerFrame::WithTables;
     spec.prepareTables = [](shell::MainWindowHost& host) {
-        return OpenRegulationTables(vestara::md(),
-                                    [&host](int percent) { host.setLoadingProgress(percent); });
+        vestara::ErrorInfo failure;
+        if (OpenRegulationTables(
+                vestara::md(), [&host](int percent) { host.setLoadingProgress(percent); }, &failure))
+            return true;
+        // The loading panel goes first, so the message stands alone over the home page.
+        host.hideLoadingPanel();
+        if (failure)
+            vestara::ReportError(failure, host.mainWindow());
+        return false;
     };
     spec.loadWindow = [](shell::MainWindowHost& host) -> std::unique_ptr<QWidget> {
         auto window = std::make_unique<FrmPeraturan>(&host);

@@ -52,9 +52,9 @@ void closeEverything(ModDefinition& s)
     s.regulationIdField = nullptr;
 }
 
-// The table `name` of `folder`; null when it cannot be opened, after saying which table and the
-// engine's reason (a damaged index or memo file must not look like a click that did nothing).
-TableHandle openIn(ModDefinition& s, const QString& folder, const char* name)
+// The table `name` of `folder`; null when it cannot be opened, with `failure` naming the table and
+// the engine's reason (a damaged index or memo file must not look like a click that did nothing).
+TableHandle openIn(ModDefinition& s, const QString& folder, const char* name, ErrorInfo& failure)
 {
     CodeBaseErrorPending(s.codeEngine); // an earlier, handled failure is not this open's
     const QString path = JoinPath(folder, QLatin1String(name));
@@ -69,7 +69,7 @@ TableHandle openIn(ModDefinition& s, const QString& folder, const char* name)
         text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
         if (!reason.text.isEmpty())
             text += QStringLiteral("\r\n") + reason.text;
-        ReportError(makeError(err::TableOpen, text));
+        failure = makeError(err::TableOpen, text);
     }
     return nullptr;
 }
@@ -120,24 +120,31 @@ std::int32_t ListInOrder(ModDefinition& s, const QString& sortExpression, const 
     return s.recordCount;
 }
 
-bool OpenRegulationTables(ModDefinition& s, const ProgressFn& progress)
+bool OpenRegulationTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* failure)
 {
-    s.mainTable = openIn(s, s.databaseFolder, "DFRULE");
-    if (!s.mainTable) {
-        s.mainTable = nullptr;
+    ErrorInfo openFailure;
+    // Said by the caller when it asked for the failure, else here.
+    auto fail = [&]() {
+        if (failure)
+            *failure = openFailure;
+        else if (openFailure)
+            ReportError(openFailure);
         return false;
-    }
-    s.favoriteTable = openIn(s, s.settingsFolder, "FAVORITE");
+    };
+    s.mainTable = openIn(s, s.databaseFolder, "DFRULE", openFailure);
+    if (!s.mainTable)
+        return fail();
+    s.favoriteTable = openIn(s, s.settingsFolder, "FAVORITE", openFailure);
     if (s.favoriteTable)
-        s.lookupTable = openIn(s, s.databaseFolder, "LISTJENIS");
+        s.lookupTable = openIn(s, s.databaseFolder, "LISTJENIS", openFailure);
     if (!s.favoriteTable || !s.lookupTable) {
         closeEverything(s);
-        return false;
+        return fail();
     }
-    s.auxiliaryTable = openIn(s, s.databaseFolder, "DFLAMP");
+    s.auxiliaryTable = openIn(s, s.databaseFolder, "DFLAMP", openFailure);
     if (!s.auxiliaryTable) {
         closeEverything(s);
-        return false;
+        return fail();
     }
     FieldHandle tgl = d4field(s.mainTable, QStringLiteral("TGL"));
     FieldHandle tahun = d4field(s.mainTable, QStringLiteral("TAHUN"));

@@ -7,6 +7,7 @@
 // `favoriteTable`, `mainRelation`, `favoriteRelation`, `recordList`, `recordCount`, `newestDate`,
 // `newestYear`, `savedMemoryLimit`); closing or undoing releases it again, so that afterwards no
 // table is open and the engine's memory limit is the one from before.
+#include "common/errors.h"
 #include "common/state.h"
 
 #include <QString>
@@ -32,8 +33,11 @@ using ProgressFn = std::function<void(int percent)>;
 // optimisation, lists the family newest first (ties in record order), notes the newest date
 // and year, and joins LISTJENIS through "IDJNS_TG". False when a table cannot be opened or a
 // relation cannot be made: every table is closed again then (DFRULE alone failing leaves nothing
-// open to close). A family without any regulation opens with an empty list.
-bool OpenRegulationTables(vestara::ModDefinition& state, const ProgressFn& progress = {});
+// open to close). A family without any regulation opens with an empty list. A table that cannot
+// be opened is named with the engine's reason: in `failure` when given (the caller says it once
+// its loading panel is gone), otherwise in a message box at once.
+bool OpenRegulationTables(vestara::ModDefinition& state, const ProgressFn& progress = {},
+                          vestara::ErrorInfo* failure = nullptr);
 
 // After a failed window load: optimisation off, the old memory limit back, both relations freed,
 // every table closed.

@@ -122,6 +122,19 @@ TEST_F(RegulationWindow, AFailedLoadLeavesNothingOpen)
     EXPECT_FALSE(m_host.panelVisible);
 }
 
+TEST_F(RegulationWindow, ADamagedTableIsNamedOverTheMainWindowAndNothingOpens)
+{
+    QFile index(m_env.database + QStringLiteral("DFRULE.cdx"));
+    ASSERT_TRUE(index.resize(700));
+    MessageCapture capture;
+    EXPECT_EQ(openWindow(m_host, QStringLiteral("DOKPAJAK")), nullptr);
+    ASSERT_EQ(capture.count(), 1);
+    EXPECT_TRUE(capture.last().text.startsWith(QStringLiteral("Tabel DFRULE tidak dapat dibuka.")));
+    EXPECT_EQ(capture.last().parent, m_host.mainWindow());
+    EXPECT_TRUE(md().codeEngine->tables().empty());
+    EXPECT_FALSE(m_host.panelVisible);
+}
+
 TEST_F(RegulationWindow, HeaderClicksAndRibbonSortsReorderTheCatalogue)
 {
     FrmPeraturan* w = open(QString());
