@@ -24,11 +24,22 @@ public:
     explicit StatusStrip(QWidget* parent) : QWidget(parent)
     {
         setFixedHeight(24);
-        connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this,
-                qOverload<>(&QWidget::update));
+        applyTextColour();
+        connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this, [this] {
+            applyTextColour();
+            update();
+        });
     }
 
 protected:
+    // The labels on the strip read in the theme's status-bar text colour (light on a dark bar).
+    // (A style sheet, because the program's theme style sheet outranks palettes.)
+    void applyTextColour()
+    {
+        setStyleSheet(QStringLiteral("QLabel { color: %1; }")
+                          .arg(cmdbars::ThemeManager::instance().palette().statusText.name()));
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
