@@ -164,12 +164,20 @@ CopyResult RestoreFavorites(ModDefinition& s, const QString& sourceFile, const C
         result.outcome = outcome;
         return result;
     };
-    if (!AllFound(OptionalFields(s.codeEngine, source, kFavoriteFields)))
+    const Nine sourceFields = OptionalFields(s.codeEngine, source, kFavoriteFields);
+    if (!AllFound(sourceFields))
         return finish(CopyOutcome::FormatMismatch);
     if (d4recCountDo(source) <= 0)
         return finish(CopyOutcome::SourceEmpty);
     if (d4recCountDo(s.favoriteTable) <= 0)
         return finish(CopyOutcome::TargetEmpty);
+    // The favourites tree stands on its root row: a table without one would replace good
+    // favourites by a tree that cannot be shown.
+    bool root = false;
+    for (int rc = d4top(source); rc == 0 && !root; rc = d4skip(source, 1))
+        root = !source->isDeleted() && f4long(sourceFields[FNourut]) == 1;
+    if (!root)
+        return finish(CopyOutcome::NoRoot);
 
     // The new favourites go into a table of FAVORITE's layout and tags beside it.
     TableHandle fresh =

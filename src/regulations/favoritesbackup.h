@@ -30,6 +30,7 @@ enum class CopyOutcome
     FormatMismatch, // restore: a field name is missing ("Format database tidak sama")
     SourceEmpty,    // restore: "Tidak ada data pada database yang dipilih"
     TargetEmpty,    // restore: "Tidak ada data pada database Target"
+    NoRoot,         // restore: the chosen table has no root row (NOURUT 1) for the tree to stand on
     AppendFailed,   // a row could not be appended
     Failed          // anything else: `error` says what
 };

@@ -602,6 +602,9 @@ void FrmPeraturan::restoreFavorites()
     case CopyOutcome::TargetEmpty:
         warn(QStringLiteral("Tidak ada data pada database Target"), title);
         return;
+    case CopyOutcome::NoRoot:
+        warn(QStringLiteral("Database yang dipilih tidak memiliki folder utama Favorites."), title);
+        return;
     case CopyOutcome::Refused:
         warn(QStringLiteral("Database Favorites yang sedang aktif tidak dapat dibuka sebagai cadangan."),
              title);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vestara;
@@ -165,6 +166,13 @@ TEST(FavoriteBackup, RestoresThatFailKeepTheOldFavoritesWhole)
         engine.close(engine.create(out.filePath(QStringLiteral("narrow.dbf")), {f}));
     }
     lib.env.writeFavorites(out.path(), {}, QStringLiteral("empty"));
+    // Rows, but no root row to hang them on.
+    std::vector<TinyFavorite> rootless = manyFavorites(5);
+    rootless.erase(
+        std::remove_if(rootless.begin(), rootless.end(), [](const TinyFavorite& f) { return f.nourut == 1; }),
+        rootless.end());
+    ASSERT_EQ(rootless.size(), manyFavorites(5).size() - 1);
+    lib.env.writeFavorites(out.path(), rootless, QStringLiteral("rootless"));
     QFile junk(out.filePath(QStringLiteral("junk.dbf")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a table");
@@ -175,6 +183,7 @@ TEST(FavoriteBackup, RestoresThatFailKeepTheOldFavoritesWhole)
         CopyOutcome outcome;
     } cases[] = {{out.filePath(QStringLiteral("narrow.dbf")), CopyOutcome::FormatMismatch},
                  {out.filePath(QStringLiteral("empty.dbf")), CopyOutcome::SourceEmpty},
+                 {out.filePath(QStringLiteral("rootless.dbf")), CopyOutcome::NoRoot},
                  {out.filePath(QStringLiteral("junk.dbf")), CopyOutcome::OpenFailed},
                  {lib.favorite(), CopyOutcome::Refused},
                  {lib.env.settings + QStringLiteral("favorite"), CopyOutcome::Refused}};
