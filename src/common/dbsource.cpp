@@ -153,7 +153,7 @@ ErrorInfo WriteDbSource(EngineHandle engine, const QString& settingsFolder, cons
     if (record.amount < 0 || record.amount > kMaxMemoryAmountMegabytes)
         return makeError(
             err::Overflow,
-            QStringLiteral("The memory amount must be between 0 and %1 MB.").arg(kMaxMemoryAmountMegabytes));
+            QStringLiteral("Jumlah memori harus antara 0 dan %1 MB.").arg(kMaxMemoryAmountMegabytes));
     TableHandle table = OpenTable(engine, tablePath(settingsFolder));
     if (!table)
         return openFailed();
@@ -176,14 +176,14 @@ ErrorInfo WriteDbSource(EngineHandle engine, const QString& settingsFolder, cons
         FieldHandle field;
         QString text;
         const char* caption;
-    } texts[] = {{h.path, record.path.trimmed(), "database folder"},
-                 {h.proxyName, record.proxyName.trimmed(), "proxy address"},
-                 {h.port, record.proxyPort.trimmed(), "proxy port"},
-                 {h.userName, record.proxyUser.trimmed(), "proxy user name"}};
+    } texts[] = {{h.path, record.path.trimmed(), "Folder database"},
+                 {h.proxyName, record.proxyName.trimmed(), "Alamat proxy"},
+                 {h.port, record.proxyPort.trimmed(), "Port proxy"},
+                 {h.userName, record.proxyUser.trimmed(), "Nama pengguna proxy"}};
     for (const auto& t : texts)
         if (t.field->table().codec().encode(t.text).size() > t.field->width())
             return finish(
-                makeError(err::ValueTooLong, QStringLiteral("The %1 is too long: at most %2 characters.")
+                makeError(err::ValueTooLong, QStringLiteral("%1 terlalu panjang: paling banyak %2 karakter.")
                                                  .arg(QLatin1String(t.caption))
                                                  .arg(t.field->width())));
     const auto protectedPassword = ProtectSecret(password, keys);
@@ -194,11 +194,11 @@ ErrorInfo WriteDbSource(EngineHandle engine, const QString& settingsFolder, cons
     if (d4recCountDo(table) == 0) {
         if (d4appendStart(table, 0) != 0 || d4blank(table) != 0)
             return finish(
-                makeError(err::TableWrite, QStringLiteral("DBSOURCE: a new record cannot be started.")));
+                makeError(err::TableWrite, QStringLiteral("Tabel DBSOURCE: baris baru tidak dapat dibuat.")));
         appending = true;
     } else if (d4top(table) != 0) {
-        return finish(
-            makeError(err::TableWrite, QStringLiteral("DBSOURCE: the settings record cannot be read.")));
+        return finish(makeError(err::TableWrite,
+                                QStringLiteral("Tabel DBSOURCE: data pengaturan tidak dapat dibaca.")));
     }
 
     int rc = 0;

@@ -144,7 +144,7 @@ SaveResult WriteDisplaySettings(EngineHandle engine, const QString& settingsFold
     if (result.outcome == SaveOutcome::Saved && md().lastResult < 0)
         result = {SaveOutcome::Failed, EngineError(engine)};
     if (result.outcome == SaveOutcome::Failed && !result.error)
-        result.error = makeError(err::TableWrite, QStringLiteral("SETTING cannot be written."));
+        result.error = makeError(err::TableWrite, QStringLiteral("Tabel SETTING tidak dapat ditulis."));
     CodeBaseErrorPending(engine);
     return result;
 }

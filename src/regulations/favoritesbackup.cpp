@@ -55,7 +55,7 @@ CopyResult favoriteNotOpen()
 {
     CopyResult result;
     result.outcome = CopyOutcome::Failed;
-    result.error = makeError(err::TableOpen, QStringLiteral("FAVORITE is not open."));
+    result.error = makeError(err::TableOpen, QStringLiteral("Tabel FAVORITE belum dibuka."));
     return result;
 }
 
@@ -132,7 +132,7 @@ ErrorInfo swapIntoFavorite(ModDefinition& s, const TableFiles& fresh)
     s.favoriteTable = OpenTable(s.codeEngine, JoinPath(s.settingsFolder, QStringLiteral("FAVORITE")));
     if (!s.favoriteTable) {
         if (!error)
-            error = makeError(err::TableOpen, QStringLiteral("FAVORITE cannot be opened again."));
+            error = makeError(err::TableOpen, QStringLiteral("Tabel FAVORITE tidak dapat dibuka kembali."));
         return error;
     }
     s.favoriteRelation = relate4init(s.favoriteTable);
@@ -187,7 +187,7 @@ CopyResult RestoreFavorites(ModDefinition& s, const QString& sourceFile, const C
         result.error = EngineError(s.codeEngine);
         if (!result.error)
             result.error =
-                makeError(err::TableWrite, QStringLiteral("The new favourites table cannot be made."));
+                makeError(err::TableWrite, QStringLiteral("Tabel Favorites baru tidak dapat dibuat."));
         return finish(CopyOutcome::Failed);
     }
     if (!copyRows(s, source, fresh, result, progress))
@@ -204,7 +204,7 @@ CopyResult RestoreFavorites(ModDefinition& s, const QString& sourceFile, const C
     if (result.outcome != CopyOutcome::Done) {
         RemoveFiles(freshFiles);
         if (result.outcome == CopyOutcome::Failed && !result.error)
-            result.error = makeError(err::TableWrite, QStringLiteral("The favourites could not be copied."));
+            result.error = makeError(err::TableWrite, QStringLiteral("Data Favorites tidak dapat disalin."));
         return finish(result.outcome);
     }
     d4close(source);

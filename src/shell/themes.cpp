@@ -64,31 +64,32 @@ ErrorInfo SaveSkin(EngineHandle engine, const QString& settingsFolder, int theme
 {
     TableHandle table = openSetting(engine, settingsFolder);
     if (!table)
-        return makeError(err::TableOpen, QStringLiteral("SETTING cannot be opened."));
+        return makeError(err::TableOpen, QStringLiteral("Tabel SETTING tidak dapat dibuka."));
     FieldHandle key = fieldOf(engine, table, "FITUR");
     FieldHandle skin = fieldOf(engine, table, "SKIN");
     if (!key || !skin) {
         d4close(table);
-        return makeError(err::TableLayout, QStringLiteral("SETTING has no field FITUR or SKIN."));
+        return makeError(err::TableLayout,
+                         QStringLiteral("Tabel SETTING tidak memiliki kolom FITUR atau SKIN."));
     }
     ErrorInfo error;
     if (d4seek(table, SettingKey(QLatin1String(kMainSettingKey))) == 0) {
         if (AssignFieldInteger(skin, std::int16_t(themeNumber)) < 0)
-            error = makeError(err::TableWrite, QStringLiteral("SETTING: the theme cannot be written."));
+            error = makeError(err::TableWrite, QStringLiteral("Tabel SETTING: tema tidak dapat disimpan."));
     } else if (d4appendStart(table, 0) != 0 || d4blank(table) != 0) {
-        error = makeError(err::TableWrite, QStringLiteral("SETTING: a new record cannot be started."));
+        error = makeError(err::TableWrite, QStringLiteral("Tabel SETTING: baris baru tidak dapat dibuat."));
     } else {
         AssignFieldText(key, QLatin1String(kMainSettingKey));
         AssignFieldInteger(skin, std::int16_t(themeNumber));
         md().lastResult = d4append(table);
         if (md().lastResult < 0)
-            error =
-                makeError(err::TableWrite, QStringLiteral("SETTING: the record \"Main\" cannot be added."));
+            error = makeError(err::TableWrite,
+                              QStringLiteral("Tabel SETTING: baris \"Main\" tidak dapat ditambahkan."));
     }
     // Closing writes a changed record.
     md().lastResult = d4close(table);
     if (!error && md().lastResult < 0)
-        error = makeError(err::TableWrite, QStringLiteral("SETTING cannot be written."));
+        error = makeError(err::TableWrite, QStringLiteral("Tabel SETTING tidak dapat ditulis."));
     CodeBaseErrorPending(engine);
     return error;
 }
@@ -126,7 +127,7 @@ ErrorInfo CreateSettingTable(EngineHandle engine, const QString& settingsFolder)
     TableHandle table = d4create(engine, settingPath(settingsFolder), SettingTableFields());
     if (!table) {
         CodeBaseErrorPending(engine);
-        return makeError(err::TableWrite, QStringLiteral("SETTING cannot be created."));
+        return makeError(err::TableWrite, QStringLiteral("Tabel SETTING tidak dapat dibuat."));
     }
     xbase::TagInfo tag;
     tag.name = QLatin1String(kSettingTag);
@@ -135,7 +136,8 @@ ErrorInfo CreateSettingTable(EngineHandle engine, const QString& settingsFolder)
     d4close(table);
     CodeBaseErrorPending(engine);
     return ok ? ErrorInfo{}
-              : makeError(err::TableWrite, QStringLiteral("SETTING: the tag FITUR_TG cannot be made."));
+              : makeError(err::TableWrite,
+                          QStringLiteral("Tabel SETTING: indeks FITUR_TG tidak dapat dibuat."));
 }
 
 } // namespace shell
