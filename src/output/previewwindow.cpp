@@ -5,6 +5,7 @@
 #include "commandbars/toolbar.h"
 #include "output/hooks.h"
 #include "output/pagepreview.h"
+#include "shell/host.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -98,7 +99,9 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
         mode(cmd::Thumbnails, QStringLiteral("Tampilkan banyak halaman")),
         captioned(cmd::Close, QStringLiteral("Tutup")).separated(),
     };
-    m_bars->setIconStore(&IconStore2());
+    // The bar follows the theme: on a dark bar, the pictures drawn for dark bars.
+    shell::MainWindowHost* host = shell::mainWindowHost();
+    m_bars->setIconStore(host ? &host->iconStore2() : &IconStore2());
     m_bars->setExecuteHandler([this](int id) { onCommand(id); });
     m_toolbar = m_bars->addToolbar(QStringLiteral("Dokumen"), items, this);
     m_toolbar->setObjectName(QStringLiteral("BarsDokumen"));

@@ -38,7 +38,7 @@ constexpr int kHintWidth = 179;
 const cmdbars::IconStore& icons()
 {
     shell::MainWindowHost* host = shell::mainWindowHost();
-    return host ? host->iconStore2() : output::IconStore2();
+    return host ? host->dialogIconStore() : output::IconStore2();
 }
 
 QIcon icon(int id)

@@ -34,7 +34,7 @@ void MakeFixedDialog(QDialog* dialog, const QString& objectName, const QString& 
 const cmdbars::IconStore* DialogIcons()
 {
     shell::MainWindowHost* host = shell::mainWindowHost();
-    return host ? &host->iconStore2() : nullptr;
+    return host ? &host->dialogIconStore() : nullptr;
 }
 
 void SetButtonIcon(QAbstractButton* button, const cmdbars::IconStore* store, int id)

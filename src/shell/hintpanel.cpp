@@ -71,7 +71,7 @@ namespace {
 const cmdbars::IconStore* defaultStore()
 {
     MainWindowHost* host = mainWindowHost();
-    return host ? &host->iconStore2() : nullptr;
+    return host ? &host->dialogIconStore() : nullptr;
 }
 
 QToolButton* pagingButton(const QString& toolTip, QWidget* parent)

@@ -42,9 +42,12 @@ public:
     // again and starts its home-page timer, so the home page returns 100 ms later.
     virtual void featureWindowClosed() = 0;
 
-    // The main window's icon stores (IM1: main ribbon; IM2: other windows' bars and dialog buttons).
+    // The main window's icon stores (IM1: main ribbon; IM2: other windows' bars).
     virtual const cmdbars::IconStore& iconStore1() const = 0;
     virtual const cmdbars::IconStore& iconStore2() const = 0;
+    // IM2's pictures for dialog buttons and hint panels: dialogs keep a light face in every theme,
+    // so they never take the variants drawn for a dark bar.
+    virtual const cmdbars::IconStore& dialogIconStore() const { return iconStore2(); }
     // Node images of tree views by key ("Main", "MainClose", "Close", "Open", "Document",
     // "Panduan", "lt"); a null icon for an unknown key.
     virtual QIcon treeImage(const QString& key) const = 0;

@@ -342,6 +342,17 @@ const cmdbars::IconStore& FrmMain::iconStore2() const
     return m_im2;
 }
 
+const cmdbars::IconStore& FrmMain::dialogIconStore() const
+{
+    if (!m_im2DialogLoaded) {
+        m_im2DialogLoaded = true;
+        const QString program = ProgramFolder();
+        LoadThemedIconStore(m_im2Dialog, JoinPath(program, QStringLiteral("Icons/IM2")),
+                            JoinPath(program, QStringLiteral("Icons/IM2-dark")), IconBackground::Dialog);
+    }
+    return m_im2Dialog;
+}
+
 QIcon FrmMain::treeImage(const QString& key) const
 {
     auto it = m_treeImages.constFind(key);

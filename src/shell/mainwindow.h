@@ -85,6 +85,7 @@ public:
     void featureWindowClosed() override;
     const cmdbars::IconStore& iconStore1() const override { return m_im1; }
     const cmdbars::IconStore& iconStore2() const override;
+    const cmdbars::IconStore& dialogIconStore() const override;
     QIcon treeImage(const QString& key) const override;
     QIcon featureWindowIcon() const override { return windowIcon(); }
     void themeChildFrame(QWidget* child) override;
@@ -123,6 +124,8 @@ private:
     cmdbars::IconStore m_im1;
     mutable cmdbars::IconStore m_im2; // loaded on first use: the main window itself shows none
     mutable bool m_im2Loaded = false;
+    mutable cmdbars::IconStore m_im2Dialog; // the same pictures, chosen for the dialogs' face
+    mutable bool m_im2DialogLoaded = false;
     mutable QHash<QString, QIcon> m_treeImages;
     std::unique_ptr<cmdbars::CommandBars> m_bars;
     Dispatcher m_dispatcher;

@@ -255,7 +255,7 @@ FrmSetDB::FrmSetDB(QWidget* parent, SecretKeyStore keys)
         e->installEventFilter(this);
 
     MainWindowHost* host = mainWindowHost();
-    setIconStore(host ? &host->iconStore2() : nullptr);
+    setIconStore(host ? &host->dialogIconStore() : nullptr);
     // 9150 x 6180 twips, or what the fonts need.
     const QSize hint = sizeHint();
     setFixedSize(qMax(610, hint.width()), qMax(412, hint.height()));

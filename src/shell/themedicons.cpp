@@ -3,6 +3,7 @@
 #include "commandbars/iconstore.h"
 #include "commandbars/theme.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -57,6 +58,8 @@ private:
 
 bool ThemeBackgroundIsDark(IconBackground background)
 {
+    if (background == IconBackground::Dialog)
+        return QApplication::palette().color(QPalette::Button).lightness() < 128;
     const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
     const cmdbars::Fill& fill = background == IconBackground::Frame ? t.frame : t.panel;
     return fill.isValid() && fill.mid().lightness() < 128;

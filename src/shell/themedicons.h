@@ -16,7 +16,8 @@ namespace shell {
 enum class IconBackground
 {
     Frame, // the main ribbon's quick-access row and tab row (IM1)
-    Panel  // ribbon groups, toolbars and dialog buttons of the other windows (IM2)
+    Panel, // ribbon groups and toolbars of the other windows (IM2)
+    Dialog // dialog buttons and hint panels (IM2's pictures on the dialogs' own face)
 };
 
 // True when that background of the current theme is dark.

@@ -11,6 +11,7 @@
 #include "shell/mainwindow.h"
 #include "shell/settingsdialog.h"
 #include "shell/startup.h"
+#include "shell/themedicons.h"
 #include "shell/themes.h"
 #include "shelltestenv.h"
 #include "testsupport.h"
@@ -88,6 +89,12 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
             EXPECT_EQ(s(md().themeNumber), s(QString::number(t.number)));
             EXPECT_EQ(tickedThemes(*w), QList<int>{t.command}) << "exactly one tick";
             EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), t.number);
+            // Dialogs keep a light face in every theme: their pictures are never the ones drawn
+            // for a dark bar, which would vanish on it.
+            EXPECT_FALSE(ThemeBackgroundIsDark(IconBackground::Dialog));
+            if (QByteArray(t.caption) == "Office 2010 Black") {
+                EXPECT_TRUE(ThemeBackgroundIsDark(IconBackground::Panel));
+            }
         }
         w->commandBars().execute(2891);
         EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), 2);
