@@ -284,18 +284,24 @@ FavoriteResult FavoriteStore::addDocument(const QString& parentKey, const QStrin
     return append(i);
 }
 
+FavoriteItem* FavoriteStore::editableItem(const QString& key, FavoriteResult& r)
+{
+    FavoriteItem* it = item(key);
+    if (!it)
+        r.outcome = FavoriteOutcome::NotFound;
+    else if (it->isRoot())
+        r.outcome = FavoriteOutcome::RootRefused;
+    else
+        return it;
+    return nullptr;
+}
+
 FavoriteResult FavoriteStore::rename(const QString& key, const QString& newName, const QDateTime& now)
 {
     FavoriteResult r;
-    FavoriteItem* it = item(key);
-    if (!it) {
-        r.outcome = FavoriteOutcome::NotFound;
+    FavoriteItem* it = editableItem(key, r);
+    if (!it)
         return r;
-    }
-    if (it->isRoot()) {
-        r.outcome = FavoriteOutcome::RootRefused;
-        return r;
-    }
     if ((r.nameProblem = CheckFavoriteName(newName)) != NameProblem::None) {
         r.outcome = FavoriteOutcome::InvalidName;
         return r;
@@ -359,15 +365,9 @@ ErrorInfo FavoriteStore::relevel(const QString& key)
 FavoriteResult FavoriteStore::remove(const QString& key)
 {
     FavoriteResult r;
-    const FavoriteItem* it = find(key);
-    if (!it) {
-        r.outcome = FavoriteOutcome::NotFound;
+    const FavoriteItem* it = editableItem(key, r);
+    if (!it)
         return r;
-    }
-    if (it->isRoot()) {
-        r.outcome = FavoriteOutcome::RootRefused;
-        return r;
-    }
     const QString parentKey = it->parentKey;
     // The item, everything below it, and any row left without a parent.
     QSet<std::int32_t> doomed{it->record};
@@ -435,15 +435,9 @@ FavoriteResult FavoriteStore::deleteRecords(const QSet<std::int32_t>& records)
 FavoriteResult FavoriteStore::moveAmongSiblings(const QString& key, bool up)
 {
     FavoriteResult r;
-    const FavoriteItem* it = find(key);
-    if (!it) {
-        r.outcome = FavoriteOutcome::NotFound;
+    const FavoriteItem* it = editableItem(key, r);
+    if (!it)
         return r;
-    }
-    if (it->isRoot()) {
-        r.outcome = FavoriteOutcome::RootRefused;
-        return r;
-    }
     std::vector<QString> order;
     for (const FavoriteItem* c : children(it->parentKey))
         order.push_back(c->key);
@@ -462,15 +456,9 @@ FavoriteResult FavoriteStore::moveAmongSiblings(const QString& key, bool up)
 FavoriteResult FavoriteStore::moveInto(const QString& key, const QString& targetKey)
 {
     FavoriteResult r;
-    FavoriteItem* it = item(key);
-    if (!it) {
-        r.outcome = FavoriteOutcome::NotFound;
+    FavoriteItem* it = editableItem(key, r);
+    if (!it)
         return r;
-    }
-    if (it->isRoot()) {
-        r.outcome = FavoriteOutcome::RootRefused;
-        return r;
-    }
     const FavoriteItem* target = targetKey.isEmpty() ? nullptr : find(targetKey);
     if (!target) {
         r.outcome = FavoriteOutcome::NoTarget;

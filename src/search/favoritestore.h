@@ -112,6 +112,9 @@ public:
 
 private:
     FavoriteItem* item(const QString& key);
+    // The item a rename, move or delete may change; null (with NotFound or RootRefused in `r`)
+    // when it is missing or the root.
+    FavoriteItem* editableItem(const QString& key, FavoriteResult& r);
     vestara::ErrorInfo writeRow(const FavoriteItem& item);
     vestara::ErrorInfo renumber(const QString& parentKey, const std::vector<QString>& order);
     vestara::ErrorInfo relevel(const QString& key);
