@@ -1,7 +1,7 @@
 // vestara-sampledb: lays down a sample settings folder and database.
 //
-//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--seed S]
-//   vestara-sampledb --default-folders [--regulations N] [--seed S]
+//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--court-decisions N] [--seed S]
+//   vestara-sampledb --default-folders [--regulations N] [--court-decisions N] [--seed S]
 //
 // Explicit folders must be missing or empty. --default-folders uses the documents folder's
 // "Vestara 6.0" (database in its "Table"), and leaves an existing folder alone: it says so and
@@ -59,15 +59,23 @@ int main(int argc, char** argv)
     const QCommandLineOption countOpt(QStringLiteral("regulations"),
                                       QStringLiteral("Number of regulations (60)."), QStringLiteral("N"),
                                       QStringLiteral("60"));
+    const QCommandLineOption courtOpt(QStringLiteral("court-decisions"),
+                                      QStringLiteral("Number of tax-court decisions (2000)."), QStringLiteral("N"),
+                                      QStringLiteral("2000"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the generator (1)."),
                                      QStringLiteral("S"), QStringLiteral("1"));
-    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, seedOpt});
+    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, courtOpt, seedOpt});
     parser.process(app);
 
     bool ok = false;
     const int count = parser.value(countOpt).toInt(&ok);
     if (!ok || count < 1 || count > 10000000) {
         complain(QStringLiteral("--regulations takes a whole number from 1 to 10000000"));
+        return 2;
+    }
+    const int decisions = parser.value(courtOpt).toInt(&ok);
+    if (!ok || decisions < 0 || decisions > 1000000) {
+        complain(QStringLiteral("--court-decisions takes a whole number from 0 to 1000000"));
         return 2;
     }
     const qulonglong seed = parser.value(seedOpt).toULongLong(&ok);
@@ -77,6 +85,7 @@ int main(int argc, char** argv)
     }
     sampledata::Options options;
     options.regulations = count;
+    options.courtDecisions = decisions;
     options.seed = seed;
     options.progress = [](const QString& step) { say(QStringLiteral("  ") + step); };
 

@@ -43,6 +43,7 @@ void RtfBuilder::closeParagraph()
 void RtfBuilder::paragraph(Align align, int leftIndentTwips, int firstLineTwips, int spaceAfterTwips)
 {
     closeParagraph();
+    m_listNumber = 0;
     m_rtf += "\\pard";
     m_rtf += alignWord(align);
     if (leftIndentTwips)
@@ -102,9 +103,44 @@ void RtfBuilder::text(const QString& t, RunStyle style)
     m_position += int(t.size());
 }
 
+void RtfBuilder::heading(const QString& t, int level)
+{
+    closeParagraph();
+    m_listNumber = 0;
+    m_rtf += level <= 1 ? "\\pard\\qc\\sb240\\sa120\\keepn\\f0\\fs28\\b " : "\\pard\\ql\\sb200\\sa80\\keepn\\f0\\fs22\\b ";
+    escape(t, m_rtf);
+    m_rtf += "\\b0";
+    m_plain += t;
+    m_position += int(t.size());
+    m_inParagraph = true;
+    m_anyParagraph = true;
+    m_tableOpen = false;
+    closeParagraph();
+}
+
+void RtfBuilder::listItem(const QString& t, ListKind kind)
+{
+    const int number = kind == ListKind::Numbered ? m_listNumber + 1 : 0;
+    closeParagraph();
+    m_rtf += "\\pard\\ql\\li720\\fi-360\\sa60";
+    if (kind == ListKind::Numbered) {
+        m_rtf += "{\\pntext\\f0 " + QByteArray::number(number) + ".\\tab}";
+        m_rtf += "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}";
+    } else {
+        m_rtf += "{\\pntext\\f0 \\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb \\'95}}";
+    }
+    m_rtf += "\\f0\\fs20 ";
+    m_inParagraph = true;
+    m_anyParagraph = true;
+    m_tableOpen = false;
+    text(t);
+    m_listNumber = number;
+}
+
 void RtfBuilder::table(const std::vector<int>& widths, const std::vector<QStringList>& rows, bool headerBold)
 {
     closeParagraph();
+    m_listNumber = 0;
     if (!m_anyParagraph) {
         // A document must not start with a table: give it an empty first paragraph.
         paragraph();

@@ -19,6 +19,12 @@ enum class Align
     Justify
 };
 
+enum class ListKind
+{
+    Numbered, // 1. 2. 3. ...
+    Bulleted
+};
+
 struct RunStyle
 {
     bool bold = false;
@@ -38,6 +44,13 @@ public:
     void text(const QString& text, RunStyle style = {});
     void bold(const QString& t) { text(t, RunStyle{true, false, false}); }
     void italic(const QString& t) { text(t, RunStyle{false, true, false}); }
+    // A heading in a paragraph of its own: bold, level 1 centred at 14 pt, level 2 left at 11 pt,
+    // with space before it. Text added afterwards goes to a new paragraph.
+    void heading(const QString& text, int level = 1);
+    // One item of a list: a paragraph with a hanging indent, numbered (consecutive items count on)
+    // or bulleted. The marker is the list's, not text: it takes no character position.
+    void listItem(const QString& text, ListKind kind = ListKind::Numbered);
+
     // A table: every row the same column widths (twips); the first row optionally bold. The
     // current paragraph is closed first; a new paragraph must follow the table.
     void table(const std::vector<int>& widths, const std::vector<QStringList>& rows, bool headerBold = true);
@@ -61,6 +74,7 @@ private:
     bool m_inParagraph = false;
     bool m_anyParagraph = false;
     bool m_tableOpen = false;
+    int m_listNumber = 0; // the number of the last numbered item of the running list
 };
 
 } // namespace sampledata

@@ -26,6 +26,8 @@ namespace sampledata {
 struct Options
 {
     int regulations = 60;
+    int courtDecisions = 2000; // DFDATACOURT
+    int articles = 500;        // DFARTIKEL
     std::uint64_t seed = 1;
     // The database folder that DBSOURCE names; empty means the folder the tables are written to
     // (differs when the folders are built elsewhere and moved into place afterwards).

@@ -1,0 +1,283 @@
+// vestara-bench-libraries: the tax-court library's figures beside SQLite, in the same run.
+//
+//   vestara-bench-libraries [--database DIR] [--decisions N] [--repeats N]
+//
+// Without --database the court tables of N sample decisions (20,000) are written to a temporary
+// folder. The same rows (record number, ID, number, tax year, category, subject and body as stored)
+// go into an SQLite database with the categories in a table of their own. Connections and
+// statements are made before the clock starts; each measurement runs the same work on both sides.
+//   court-open      the catalogue as the window opens it: all decisions with their category, newest
+//                   tax year first (ties in record order), and the first decision's body read
+//   scan-common     a keyword found in every body, scanned over all decisions
+//   scan-rare       a keyword found in a few bodies in a hundred
+//   scan-absent     a keyword found nowhere
+//   scan-filtered   a keyword within one category and a tax year (filter first, then the scan)
+// Printed per measurement: our median milliseconds, SQLite's, the ratio (ours / SQLite), the rows.
+#include "common/files.h"
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "common/yield.h"
+#include "libraries/courtcatalogue.h"
+#include "libraries/courtsearch.h"
+#include "libraries/librarytables.h"
+#include "sampledb/libraries.h"
+#include "xbase/engine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+using namespace vestara;
+using namespace libraries;
+
+namespace {
+
+// Keeps the bodies read inside the clock from being optimised away.
+volatile qsizetype g_sink = 0;
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
+        qFatal("%s: %s", sql, message ? message : "?");
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+    return s;
+}
+
+// Copies DFDATACOURT and JENISCOURT into SQLite: the memos as they are stored, bytes for bytes.
+void loadSqlite(const QString& databaseFolder, sqlite3* db)
+{
+    exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    exec(db, "CREATE TABLE jeniscourt(id INTEGER PRIMARY KEY, desc TEXT, nomorurut INT);"
+             "CREATE TABLE court(rno INTEGER PRIMARY KEY, id INT, nomorputusan TEXT, tahunpajak INT, "
+             "idjenispajak INT, nomor INT, perihal TEXT, body TEXT);"
+             "CREATE INDEX court_list ON court(tahunpajak DESC, rno, id, nomorputusan, idjenispajak);");
+    exec(db, "BEGIN");
+    EngineHandle e = code4initVB();
+    TableHandle j = d4open(e, JoinPath(databaseFolder, QStringLiteral("JENISCOURT")));
+    TableHandle t = d4open(e, JoinPath(databaseFolder, QStringLiteral("DFDATACOURT")));
+    if (!j || !t)
+        qFatal("cannot open the court tables in %s", qPrintable(databaseFolder));
+    sqlite3_stmt* category = prepare(db, "INSERT INTO jeniscourt VALUES(?,?,?)");
+    FieldHandle jid = d4field(j, QStringLiteral("IDJENISPAJAK"));
+    FieldHandle jdesc = d4field(j, QStringLiteral("DESC"));
+    FieldHandle jorder = d4field(j, QStringLiteral("NOMORURUT"));
+    for (int rc = d4top(j); rc == 0; rc = d4skip(j, 1)) {
+        const QByteArray desc = ReadFieldText(jdesc).toUtf8();
+        sqlite3_bind_int(category, 1, f4long(jid));
+        sqlite3_bind_text(category, 2, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(category, 3, f4long(jorder));
+        sqlite3_step(category);
+        sqlite3_reset(category);
+    }
+    sqlite3_finalize(category);
+    sqlite3_stmt* row = prepare(db, "INSERT INTO court VALUES(?,?,?,?,?,?,?,?)");
+    FieldHandle id = d4field(t, QStringLiteral("ID"));
+    FieldHandle number = d4field(t, QStringLiteral("NOMORPUTUSAN"));
+    FieldHandle year = d4field(t, QStringLiteral("TAHUNPAJAK"));
+    FieldHandle jenis = d4field(t, QStringLiteral("IDJENISPAJAK"));
+    FieldHandle nomor = d4field(t, QStringLiteral("NOMOR"));
+    FieldHandle subject = d4field(t, QStringLiteral("PERIHALDOKUMEN"));
+    FieldHandle body = d4field(t, QStringLiteral("BODYDOKUMEN"));
+    for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
+        const QByteArray n = ReadFieldText(number).toUtf8();
+        const QByteArray p = ReadMemoBytes(subject);
+        const QByteArray b = ReadMemoBytes(body);
+        sqlite3_bind_int(row, 1, d4recNoLow(t));
+        sqlite3_bind_int(row, 2, f4long(id));
+        sqlite3_bind_text(row, 3, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(row, 4, f4long(year));
+        sqlite3_bind_int(row, 5, f4long(jenis));
+        sqlite3_bind_int(row, 6, f4long(nomor));
+        sqlite3_bind_text(row, 7, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 8, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        sqlite3_step(row);
+        sqlite3_reset(row);
+    }
+    sqlite3_finalize(row);
+    code4initUndo(e);
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+}
+
+struct Figures
+{
+    double median = 0;
+    long long rows = 0;
+};
+
+Figures measure(int repeats, const std::function<long long()>& work)
+{
+    std::vector<double> times;
+    long long rows = 0;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        rows = work();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], rows};
+}
+
+void report(const char* name, const Figures& ours, const Figures& theirs)
+{
+    std::printf("%-14s ours %9.2f ms   sqlite %9.2f ms   ratio %5.2f   rows %lld / %lld\n", name, ours.median,
+                theirs.median, theirs.median > 0 ? ours.median / theirs.median : 0.0, ours.rows, theirs.rows);
+    std::fflush(stdout);
+}
+
+// The rows of the SQLite catalogue, read into the same shape as ours.
+long long sqliteRows(sqlite3_stmt* s, std::vector<CourtRow>& out)
+{
+    out.clear();
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        CourtRow r;
+        r.record = sqlite3_column_int(s, 0);
+        r.id = sqlite3_column_int(s, 1);
+        r.number = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
+                                     sqlite3_column_bytes(s, 2))
+                       .trimmed();
+        r.year = sqlite3_column_int(s, 3);
+        r.category = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 4)),
+                                       sqlite3_column_bytes(s, 4))
+                         .trimmed();
+        out.push_back(std::move(r));
+    }
+    sqlite3_reset(s);
+    return (long long)out.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("database"),
+                      QStringLiteral("Folder holding DFDATACOURT and JENISCOURT."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("decisions"), QStringLiteral("Sample decisions to write (20000)."),
+                      QStringLiteral("N"), QStringLiteral("20000")});
+    parser.addOption({QStringLiteral("repeats"), QStringLiteral("Repeats per measurement (5)."),
+                      QStringLiteral("N"), QStringLiteral("5")});
+    parser.process(app);
+    const int repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
+
+    QTemporaryDir temp;
+    QString folder = parser.value(QStringLiteral("database"));
+    if (folder.isEmpty()) {
+        folder = temp.path();
+        const int count = std::max(1, parser.value(QStringLiteral("decisions")).toInt());
+        std::printf("Writing %d sample decisions ...\n", count);
+        std::fflush(stdout);
+        xbase::Engine engine;
+        if (ErrorInfo e = sampledata::WriteCourtTables(
+                engine, folder, sampledata::CourtCategories(), count,
+                [&](int i) { return sampledata::GenerateCourtDecision(1, i, count); }))
+            qFatal("%s", qPrintable(e.text));
+    }
+    sqlite3* db = nullptr;
+    const QString sqlitePath =
+        temp.isValid() ? temp.filePath(QStringLiteral("court.sqlite")) : QStringLiteral(":memory:");
+    if (sqlite3_open(sqlitePath.toUtf8().constData(), &db) != SQLITE_OK)
+        qFatal("cannot open SQLite");
+    loadSqlite(folder, db);
+
+    ModDefinition& s = md();
+    s.codeEngine = code4initVB();
+    s.databaseFolder = WithTrailingSeparator(folder);
+    LibraryTableSet tables(CourtTablesSpec());
+    if (!tables.open(s))
+        qFatal("cannot open the court tables");
+    CourtCatalogue catalogue;
+    catalogue.loadAll(s);
+    std::printf("%d decisions, %lld bytes of memo file\n", s.recordCount,
+                (long long)QFileInfo(JoinPath(folder, QStringLiteral("DFDATACOURT.fpt"))).size());
+
+    // --- opening the catalogue ---------------------------------------------------------------------
+    FieldHandle body = d4field(s.mainTable, QStringLiteral("BODYDOKUMEN"));
+    const Figures oursOpen = measure(repeats, [&] {
+        catalogue.loadAll(s);
+        GoToRecord(s.mainTable, catalogue.row(0)->record);
+        g_sink = g_sink + ReadMemoBytes(body).size();
+        return (long long)catalogue.count();
+    });
+    sqlite3_stmt* list = prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
+                                     "LEFT JOIN jeniscourt j ON j.id = c.idjenispajak "
+                                     "ORDER BY c.tahunpajak DESC, c.rno");
+    sqlite3_stmt* firstBody = prepare(db, "SELECT body FROM court WHERE rno = ?");
+    std::vector<CourtRow> theirRows;
+    const Figures theirsOpen = measure(repeats, [&] {
+        const long long n = sqliteRows(list, theirRows);
+        sqlite3_bind_int(firstBody, 1, theirRows.front().record);
+        sqlite3_step(firstBody);
+        const QByteArray b(reinterpret_cast<const char*>(sqlite3_column_text(firstBody, 0)),
+                           sqlite3_column_bytes(firstBody, 0));
+        sqlite3_reset(firstBody);
+        g_sink = g_sink + b.size();
+        return n;
+    });
+    report("court-open", oursOpen, theirsOpen);
+
+    // --- keyword scans -------------------------------------------------------------------------------
+    sqlite3_stmt* scan = prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
+                                     "LEFT JOIN jeniscourt j ON j.id = c.idjenispajak "
+                                     "WHERE c.body LIKE ?1 ORDER BY c.tahunpajak DESC, c.rno");
+    sqlite3_stmt* filtered =
+        prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
+                    "LEFT JOIN jeniscourt j ON j.id = c.idjenispajak "
+                    "WHERE c.idjenispajak = ?2 AND c.tahunpajak = ?3 AND c.body LIKE ?1 "
+                    "ORDER BY c.tahunpajak DESC, c.rno");
+    const struct
+    {
+        const char* name;
+        const char* keyword;
+        int category;
+        int year;
+    } scans[] = {{"scan-common", "pemohon banding", 0, 0},
+                 {"scan-rare", "kendaraan bermotor", 0, 0},
+                 {"scan-absent", "kata yang tidak ada", 0, 0},
+                 {"scan-filtered", "pajak masukan", 2, 2009}};
+    for (const auto& c : scans) {
+        CourtSearchCriteria criteria;
+        criteria.keyword = QString::fromLatin1(c.keyword);
+        if (c.category) {
+            criteria.category = c.category;
+            criteria.year = c.year;
+        }
+        const Figures ours = measure(repeats, [&] {
+            const CourtSearchResult r = RunCourtSearch(s, catalogue, criteria);
+            return r.hits;
+        });
+        sqlite3_stmt* st = c.category ? filtered : scan;
+        const QByteArray pattern = QByteArray("%") + c.keyword + "%";
+        sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+        if (c.category) {
+            sqlite3_bind_int(st, 2, c.category);
+            sqlite3_bind_int(st, 3, c.year);
+        }
+        const Figures theirs = measure(repeats, [&] { return sqliteRows(st, theirRows); });
+        report(c.name, ours, theirs);
+    }
+    sqlite3_finalize(list);
+    sqlite3_finalize(firstBody);
+    sqlite3_finalize(scan);
+    sqlite3_finalize(filtered);
+    sqlite3_close(db);
+    tables.close();
+    code4initUndo(s.codeEngine);
+    return 0;
+}

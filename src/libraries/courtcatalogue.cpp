@@ -1,0 +1,135 @@
+#include "libraries/courtcatalogue.h"
+
+#include "common/tablecalls.h"
+#include "common/yield.h"
+#include "libraries/libraryconfig.h"
+
+#include <algorithm>
+
+namespace libraries {
+
+using namespace vestara;
+
+LibraryTablesSpec CourtTablesSpec()
+{
+    LibraryTablesSpec spec;
+    spec.mainTable = QStringLiteral("DFDATACOURT");
+    spec.lookupTable = QStringLiteral("JENISCOURT");
+    spec.joinExpression = QStringLiteral("IDJENISPAJAK");
+    spec.joinTag = QStringLiteral("IDJNS_TG");
+    return spec;
+}
+
+std::optional<CourtSort> CourtSortForCommand(int commandId)
+{
+    switch (commandId) {
+    case cmd::SortFirstAsc:
+        return CourtSort{CourtColumn::Number, false};
+    case cmd::SortFirstDesc:
+        return CourtSort{CourtColumn::Number, true};
+    case cmd::SortSecondAsc:
+        return CourtSort{CourtColumn::Year, false};
+    case cmd::SortSecondDesc:
+        return CourtSort{CourtColumn::Year, true};
+    case cmd::SortThirdAsc:
+        return CourtSort{CourtColumn::Category, false};
+    case cmd::SortThirdDesc:
+        return CourtSort{CourtColumn::Category, true};
+    default:
+        return std::nullopt;
+    }
+}
+
+CourtRowReader::CourtRowReader(const ModDefinition& s) : m_state(s)
+{
+    m_id = d4field(s.mainTable, QStringLiteral("ID"));
+    m_number = d4field(s.mainTable, QStringLiteral("NOMORPUTUSAN"));
+    m_year = d4field(s.mainTable, QStringLiteral("TAHUNPAJAK"));
+    m_category = d4field(s.lookupTable, QStringLiteral("DESC"));
+    // A missing field reads as empty; it is not an error to keep pending.
+    CodeBaseErrorPending(s.codeEngine);
+}
+
+CourtRow CourtRowReader::read() const
+{
+    CourtRow r;
+    r.record = d4recNoLow(m_state.mainTable);
+    r.id = f4long(m_id);
+    r.number = TrimRight(ReadFieldText(m_number));
+    r.year = f4long(m_year);
+    r.category = TrimRight(ReadFieldText(m_category));
+    return r;
+}
+
+const CourtRow* CourtCatalogue::row(int index) const
+{
+    return index >= 0 && index < count() ? &m_rows[std::size_t(index)] : nullptr;
+}
+
+void CourtCatalogue::generate(ModDefinition& s, const ProgressFn& progress)
+{
+    std::vector<CourtRow> rows;
+    rows.reserve(std::size_t(std::max(0, s.recordCount)));
+    const CourtRowReader reader(s);
+    ProgressReporter percent(progress, s.recordCount);
+    while (s.lastResult == 0) {
+        YieldToEventLoop();
+        rows.push_back(reader.read());
+        percent.step(std::int64_t(rows.size()));
+        s.lastResult = relate4skip(s.mainRelation, 1);
+    }
+    CodeBaseErrorPending(s.codeEngine);
+    setRows(std::move(rows));
+}
+
+void CourtCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
+{
+    s.highlightWords = QStringList{QString()};
+    s.lastResult = relate4querySet(s.mainRelation, QString());
+    s.recordCount = std::max(0, relate4count(s.mainRelation));
+    if (s.recordCount > 0) {
+        s.lastResult = relate4top(s.mainRelation);
+        generate(s, progress);
+    } else {
+        m_rows.clear();
+        CodeBaseErrorPending(s.codeEngine);
+    }
+}
+
+void CourtCatalogue::setRows(std::vector<CourtRow> rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].order = int(i);
+    m_rows = std::move(rows);
+    sortBy(CourtSort{CourtColumn::Year, true});
+}
+
+void CourtCatalogue::sortBy(CourtSort sort)
+{
+    m_sort = sort;
+    auto compare = [sort](const CourtRow& a, const CourtRow& b) {
+        int c = 0;
+        switch (sort.column) {
+        case CourtColumn::Number:
+            c = QString::compare(a.number, b.number, Qt::CaseInsensitive);
+            break;
+        case CourtColumn::Year:
+            c = a.year < b.year ? -1 : (a.year > b.year ? 1 : 0);
+            break;
+        case CourtColumn::Category:
+            c = QString::compare(a.category, b.category, Qt::CaseInsensitive);
+            break;
+        }
+        if (c != 0)
+            return sort.descending ? c > 0 : c < 0;
+        return a.order < b.order;
+    };
+    std::sort(m_rows.begin(), m_rows.end(), compare);
+}
+
+QString CourtStatusText(const CourtRow& row)
+{
+    return StatusPaneText(CourtWindowConfig().statusPanes.front(), row.number);
+}
+
+} // namespace libraries

@@ -1,0 +1,96 @@
+#pragma once
+// The tax-court catalogue: DFDATACOURT (the decisions) with JENISCOURT (their categories) joined
+// on IDJENISPAJAK through the tag IDJNS_TG, listed one row per decision and shown newest tax year
+// first. The rows are read once per fill; sorting re-orders them in memory without reading the
+// tables again.
+#include "common/state.h"
+#include "libraries/libraryrules.h"
+#include "libraries/librarytables.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace libraries {
+
+// How the court window opens its tables.
+LibraryTablesSpec CourtTablesSpec();
+
+// One catalogue row: the hidden "RecNo." and "ID.", then "Nomor Putusan", "Tahun", "Kategori".
+struct CourtRow
+{
+    std::int32_t record = 0;
+    std::int32_t id = 0;
+    QString number; // NOMORPUTUSAN without trailing blanks
+    std::int32_t year = 0;
+    QString category; // DESC of the joined category; empty when the category is unknown
+    int order = 0;    // place in the fill (the walk order), which equal keys keep
+};
+
+enum class CourtColumn
+{
+    Number,
+    Year,
+    Category
+};
+
+struct CourtSort
+{
+    CourtColumn column = CourtColumn::Year;
+    bool descending = true;
+};
+
+// The sort of a ribbon command 1015-1020 ("Nomor", "Tahun", "Kategori"; ascending, descending).
+std::optional<CourtSort> CourtSortForCommand(int commandId);
+
+// Reads the row of the record the relation stands on (the slave positioned with it).
+class CourtRowReader
+{
+public:
+    explicit CourtRowReader(const vestara::ModDefinition& state);
+    CourtRow read() const;
+
+private:
+    const vestara::ModDefinition& m_state;
+    vestara::FieldHandle m_id = nullptr;
+    vestara::FieldHandle m_number = nullptr;
+    vestara::FieldHandle m_year = nullptr;
+    vestara::FieldHandle m_category = nullptr;
+};
+
+class CourtCatalogue
+{
+public:
+    const std::vector<CourtRow>& rows() const { return m_rows; }
+    int count() const { return int(m_rows.size()); }
+    const CourtRow* row(int index) const;
+    const CourtSort& sort() const { return m_sort; }
+
+    // Rows from the relation's current record (reached with relate4top, `lastResult` 0) to the
+    // end, replacing the list, shown by "Tahun" descending. `recordCount` is the number of
+    // records the walk meets (the percent's denominator); it and `highlightWords` stay as the
+    // caller set them. Yields when the event loop's time slice has passed.
+    void generate(vestara::ModDefinition& state, const ProgressFn& progress = {});
+
+    // Every decision again: `highlightWords` one empty word, the relation's query all records,
+    // `recordCount` their number, and the rows newest first (none for an empty table).
+    void loadAll(vestara::ModDefinition& state, const ProgressFn& progress = {});
+
+    // A search's hits, shown by "Tahun" descending.
+    void setRows(std::vector<CourtRow> rows);
+    void clear() { m_rows.clear(); }
+
+    // Re-orders the same rows; equal keys keep their fill order. Texts sort without regard to
+    // letter case.
+    void sortBy(CourtSort sort);
+
+private:
+    std::vector<CourtRow> m_rows;
+    CourtSort m_sort;
+};
+
+// Status pane 1502 for a shown decision.
+QString CourtStatusText(const CourtRow& row);
+
+} // namespace libraries

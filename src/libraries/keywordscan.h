@@ -1,0 +1,69 @@
+#pragma once
+// The keyword scan of the library searches: each candidate record's memo is read whole, as it is
+// stored (an RTF body with its markup), and the keyword is looked for exactly as typed, blanks
+// kept, as one string, letter case ignored. No word index is used.
+//
+// The scan walks `mainRelation` from its current record to its end, lets the event loop run only
+// when its time slice has passed (not once per record), and reports the percent done. It changes
+// nothing but the relation's position: the hits come back to the caller, so a scan that fails
+// half-way leaves the catalogue and the lists as they were.
+#include "common/errors.h"
+#include "common/state.h"
+#include "libraries/libraryrules.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace xbase {
+class Codec;
+}
+
+namespace libraries {
+
+// Finds a keyword in stored memo bytes, letter case ignored in the table's code page.
+class StoredTextMatcher
+{
+public:
+    StoredTextMatcher(const QString& keyword, const xbase::Codec& codec);
+
+    bool matches(QByteArrayView stored) const;
+    // False when the keyword holds a character the code page cannot store: no memo can hold it.
+    bool possible() const { return m_possible; }
+
+private:
+    std::array<unsigned char, 256> m_fold{}; // each byte's lower-case byte
+    QByteArray m_needle;                     // the keyword, folded
+    std::array<std::size_t, 256> m_shift{};  // Horspool skips by folded byte
+    bool m_possible = true;
+};
+
+struct KeywordScanResult
+{
+    std::int64_t scanned = 0; // records read
+    std::int64_t hits = 0;
+    bool stopped = false;     // `stopRequested` said so; the hits so far stand
+    vestara::ErrorInfo error; // the walk or a memo failed; the scan ended there
+};
+
+struct KeywordScanHooks
+{
+    // Percent of `total` records read, when it changes.
+    ProgressFn progress;
+    // Asked after each record; true ends the scan.
+    std::function<bool()> stopRequested;
+    // Called for each hit while the relation stands on it (the slaves too), to take its row.
+    std::function<void()> hit;
+};
+
+// Scans `memo` (a field of `mainTable`) of every record from the relation's current one, which
+// the caller has reached with relate4top (`lastResult` 0), to the end. `total` is the number of
+// records the walk will meet (the percent's denominator).
+KeywordScanResult ScanMemos(vestara::ModDefinition& state, vestara::FieldHandle memo,
+                            const StoredTextMatcher& matcher, std::int64_t total,
+                            const KeywordScanHooks& hooks);
+
+} // namespace libraries

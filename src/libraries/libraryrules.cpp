@@ -1,0 +1,41 @@
+#include "libraries/libraryrules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace libraries {
+
+int ProgressPercent(std::int64_t done, std::int64_t total)
+{
+    if (total <= 0)
+        return 0;
+    // nearbyint rounds in the current mode, which is to nearest with halves to even.
+    const double percent = std::nearbyint(double(done) * 100.0 / double(total));
+    return int(std::clamp(percent, 0.0, 100.0));
+}
+
+void ProgressReporter::step(std::int64_t done)
+{
+    if (!m_progress)
+        return;
+    const int percent = ProgressPercent(done, m_total);
+    if (percent != m_last) {
+        m_last = percent;
+        m_progress(percent);
+    }
+}
+
+QString TrimRight(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+QString RowCounterText(int rowIndex, std::int32_t rowCount)
+{
+    return QString::number(rowIndex + 1) + QStringLiteral(" dari ") + QString::number(rowCount);
+}
+
+} // namespace libraries

@@ -1,0 +1,40 @@
+#pragma once
+// A database folder with the library tables laid down by the sample writers (exactly the rows a
+// test gives), a running engine, and the program-wide state pointed at them. Everything is
+// closed and the state reset when the environment goes.
+#include "common/state.h"
+#include "sampledb/libraries.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+class LibTestEnv
+{
+public:
+    LibTestEnv();
+    ~LibTestEnv();
+    LibTestEnv(const LibTestEnv&) = delete;
+    LibTestEnv& operator=(const LibTestEnv&) = delete;
+
+    QString folder() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    void writeCourt(const std::vector<sampledata::CourtCategory>& categories,
+                    const std::vector<sampledata::CourtDecision>& decisions);
+    void writeArticles(const std::vector<sampledata::LibraryArticle>& articles);
+    void writeReferences(const std::vector<sampledata::ReferenceDocument>& documents);
+
+    // Tables the engine has open now.
+    int openTables() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A decision whose body is a one-paragraph RTF document holding `text`.
+sampledata::CourtDecision Decision(int id, int year, int category, int nomor, const QString& text,
+                                   const QString& subject = {});
+// A tiny RTF document of one paragraph.
+QByteArray OneParagraphRtf(const QString& text);

@@ -1,0 +1,124 @@
+// The sample libraries: decisions over fifteen tax years in every category, articles, and the
+// reference documents in the record order the main window's commands rely on; every document a
+// real RTF document with headings, tables and lists.
+#include "common/tablecalls.h"
+#include "libtestenv.h"
+#include "richtext/rtf.h"
+#include "sampledb/libraries.h"
+#include "sampledb/sampledata.h"
+#include "xbase/engine.h"
+
+#include <QFont>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using namespace vestara;
+using namespace sampledata;
+
+namespace {
+
+struct Shape
+{
+    bool heading = false; // a bold block in a larger font than the body's
+    bool table = false;
+    bool list = false;
+};
+
+Shape shapeOf(const QByteArray& rtf)
+{
+    QTextDocument doc;
+    EXPECT_TRUE(richtext::readRtf(rtf, &doc).ok);
+    Shape s;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.textList())
+            s.list = true;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            if (cf.fontWeight() >= QFont::Bold && cf.fontPointSize() >= 11 && !b.text().trimmed().isEmpty())
+                s.heading = true;
+        }
+    }
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (qobject_cast<QTextTable*>(frame))
+            s.table = true;
+    return s;
+}
+
+} // namespace
+
+TEST(SampleLibraries, DecisionsCoverFifteenYearsAndEveryCategory)
+{
+    LibTestEnv env;
+    xbase::Engine engine;
+    Options options; // 2,000 decisions and 500 articles, as the sample database has them
+    ASSERT_FALSE(WriteLibraryTables(engine, env.folder(), options).failed());
+
+    TableHandle court = d4open(md().codeEngine, env.file(QStringLiteral("DFDATACOURT")));
+    ASSERT_NE(court, nullptr);
+    EXPECT_EQ(d4recCountDo(court), options.courtDecisions);
+    FieldHandle id = d4field(court, QStringLiteral("ID"));
+    FieldHandle year = d4field(court, QStringLiteral("TAHUNPAJAK"));
+    FieldHandle category = d4field(court, QStringLiteral("IDJENISPAJAK"));
+    FieldHandle nomor = d4field(court, QStringLiteral("NOMOR"));
+    FieldHandle number = d4field(court, QStringLiteral("NOMORPUTUSAN"));
+    QSet<int> years, categories, ids;
+    int previousNomor = 0;
+    for (int rc = d4top(court); rc == 0; rc = d4skip(court, 1)) {
+        years.insert(f4long(year));
+        categories.insert(f4long(category));
+        ids.insert(f4long(id));
+        EXPECT_GT(f4long(nomor), previousNomor);
+        previousNomor = f4long(nomor);
+        EXPECT_TRUE(ReadFieldText(number).startsWith(QStringLiteral("PUT-%1/PP/").arg(f4long(nomor))));
+    }
+    EXPECT_EQ(ids.size(), options.courtDecisions);
+    EXPECT_EQ(years.size(), 15);
+    EXPECT_EQ(*std::min_element(years.begin(), years.end()), 2000);
+    EXPECT_EQ(categories.size(), qsizetype(CourtCategories().size()));
+    d4close(court);
+
+    TableHandle articles = d4open(md().codeEngine, env.file(QStringLiteral("DFARTIKEL")));
+    ASSERT_NE(articles, nullptr);
+    EXPECT_EQ(d4recCountDo(articles), options.articles);
+    d4close(articles);
+
+    for (int i : {0, 999, 1999}) {
+        const Shape s = shapeOf(GenerateCourtDecision(options.seed, i, options.courtDecisions).body);
+        EXPECT_TRUE(s.heading && s.table && s.list) << "decision " << i;
+    }
+    const Shape a = shapeOf(GenerateArticle(options.seed, 7).body);
+    EXPECT_TRUE(a.heading && a.list) << "article";
+}
+
+TEST(SampleLibraries, ReferenceDocumentsStandInTheirRecords)
+{
+    const std::vector<ReferenceDocument> docs = ReferenceDocuments(1);
+    ASSERT_EQ(docs.size(), 32u);
+    const struct
+    {
+        int record;
+        const char* title;
+    } expected[] = {{1, "Konsolidasi UU KUP (English)"},
+                    {5, "Konsolidasi UU PPN & PPnBM (Indonesia)"},
+                    {13, "Konsolidasi UU PBB (English)"},
+                    {15, "Time Test P3B yang Berlaku Efektif"},
+                    {24, "Batas Waktu Penyetoran/ Pelaporan SPT"},
+                    {31, "KLU Wajib Pajak"},
+                    {32, "Disclaimer"}};
+    for (const auto& e : expected)
+        EXPECT_EQ(docs[std::size_t(e.record - 1)].title, QString::fromUtf8(e.title));
+    for (const ReferenceDocument& d : docs) {
+        if (d.id == kUnusedReferenceRecord) {
+            EXPECT_TRUE(d.title.isEmpty());
+            EXPECT_TRUE(d.body.isEmpty());
+            continue;
+        }
+        const Shape s = shapeOf(d.body);
+        EXPECT_TRUE(s.heading && s.table && s.list) << qPrintable(d.title);
+    }
+}
