@@ -1,6 +1,6 @@
 // vestara-bench-libraries: the tax-court library's figures beside SQLite, in the same run.
 //
-//   vestara-bench-libraries [--database DIR] [--decisions N] [--repeats N]
+//   vestara-bench-libraries [--database DIR] [--decisions N] [--repeats N] [--only NAME]
 //
 // Without --database the court tables of N sample decisions (20,000) are written to a temporary
 // folder. The same rows (record number, ID, number, tax year, category, subject and body as stored)
@@ -171,10 +171,14 @@ int main(int argc, char** argv)
                       QStringLiteral("Folder holding DFDATACOURT and JENISCOURT."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("decisions"), QStringLiteral("Sample decisions to write (20000)."),
                       QStringLiteral("N"), QStringLiteral("20000")});
+    parser.addOption(
+        {QStringLiteral("only"), QStringLiteral("Run this measurement alone."), QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("repeats"), QStringLiteral("Repeats per measurement (5)."),
                       QStringLiteral("N"), QStringLiteral("5")});
     parser.process(app);
     const int repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
+    const QString only = parser.value(QStringLiteral("only"));
+    auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
 
     QTemporaryDir temp;
     QString folder = parser.value(QStringLiteral("database"));
@@ -209,28 +213,33 @@ int main(int argc, char** argv)
 
     // --- opening the catalogue ---------------------------------------------------------------------
     FieldHandle body = d4field(s.mainTable, QStringLiteral("BODYDOKUMEN"));
-    const Figures oursOpen = measure(repeats, [&] {
-        catalogue.loadAll(s);
-        GoToRecord(s.mainTable, catalogue.row(0)->record);
-        g_sink = g_sink + ReadMemoBytes(body).size();
-        return (long long)catalogue.count();
-    });
-    sqlite3_stmt* list = prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
-                                     "LEFT JOIN jeniscourt j ON j.id = c.idjenispajak "
-                                     "ORDER BY c.tahunpajak DESC, c.rno");
-    sqlite3_stmt* firstBody = prepare(db, "SELECT body FROM court WHERE rno = ?");
-    std::vector<CourtRow> theirRows;
-    const Figures theirsOpen = measure(repeats, [&] {
-        const long long n = sqliteRows(list, theirRows);
-        sqlite3_bind_int(firstBody, 1, theirRows.front().record);
-        sqlite3_step(firstBody);
-        const QByteArray b(reinterpret_cast<const char*>(sqlite3_column_text(firstBody, 0)),
-                           sqlite3_column_bytes(firstBody, 0));
-        sqlite3_reset(firstBody);
-        g_sink = g_sink + b.size();
-        return n;
-    });
-    report("court-open", oursOpen, theirsOpen);
+    if (wanted("court-open")) {
+        const Figures oursOpen = measure(repeats, [&] {
+            catalogue.loadAll(s);
+            GoToRecord(s.mainTable, catalogue.row(0)->record);
+            g_sink = g_sink + ReadMemoBytes(body).size();
+            return (long long)catalogue.count();
+        });
+        sqlite3_stmt* list =
+            prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
+                        "LEFT JOIN jeniscourt j ON j.id = c.idjenispajak "
+                        "ORDER BY c.tahunpajak DESC, c.rno");
+        sqlite3_stmt* firstBody = prepare(db, "SELECT body FROM court WHERE rno = ?");
+        std::vector<CourtRow> theirRows;
+        const Figures theirsOpen = measure(repeats, [&] {
+            const long long n = sqliteRows(list, theirRows);
+            sqlite3_bind_int(firstBody, 1, theirRows.front().record);
+            sqlite3_step(firstBody);
+            const QByteArray b(reinterpret_cast<const char*>(sqlite3_column_text(firstBody, 0)),
+                               sqlite3_column_bytes(firstBody, 0));
+            sqlite3_reset(firstBody);
+            g_sink = g_sink + b.size();
+            return n;
+        });
+        report("court-open", oursOpen, theirsOpen);
+        sqlite3_finalize(list);
+        sqlite3_finalize(firstBody);
+    }
 
     // --- keyword scans -------------------------------------------------------------------------------
     sqlite3_stmt* scan = prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
@@ -251,7 +260,10 @@ int main(int argc, char** argv)
                  {"scan-rare", "kendaraan bermotor", 0, 0},
                  {"scan-absent", "kata yang tidak ada", 0, 0},
                  {"scan-filtered", "pajak masukan", 2, 2009}};
+    std::vector<CourtRow> theirRows;
     for (const auto& c : scans) {
+        if (!wanted(c.name))
+            continue;
         CourtSearchCriteria criteria;
         criteria.keyword = QString::fromLatin1(c.keyword);
         if (c.category) {
@@ -272,8 +284,6 @@ int main(int argc, char** argv)
         const Figures theirs = measure(repeats, [&] { return sqliteRows(st, theirRows); });
         report(c.name, ours, theirs);
     }
-    sqlite3_finalize(list);
-    sqlite3_finalize(firstBody);
     sqlite3_finalize(scan);
     sqlite3_finalize(filtered);
     sqlite3_close(db);

@@ -57,7 +57,17 @@ CourtRow CourtRowReader::read() const
     r.id = f4long(m_id);
     r.number = TrimRight(ReadFieldText(m_number));
     r.year = f4long(m_year);
+    const std::int32_t categoryRecord = d4recNoLow(m_state.lookupTable);
+    for (const auto& [record, text] : m_categories)
+        if (record == categoryRecord) {
+            r.category = text;
+            return r;
+        }
     r.category = TrimRight(ReadFieldText(m_category));
+    // An unmatched category stands on the blank record after the last: read, never kept.
+    if (categoryRecord >= 1 && categoryRecord <= d4recCountDo(m_state.lookupTable) &&
+        m_categories.size() < 256)
+        m_categories.emplace_back(categoryRecord, r.category);
     return r;
 }
 
@@ -107,7 +117,13 @@ void CourtCatalogue::setRows(std::vector<CourtRow> rows)
 void CourtCatalogue::sortBy(CourtSort sort)
 {
     m_sort = sort;
-    auto compare = [sort](const CourtRow& a, const CourtRow& b) {
+    // Indices are sorted, then the rows moved once: cheaper than swapping rows around.
+    std::vector<int> index(m_rows.size());
+    for (std::size_t i = 0; i < index.size(); ++i)
+        index[i] = int(i);
+    auto compare = [sort, this](int ia, int ib) {
+        const CourtRow& a = m_rows[std::size_t(ia)];
+        const CourtRow& b = m_rows[std::size_t(ib)];
         int c = 0;
         switch (sort.column) {
         case CourtColumn::Number:
@@ -124,7 +140,12 @@ void CourtCatalogue::sortBy(CourtSort sort)
             return sort.descending ? c > 0 : c < 0;
         return a.order < b.order;
     };
-    std::sort(m_rows.begin(), m_rows.end(), compare);
+    std::sort(index.begin(), index.end(), compare);
+    std::vector<CourtRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : index)
+        sorted.push_back(std::move(m_rows[std::size_t(i)]));
+    m_rows = std::move(sorted);
 }
 
 QString CourtStatusText(const CourtRow& row)

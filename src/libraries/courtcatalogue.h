@@ -52,6 +52,9 @@ public:
     CourtRow read() const;
 
 private:
+    // The category's text by JENISCOURT record: a catalogue meets the same few categories
+    // thousands of times.
+    mutable std::vector<std::pair<std::int32_t, QString>> m_categories;
     const vestara::ModDefinition& m_state;
     vestara::FieldHandle m_id = nullptr;
     vestara::FieldHandle m_number = nullptr;

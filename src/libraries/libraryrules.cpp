@@ -25,12 +25,13 @@ void ProgressReporter::step(std::int64_t done)
     }
 }
 
-QString TrimRight(const QString& text)
+QString TrimRight(QString text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
-    return text.left(end);
+    text.truncate(end);
+    return text;
 }
 
 QString RowCounterText(int rowIndex, std::int32_t rowCount)

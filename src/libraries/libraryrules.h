@@ -29,7 +29,7 @@ private:
 
 // Text fields as the tables give them, without their trailing blanks (leading blanks and other
 // white space stay).
-QString TrimRight(const QString& text);
+QString TrimRight(QString text);
 
 // The catalogue toolbar's row counter: "3 dari 250" for row index 2 (from 0) of 250.
 QString RowCounterText(int rowIndex, std::int32_t rowCount);
