@@ -270,4 +270,29 @@ TEST_F(ZipTest, CorruptArchivesGiveErrors)
     EXPECT_FALSE(a.read(0, &out, 1000));
 }
 
+TEST(ZipWriter, AFixedEntryTimeIsStoredInsteadOfTheCurrentTime)
+{
+    const QDateTime fixed(QDate(2015, 6, 30), QTime(12, 0));
+    zipx::Writer w;
+    ASSERT_TRUE(w.openInMemory());
+    w.setEntryTime(fixed);
+    ASSERT_TRUE(w.addFolder(QStringLiteral("word/")));
+    ASSERT_TRUE(w.addData(QStringLiteral("word/document.xml"), QByteArray("<w:document/>")));
+    QByteArray bytes;
+    ASSERT_TRUE(w.commit(&bytes));
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t* z = zip_open_from_source(source, ZIP_RDONLY, &error);
+    ASSERT_NE(z, nullptr);
+    for (zip_uint64_t i = 0; i < 2; ++i) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(z, i, 0, &st), 0);
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(st.mtime), fixed) << st.name;
+    }
+    zip_close(z);
+    zip_error_fini(&error);
+}
+
 } // namespace

@@ -168,6 +168,10 @@ vestara::ErrorInfo WriteFavorites(xbase::Engine& engine, const QString& settings
 vestara::ErrorInfo WriteSavedResults(xbase::Engine& engine, const QString& settingsFolder,
                                      const SampleData& data);
 
+// DFFORMULIR (the tax-form tree) and its "Formulir" folder of templates: spreadsheets, documents
+// and PDFs in sub-folders, one address spelt in another case than the folders on disk.
+vestara::ErrorInfo WriteTaxForms(xbase::Engine& engine, const QString& databaseFolder);
+
 // Everything above. The folders are created when missing.
 vestara::ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& databaseFolder,
                                        const Options& options);

@@ -514,6 +514,8 @@ ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& data
         return e;
     if (ErrorInfo e = WriteLibraryTables(engine, databaseFolder, options))
         return e;
+    if (ErrorInfo e = WriteTaxForms(engine, databaseFolder))
+        return e;
     report(options, QStringLiteral("settings"));
     const QString recorded =
         options.recordedDatabaseFolder.isEmpty() ? databaseFolder : options.recordedDatabaseFolder;

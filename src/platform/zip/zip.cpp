@@ -161,7 +161,14 @@ Result Writer::addData(const QString& name, const QByteArray& data, bool compres
         return Result::failure(QStringLiteral("Cannot add \"%1\": %2").arg(name, archiveMessage(m_zip)));
     }
     zip_set_file_compression(m_zip, zip_uint64_t(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    stampTime(index);
     return Result::success();
+}
+
+void Writer::stampTime(long long index)
+{
+    if (m_zip && index >= 0 && m_entryTime.isValid())
+        zip_file_set_mtime(m_zip, zip_uint64_t(index), time_t(m_entryTime.toSecsSinceEpoch()), 0);
 }
 
 Result Writer::addFile(const QString& name, const QString& sourcePath)
@@ -176,10 +183,12 @@ Result Writer::addFile(const QString& name, const QString& sourcePath)
     if (!source)
         return Result::failure(QStringLiteral("Cannot add %1: %2").arg(sourcePath, archiveMessage(m_zip)));
     const QByteArray utf8 = normalised(name).toUtf8();
-    if (zip_file_add(m_zip, utf8.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = zip_file_add(m_zip, utf8.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         zip_source_free(source);
         return Result::failure(QStringLiteral("Cannot add %1: %2").arg(sourcePath, archiveMessage(m_zip)));
     }
+    stampTime(index);
     return Result::success();
 }
 
@@ -191,9 +200,11 @@ Result Writer::addFolder(const QString& name)
     if (n.endsWith(QLatin1Char('/')))
         n.chop(1);
     const QByteArray utf8 = n.toUtf8();
-    if (zip_dir_add(m_zip, utf8.constData(), ZIP_FL_ENC_UTF_8) < 0)
+    const zip_int64_t index = zip_dir_add(m_zip, utf8.constData(), ZIP_FL_ENC_UTF_8);
+    if (index < 0)
         return Result::failure(
             QStringLiteral("Cannot add folder \"%1\": %2").arg(name, archiveMessage(m_zip)));
+    stampTime(index);
     return Result::success();
 }
 

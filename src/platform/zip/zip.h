@@ -3,6 +3,7 @@
 // escaping the target folder. A thin RAII layer over libzip; every failure comes back as a
 // Result with a readable message, a corrupt or hostile archive never crashes the caller.
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,9 @@ public:
     // Adds an entry with the bytes of a file on disk (read at commit time).
     Result addFile(const QString& name, const QString& sourcePath);
     Result addFolder(const QString& name);
+    // Entries added from now on carry this modification time instead of the current time, so
+    // the same contents give the same archive bytes (an invalid time returns to the default).
+    void setEntryTime(const QDateTime& time) { m_entryTime = time; }
     // Writes the archive (to memory: into `data`). The writer is closed afterwards, whatever
     // the outcome.
     Result commit(QByteArray* data = nullptr);
@@ -81,9 +85,11 @@ public:
 
 private:
     Result checkName(const QString& name) const;
+    void stampTime(long long index);
     zip* m_zip = nullptr;
     void* m_memory = nullptr; // the in-memory source, kept alive past zip_close
     QString m_path;
+    QDateTime m_entryTime;
 };
 
 // Reads an existing archive from a file or from memory.

@@ -1,0 +1,26 @@
+#pragma once
+// Where the tax-form templates live: the database folder's "Formulir" folder, and the file a
+// form's address names inside it.
+//
+// An address comes from a table that an online update replaces, so it opens a file only when it
+// stays inside the templates folder and names a document: no "..", no absolute path or drive,
+// no link leading out of the folder, and no executable, script or desktop entry (those the
+// desktop would run rather than show). Names are matched without regard to case and "\"
+// separates folders, as the table writes them.
+#include <QString>
+
+namespace calc {
+
+// The templates folder (`databaseFolder` & "Formulir", found without regard to case), when it
+// exists as a folder; empty otherwise.
+QString FormFolder(const QString& databaseFolder);
+
+// The file that `address` names inside the templates folder, when it is a document there;
+// empty for anything else (the caller says "Formulir tidak ditemukan").
+QString ResolveFormDocument(const QString& databaseFolder, const QString& address);
+
+// True when the file is a document the desktop may open: a known document kind by its
+// extension, whose contents are not a program, a script or a desktop entry.
+bool IsOpenableDocument(const QString& path);
+
+} // namespace calc

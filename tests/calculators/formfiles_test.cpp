@@ -1,0 +1,110 @@
+// A form's address opens a document inside the templates folder and nothing else.
+#include "calculators/formfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace calc;
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class FormFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_database = m_dir.filePath(QStringLiteral("Table"));
+        // The folder's own case differs from the "Formulir" the program asks for.
+        m_forms = QDir(m_database).filePath(QStringLiteral("FORMULIR"));
+        write(file(QStringLiteral("PPh21/SPT Masa.xlsx")), "PK\x03\x04 workbook");
+        write(file(QStringLiteral("Panduan.PDF")), "%PDF-1.4\n");
+        write(file(QStringLiteral("data.csv")), "No;Nama\r\n");
+        write(file(QStringLiteral("run.sh")), "echo hi\n");
+        write(file(QStringLiteral("setup.exe")), "MZ\x90");
+        write(file(QStringLiteral("script.pdf")), "#!/bin/sh\nrm -rf ~\n");
+        write(file(QStringLiteral("program.docx")), "\x7f" "ELF\x02\x01");
+        write(file(QStringLiteral("launcher.pdf")), "\n[Desktop Entry]\nExec=sh\n");
+        write(file(QStringLiteral("form.desktop")), "[Desktop Entry]\nExec=sh\n");
+        QDir().mkpath(file(QStringLiteral("Kosong.pdf"))); // a folder named like a document
+        write(m_dir.filePath(QStringLiteral("secret.pdf")), "%PDF-1.4 secret\n");
+        write(m_dir.filePath(QStringLiteral("Outside/other.pdf")), "%PDF-1.4 other\n");
+        QFile::link(m_dir.filePath(QStringLiteral("secret.pdf")), file(QStringLiteral("link-out.pdf")));
+        QFile::link(file(QStringLiteral("Panduan.PDF")), file(QStringLiteral("link-in.pdf")));
+        QFile::link(m_dir.filePath(QStringLiteral("Outside")), file(QStringLiteral("Luar")));
+    }
+
+    QString file(const QString& relative) const { return QDir(m_forms).filePath(relative); }
+    QString resolve(const QString& address) const { return ResolveFormDocument(m_database + QLatin1Char('/'), address); }
+
+    QTemporaryDir m_dir;
+    QString m_database;
+    QString m_forms;
+};
+
+TEST_F(FormFiles, DocumentsInsideTheFolderOpenWhateverTheCaseAndSeparator)
+{
+    EXPECT_EQ(FormFolder(m_database), m_forms);
+    EXPECT_EQ(FormFolder(m_database + QLatin1Char('/')), m_forms);
+    const QString workbook = QFileInfo(file(QStringLiteral("PPh21/SPT Masa.xlsx"))).canonicalFilePath();
+    for (const char* address : {"PPh21\\SPT Masa.xlsx", "pph21\\spt masa.XLSX", "PPh21/SPT Masa.xlsx",
+                                " PPh21\\\\SPT Masa.xlsx ", ".\\PPh21\\.\\SPT Masa.xlsx"})
+        EXPECT_EQ(resolve(QString::fromLatin1(address)), workbook) << address;
+    EXPECT_EQ(resolve(QStringLiteral("panduan.pdf")),
+              QFileInfo(file(QStringLiteral("Panduan.PDF"))).canonicalFilePath());
+    EXPECT_FALSE(resolve(QStringLiteral("data.csv")).isEmpty());
+    // A link that stays inside the folder is followed.
+    EXPECT_EQ(resolve(QStringLiteral("link-in.pdf")), QFileInfo(file(QStringLiteral("Panduan.PDF"))).canonicalFilePath());
+}
+
+TEST_F(FormFiles, AnythingElseIsNotFound)
+{
+    const char* refused[] = {
+        "",
+        "   ",
+        "missing.pdf",
+        "PPh21",                  // a folder
+        "Kosong.pdf",             // a folder named like a document
+        "..\\secret.pdf",         // out of the folder
+        "PPh21\\..\\..\\secret.pdf",
+        "../Table/FORMULIR/Panduan.PDF", // back in again, still refused
+        "link-out.pdf",           // a link leading out
+        "Luar\\other.pdf",        // through a linked folder leading out
+        "/etc/passwd",
+        "\\\\server\\share\\form.pdf",
+        "C:\\Formulir\\Panduan.pdf",
+        "c:Panduan.pdf",
+        "run.sh",                 // not a document
+        "setup.exe",
+        "form.desktop",
+        "script.pdf",             // a script dressed as a document
+        "program.docx",           // a program dressed as a document
+        "launcher.pdf",           // a desktop entry dressed as a document
+        "Pan\tduan.PDF",
+    };
+    for (const char* address : refused)
+        EXPECT_EQ(resolve(QString::fromLatin1(address)), QString()) << address;
+}
+
+TEST_F(FormFiles, NoFolderNoForms)
+{
+    const QString empty = m_dir.filePath(QStringLiteral("Empty"));
+    QDir().mkpath(empty);
+    EXPECT_EQ(FormFolder(empty), QString());
+    EXPECT_EQ(ResolveFormDocument(empty, QStringLiteral("Panduan.pdf")), QString());
+    // A file called "Formulir" is not the folder.
+    write(QDir(empty).filePath(QStringLiteral("Formulir")), "x");
+    EXPECT_EQ(FormFolder(empty), QString());
+    EXPECT_EQ(FormFolder(QString()), QString());
+}
+
+} // namespace
