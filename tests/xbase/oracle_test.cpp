@@ -366,3 +366,38 @@ TEST(Oracles, AnIndexPerlUpdatedReadsBackHere)
     ASSERT_EQ(t->append(), 0);
     EXPECT_TRUE(inspect::check(*t).isEmpty());
 }
+
+// Wide keys in every order of arrival: the trees that the splits and the handing-on of entries
+// build read the same in Perl XBase, key by key, and the table in dbfread.
+TEST(Oracles, WideKeyTagsReadTheSameElsewhere)
+{
+    if (pythonWithDbfread().isEmpty() && perlWithXBase().isEmpty())
+        GTEST_SKIP() << "neither python3-dbfread nor Perl XBase is installed";
+    QTemporaryDir dir;
+    Engine engine;
+    Table* t = engine.create(dir.filePath(QStringLiteral("wide")),
+                             {{"NODEKEY", 'C', 180}, {"NAME", 'C', 240}, {"ID", 'N', 8}});
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->createTag({QStringLiteral("NKEY_TG"), "UPPER(NODEKEY)", {}, false, false, false}), nullptr);
+    ASSERT_NE(t->createTag({QStringLiteral("NAME_TG"), "NAME", {}, false, false, false}), nullptr);
+    std::mt19937 rng(13);
+    for (int i = 0; i < 3000; ++i) {
+        // Runs of ascending, equal and random keys, as favourites and saved searches make them.
+        const int v = i < 1000 ? i : i < 1500 ? 777 : int(rng() % 100000);
+        QByteArray key = QByteArray::number(v).rightJustified(6, '0') + "Child";
+        QByteArray name = QByteArray::number(100000 - v) + ' ';
+        while (key.size() < 180)
+            key.append(char('a' + (v + key.size()) % 26));
+        while (name.size() < 240)
+            name.append(char('A' + (v * 7 + name.size()) % 26));
+        ASSERT_EQ(t->appendStart(), 0);
+        t->field(0)->assign(QByteArrayView(key));
+        t->field(1)->assign(QByteArrayView(name));
+        t->field(2)->assignLong(i);
+        ASSERT_EQ(t->append(), 0) << i;
+    }
+    const QStringList problems = inspect::check(*t);
+    ASSERT_TRUE(problems.isEmpty()) << qPrintable(problems.join(QLatin1Char('\n')));
+    expectDbfreadAgrees(*t);
+    expectPerlAgrees(*t, {QStringLiteral("NKEY_TG:char"), QStringLiteral("NAME_TG")});
+}

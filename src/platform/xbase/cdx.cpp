@@ -11,7 +11,7 @@ namespace xbase {
 
 namespace {
 
-constexpr int kMaxDepth = 32;
+constexpr int kMaxDepth = 48; // far beyond any tree this file format can hold
 constexpr std::size_t kCacheLimit = 4096;
 constexpr int kLastEntry = -2;
 constexpr int kLocateBudget = 20000; // pages one search may visit in a garbled tree
@@ -482,6 +482,20 @@ std::int64_t CdxIndex::count(const CdxTagHeader& tag)
     return m_error.isEmpty() ? n : -1;
 }
 
+int CdxIndex::depth(const CdxTagHeader& tag)
+{
+    std::uint32_t off = tag.root;
+    for (int depth = 1; depth <= kMaxDepth; ++depth) {
+        const CdxNode* n = node(tag, off);
+        if (!n)
+            return -1;
+        if (n->leaf() || n->count() == 0)
+            return depth;
+        off = n->children[0];
+    }
+    return -1;
+}
+
 // --- writing -------------------------------------------------------------------------------
 
 bool CdxIndex::fits(const CdxTagHeader& tag, const CdxNode& n) const
@@ -654,19 +668,123 @@ bool CdxIndex::insertIntoParent(CdxTagHeader& tag, std::vector<std::pair<std::ui
             return false;
         return wasLast ? fixSeparators(tag, path, parent) : true;
     }
-    // Split the interior page in two.
-    const int half = parent.count() / 2;
-    CdxNode sibling = parent.splitOff(half);
+    return placeOverfull(tag, path, parent, idx + 1);
+}
+
+bool CdxIndex::pathTo(const CdxTagHeader& tag, std::uint32_t target,
+                      std::vector<std::pair<std::uint32_t, int>>& path)
+{
+    // Down from the root towards the last entry of page `target`, until that page is reached.
+    const CdxNode* t = node(tag, target);
+    if (!t || t->count() == 0)
+        return false;
+    const QByteArray key(reinterpret_cast<const char*>(t->key(t->count() - 1)), t->keyLen);
+    const std::uint32_t recno = t->recnos.back();
+    path.clear();
+    std::uint32_t off = tag.root;
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        const CdxNode* n = node(tag, off);
+        if (!n || n->leaf() || n->count() == 0)
+            return false;
+        int lo = 0, hi = n->count();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (compareEntry(n->key(mid), n->recnos[std::size_t(mid)],
+                             reinterpret_cast<const std::uint8_t*>(key.constData()), recno, tag.keyLen) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo >= n->count())
+            return false;
+        path.emplace_back(off, lo);
+        off = n->children[std::size_t(lo)];
+        if (off == target)
+            return true;
+    }
+    return false;
+}
+
+bool CdxIndex::placeOverfull(CdxTagHeader& tag, std::vector<std::pair<std::uint32_t, int>> path, CdxNode& page,
+                             int inserted)
+{
+    // An interior page holds one entry too many. Wide keys leave room for only two entries in
+    // an interior page, so a plain split would leave pages with a single child, and every such
+    // page costs a level that does not branch. So, in this order:
+    // 1. hand one entry to the page beside it on its level (under the same parent or not) when
+    //    that one has room;
+    // 2. else split, keeping two things true for two-entry pages: a page with a single child
+    //    has a brother with two (step 1 fills single pages first), and above the lowest
+    //    interior level a single child has two children of its own. A tree that keeps both
+    //    grows no deeper than about 1.44 log2 of its leaves. Where the rules leave a choice,
+    //    the half the new entry did not go to stays full, so runs of ascending or descending
+    //    keys fill pages completely.
+    const int cap = interiorCapacity(tag.keyLen);
+    for (const int side : {-1, +1}) {
+        const std::uint32_t neighbour = side < 0 ? page.left : page.right;
+        if (neighbour == kNoPage || neighbour == 0)
+            continue;
+        const CdxNode* nn = node(tag, neighbour);
+        if (!nn)
+            return false;
+        if (nn->leaf() || nn->count() >= cap || nn->count() == 0)
+            continue;
+        // Its place in the tree: under the same parent, or found from the root.
+        std::vector<std::pair<std::uint32_t, int>> npath = path;
+        const bool brother = !path.empty() && [&] {
+            const CdxNode* pn = node(tag, path.back().first);
+            const int b = path.back().second + side;
+            return pn && b >= 0 && b < pn->count() && pn->children[std::size_t(b)] == neighbour;
+        }();
+        if (brother)
+            npath.back().second += side;
+        else if (!pathTo(tag, neighbour, npath))
+            continue;
+        CdxNode other = *node(tag, neighbour);
+        if (side < 0) {
+            other.insert(other.count(), page.key(0), page.recnos.front(), page.children.front());
+            page.erase(0);
+        } else {
+            const int last = page.count() - 1;
+            other.insert(0, page.key(last), page.recnos.back(), page.children.back());
+            page.erase(last);
+        }
+        if (!writeNode(tag, other) || !writeNode(tag, page))
+            return false;
+        return fixSeparators(tag, npath, other) && fixSeparators(tag, path, page);
+    }
+
+    const int n = page.count();
+    int at = (n + 1) / 2;
+    if (inserted == n - 1)
+        at = n - 1;
+    else if (inserted == 0)
+        at = 1;
+    if (n == 3) {
+        const auto single = [&](int i) -> int {
+            const CdxNode* c = node(tag, page.children[std::size_t(i)]);
+            return !c ? -1 : (!c->leaf() && c->count() == 1 ? 1 : 0);
+        };
+        const int first = single(0);
+        const int third = single(2);
+        if (first < 0 || third < 0)
+            return false;
+        if (at == 1 && first == 1 && third == 0)
+            at = 2;
+        else if (at == 2 && third == 1 && first == 0)
+            at = 1;
+    }
+    CdxNode sibling = page.splitOff(at);
     const std::uint32_t sibOff = allocPage();
     if (sibOff == kNoPage)
         return false;
-    parent.attributes &= std::uint16_t(~0x01);
-    sibling.attributes = parent.attributes;
+    page.attributes &= std::uint16_t(~0x01);
+    sibling.attributes = page.attributes;
     sibling.offset = sibOff;
-    sibling.right = parent.right;
-    sibling.left = parent.offset;
-    if (parent.right != kNoPage && parent.right != 0) {
-        const CdxNode* rn = node(tag, parent.right);
+    sibling.right = page.right;
+    sibling.left = page.offset;
+    if (page.right != kNoPage && page.right != 0) {
+        const CdxNode* rn = node(tag, page.right);
         if (!rn)
             return false;
         CdxNode r = *rn;
@@ -674,19 +792,27 @@ bool CdxIndex::insertIntoParent(CdxTagHeader& tag, std::vector<std::pair<std::ui
         if (!writeNode(tag, r))
             return false;
     }
-    parent.right = sibOff;
-    if (!writeNode(tag, sibling) || !writeNode(tag, parent))
+    page.right = sibOff;
+    if (!writeNode(tag, sibling) || !writeNode(tag, page))
         return false;
-    return insertIntoParent(tag, path, parent, sibling);
+    return insertIntoParent(tag, path, page, sibling);
 }
 
 bool CdxIndex::insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t recno)
 {
     m_error.clear();
+    m_tooDeep = false;
     std::vector<std::pair<std::uint32_t, int>> path;
     std::uint32_t leafOff = 0;
     if (!descendTo(tag, key, recno, path, leafOff))
         return false;
+    if (int(path.size()) + 2 > kMaxDepth) {
+        // Splits keep trees far lower than this; only changes that emptied pages here and
+        // there could leave one so deep. It gets no deeper: the caller rebuilds it.
+        m_tooDeep = true;
+        m_error = QStringLiteral("index tree too deep: the tag is to be rebuilt");
+        return false;
+    }
     const CdxNode* ln = node(tag, leafOff);
     if (!ln)
         return false;
@@ -711,9 +837,59 @@ bool CdxIndex::insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t 
             return false;
         return bumpCounter(tag);
     }
-    // Split: find a point near the middle where both halves encode.
+    // A full leaf first hands an entry to the leaf beside it when that one has room, which keeps
+    // leaves fuller (fewer leaves, a lower tree) when keys arrive in no order.
+    for (const int side : {-1, +1}) {
+        const std::uint32_t neighbour = side < 0 ? leaf.left : leaf.right;
+        if (neighbour == kNoPage || neighbour == 0)
+            continue;
+        const CdxNode* nn = node(tag, neighbour);
+        if (!nn)
+            return false;
+        if (!nn->leaf())
+            continue;
+        CdxNode other = *nn;
+        CdxNode rest = leaf;
+        if (side < 0) {
+            other.insert(other.count(), rest.key(0), rest.recnos.front());
+            rest.erase(0);
+        } else {
+            const int last = rest.count() - 1;
+            other.insert(0, rest.key(last), rest.recnos.back());
+            rest.erase(last);
+        }
+        if (!fits(tag, other) || !fits(tag, rest))
+            continue;
+        std::vector<std::pair<std::uint32_t, int>> npath = path;
+        const bool brother = !path.empty() && [&] {
+            const CdxNode* pn = node(tag, path.back().first);
+            const int b = path.back().second + side;
+            return pn && b >= 0 && b < pn->count() && pn->children[std::size_t(b)] == neighbour;
+        }();
+        if (brother)
+            npath.back().second += side;
+        else if (!pathTo(tag, neighbour, npath))
+            continue;
+        if (!writeNode(tag, other) || !writeNode(tag, rest))
+            return false;
+        if (!fixSeparators(tag, npath, other) || !fixSeparators(tag, path, rest))
+            return false;
+        return bumpCounter(tag);
+    }
+    // Split. A key added at the end of the page (keys arriving in ascending order, or equal
+    // keys by record number) leaves the old entries full on the left; one added at the start
+    // (descending order) leaves them full on the right. Any other lands near the middle, at a
+    // point where both halves encode.
     const int n = leaf.count();
     int split = -1;
+    if (lo == n - 1 || lo == 0) {
+        const int cand = lo == 0 ? 1 : n - 1;
+        CdxNode a = leaf;
+        CdxNode b = a.splitOff(cand);
+        b.attributes = std::uint16_t(a.attributes & ~0x01);
+        if (fits(tag, a) && fits(tag, b))
+            split = cand;
+    }
     for (int d = 0; d < n && split < 0; ++d) {
         for (int cand : {n / 2 - d, n / 2 + d}) {
             if (cand <= 0 || cand >= n)

@@ -78,9 +78,14 @@ public:
     // Every entry in ascending order (tag walk, checks, dumps).
     bool entries(const CdxTagHeader& tag, std::vector<CdxEntry>& out);
     std::int64_t count(const CdxTagHeader& tag);
+    // Levels from the root to the leaves (1 for a tree of one page); -1 when garbled.
+    int depth(const CdxTagHeader& tag);
 
     // --- writing ----------------------------------------------------------------------------
     bool insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t recno);
+    // The last insert was refused because the tree is as deep as this engine lets it grow
+    // (a rebuild of the tag, reindex, makes it shallow again).
+    bool tooDeep() const { return m_tooDeep; }
     // Removes (key, recno); `removed` tells whether it was there.
     bool remove(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t recno, bool* removed = nullptr);
     // Adds a tag built from entries sorted by (key, recno); the tag directory gains its name.
@@ -111,6 +116,9 @@ private:
                        const CdxNode& child);
     bool insertIntoParent(CdxTagHeader& tag, std::vector<std::pair<std::uint32_t, int>> path, CdxNode& left,
                           CdxNode& right);
+    bool pathTo(const CdxTagHeader& tag, std::uint32_t target, std::vector<std::pair<std::uint32_t, int>>& path);
+    bool placeOverfull(CdxTagHeader& tag, std::vector<std::pair<std::uint32_t, int>> path, CdxNode& page,
+                       int inserted);
     bool removeFromParent(CdxTagHeader& tag, std::vector<std::pair<std::uint32_t, int>> path,
                           const CdxNode& gone);
     bool bumpCounter(const CdxTagHeader& tag);
@@ -124,6 +132,7 @@ private:
     std::vector<std::uint32_t> m_freePages; // freed in this session, safe to reuse
     int m_budget = 0;
     std::uint64_t m_generation = 0;
+    bool m_tooDeep = false;
     QString m_error;
 };
 

@@ -188,8 +188,13 @@ int Table::updateTags(const std::vector<std::optional<QByteArray>>& oldKeys,
                     std::memcmp(ek, k.constData(), std::size_t(k.size())) == 0)
                     continue; // another record already stands for this key
             }
-            if (!m_index->insert(h, reinterpret_cast<const std::uint8_t*>(k.constData()), recno))
+            if (!m_index->insert(h, reinterpret_cast<const std::uint8_t*>(k.constData()), recno)) {
+                // The record is written; a tree at the engine's depth limit is rebuilt from the
+                // records instead of refusing every further key.
+                if (m_index->tooDeep())
+                    return reindex();
                 return fail(rc::ErrorIndex, m_index->lastError());
+            }
         }
     }
     return 0;
