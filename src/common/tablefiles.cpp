@@ -4,13 +4,13 @@
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "xbase/engine.h"
+#include "xbase/filestore.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cmath>
 #include <vector>
 
@@ -40,19 +40,6 @@ void RemoveFiles(const TableFiles& files)
     for (const QString& p : {files.dbf, files.memo, files.index})
         if (!p.isEmpty())
             QFile::remove(p);
-}
-
-QString FreshBase(const QString& folder, const QString& prefix)
-{
-    for (;;) {
-        const QString base =
-            QDir(folder).filePath(prefix + QString::number(QRandomGenerator::global()->bounded(1000000)));
-        bool taken = false;
-        for (const char* ext : {".dbf", ".fpt", ".dbt", ".cdx"})
-            taken = taken || !ResolvePath(base + QLatin1String(ext)).isEmpty();
-        if (!taken)
-            return base;
-    }
 }
 
 QString WithDbf(const QString& file)
@@ -105,54 +92,28 @@ ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf)
     const QFileInfo target(targetDbf);
     const QString base = QDir(target.absolutePath()).filePath(target.completeBaseName());
     const TableFiles old = FilesOf(targetDbf);
-    struct Move
-    {
-        QString from, to, aside;
+    const QString dbf = old.dbf.isEmpty() ? target.absoluteFilePath() : old.dbf;
+    std::vector<xbase::FileSwap> swaps{{fresh.dbf, dbf}};
+    // A companion takes the name the target's has (letter case and all) when it has one.
+    auto companion = [&](const QString& newFile, const QString& oldFile) {
+        QString to;
+        if (!newFile.isEmpty()) {
+            const QString suffix = QFileInfo(newFile).suffix();
+            to = !oldFile.isEmpty() && QFileInfo(oldFile).suffix().compare(suffix, Qt::CaseInsensitive) == 0
+                     ? oldFile
+                     : base + QLatin1Char('.') + suffix;
+            swaps.push_back({newFile, to});
+        }
+        if (!oldFile.isEmpty() && oldFile != to)
+            swaps.push_back({QString(), oldFile});
     };
-    std::vector<Move> moves;
-    const QString stamp =
-        QStringLiteral(".old") + QString::number(QRandomGenerator::global()->bounded(100000));
-    auto plan = [&](const QString& newFile, const QString& oldFile, const QString& wantedSuffix) {
-        if (newFile.isEmpty() && oldFile.isEmpty())
-            return;
-        QString to = oldFile;
-        if (to.isEmpty())
-            to = base + QLatin1Char('.') + wantedSuffix;
-        moves.push_back({newFile, to, QFileInfo::exists(to) ? to + stamp : QString()});
-    };
-    plan(fresh.dbf, old.dbf.isEmpty() ? target.absoluteFilePath() : old.dbf, QStringLiteral("dbf"));
-    plan(fresh.memo, old.memo, fresh.memo.isEmpty() ? QString() : QFileInfo(fresh.memo).suffix());
-    plan(fresh.index, old.index, QStringLiteral("cdx"));
-
-    ErrorInfo error;
-    std::size_t done = 0;
-    for (; done < moves.size(); ++done) {
-        const Move& m = moves[done];
-        if (!m.aside.isEmpty() && !QFile::rename(m.to, m.aside)) {
-            error = makeError(err::PermissionDenied, QStringLiteral("%1 tidak dapat diganti.").arg(m.to));
-            break;
-        }
-        if (!m.from.isEmpty() && !QFile::rename(m.from, m.to)) {
-            if (!m.aside.isEmpty())
-                QFile::rename(m.aside, m.to);
-            error = makeError(err::PermissionDenied, QStringLiteral("%1 tidak dapat ditulis.").arg(m.to));
-            break;
-        }
-    }
-    if (error) {
-        for (std::size_t i = done; i-- > 0;) {
-            const Move& m = moves[i];
-            if (!m.from.isEmpty())
-                QFile::rename(m.to, m.from);
-            if (!m.aside.isEmpty())
-                QFile::rename(m.aside, m.to);
-        }
+    companion(fresh.memo, old.memo);
+    companion(fresh.index, old.index);
+    QString why;
+    if (fresh.dbf.isEmpty() || !xbase::replaceFiles(dbf, swaps, &why)) {
         RemoveFiles(fresh);
-        return error;
+        return makeError(err::PermissionDenied, QStringLiteral("%1 tidak dapat diganti.").arg(dbf));
     }
-    for (const Move& m : moves)
-        if (!m.aside.isEmpty())
-            QFile::remove(m.aside);
     return {};
 }
 
@@ -170,10 +131,9 @@ FieldHandle OptionalField(EngineHandle engine, TableHandle table, const char* na
     return field;
 }
 
-TableHandle CreateTableLike(EngineHandle engine, TableHandle layout, const QString& folder,
-                            const QString& prefix)
+TableHandle CreateTableLike(EngineHandle engine, TableHandle layout, const QString& targetDbf)
 {
-    const QString dbf = FreshBase(folder, prefix) + QStringLiteral(".dbf");
+    const QString dbf = xbase::stagingBase(QFileInfo(targetDbf).absoluteFilePath()) + QStringLiteral(".dbf");
     CodeBaseErrorPending(engine); // nothing stale may pass for this creation's failure
     FieldList fields = d4fieldInfo(layout);
     TableHandle table = d4create(engine, dbf, fields);
@@ -219,6 +179,51 @@ bool CopyTags(TableHandle from, TableHandle to)
             return false;
     }
     return true;
+}
+
+RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandle source, const TableRestore& how)
+{
+    RestoreResult result;
+    const QString target = live->path();
+    TableHandle fresh = CreateTableLike(engine, live, target);
+    if (!fresh) {
+        result.end = RestoreEnd::CreateFailed;
+        result.error = EngineError(engine);
+        CodeBaseErrorPending(engine);
+        return result;
+    }
+    const std::function<bool(int)> fill = how.fillInto(fresh);
+    const RowsCopied copied = AppendRows(source, fresh, result.lastResult, fill, how.progress);
+    result.rows = copied.rows;
+    if (copied.end == CopyEnd::RowFailed) {
+        result.end = RestoreEnd::RowFailed;
+        result.error = EngineError(engine);
+    } else if (copied.end == CopyEnd::Stopped) {
+        result.end = RestoreEnd::Stopped;
+    } else if (!CopyTags(live, fresh)) {
+        result.end = RestoreEnd::TagsFailed;
+        result.error = EngineError(engine);
+    }
+    const TableFiles files = FilesOf(fresh->path());
+    if (d4close(fresh) < 0 && result.end == RestoreEnd::Done) {
+        result.end = RestoreEnd::RowFailed;
+        result.error = EngineError(engine);
+    }
+    CodeBaseErrorPending(engine);
+    if (result.end != RestoreEnd::Done) {
+        RemoveFiles(files);
+        return result;
+    }
+    // Complete: the new table takes the live one's place.
+    how.closeLive();
+    CodeBaseErrorPending(engine);
+    if (ErrorInfo e = PutTableInPlace(files, target)) {
+        result.end = RestoreEnd::ReplaceFailed;
+        result.error = e;
+    }
+    if (!how.reopenLive() && result.end == RestoreEnd::Done)
+        result.end = RestoreEnd::ReopenFailed;
+    return result;
 }
 
 } // namespace vestara

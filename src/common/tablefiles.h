@@ -22,8 +22,6 @@ struct TableFiles
 // The files of the table whose .dbf is `dbfPath` (found without regard to case).
 TableFiles FilesOf(const QString& dbfPath);
 void RemoveFiles(const TableFiles& files);
-// A base name (path without extension) in `folder` that no table file uses yet.
-QString FreshBase(const QString& folder, const QString& prefix);
 // `file` with ".dbf" added when it has no extension of that name.
 QString WithDbf(const QString& file);
 // The canonical form of a path (for comparing two names of one file).
@@ -36,10 +34,12 @@ bool NamesTable(const QString& file, const QString& tableDbf);
 // engine.
 bool IsLiveTable(const ModDefinition& state, const QString& file);
 
-// Moves the complete table `fresh` to the names of `target` (its .dbf; memo and index beside it
-// take the same base name). Existing target files step aside first and come back when a move
-// fails, so the target is either the old table whole or the new one whole; on failure the fresh
-// files are removed. Neither table may be open.
+// Puts the complete table `fresh` (written beside the target, see CreateTableLike) in place of
+// the table `targetDbf`: its memo and index take the target's base name, and target files the
+// new table lacks are removed. Each file is renamed over the old name after being flushed to
+// disk, with a journal that the engine's next open of the table finishes when a crash comes
+// between two renames: the target is the old table whole or the new one whole, never neither.
+// On failure the fresh files are removed. Neither table may be open.
 ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf);
 
 // --- opening a source, copying its rows into a new table -----------------------------------------
@@ -66,11 +66,11 @@ template <std::size_t N> bool AllFound(const std::array<FieldHandle, N>& fields)
     return std::all_of(fields.begin(), fields.end(), [](FieldHandle f) { return f != nullptr; });
 }
 
-// A new empty table with the fields of `layout` (no index) under a fresh name in `folder` that
-// begins with `prefix`. Null when it cannot be made: no file of it is left, and the engine keeps
-// its error for the caller.
-TableHandle CreateTableLike(EngineHandle engine, TableHandle layout, const QString& folder,
-                            const QString& prefix);
+// A new empty table with the fields of `layout` (no index), written beside `targetDbf` under a
+// hidden staging name of that table (the engine's next open of the target removes it should the
+// program stop before it is put in place). Null when it cannot be made: no file of it is left,
+// and the engine keeps its error for the caller.
+TableHandle CreateTableLike(EngineHandle engine, TableHandle layout, const QString& targetDbf);
 
 enum class CopyEnd
 {
@@ -96,5 +96,46 @@ RowsCopied AppendRows(TableHandle from, TableHandle to, int& lastResult,
 // Gives `to` every tag of `from` (name, key, filter, order, uniqueness). False when one cannot be
 // made (the engine keeps its error).
 bool CopyTags(TableHandle from, TableHandle to);
+
+// --- replacing every row of a live table ---------------------------------------------------------
+
+struct TableRestore
+{
+    // Given the new table, the function that fills its row `row` (from 1) from the source's
+    // current row; it returns false when a value cannot be stored.
+    std::function<std::function<bool(int row)>(TableHandle fresh)> fillInto;
+    // Hears the percent of the source copied after each row; false stops (nothing is replaced).
+    std::function<bool(int percent)> progress;
+    // Closes the live table and what stands on it (relations), just before its files are
+    // replaced; then opens it again, whether or not that worked (false when it cannot).
+    std::function<void()> closeLive;
+    std::function<bool()> reopenLive;
+};
+
+enum class RestoreEnd
+{
+    Done,
+    CreateFailed, // the new table could not be made
+    RowFailed,    // a row could not be copied
+    Stopped,      // `progress` asked to stop
+    TagsFailed,   // the live table's tags could not be made on the new one
+    ReplaceFailed,
+    ReopenFailed // replaced (or not), but the live table cannot be opened again
+};
+
+struct RestoreResult
+{
+    RestoreEnd end = RestoreEnd::Done;
+    ErrorInfo error; // the engine's or the file system's reason, where there is one
+    int rows = 0;
+    int lastResult = 0; // the code that ended the walk of the source
+};
+
+// Replaces every row of the open table `live` by the rows of the open table `source`, top to
+// bottom. The rows go into a new table of live's layout and tags beside it, which takes live's
+// place (PutTableInPlace) only when every row and tag is in it; any failure before that leaves
+// live as it was and removes the new table. `source` stays open; live is closed and reopened
+// through `how` (only when the new table is complete).
+RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandle source, const TableRestore& how);
 
 } // namespace vestara

@@ -89,8 +89,7 @@ CopyResult BackupFavorites(ModDefinition& s, const QString& targetFile, const Co
         result.outcome = CopyOutcome::Refused;
         return result;
     }
-    TableHandle backup = CreateTableLike(s.codeEngine, s.favoriteTable, QFileInfo(target).absolutePath(),
-                                         QStringLiteral("~bfav"));
+    TableHandle backup = CreateTableLike(s.codeEngine, s.favoriteTable, target);
     if (!backup) {
         CodeBaseErrorPending(s.codeEngine);
         result.outcome = CopyOutcome::CreateFailed;
@@ -114,34 +113,6 @@ CopyResult BackupFavorites(ModDefinition& s, const QString& targetFile, const Co
     }
     return result;
 }
-
-namespace {
-
-// Replaces FAVORITE's files by the complete new table's, reopening FAVORITE either way.
-ErrorInfo swapIntoFavorite(ModDefinition& s, const TableFiles& fresh)
-{
-    const QString favorite = s.favoriteTable->path();
-    if (s.favoriteRelation)
-        relate4freeVB(s.favoriteRelation, 0);
-    s.favoriteRelation = nullptr;
-    d4close(s.favoriteTable);
-    s.favoriteTable = nullptr;
-    CodeBaseErrorPending(s.codeEngine);
-
-    ErrorInfo error = PutTableInPlace(fresh, favorite);
-    s.favoriteTable = OpenTable(s.codeEngine, JoinPath(s.settingsFolder, QStringLiteral("FAVORITE")));
-    if (!s.favoriteTable) {
-        if (!error)
-            error = makeError(err::TableOpen, QStringLiteral("Tabel FAVORITE tidak dapat dibuka kembali."));
-        return error;
-    }
-    s.favoriteRelation = relate4init(s.favoriteTable);
-    if (s.optimizeMemory)
-        d4optimizeVB(s.favoriteTable, 1);
-    return error;
-}
-
-} // namespace
 
 CopyResult RestoreFavorites(ModDefinition& s, const QString& sourceFile, const CopyProgress& progress)
 {
@@ -179,39 +150,58 @@ CopyResult RestoreFavorites(ModDefinition& s, const QString& sourceFile, const C
     if (!root)
         return finish(CopyOutcome::NoRoot);
 
-    // The new favourites go into a table of FAVORITE's layout and tags beside it.
-    TableHandle fresh =
-        CreateTableLike(s.codeEngine, s.favoriteTable, QFileInfo(s.favoriteTable->path()).absolutePath(),
-                        QStringLiteral("~fav"));
-    if (!fresh) {
-        result.error = EngineError(s.codeEngine);
-        if (!result.error)
-            result.error =
-                makeError(err::TableWrite, QStringLiteral("Tabel Favorites baru tidak dapat dibuat."));
-        return finish(CopyOutcome::Failed);
-    }
-    if (!copyRows(s, source, fresh, result, progress))
-        result.outcome = CopyOutcome::AppendFailed;
-    if (result.outcome == CopyOutcome::Done && !CopyTags(s.favoriteTable, fresh)) {
-        result.outcome = CopyOutcome::Failed;
-        result.error = EngineError(s.codeEngine);
-    }
-    const TableFiles freshFiles = FilesOf(fresh->path());
-    const int closed = d4close(fresh);
-    CodeBaseErrorPending(s.codeEngine);
-    if (result.outcome == CopyOutcome::Done && closed < 0)
-        result.outcome = CopyOutcome::AppendFailed;
-    if (result.outcome != CopyOutcome::Done) {
-        RemoveFiles(freshFiles);
-        if (result.outcome == CopyOutcome::Failed && !result.error)
-            result.error = makeError(err::TableWrite, QStringLiteral("Data Favorites tidak dapat disalin."));
-        return finish(result.outcome);
-    }
+    // The new favourites go into a table of FAVORITE's layout and tags beside it, which replaces
+    // FAVORITE only when complete.
+    TableRestore how;
+    how.fillInto = [&](TableHandle fresh) -> std::function<bool(int)> {
+        const Nine target = OptionalFields(s.codeEngine, fresh, kFavoriteFields);
+        return [sourceFields, target](int) { return copyRow(sourceFields, target) >= 0; };
+    };
+    how.progress = [&](int percent) {
+        if (progress)
+            progress(percent);
+        return true;
+    };
+    how.closeLive = [&] {
+        if (s.favoriteRelation)
+            relate4freeVB(s.favoriteRelation, 0);
+        s.favoriteRelation = nullptr;
+        d4close(s.favoriteTable);
+        s.favoriteTable = nullptr;
+    };
+    how.reopenLive = [&] {
+        s.favoriteTable = OpenTable(s.codeEngine, JoinPath(s.settingsFolder, QStringLiteral("FAVORITE")));
+        if (!s.favoriteTable)
+            return false;
+        s.favoriteRelation = relate4init(s.favoriteTable);
+        if (s.optimizeMemory)
+            d4optimizeVB(s.favoriteTable, 1);
+        return true;
+    };
+    const RestoreResult restored = RestoreTableRows(s.codeEngine, s.favoriteTable, source, how);
+    s.lastResult = restored.lastResult;
+    result.copied = restored.rows;
+    result.error = restored.error;
     d4close(source);
     CodeBaseErrorPending(s.codeEngine);
-    if (ErrorInfo e = swapIntoFavorite(s, freshFiles)) {
+    switch (restored.end) {
+    case RestoreEnd::Done:
+        break;
+    case RestoreEnd::RowFailed:
+    case RestoreEnd::Stopped:
+        result.outcome = CopyOutcome::AppendFailed;
+        break;
+    case RestoreEnd::ReopenFailed:
         result.outcome = CopyOutcome::Failed;
-        result.error = e;
+        result.error = makeError(err::TableOpen, QStringLiteral("Tabel FAVORITE tidak dapat dibuka kembali."));
+        break;
+    case RestoreEnd::CreateFailed:
+    case RestoreEnd::TagsFailed:
+    case RestoreEnd::ReplaceFailed:
+        result.outcome = CopyOutcome::Failed;
+        if (!result.error)
+            result.error = makeError(err::TableWrite, QStringLiteral("Data Favorites tidak dapat disalin."));
+        break;
     }
     return result;
 }

@@ -405,8 +405,7 @@ CopyResult SearchHistory::backup(const QString& file, const RowProgress& progres
     }
     // The copy is made under a name of its own beside the target and takes the chosen name only
     // when complete.
-    TableHandle copy = CreateTableLike(m_state.codeEngine, m_table, QFileInfo(target).absolutePath(),
-                                       QStringLiteral("~bsav"));
+    TableHandle copy = CreateTableLike(m_state.codeEngine, m_table, target);
     if (!copy) {
         CodeBaseErrorPending(m_state.codeEngine);
         result.outcome = CopyOutcome::CreateFailed;
@@ -461,44 +460,38 @@ CopyResult SearchHistory::restore(const QString& file, const RowProgress& progre
     if (d4recCountDo(source) <= 0)
         return finish(CopyOutcome::SourceEmpty);
 
-    // The new list goes into a table of SAVELIST's layout and index beside it.
-    TableHandle fresh =
-        CreateTableLike(m_state.codeEngine, m_table, QFileInfo(live).absolutePath(), QStringLiteral("~sav"));
-    if (!fresh)
-        return finish(CopyOutcome::CreateFailed);
-    const Fields to = fieldsOf(m_state.codeEngine, fresh);
-    FieldHandle nourut = OptionalField(m_state.codeEngine, fresh, "NOURUT");
-    const RowsCopied copied = AppendRows(
-        source, fresh, m_state.lastResult,
-        [&](int row) { return copyRow(from, to) >= 0 && (!nourut || f4assignLong(nourut, row) >= 0); },
-        progress);
-    takeCopyEnd(m_state.codeEngine, copied, result);
-    if (result.outcome == CopyOutcome::Done && !CopyTags(m_table, fresh)) {
+    // The new list goes into a table of SAVELIST's layout and index beside it, which replaces
+    // SAVELIST only when complete; the rows are numbered in the order they come.
+    TableRestore how;
+    how.fillInto = [&](TableHandle fresh) -> std::function<bool(int)> {
+        const Fields to = fieldsOf(m_state.codeEngine, fresh);
+        FieldHandle nourut = OptionalField(m_state.codeEngine, fresh, "NOURUT");
+        return [from, to, nourut](int row) {
+            return copyRow(from, to) >= 0 && (!nourut || f4assignLong(nourut, row) >= 0);
+        };
+    };
+    how.progress = progress;
+    how.closeLive = [&] { close(); };
+    how.reopenLive = [&] { return reopenTable(); };
+    const RestoreResult restored = RestoreTableRows(m_state.codeEngine, m_table, source, how);
+    m_state.lastResult = restored.lastResult;
+    result.rows = restored.rows;
+    result.error = restored.error;
+    switch (restored.end) {
+    case RestoreEnd::Done:
+        break;
+    case RestoreEnd::CreateFailed:
+        result.outcome = CopyOutcome::CreateFailed;
+        break;
+    case RestoreEnd::ReopenFailed:
         result.outcome = CopyOutcome::CopyFailed;
-        result.error = EngineError(m_state.codeEngine);
-    }
-    const TableFiles freshFiles = FilesOf(fresh->path());
-    if (d4close(fresh) < 0 && result.outcome == CopyOutcome::Done)
+        result.error = makeError(err::TableOpen, SaveListUnavailableText(m_state));
+        break;
+    default:
         result.outcome = CopyOutcome::CopyFailed;
-    CodeBaseErrorPending(m_state.codeEngine);
-    if (result.outcome != CopyOutcome::Done) {
-        RemoveFiles(freshFiles);
-        const CopyOutcome outcome = result.outcome;
-        finish(outcome);
-        first();
-        return result;
+        break;
     }
-    finish(CopyOutcome::Done);
-
-    // Complete: SAVELIST steps aside for the new table, and comes back if that fails.
-    close();
-    ErrorInfo swapped = PutTableInPlace(freshFiles, live);
-    if (!reopenTable() && !swapped)
-        swapped = makeError(err::TableOpen, SaveListUnavailableText(m_state));
-    if (swapped) {
-        result.outcome = CopyOutcome::CopyFailed;
-        result.error = swapped;
-    }
+    finish(result.outcome);
     if (m_table)
         requery();
     return result;

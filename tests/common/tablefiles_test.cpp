@@ -106,38 +106,45 @@ TEST(PutTableInPlace, ReplacesEveryFileOfTheOldTableOrNone)
 {
     QTemporaryDir dir;
     const QString old = dir.filePath(QStringLiteral("LIST"));
+    const QString fresh = dir.filePath(QStringLiteral(".LIST.1-0000abcd"));
     auto makeOld = [&] {
         writeFile(old + QStringLiteral(".dbf"), "old table");
         writeFile(old + QStringLiteral(".FPT"), "old memo");
         writeFile(old + QStringLiteral(".cdx"), "old index");
     };
+    auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
     makeOld();
 
     // A new table without memo or index: the old memo and index go with the old table.
-    writeFile(dir.filePath(QStringLiteral("~new.dbf")), "new table");
-    ASSERT_FALSE(
-        PutTableInPlace(FilesOf(dir.filePath(QStringLiteral("~new.dbf"))), old + QStringLiteral(".dbf")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("LIST.dbf")});
+    writeFile(fresh + QStringLiteral(".dbf"), "new table");
+    ASSERT_FALSE(PutTableInPlace(FilesOf(fresh + QStringLiteral(".dbf")), old + QStringLiteral(".dbf")));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("LIST.dbf")});
     EXPECT_EQ(readFile(old + QStringLiteral(".dbf")), "new table");
 
-    // A move that fails (the new memo is not there) puts the old table back whole and drops the new one.
+    // A new memo takes the old memo's name, letter case and all.
     makeOld();
-    writeFile(dir.filePath(QStringLiteral("~new.dbf")), "new table");
-    const TableFiles broken{dir.filePath(QStringLiteral("~new.dbf")),
-                            dir.filePath(QStringLiteral("~new.fpt")), QString()};
+    writeFile(fresh + QStringLiteral(".dbf"), "new table");
+    writeFile(fresh + QStringLiteral(".fpt"), "new memo");
+    ASSERT_FALSE(PutTableInPlace(FilesOf(fresh + QStringLiteral(".dbf")), old + QStringLiteral(".dbf")));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("LIST.FPT"), QStringLiteral("LIST.dbf")}));
+    EXPECT_EQ(readFile(old + QStringLiteral(".FPT")), "new memo");
+
+    // A replacement that cannot happen (the new memo is not there) keeps the old table whole
+    // and drops the new one.
+    makeOld();
+    writeFile(fresh + QStringLiteral(".dbf"), "new table");
+    const TableFiles broken{fresh + QStringLiteral(".dbf"), fresh + QStringLiteral(".fpt"), QString()};
     const ErrorInfo e = PutTableInPlace(broken, old + QStringLiteral(".dbf"));
     EXPECT_EQ(e.number, err::PermissionDenied);
-    EXPECT_EQ(e.text, QStringLiteral("%1 tidak dapat ditulis.").arg(old + QStringLiteral(".FPT")));
-    EXPECT_EQ(
-        QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-        (QStringList{QStringLiteral("LIST.FPT"), QStringLiteral("LIST.cdx"), QStringLiteral("LIST.dbf")}));
+    EXPECT_EQ(e.text, QStringLiteral("%1 tidak dapat diganti.").arg(old + QStringLiteral(".dbf")));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("LIST.FPT"), QStringLiteral("LIST.cdx"), QStringLiteral("LIST.dbf")}));
     EXPECT_EQ(readFile(old + QStringLiteral(".dbf")), "old table");
     EXPECT_EQ(readFile(old + QStringLiteral(".FPT")), "old memo");
     EXPECT_EQ(readFile(old + QStringLiteral(".cdx")), "old index");
 
     // Where no table was, the new one simply takes the name.
-    writeFile(dir.filePath(QStringLiteral("~new.dbf")), "new table");
-    ASSERT_FALSE(PutTableInPlace(FilesOf(dir.filePath(QStringLiteral("~new.dbf"))),
+    writeFile(dir.filePath(QStringLiteral(".fresh.1-0000abcd.dbf")), "new table");
+    ASSERT_FALSE(PutTableInPlace(FilesOf(dir.filePath(QStringLiteral(".fresh.1-0000abcd.dbf"))),
                                  dir.filePath(QStringLiteral("fresh.dbf"))));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("fresh.dbf"))), "new table");
 }
@@ -163,9 +170,9 @@ TEST_F(TableFilesTest, RowsAndTagsGoIntoANewTableOfTheSameLayout)
                  {2, 0, CopyEnd::RowFailed, 1, {33}},
                  {0, 67, CopyEnd::Stopped, 2, {33, 67}}};
     for (const auto& c : cases) {
-        TableHandle copy = CreateTableLike(engine, source, dir.path(), QStringLiteral("~copy"));
+        TableHandle copy = CreateTableLike(engine, source, dir.filePath(QStringLiteral("COPY.dbf")));
         ASSERT_NE(copy, nullptr);
-        EXPECT_TRUE(QFileInfo(copy->path()).fileName().startsWith(QStringLiteral("~copy")));
+        EXPECT_TRUE(QFileInfo(copy->path()).fileName().startsWith(QStringLiteral(".COPY.")));
         FieldHandle to = d4field(copy, QStringLiteral("NUMBER"));
         std::vector<int> percents;
         int lastResult = 0;
@@ -196,12 +203,10 @@ TEST_F(TableFilesTest, RowsAndTagsGoIntoANewTableOfTheSameLayout)
     }
 
     // A table that cannot be made leaves nothing behind.
-    EXPECT_EQ(
-        CreateTableLike(engine, source, dir.filePath(QStringLiteral("no/such/folder")), QStringLiteral("~x")),
-        nullptr);
+    EXPECT_EQ(CreateTableLike(engine, source, dir.filePath(QStringLiteral("no/such/folder/X.dbf"))), nullptr);
     EXPECT_TRUE(CodeBaseErrorPending(engine));
     d4close(source);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("SOURCE.cdx"), QStringLiteral("SOURCE.dbf")}));
 }
 

@@ -357,22 +357,84 @@ TEST(Table, DeletePackAndMemoCompression)
 TEST(Table, ReplacingFilesIsAllOrNothing)
 {
     QTemporaryDir dir;
-    const QString a = dir.filePath(QStringLiteral("a.dbf")), b = dir.filePath(QStringLiteral("b.fpt"));
-    writeFile(a, "old a");
-    writeFile(b, "old b");
-    writeFile(dir.filePath(QStringLiteral("a.new")), "new a");
-    writeFile(dir.filePath(QStringLiteral("b.new")), "new b");
-    // The second replacement cannot happen (its new file is missing): the first is undone.
+    const auto in = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    writeFile(in("t.dbf"), "old dbf");
+    writeFile(in("t.fpt"), "old fpt");
+    writeFile(in("t.cdx"), "old cdx");
+    writeFile(in(".t.1-00000001.dbf"), "new dbf");
+    // A new file that is missing: nothing changes and the other new file goes.
     QString error;
-    EXPECT_FALSE(replaceFiles(
-        {{dir.filePath(QStringLiteral("a.new")), a}, {dir.filePath(QStringLiteral("gone")), b}}, &error));
-    EXPECT_EQ(readFile(a), QByteArray("old a"));
-    EXPECT_EQ(readFile(b), QByteArray("old b"));
-    EXPECT_TRUE(replaceFiles(
-        {{dir.filePath(QStringLiteral("a.new")), a}, {dir.filePath(QStringLiteral("b.new")), b}}, &error));
-    EXPECT_EQ(readFile(a), QByteArray("new a"));
-    EXPECT_EQ(readFile(b), QByteArray("new b"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_FALSE(replaceFiles(in("t.dbf"), {{in(".t.1-00000001.dbf"), in("t.dbf")}, {in("gone"), in("t.fpt")}},
+                              &error));
+    EXPECT_EQ(readFile(in("t.dbf")), QByteArray("old dbf"));
+    EXPECT_EQ(files(), QStringList({"t.cdx", "t.dbf", "t.fpt"}));
+    // Two new files and an index that no longer belongs: all in place, no journal left.
+    writeFile(in(".t.1-00000001.dbf"), "new dbf");
+    writeFile(in(".t.1-00000001.fpt"), "new fpt");
+    EXPECT_TRUE(replaceFiles(in("t.dbf"),
+                             {{in(".t.1-00000001.dbf"), in("t.dbf")},
+                              {in(".t.1-00000001.fpt"), in("t.fpt")},
+                              {QString(), in("t.cdx")}},
+                             &error))
+        << qPrintable(error);
+    EXPECT_EQ(readFile(in("t.dbf")), QByteArray("new dbf"));
+    EXPECT_EQ(readFile(in("t.fpt")), QByteArray("new fpt"));
+    EXPECT_EQ(files(), QStringList({"t.dbf", "t.fpt"}));
+}
+
+TEST(Table, AnOpenFinishesAnInterruptedReplacementAndTidiesUp)
+{
+    QTemporaryDir dir;
+    const auto in = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    Engine engine;
+    Table* t = engine.create(in("SAVELIST"), {{"NAME", 'C', 20}, {"BODY", 'M'}});
+    ASSERT_NE(t, nullptr);
+    for (const char* name : {"old", "older"}) {
+        ASSERT_EQ(t->appendStart(), 0);
+        t->field(0)->assign(QByteArrayView(name));
+        t->field(1)->assignMemo(QByteArray(name));
+        ASSERT_EQ(t->append(), 0);
+    }
+    ASSERT_NE(t->createTag({QStringLiteral("NAME_TG"), "NAME", {}, false, false, false}), nullptr);
+    engine.close(t);
+    // The state a crash leaves between the renames: the new table is the old one with its
+    // first record deleted and packed; its .dbf is in place, its .fpt and .cdx not yet.
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        QFile::copy(in("SAVELIST") + QLatin1String(ext), in(".SAVELIST.1-0000000a") + QLatin1String(ext));
+    t = engine.open(in(".SAVELIST.1-0000000a"));
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->go(1), 0);
+    ASSERT_EQ(t->deleteRecord(), 0);
+    engine.close(t);
+    {
+        Engine other;
+        Table* copy = other.open(in(".SAVELIST.1-0000000a"));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->pack(), 0);
+    }
+    writeFile(in(".SAVELIST.swap"), "vestara-swap 1\n"
+                                    "R\t.SAVELIST.1-0000000a.dbf\tSAVELIST.dbf\n"
+                                    "R\t.SAVELIST.1-0000000a.fpt\tSAVELIST.fpt\n"
+                                    "R\t.SAVELIST.1-0000000a.cdx\tSAVELIST.cdx\n"
+                                    "end\n");
+    ASSERT_TRUE(QFile::remove(in("SAVELIST.dbf")));
+    ASSERT_TRUE(QFile::rename(in(".SAVELIST.1-0000000a.dbf"), in("SAVELIST.dbf")));
+    // Leftovers: a staging file of a process that is gone, and one of this process (in use).
+    writeFile(in(".savelist.999999999-0000000b.cdx"), "stale");
+    writeFile(in(".SAVELIST.") + QString::number(QCoreApplication::applicationPid()) + "-0000000c.dbf", "busy");
+
+    t = engine.open(in("savelist"));
+    ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+    ASSERT_EQ(t->recordCount(), 1u);
+    ASSERT_EQ(t->go(1), 0);
+    EXPECT_EQ(t->field(1)->memoText(), QStringLiteral("older"));
+    t->selectTag(t->tag(QStringLiteral("NAME_TG")));
+    EXPECT_EQ(t->seek(QByteArrayView("older")), 0);
+    EXPECT_EQ(t->tag(QStringLiteral("NAME_TG"))->keyCount(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".SAVELIST." + QString::number(QCoreApplication::applicationPid()) + "-0000000c.dbf",
+                           "SAVELIST.cdx", "SAVELIST.dbf", "SAVELIST.fpt"}));
 }
 
 TEST(Table, MemoBlockSizesAndDbaseMemos)

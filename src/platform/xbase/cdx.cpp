@@ -544,6 +544,45 @@ std::uint32_t CdxIndex::allocPage()
     return std::uint32_t(end);
 }
 
+bool CdxIndex::reserve(int pages)
+{
+    if (int(m_freePages.size()) >= pages)
+        return true;
+    const std::int64_t end = (m_store->size() + kPageSize - 1) / kPageSize * kPageSize;
+    const int more = pages - int(m_freePages.size());
+    if (end + std::int64_t(more) * kPageSize > 0xFFFFF000LL) {
+        m_error = QStringLiteral("index file full");
+        return false;
+    }
+    const std::vector<std::uint8_t> zero(std::size_t(more) * kPageSize, 0);
+    if (!m_store->write(end, zero.data(), std::int64_t(zero.size()))) {
+        m_error = m_store->lastError();
+        m_store->resize(end);
+        return false;
+    }
+    // Taken from the back: the lowest page first.
+    for (int i = more - 1; i >= 0; --i)
+        m_freePages.push_back(std::uint32_t(end + std::int64_t(i) * kPageSize));
+    return true;
+}
+
+void CdxIndex::releaseReserve()
+{
+    if (m_freePages.empty() || !m_store->writable())
+        return;
+    std::sort(m_freePages.begin(), m_freePages.end());
+    std::int64_t end = m_store->size() / kPageSize * kPageSize;
+    if (end != m_store->size())
+        return;
+    while (!m_freePages.empty() && std::int64_t(m_freePages.back()) + kPageSize == end) {
+        end -= kPageSize;
+        m_cache.erase(m_freePages.back());
+        m_freePages.pop_back();
+    }
+    if (end < m_store->size())
+        m_store->resize(end);
+}
+
 bool CdxIndex::freePage(std::uint32_t offset)
 {
     std::uint8_t page[kPageSize] = {};

@@ -83,6 +83,11 @@ public:
 
     // --- writing ----------------------------------------------------------------------------
     bool insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t recno);
+    // Makes sure `pages` new pages are at hand before a change, so that splits cannot run out
+    // of room half-way (the disk is full): a failure here comes before anything is changed.
+    bool reserve(int pages);
+    // Gives pages at hand at the end of the file back (the file gets shorter); before closing.
+    void releaseReserve();
     // The last insert was refused because the tree is as deep as this engine lets it grow
     // (a rebuild of the tag, reindex, makes it shallow again).
     bool tooDeep() const { return m_tooDeep; }

@@ -232,6 +232,7 @@ Table* Engine::create(const QString& path, const std::vector<FieldInfo>& fields,
         const QString existing = findFileNoCase(dir, wanted);
         return existing.isEmpty() ? QDir(dir).filePath(wanted) : existing;
     };
+    recoverTableFiles(QDir(dir).filePath(dbfName));
     QString dbfPath = findFileNoCase(dir, dbfName);
     if (dbfPath.isEmpty())
         dbfPath = QDir(dir).filePath(dbfName);
@@ -248,18 +249,22 @@ Table* Engine::create(const QString& path, const std::vector<FieldInfo>& fields,
         if (QFileInfo(t->path()) == QFileInfo(dbfPath))
             return refuse(rc::ErrorCreate, QStringLiteral("%1 is open").arg(dbfPath));
 
-    // Write the new files beside their targets, then move them into place together.
-    std::vector<std::pair<QString, QString>> swaps;
+    // Write the new files under staging names beside their targets, then put them in place
+    // together; an index or memo file left from an earlier table of that name goes with them.
+    const QString stage = stagingBase(dbfPath);
+    auto staged = [&](const QString& target) { return stage + QLatin1Char('.') + QFileInfo(target).suffix(); };
+    std::vector<FileSwap> swaps;
     auto cleanup = [&]() {
         for (const auto& s : swaps)
-            QFile::remove(s.first);
+            if (!s.fresh.isEmpty())
+                QFile::remove(s.fresh);
     };
     {
-        const QString tmp = temporarySibling(dbfPath);
+        const QString tmp = staged(dbfPath);
         auto store = FileStore::createFile(tmp, m_stats.get(), &why);
         if (!store)
             return refuse(rc::ErrorCreate, QStringLiteral("cannot create %1: %2").arg(dbfPath, why));
-        swaps.emplace_back(tmp, dbfPath);
+        swaps.push_back({tmp, dbfPath});
         QByteArray bytes = buildDbfHeader(header);
         bytes.append(char(0x1A));
         if (!store->write(0, bytes.constData(), bytes.size()) || !store->sync()) {
@@ -270,26 +275,29 @@ Table* Engine::create(const QString& path, const std::vector<FieldInfo>& fields,
         }
     }
     if (!memoPath.isEmpty()) {
-        const QString tmp = temporarySibling(memoPath);
+        const QString tmp = staged(memoPath);
         auto store = FileStore::createFile(tmp, m_stats.get(), &why);
         if (!store) {
             cleanup();
             return refuse(rc::ErrorCreate, QStringLiteral("cannot create %1: %2").arg(memoPath, why));
         }
-        swaps.emplace_back(tmp, memoPath);
+        swaps.push_back({tmp, memoPath});
         auto memo = MemoFile::create(std::move(store), header.memoKind, 64, &why);
-        if (!memo) {
+        if (!memo || !memo->store().sync()) {
+            if (memo)
+                why = memo->store().lastError();
+            memo.reset();
             cleanup();
             return refuse(rc::ErrorWrite, QStringLiteral("cannot write %1: %2").arg(memoPath, why));
         }
     }
-    if (!replaceFiles(swaps, &why)) {
-        cleanup();
-        return refuse(rc::ErrorCreate, why);
+    for (const char* ext : {"fpt", "dbt", "cdx"}) {
+        const QString old = findFileNoCase(dir, base + QLatin1Char('.') + QLatin1String(ext));
+        if (!old.isEmpty() && QFileInfo(old) != QFileInfo(memoPath))
+            swaps.push_back({QString(), old});
     }
-    // A structural index left from an earlier table of that name would not match.
-    if (QFileInfo::exists(indexPath) && !QFile::remove(indexPath))
-        return refuse(rc::ErrorRemove, QStringLiteral("cannot remove the old %1").arg(indexPath));
+    if (!replaceFiles(dbfPath, swaps, &why))
+        return refuse(rc::ErrorCreate, why);
     return open(dbfPath);
 }
 

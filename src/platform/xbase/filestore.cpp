@@ -3,8 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
 #endif
@@ -214,16 +221,33 @@ bool FileStore::write(std::int64_t off, const void* src, std::int64_t len)
 {
     if (len == 0)
         return true;
+    m_diskFull = false;
     if (off < 0 || len < 0 || !m_writable) {
         m_error = QStringLiteral("file is read-only");
         return false;
     }
     if (!m_memoryOnly) {
-        if (!m_file.seek(off) || m_file.write(static_cast<const char*>(src), len) != len) {
-            m_error = m_file.errorString();
-            // The window may now disagree with the file: forget it.
-            m_windowOff = -1;
-            return false;
+        const int fd = m_file.handle();
+        const char* p = static_cast<const char*>(src);
+        std::int64_t done = 0;
+        while (done < len) {
+            const ssize_t n = ::pwrite(fd, p + done, std::size_t(len - done), off_t(off + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int e = n < 0 ? errno : ENOSPC; // nothing written and no reason: no room
+                m_diskFull = e == ENOSPC || e == EFBIG || e == EDQUOT;
+                m_error = systemErrorText(e);
+                // A short write may have made the file longer: the caller cuts it back.
+                struct stat st
+                {
+                };
+                if (::fstat(fd, &st) == 0)
+                    m_size = std::max<std::int64_t>(m_size, st.st_size);
+                m_windowOff = -1;
+                return false;
+            }
+            done += n;
         }
         if (m_stats)
             m_stats->fileWrites++;
@@ -278,7 +302,11 @@ bool FileStore::sync()
 {
     if (m_memoryOnly || !m_file.isOpen())
         return true;
-    return m_file.flush();
+    if (::fsync(m_file.handle()) != 0) {
+        m_error = systemErrorText(errno);
+        return false;
+    }
+    return true;
 }
 
 bool FileStore::loadImage()
@@ -332,56 +360,277 @@ QString findFileNoCase(const QString& dir, const QString& name)
     return {};
 }
 
+// --- replacing files --------------------------------------------------------------------------
+
+namespace {
+
+QString randomTag()
+{
+    return QStringLiteral("%1-%2")
+        .arg(qint64(::getpid()))
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// ".<base>.<pid>-<8 hex digits>.<ext>"
+const QRegularExpression& stagingPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\.(.+)\\.(\\d+)-[0-9a-f]{8}\\.[A-Za-z0-9]+$"));
+    return re;
+}
+
+bool processGone(qint64 pid)
+{
+    if (pid <= 0 || pid == qint64(::getpid()))
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+QString baseOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+}
+
+QString journalName(const QString& tableDbf)
+{
+    return QLatin1Char('.') + baseOf(tableDbf) + QStringLiteral(".swap");
+}
+
+bool renameOver(const QString& from, const QString& to, QString* error)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot rename %1 to %2: %3").arg(from, to, systemErrorText(errno));
+    return false;
+}
+
+bool removeIfThere(const QString& path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+struct JournalStep
+{
+    QString fresh; // file name in the folder; empty: remove the target
+    QString target;
+};
+
+bool parseJournal(const QByteArray& text, std::vector<JournalStep>& steps)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3 || lines[0] != "vestara-swap 1")
+        return false;
+    bool ended = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.isEmpty() && ended)
+            continue;
+        if (ended)
+            return false;
+        if (line == "end") {
+            ended = true;
+            continue;
+        }
+        const QList<QByteArray> parts = line.split('\t');
+        const auto name = [](const QByteArray& b) { return QFile::decodeName(QByteArray::fromPercentEncoding(b)); };
+        const auto plain = [](const QString& n) { return !n.isEmpty() && !n.contains(QLatin1Char('/')) && n != QLatin1String("..") && n != QLatin1String("."); };
+        if (parts.size() == 3 && parts[0] == "R" && plain(name(parts[1])) && plain(name(parts[2])))
+            steps.push_back({name(parts[1]), name(parts[2])});
+        else if (parts.size() == 2 && parts[0] == "D" && plain(name(parts[1])))
+            steps.push_back({QString(), name(parts[1])});
+        else
+            return false;
+    }
+    return ended;
+}
+
+void runSteps(const QDir& folder, const std::vector<JournalStep>& steps)
+{
+    for (const JournalStep& s : steps) {
+        const QString target = folder.filePath(s.target);
+        if (s.fresh.isEmpty()) {
+            removeIfThere(target);
+        } else {
+            const QString fresh = folder.filePath(s.fresh);
+            if (QFileInfo::exists(fresh))
+                renameOver(fresh, target, nullptr);
+        }
+    }
+}
+
+} // namespace
+
+QString systemErrorText(int e)
+{
+    if (e == ENOSPC || e == EFBIG || e == EDQUOT)
+        return QStringLiteral("the disk is full");
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+void crashPoint(const char* point)
+{
+    static const QByteArray wanted = qgetenv("VESTARA_TEST_CRASH_AT");
+    if (!wanted.isEmpty() && wanted == point)
+        ::raise(SIGKILL);
+}
+
+bool syncPath(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+QString stagingBase(const QString& targetDbf)
+{
+    const QFileInfo info(targetDbf);
+    for (int i = 0; i < 100; ++i) {
+        const QString base = info.dir().filePath(QLatin1Char('.') + baseOf(targetDbf) + QLatin1Char('.') + randomTag());
+        bool taken = false;
+        for (const char* ext : {".dbf", ".fpt", ".dbt", ".cdx"})
+            taken = taken || QFileInfo::exists(base + QLatin1String(ext));
+        if (!taken)
+            return base;
+    }
+    return info.dir().filePath(QLatin1Char('.') + baseOf(targetDbf) + QLatin1Char('.') + randomTag());
+}
+
 QString temporarySibling(const QString& target)
 {
     const QFileInfo info(target);
+    const QString ext = info.suffix().isEmpty() ? QStringLiteral("tmp") : info.suffix();
     for (int i = 0; i < 100; ++i) {
         const QString candidate =
-            info.dir().filePath(QStringLiteral(".%1.%2.tmp")
-                                    .arg(info.fileName())
-                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            info.dir().filePath(QLatin1Char('.') + baseOf(target) + QLatin1Char('.') + randomTag() + QLatin1Char('.') + ext);
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
-    return target + QStringLiteral(".tmp");
+    return info.dir().filePath(QLatin1Char('.') + baseOf(target) + QLatin1Char('.') + randomTag() + QLatin1Char('.') + ext);
 }
 
-bool replaceFiles(const std::vector<std::pair<QString, QString>>& newAndTarget, QString* error)
+bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error)
 {
-    // Move every existing target aside first; only when all new files are in place are the
-    // old ones removed. Any failure puts the old files back and leaves the new ones aside.
-    std::vector<std::pair<QString, QString>> movedAside; // backup, target
-    std::vector<std::pair<QString, QString>> placed;     // fresh, target
-    auto rollback = [&]() {
-        for (auto it = placed.rbegin(); it != placed.rend(); ++it)
-            QFile::rename(it->second, it->first);
-        for (auto it = movedAside.rbegin(); it != movedAside.rend(); ++it)
-            QFile::rename(it->first, it->second);
+    const QFileInfo table(tableDbf);
+    const QDir folder = table.dir();
+    const QString folderPath = table.absolutePath();
+    auto giveUp = [&](const QString& why) {
+        for (const FileSwap& s : swaps)
+            if (!s.fresh.isEmpty())
+                QFile::remove(s.fresh);
+        if (error)
+            *error = why;
+        return false;
     };
-    for (const auto& [fresh, target] : newAndTarget) {
-        if (QFileInfo::exists(target)) {
-            const QString backup = temporarySibling(target);
-            if (!QFile::rename(target, backup)) {
-                if (error)
-                    *error = QStringLiteral("cannot move %1 aside").arg(target);
-                rollback();
-                return false;
-            }
-            movedAside.emplace_back(backup, target);
-        }
+    std::vector<JournalStep> steps;
+    for (const FileSwap& s : swaps) {
+        if (QFileInfo(s.target).absolutePath() != folderPath ||
+            (!s.fresh.isEmpty() && QFileInfo(s.fresh).absolutePath() != folderPath))
+            return giveUp(QStringLiteral("%1 is not beside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, tableDbf));
+        if (!s.fresh.isEmpty() && !QFileInfo::exists(s.fresh))
+            return giveUp(QStringLiteral("the new %1 is missing").arg(s.target));
+        if (!s.fresh.isEmpty() && !syncPath(s.fresh))
+            return giveUp(QStringLiteral("cannot flush %1 to the disk").arg(s.fresh));
+        steps.push_back({s.fresh.isEmpty() ? QString() : QFileInfo(s.fresh).fileName(), QFileInfo(s.target).fileName()});
     }
-    for (const auto& [fresh, target] : newAndTarget) {
-        if (!QFile::rename(fresh, target)) {
+    crashPoint("replace:staged");
+    const bool single = steps.size() == 1 && !steps[0].fresh.isEmpty();
+    const QString journal = folder.filePath(journalName(tableDbf));
+    if (!single) {
+        // File names percent-encoded: a name the user chose may hold any character.
+        const auto name = [](const QString& n) { return QFile::encodeName(n).toPercentEncoding(); };
+        QByteArray text = "vestara-swap 1\n";
+        for (const JournalStep& s : steps)
+            text += s.fresh.isEmpty() ? "D\t" + name(s.target) + '\n'
+                                      : "R\t" + name(s.fresh) + '\t' + name(s.target) + '\n';
+        text += "end\n";
+        const QString temp =
+            folder.filePath(QLatin1Char('.') + baseOf(tableDbf) + QLatin1Char('.') + randomTag() + QStringLiteral(".swap"));
+        QFile f(temp);
+        bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
+                       f.flush() && ::fsync(f.handle()) == 0;
+        f.close();
+        if (!written || !renameOver(temp, journal, nullptr)) {
+            QFile::remove(temp);
+            return giveUp(QStringLiteral("cannot write the journal of %1").arg(tableDbf));
+        }
+        syncFolder(folderPath);
+        crashPoint("replace:journal");
+    }
+    int done = 0;
+    for (const JournalStep& s : steps) {
+        const QString target = folder.filePath(s.target);
+        QString why;
+        const bool ok = s.fresh.isEmpty() ? removeIfThere(target) : renameOver(folder.filePath(s.fresh), target, &why);
+        if (!ok) {
+            if (done == 0 && single)
+                return giveUp(why);
             if (error)
-                *error = QStringLiteral("cannot rename %1 to %2").arg(fresh, target);
-            rollback();
+                *error = (why.isEmpty() ? QStringLiteral("cannot remove %1").arg(target) : why) +
+                         QStringLiteral(" (the next open of the table finishes the replacement)");
             return false;
         }
-        placed.emplace_back(fresh, target);
+        ++done;
+        const QByteArray point = "replace:renamed-" + QByteArray::number(done);
+        if (done < int(steps.size()))
+            crashPoint(point.constData());
     }
-    for (const auto& [backup, target] : movedAside)
-        QFile::remove(backup);
+    syncFolder(folderPath);
+    crashPoint(("replace:renamed-" + QByteArray::number(done)).constData());
+    if (!single) {
+        removeIfThere(journal);
+        syncFolder(folderPath);
+    }
     return true;
+}
+
+void recoverTableFiles(const QString& dbfPath)
+{
+    const QFileInfo info(dbfPath);
+    const QDir folder = info.dir();
+    if (!folder.exists())
+        return;
+    const QString base = baseOf(dbfPath);
+    const QString wantedJournal = QLatin1Char('.') + base + QStringLiteral(".swap");
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    bool changed = false;
+    for (const QString& e : entries) {
+        if (e.compare(wantedJournal, Qt::CaseInsensitive) != 0)
+            continue;
+        QFile f(folder.filePath(e));
+        std::vector<JournalStep> steps;
+        // A journal that is not whole was never committed: nothing was renamed yet.
+        if (f.open(QIODevice::ReadOnly) && parseJournal(f.read(64 * 1024), steps))
+            runSteps(folder, steps);
+        f.close();
+        syncFolder(info.absolutePath());
+        removeIfThere(folder.filePath(e));
+        changed = true;
+    }
+    for (const QString& e : entries) {
+        const QRegularExpressionMatch m = stagingPattern().match(e);
+        if (m.hasMatch() && m.captured(1).compare(base, Qt::CaseInsensitive) == 0 &&
+            processGone(m.captured(2).toLongLong()) && QFileInfo::exists(folder.filePath(e))) {
+            removeIfThere(folder.filePath(e));
+            changed = true;
+        }
+    }
+    if (changed)
+        syncFolder(info.absolutePath());
 }
 
 } // namespace xbase

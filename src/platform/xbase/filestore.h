@@ -59,7 +59,10 @@ public:
     const std::uint8_t* view(std::int64_t off, std::int64_t len, bool sequential = false);
     bool write(std::int64_t off, const void* src, std::int64_t len);
     bool resize(std::int64_t newSize);
+    // Flushes the file to the disk (fsync).
     bool sync();
+    // The last write failed because the disk (or the process's file size limit) is full.
+    bool diskFull() const { return m_diskFull; }
 
     // Prepares the mapping for a pass over the whole file: page tables are filled at once
     // rather than by one fault per page (Linux); scans then read the mapping too.
@@ -101,17 +104,53 @@ private:
     std::int64_t m_windowLen = 0;
     std::int64_t m_windowSize = 64 * 1024;
     QString m_error;
+    bool m_diskFull = false;
 };
 
 // The file in `dir` whose name equals `name` without regard to case ("" when none).
 // An exact match wins over a case-insensitive one.
 QString findFileNoCase(const QString& dir, const QString& name);
 
-// Replaces each target by its new file, all or nothing as far as the file system allows:
-// the targets are first moved aside, and moved back when any step fails.
-bool replaceFiles(const std::vector<std::pair<QString, QString>>& newAndTarget, QString* error);
+// --- replacing files without losing them ---------------------------------------------------
+// A table's file is rewritten under a staging name beside it and then renamed over the old
+// name in one step: a crash at any moment leaves the old file or the new one, never neither.
 
-// A path beside `target` that does not exist yet, for a file being rewritten.
+// A hidden name beside `target` for its new version while that is being written:
+// ".<table base name>.<process id>-<random>.<extension of target>". The next open of the table
+// removes such files once the process that made them is gone.
 QString temporarySibling(const QString& target);
+// The same for a whole table to be written beside `targetDbf`: a base name (no extension) to
+// which ".dbf", ".fpt" and ".cdx" are added.
+QString stagingBase(const QString& targetDbf);
+
+// One step of a replacement: `fresh` takes the name `target`; an empty `fresh` removes `target`.
+struct FileSwap
+{
+    QString fresh;
+    QString target;
+};
+
+// Puts new files in place of the files of the table `tableDbf` as one unit. The new files are
+// flushed to disk first; each is then renamed over its target and the folder flushed. When more
+// than one file changes, a journal beside the table (".<base>.swap") is made durable first, so
+// that a crash between two renames is finished by the table's next open. All files must lie in
+// the table's folder. On failure before any rename the fresh files are removed and nothing
+// changes; after the first rename the journal stays for the next open to finish.
+bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error);
+
+// Called before a table is opened or created: finishes a replacement of the table `dbfPath`
+// that a crash interrupted and removes staging files of that table whose process is gone.
+void recoverTableFiles(const QString& dbfPath);
+
+// Flushes a file's contents, or a folder's entries, to the disk.
+bool syncPath(const QString& path);
+bool syncFolder(const QString& folder);
+
+// Test hook: a process whose environment variable VESTARA_TEST_CRASH_AT equals `point` kills
+// itself there (SIGKILL), as a crash or a power cut would stop it.
+void crashPoint(const char* point);
+
+// The text of an operating-system error that the user can act on ("the disk is full").
+QString systemErrorText(int errnoValue);
 
 } // namespace xbase

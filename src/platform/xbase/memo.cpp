@@ -211,8 +211,11 @@ bool MemoFile::append(QByteArrayView data, std::uint32_t type, std::uint32_t& bl
         m_error = QStringLiteral("memo file full");
         return false;
     }
+    const Mark before = mark();
     if (!m_store->write(std::int64_t(start) * m_blockSize, bytes.constData(), bytes.size())) {
         m_error = m_store->lastError();
+        // A short write (the disk is full) leaves no part of the value behind.
+        m_store->resize(before.size);
         return false;
     }
     const std::uint32_t next = std::uint32_t(start + blocks);
@@ -227,6 +230,28 @@ bool MemoFile::append(QByteArrayView data, std::uint32_t type, std::uint32_t& bl
     }
     m_nextFree = next;
     block = start;
+    return true;
+}
+
+MemoFile::Mark MemoFile::mark() const
+{
+    return {m_nextFree, m_store->size()};
+}
+
+bool MemoFile::rollBack(const Mark& mark)
+{
+    if (mark.nextFree == m_nextFree && mark.size == m_store->size())
+        return true;
+    std::uint8_t h[4];
+    if (m_kind == MemoKind::Fpt)
+        putBe32(h, mark.nextFree);
+    else
+        put32(h, mark.nextFree);
+    if (!m_store->write(0, h, 4) || !m_store->resize(mark.size)) {
+        m_error = m_store->lastError();
+        return false;
+    }
+    m_nextFree = mark.nextFree;
     return true;
 }
 

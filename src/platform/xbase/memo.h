@@ -26,6 +26,15 @@ public:
     // Appends a value in new blocks (the old ones are left for pack/compress) and returns its
     // block number; an empty value needs no block (0). Data goes to disk before the header.
     bool append(QByteArrayView data, std::uint32_t type, std::uint32_t& block);
+    // Where the next value would go, and the file's length: with rollBack(), what an append
+    // that must be undone (its record could not be written) leaves behind is cut off again.
+    struct Mark
+    {
+        std::uint32_t nextFree = 0;
+        std::int64_t size = 0;
+    };
+    Mark mark() const;
+    bool rollBack(const Mark& mark);
 
     MemoKind kind() const { return m_kind; }
     int blockSize() const { return m_blockSize; }

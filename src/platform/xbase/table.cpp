@@ -64,6 +64,10 @@ int Table::fail(int code, const QString& text) const
 std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, int& code, QString& message)
 {
     const QFileInfo given(path);
+    // A replacement of this table's files that a crash interrupted is finished first.
+    recoverTableFiles(given.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0
+                          ? path
+                          : path + QStringLiteral(".dbf"));
     QString dbfPath;
     if (!given.suffix().isEmpty())
         dbfPath = findFileNoCase(given.path(), given.fileName());
@@ -237,6 +241,8 @@ int Table::closeFiles()
         code = flush();
     m_tags.clear();
     m_selected = nullptr;
+    if (m_index)
+        m_index->releaseReserve();
     m_index.reset();
     m_memo.reset();
     m_dbf.reset();

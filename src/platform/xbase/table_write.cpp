@@ -235,6 +235,17 @@ int Table::writeCurrent(bool appendNew)
             return c;
         }
     }
+    // Room for the index pages the new keys may need, before anything is written.
+    if (m_index && !m_tags.empty()) {
+        int pages = 0;
+        for (std::size_t i = 0; i < m_tags.size(); ++i)
+            if (newKeys[i] && newKeys[i] != oldKeys[i])
+                pages += std::max(1, m_index->depth(m_tags[i]->header())) + 1;
+        if (pages > 0 && !m_index->reserve(pages))
+            return fail(rc::ErrorWrite, QStringLiteral("cannot write %1: %2")
+                                            .arg(QFileInfo(m_indexPath).fileName(), m_index->lastError()));
+    }
+    const MemoFile::Mark memoMark = m_memo ? m_memo->mark() : MemoFile::Mark{};
     // Memos first: the record must never point at a block that is not on disk.
     for (std::size_t i = 0; i < m_pendingMemo.size(); ++i) {
         if (!m_pendingMemo[i])
@@ -243,18 +254,33 @@ int Table::writeCurrent(bool appendNew)
         if (!m_memo)
             return fail(rc::ErrorMemo, QStringLiteral("no memo file"));
         std::uint32_t block = 0;
-        if (!m_memo->append(*m_pendingMemo[i], f.type == 'M' ? 1 : 0, block))
-            return fail(rc::ErrorWrite, m_memo->lastError());
+        if (!m_memo->append(*m_pendingMemo[i], f.type == 'M' ? 1 : 0, block)) {
+            const QString memoError = m_memo->lastError();
+            m_memo->rollBack(memoMark);
+            return fail(rc::ErrorWrite,
+                        QStringLiteral("cannot write %1: %2")
+                            .arg(m_memoPath.isEmpty() ? m_alias : QFileInfo(m_memoPath).fileName(), memoError));
+        }
         setMemoPointer(m_record.data(), f, block);
     }
     const std::int64_t off =
         std::int64_t(m_header.headerLength) + std::int64_t(recno - 1) * m_header.recordLength;
-    if (!m_dbf->write(off, m_record.data(), m_header.recordLength))
-        return fail(rc::ErrorWrite, m_dbf->lastError());
+    const std::uint8_t eofMark = 0x1A;
+    if (!m_dbf->write(off, m_record.data(), m_header.recordLength) ||
+        (appendNew && !m_dbf->write(off + m_header.recordLength, &eofMark, 1))) {
+        const QString dbfError = m_dbf->lastError();
+        if (appendNew) {
+            // A short write (the disk is full) leaves no part of the new record: the file ends
+            // after the last whole record again, and its memos go too.
+            m_dbf->resize(off);
+            m_dbf->write(off, &eofMark, 1);
+            if (m_memo)
+                m_memo->rollBack(memoMark);
+        }
+        return fail(rc::ErrorWrite, QStringLiteral("cannot write %1: %2")
+                                        .arg(m_path.isEmpty() ? m_alias : QFileInfo(m_path).fileName(), dbfError));
+    }
     if (appendNew) {
-        const std::uint8_t eofMark = 0x1A;
-        if (!m_dbf->write(off + m_header.recordLength, &eofMark, 1))
-            return fail(rc::ErrorWrite, m_dbf->lastError());
         m_recordCount = recno;
         if (int c = writeHeaderCount(); c < 0)
             return c;
@@ -698,16 +724,16 @@ int Table::rebuildAll(bool dropDeleted, bool compactMemo)
                 return fail(rc::ErrorIndex, why);
         }
     } else {
-        std::vector<std::pair<QString, QString>> swaps;
+        std::vector<FileSwap> swaps;
         dbf.store->close();
-        swaps.emplace_back(dbf.path, m_path);
+        swaps.push_back({dbf.path, m_path});
         if (memoFile) {
             memoFile->store().close();
-            swaps.emplace_back(memo.path, m_memoPath);
+            swaps.push_back({memo.path, m_memoPath});
         }
         if (rebuildIndex) {
             index.store->close();
-            swaps.emplace_back(index.path, m_indexPath);
+            swaps.push_back({index.path, m_indexPath});
         }
         // Our own handles go first: some systems refuse to rename files that are open.
         m_dbf->close();
@@ -715,9 +741,7 @@ int Table::rebuildAll(bool dropDeleted, bool compactMemo)
             m_memo->store().close();
         if (rebuildIndex)
             m_index->store().close();
-        const bool replaced = replaceFiles(swaps, &why);
-        if (!replaced)
-            cleanup();
+        const bool replaced = replaceFiles(m_path, swaps, &why);
         tempPaths.clear();
         if (!m_dbf->reopen())
             return fail(rc::ErrorOpen, m_dbf->lastError());
@@ -830,9 +854,7 @@ int Table::reindex()
     } else {
         store->close();
         m_index->store().close();
-        const bool replaced = replaceFiles({{tmp, m_indexPath}}, &why);
-        if (!replaced)
-            QFile::remove(tmp);
+        const bool replaced = replaceFiles(m_path, {{tmp, m_indexPath}}, &why);
         if (!m_index->store().reopen() || !m_index->reload())
             return fail(rc::ErrorOpen, m_index->lastError());
         if (!replaced) {
