@@ -110,7 +110,7 @@ ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf)
     companion(fresh.memo, old.memo);
     companion(fresh.index, old.index);
     QString why;
-    if (fresh.dbf.isEmpty() || !xbase::replaceFiles(dbf, swaps, &why)) {
+    if (fresh.dbf.isEmpty() || !xbase::replaceFiles(dbf, swaps, &why, "put")) {
         RemoveFiles(fresh);
         return makeError(err::PermissionDenied, QStringLiteral("%1 tidak dapat diganti.").arg(dbf));
     }
@@ -195,6 +195,7 @@ RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandl
     const std::function<bool(int)> fill = how.fillInto(fresh);
     const RowsCopied copied = AppendRows(source, fresh, result.lastResult, fill, how.progress);
     result.rows = copied.rows;
+    xbase::crashPoint("restore:copied");
     if (copied.end == CopyEnd::RowFailed) {
         result.end = RestoreEnd::RowFailed;
         result.error = EngineError(engine);

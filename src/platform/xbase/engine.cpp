@@ -296,7 +296,7 @@ Table* Engine::create(const QString& path, const std::vector<FieldInfo>& fields,
         if (!old.isEmpty() && QFileInfo(old) != QFileInfo(memoPath))
             swaps.push_back({QString(), old});
     }
-    if (!replaceFiles(dbfPath, swaps, &why))
+    if (!replaceFiles(dbfPath, swaps, &why, "create"))
         return refuse(rc::ErrorCreate, why);
     return open(dbfPath);
 }

@@ -12,9 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(Q_OS_LINUX)
 #include <sys/mman.h>
-#endif
 
 #include "xbase/engine.h"
 
@@ -75,7 +73,7 @@ FileStore::~FileStore()
 void FileStore::unmap()
 {
     if (m_map) {
-        m_file.unmap(m_map);
+        ::munmap(m_map, std::size_t(m_mapSize));
         m_map = nullptr;
         m_mapSize = 0;
     }
@@ -103,7 +101,9 @@ bool FileStore::ensureMap(std::int64_t end)
     unmap();
     if (m_size <= 0)
         return false;
-    m_map = m_file.map(0, m_size);
+    // Mapped directly: writes go past QFile (pwrite), so its idea of the size may be stale.
+    void* p = ::mmap(nullptr, std::size_t(m_size), PROT_READ, MAP_SHARED, m_file.handle(), 0);
+    m_map = p == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(p);
     if (!m_map) {
         m_mapFailed = true;
         return false;
@@ -281,8 +281,8 @@ bool FileStore::resize(std::int64_t newSize)
         return false;
     if (newSize < m_mapSize)
         unmap(); // never leave mapped pages past the end of the file
-    if (!m_memoryOnly && !m_file.resize(newSize)) {
-        m_error = m_file.errorString();
+    if (!m_memoryOnly && ::ftruncate(m_file.handle(), off_t(newSize)) != 0) {
+        m_error = systemErrorText(errno);
         return false;
     }
     if (m_imageActive) {
@@ -371,10 +371,11 @@ QString randomTag()
         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
-// ".<base>.<pid>-<8 hex digits>.<ext>"
+// ".<base>.<pid>-<8 hex digits>.<ext>", and what is made beside such a staging table (its own
+// staging files and journal, which begin with one more dot).
 const QRegularExpression& stagingPattern()
 {
-    static const QRegularExpression re(QStringLiteral("^\\.(.+)\\.(\\d+)-[0-9a-f]{8}\\.[A-Za-z0-9]+$"));
+    static const QRegularExpression re(QStringLiteral("^\\.+(.+?)\\.(\\d+)-[0-9a-f]{8}(\\..*)?$"));
     return re;
 }
 
@@ -523,8 +524,9 @@ QString temporarySibling(const QString& target)
     return info.dir().filePath(QLatin1Char('.') + baseOf(target) + QLatin1Char('.') + randomTag() + QLatin1Char('.') + ext);
 }
 
-bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error)
+bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error, const char* label)
 {
+    const auto point = [label](const QByteArray& step) { crashPoint((QByteArray(label) + ':' + step).constData()); };
     const QFileInfo table(tableDbf);
     const QDir folder = table.dir();
     const QString folderPath = table.absolutePath();
@@ -547,7 +549,7 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
             return giveUp(QStringLiteral("cannot flush %1 to the disk").arg(s.fresh));
         steps.push_back({s.fresh.isEmpty() ? QString() : QFileInfo(s.fresh).fileName(), QFileInfo(s.target).fileName()});
     }
-    crashPoint("replace:staged");
+    point("staged");
     const bool single = steps.size() == 1 && !steps[0].fresh.isEmpty();
     const QString journal = folder.filePath(journalName(tableDbf));
     if (!single) {
@@ -569,7 +571,7 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
             return giveUp(QStringLiteral("cannot write the journal of %1").arg(tableDbf));
         }
         syncFolder(folderPath);
-        crashPoint("replace:journal");
+        point("journal");
     }
     int done = 0;
     for (const JournalStep& s : steps) {
@@ -585,12 +587,11 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
             return false;
         }
         ++done;
-        const QByteArray point = "replace:renamed-" + QByteArray::number(done);
         if (done < int(steps.size()))
-            crashPoint(point.constData());
+            point("renamed-" + QByteArray::number(done));
     }
     syncFolder(folderPath);
-    crashPoint(("replace:renamed-" + QByteArray::number(done)).constData());
+    point("renamed-" + QByteArray::number(done));
     if (!single) {
         removeIfThere(journal);
         syncFolder(folderPath);

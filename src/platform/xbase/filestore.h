@@ -136,7 +136,10 @@ struct FileSwap
 // that a crash between two renames is finished by the table's next open. All files must lie in
 // the table's folder. On failure before any rename the fresh files are removed and nothing
 // changes; after the first rename the journal stays for the next open to finish.
-bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error);
+// `label` names the operation in the test hook's points ("<label>:staged", "<label>:journal",
+// "<label>:renamed-<n>").
+bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error,
+                  const char* label = "replace");
 
 // Called before a table is opened or created: finishes a replacement of the table `dbfPath`
 // that a crash interrupted and removes staging files of that table whose process is gone.

@@ -741,7 +741,7 @@ int Table::rebuildAll(bool dropDeleted, bool compactMemo)
             m_memo->store().close();
         if (rebuildIndex)
             m_index->store().close();
-        const bool replaced = replaceFiles(m_path, swaps, &why);
+        const bool replaced = replaceFiles(m_path, swaps, &why, dropDeleted ? "pack" : "compress");
         tempPaths.clear();
         if (!m_dbf->reopen())
             return fail(rc::ErrorOpen, m_dbf->lastError());
@@ -854,7 +854,7 @@ int Table::reindex()
     } else {
         store->close();
         m_index->store().close();
-        const bool replaced = replaceFiles(m_path, {{tmp, m_indexPath}}, &why);
+        const bool replaced = replaceFiles(m_path, {{tmp, m_indexPath}}, &why, "reindex");
         if (!m_index->store().reopen() || !m_index->reload())
             return fail(rc::ErrorOpen, m_index->lastError());
         if (!replaced) {
