@@ -1,7 +1,10 @@
 // vestara-sampledb: lays down a sample settings folder and database.
 //
-//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--court-decisions N] [--seed S]
-//   vestara-sampledb --default-folders [--regulations N] [--court-decisions N] [--seed S]
+//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--court-decisions N] [--seed S] [RATES]
+//   vestara-sampledb --default-folders [--regulations N] [--court-decisions N] [--seed S] [RATES]
+//
+// RATES: [--kmk-decrees N] (600 weekly KMK rate decrees) [--bi-years N] (15 years of daily
+// Bank Indonesia rates).
 //
 // Explicit folders must be missing or empty. --default-folders uses the documents folder's
 // "Vestara 6.0" (database in its "Table"), and leaves an existing folder alone: it says so and
@@ -64,7 +67,13 @@ int main(int argc, char** argv)
                                       QStringLiteral("2000"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the generator (1)."),
                                      QStringLiteral("S"), QStringLiteral("1"));
-    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, courtOpt, seedOpt});
+    const QCommandLineOption kmkOpt(QStringLiteral("kmk-decrees"),
+                                    QStringLiteral("Number of weekly KMK rate decrees (600)."),
+                                    QStringLiteral("N"), QStringLiteral("600"));
+    const QCommandLineOption biOpt(QStringLiteral("bi-years"),
+                                   QStringLiteral("Years of daily Bank Indonesia rates (15)."),
+                                   QStringLiteral("N"), QStringLiteral("15"));
+    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, courtOpt, seedOpt, kmkOpt, biOpt});
     parser.process(app);
 
     bool ok = false;
@@ -83,9 +92,21 @@ int main(int argc, char** argv)
         complain(QStringLiteral("--seed takes a whole number"));
         return 2;
     }
+    const int kmkDecrees = parser.value(kmkOpt).toInt(&ok);
+    if (!ok || kmkDecrees < 0 || kmkDecrees > 5000) {
+        complain(QStringLiteral("--kmk-decrees takes a whole number from 0 to 5000"));
+        return 2;
+    }
+    const int biYears = parser.value(biOpt).toInt(&ok);
+    if (!ok || biYears < 0 || biYears > 15) {
+        complain(QStringLiteral("--bi-years takes a whole number from 0 to 15"));
+        return 2;
+    }
     sampledata::Options options;
     options.regulations = count;
     options.courtDecisions = decisions;
+    options.kmkDecrees = kmkDecrees;
+    options.biYears = biYears;
     options.seed = seed;
     options.progress = [](const QString& step) { say(QStringLiteral("  ") + step); };
 

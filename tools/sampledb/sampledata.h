@@ -29,6 +29,10 @@ struct Options
     int courtDecisions = 2000; // DFDATACOURT
     int articles = 500;        // DFARTIKEL
     std::uint64_t seed = 1;
+    // Exchange rates (rates.h): weekly decrees in DFKMK (each also a regulation in DFRULE) and
+    // years of Bank Indonesia's daily rates in DFBIDATA. 0 writes the tables empty.
+    int kmkDecrees = 0;
+    int biYears = 0;
     // The database folder that DBSOURCE names; empty means the folder the tables are written to
     // (differs when the folders are built elsewhere and moved into place afterwards).
     QString recordedDatabaseFolder;

@@ -4,6 +4,7 @@
 #include "common/tablecalls.h"
 #include "sampledb/attachments.h"
 #include "sampledb/libraries.h"
+#include "sampledb/rates.h"
 #include "sampledb/rng.h"
 #include "sampledb/sampledata.h"
 #include "sampledb/tablewriter.h"
@@ -505,6 +506,9 @@ ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& data
     const SampleData data = GenerateSampleData(options);
     xbase::Engine engine;
     if (ErrorInfo e = WriteRegulationTables(engine, databaseFolder, data))
+        return e;
+    if (ErrorInfo e =
+            WriteRateTables(engine, databaseFolder, options, std::int32_t(data.regulations.size()) + 1))
         return e;
     if (ErrorInfo e = WriteAttachmentHelpFile(databaseFolder, data))
         return e;

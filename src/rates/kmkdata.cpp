@@ -1,0 +1,226 @@
+#include "rates/kmkdata.h"
+
+#include "common/tablecalls.h"
+#include "common/yield.h"
+#include "rates/ratedates.h"
+
+#include <algorithm>
+
+namespace rates {
+
+using namespace vestara;
+
+namespace {
+
+QString rightTrimmed(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+// Dated rows in the asked order, undated rows after them.
+template <class Row, class Key> void sortByDate(std::vector<Row>& rows, Key key, bool descending)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const QDate& da = key(a);
+        const QDate& db = key(b);
+        if (da.isValid() != db.isValid())
+            return da.isValid();
+        if (!da.isValid())
+            return false;
+        return descending ? db < da : da < db;
+    });
+}
+
+} // namespace
+
+void SortDecrees(std::vector<KmkDecreeRow>& rows, KmkSortColumn column, bool descending)
+{
+    if (column == KmkSortColumn::Start)
+        sortByDate(
+            rows, [](const KmkDecreeRow& r) -> const QDate& { return r.start; }, descending);
+    else
+        sortByDate(
+            rows, [](const KmkDecreeRow& r) -> const QDate& { return r.end; }, descending);
+}
+
+KmkData::KmkData(ModDefinition& state) : m_state(state), m_tables(state) {}
+
+KmkData::~KmkData()
+{
+    close();
+}
+
+bool KmkData::open(ErrorInfo* failure)
+{
+    close();
+    ModDefinition& s = m_state;
+    ErrorInfo openFailure;
+    auto fail = [&]() {
+        close();
+        if (failure)
+            *failure = openFailure;
+        return false;
+    };
+    m_kmk = m_tables.open("DFKMK", openFailure);
+    if (!m_kmk)
+        return fail();
+    m_rule = m_tables.open("DFRULE", openFailure);
+    if (!m_rule)
+        return fail();
+    s.mainTable = m_kmk;
+    m_id = d4field(m_kmk, QStringLiteral("ID"));
+    m_start = d4field(m_kmk, QStringLiteral("TGLAWAL"));
+    m_end = d4field(m_kmk, QStringLiteral("TGLAKHIR"));
+    m_ruleId = d4field(m_kmk, QStringLiteral("IDPERATURAN"));
+    m_rates = d4field(m_kmk, QStringLiteral("DAFTARKURSKMK"));
+    m_number = d4field(m_rule, QStringLiteral("NOMORDOKUMEN"));
+    m_body = d4field(m_rule, QStringLiteral("BODYDOKUMEN"));
+    TagHandle ruleIds = d4tag(m_rule, QStringLiteral("ID_TG"));
+    if (!m_id || !m_start || !m_end || !m_ruleId || !m_rates || !m_number || !m_body || !ruleIds) {
+        openFailure = makeError(err::TableLayout,
+                                QStringLiteral("Tabel DFKMK atau DFRULE tidak memuat kolom yang diperlukan "
+                                               "(ID, TGLAWAL, TGLAKHIR, IDPERATURAN, DAFTARKURSKMK; "
+                                               "NOMORDOKUMEN, BODYDOKUMEN dan tag ID_TG)."));
+        return fail();
+    }
+    RelationHandle relation = m_tables.makeMainRelation(m_kmk);
+    if (!relation)
+        return fail();
+    if (!relate4createSlave(relation, m_rule, QStringLiteral("IDPERATURAN"), ruleIds))
+        return fail();
+    m_tables.optimise({m_kmk});
+    CodeBaseErrorPending(s.codeEngine);
+    return true;
+}
+
+void KmkData::close()
+{
+    m_tables.close();
+    m_kmk = m_rule = nullptr;
+    m_id = m_start = m_end = m_ruleId = m_rates = m_number = m_body = nullptr;
+}
+
+std::optional<std::vector<KmkDecreeRow>> KmkData::listDecrees(const ProgressFn& progress)
+{
+    ModDefinition& s = m_state;
+    const RelationHandle relation = s.mainRelation;
+    if (!isOpen() || !relation)
+        return std::nullopt;
+    s.lastResult = relate4querySet(relation, QString());
+    s.recordCount = std::max<std::int32_t>(0, relate4count(relation));
+    if (s.recordCount == 0)
+        return std::nullopt;
+    const std::int32_t total = s.recordCount;
+    std::vector<KmkDecreeRow> rows;
+    rows.reserve(std::size_t(total));
+    s.lastResult = relate4top(relation);
+    while (s.lastResult == 0) {
+        YieldToEventLoop();
+        if (s.mainRelation != relation || !isOpen())
+            break; // closed while the events ran
+        KmkDecreeRow row;
+        row.record = d4recNoLow(m_kmk);
+        row.id = f4long(m_id);
+        row.start = DateFromStored(ReadFieldText(m_start));
+        row.end = DateFromStored(ReadFieldText(m_end));
+        row.number = rightTrimmed(ReadFieldText(m_number));
+        rows.push_back(std::move(row));
+        if (progress)
+            progress(HalfEvenPercent(qint64(rows.size()), total));
+        s.lastResult = relate4skip(relation, 1);
+    }
+    SortDecrees(rows, KmkSortColumn::Start, true);
+    return rows;
+}
+
+std::optional<QString> KmkData::rateMemo(std::int32_t record)
+{
+    ModDefinition& s = m_state;
+    if (!m_kmk)
+        return std::nullopt;
+    s.lastResult = GoToRecord(m_kmk, record);
+    if (s.lastResult != 0) {
+        s.lastResult = code4errorCode(s.codeEngine, 0);
+        return std::nullopt;
+    }
+    return ReadMemoText(m_rates);
+}
+
+LegalBasis KmkData::legalBasis(std::int32_t record)
+{
+    ModDefinition& s = m_state;
+    LegalBasis basis;
+    if (!m_kmk)
+        return basis;
+    s.lastResult = GoToRecord(m_kmk, record);
+    if (s.lastResult != 0) {
+        s.lastResult = code4errorCode(s.codeEngine, 0);
+        return basis;
+    }
+    const std::int32_t id = f4long(m_ruleId);
+    RelationHandle relation = relate4init(m_rule);
+    if (!relation) {
+        basis.notice = {QStringLiteral("Error Membuka Dasar Hukum"), QStringLiteral("Error"),
+                        MessageIcon::Critical};
+        return basis;
+    }
+    s.lastResult = relate4querySet(relation, QStringLiteral("ID=") + IntegerLiteral(id));
+    s.lastResult = relate4top(relation);
+    if (s.lastResult == 0)
+        basis.rtf = ReadMemoBytes(m_body);
+    relate4freeVB(relation, 0);
+    basis.opened = true;
+    return basis;
+}
+
+std::int32_t KmkData::findDecreeValidOn(const QDate& date)
+{
+    ModDefinition& s = m_state;
+    if (!m_kmk || !date.isValid())
+        return 0;
+    RelationHandle relation = relate4init(m_kmk);
+    if (!relation)
+        return 0;
+    const QString key = StoredDate(date);
+    std::int32_t found = 0;
+    s.lastResult = relate4querySet(relation, QString());
+    s.lastResult = relate4sortSet(relation, QStringLiteral("DESCEND(TGLAWAL)"));
+    s.lastResult = relate4top(relation);
+    while (s.lastResult == 0) {
+        // Compared as the stored texts: a blank end date is below every key.
+        if (ReadFieldText(m_start) <= key && ReadFieldText(m_end) >= key) {
+            found = f4long(m_id);
+            break;
+        }
+        s.lastResult = relate4skip(relation, 1);
+    }
+    s.lastResult = relate4freeVB(relation, 0);
+    return found;
+}
+
+Notice KmkNotFoundNotice()
+{
+    return {QStringLiteral("Kurs KMK tidak ditemukan"), QStringLiteral("Info"), MessageIcon::Information};
+}
+
+KmkSearchOutcome SearchDecreeByDate(KmkData& data, const std::vector<KmkDecreeRow>& shownRows,
+                                    const QDate& date)
+{
+    KmkSearchOutcome outcome;
+    const std::int32_t id = data.findDecreeValidOn(date);
+    if (id != 0) {
+        for (std::size_t i = 0; i < shownRows.size(); ++i) {
+            if (shownRows[i].id == id) {
+                outcome.row = int(i);
+                return outcome;
+            }
+        }
+    }
+    outcome.notice = KmkNotFoundNotice();
+    return outcome;
+}
+
+} // namespace rates

@@ -1,0 +1,112 @@
+#pragma once
+// The decree rates of the Kurs KMK window: DFKMK (one record per decree: ID, TGLAWAL, TGLAKHIR,
+// IDPERATURAN, the rate list DAFTARKURSKMK) with DFRULE joined on IDPERATURAN through its tag
+// ID_TG (the decree's own number and text). DFKMK is `mainTable` and the relation
+// `mainRelation`; DFRULE is the window's own handle.
+#include "common/errors.h"
+#include "common/state.h"
+#include "rates/featuretables.h"
+#include "rates/notice.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace rates {
+
+// Percent of a fill done (0-100), called after every record.
+using ProgressFn = std::function<void(int percent)>;
+
+// One decree as the catalogue lists it. A decree without a start or end date keeps an invalid
+// date: its cell shows "-" and it sorts after every dated decree.
+struct KmkDecreeRow
+{
+    std::int32_t record = 0; // DFKMK record number
+    std::int32_t id = 0;
+    QDate start;    // TGLAWAL
+    QDate end;      // TGLAKHIR
+    QString number; // NOMORDOKUMEN of the decree in DFRULE, trailing blanks cut; empty when missing
+};
+
+enum class KmkSortColumn
+{
+    Start, // "Tgl Awal"
+    End,   // "Tgl Akhir"
+};
+
+// Stable: decrees with the same date keep their order. Undated decrees go last either way.
+void SortDecrees(std::vector<KmkDecreeRow>& rows, KmkSortColumn column, bool descending);
+
+// The decree's text for the legal-basis viewer.
+struct LegalBasis
+{
+    bool opened = false; // false: nothing to show, `notice` says why
+    QByteArray rtf;      // BODYDOKUMEN; empty when no regulation has the decree's IDPERATURAN
+    Notice notice;
+};
+
+class KmkData
+{
+public:
+    explicit KmkData(vestara::ModDefinition& state);
+    ~KmkData();
+    KmkData(const KmkData&) = delete;
+    KmkData& operator=(const KmkData&) = delete;
+
+    // Opens DFKMK and DFRULE, builds the relation and applies the memory optimisation. False when
+    // a table cannot be opened or the relation cannot be made; everything opened is closed again
+    // then, and `failure` names the table that failed (when the engine reports failed opens).
+    bool open(vestara::ErrorInfo* failure = nullptr);
+    // Frees the relation, closes both tables and undoes the optimisation.
+    void close();
+    bool isOpen() const { return m_tables.isOpen(); }
+    vestara::TableHandle ruleTable() const { return m_rule; }
+
+    // Every decree, newest start date first; nullopt (the catalogue keeps what it shows) when
+    // DFKMK has none. Yields to the event loop per decree.
+    std::optional<std::vector<KmkDecreeRow>> listDecrees(const ProgressFn& progress = {});
+
+    // DAFTARKURSKMK of a decree; nullopt when its record cannot be reached (`lastResult` then
+    // holds the engine's code, and the engine's error is cleared).
+    std::optional<QString> rateMemo(std::int32_t record);
+
+    // The decree's text: the DFRULE record whose ID is the decree's IDPERATURAN.
+    LegalBasis legalBasis(std::int32_t record);
+
+    // The ID of the decree valid on `date` (its first and last day count); of several, the one
+    // that starts latest. 0 when none is (a decree without an end date is never valid).
+    std::int32_t findDecreeValidOn(const QDate& date);
+
+private:
+    vestara::ModDefinition& m_state;
+    FeatureTables m_tables;
+    vestara::TableHandle m_kmk = nullptr;
+    vestara::TableHandle m_rule = nullptr;
+    vestara::FieldHandle m_id = nullptr;
+    vestara::FieldHandle m_start = nullptr;
+    vestara::FieldHandle m_end = nullptr;
+    vestara::FieldHandle m_ruleId = nullptr;
+    vestara::FieldHandle m_rates = nullptr;
+    vestara::FieldHandle m_number = nullptr;
+    vestara::FieldHandle m_body = nullptr;
+};
+
+// The KMK search's message when no decree is found.
+Notice KmkNotFoundNotice();
+
+// The search of the Kurs KMK window: the decree valid on `date`, found among the catalogue's rows
+// in their shown order. The row's index, or -1 with the not-found notice when no decree is valid
+// then or it is not among the rows.
+struct KmkSearchOutcome
+{
+    int row = -1;
+    Notice notice;
+};
+KmkSearchOutcome SearchDecreeByDate(KmkData& data, const std::vector<KmkDecreeRow>& shownRows,
+                                    const QDate& date);
+
+} // namespace rates
