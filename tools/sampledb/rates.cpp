@@ -6,6 +6,7 @@
 #include "common/tablecalls.h"
 #include "sampledb/rng.h"
 #include "sampledb/rtfbuilder.h"
+#include "sampledb/tablewriter.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
 #include "xbase/table.h"
@@ -132,36 +133,20 @@ std::size_t currencyIndex(const QString& code)
     return list.size();
 }
 
-xbase::FieldInfo fieldDef(const QByteArray& name, char type, int width = 0, int decimals = 0)
-{
-    xbase::FieldInfo f;
-    f.name = name;
-    f.type = type;
-    f.width = width;
-    f.decimals = decimals;
-    return f;
-}
-
-// Appends to one table and remembers the first failure.
-class Filler
+// Opens an existing table to append to it (the decrees join DFRULE after the regulations).
+class Appender
 {
 public:
-    Filler(xbase::Engine& engine, const QString& path) : m_engine(engine), m_path(path) {}
-    ~Filler()
+    Appender(xbase::Engine& engine, const QString& path) : m_engine(engine), m_path(path)
+    {
+        m_table = engine.open(path);
+        if (!m_table)
+            fail(QStringLiteral("cannot be opened (%1)").arg(engine.errorText()));
+    }
+    ~Appender()
     {
         if (m_table)
             m_engine.close(m_table);
-    }
-
-    bool create(const std::vector<xbase::FieldInfo>& fields)
-    {
-        m_table = m_engine.create(m_path, fields, xbase::TableFormat::FoxPro2);
-        return m_table || fail(QStringLiteral("cannot be created (%1)").arg(m_engine.errorText()));
-    }
-    bool open()
-    {
-        m_table = m_engine.open(m_path);
-        return m_table || fail(QStringLiteral("cannot be opened (%1)").arg(m_engine.errorText()));
     }
     xbase::Field* field(const char* name)
     {
@@ -183,17 +168,6 @@ public:
         if (ok())
             check(m_table->append());
     }
-    void tag(const char* name, const char* key)
-    {
-        if (!ok())
-            return;
-        xbase::TagInfo info;
-        info.name = QString::fromLatin1(name);
-        info.key = key;
-        if (!m_table->createTag(info))
-            fail(QStringLiteral("tag %1 could not be made (%2)")
-                     .arg(QLatin1String(name), m_engine.errorText()));
-    }
     ErrorInfo close()
     {
         if (m_table) {
@@ -206,11 +180,10 @@ public:
     }
 
 private:
-    bool fail(const QString& why)
+    void fail(const QString& why)
     {
         if (!m_error)
             m_error = makeError(vestara::err::TableWrite, QStringLiteral("%1 %2").arg(m_path, why));
-        return false;
     }
 
     xbase::Engine& m_engine;
@@ -305,9 +278,7 @@ QByteArray decreeBody(const KmkDecree& d)
 ErrorInfo appendDecreeRules(xbase::Engine& engine, const QString& databaseFolder,
                             const std::vector<KmkDecree>& decrees)
 {
-    Filler w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFRULE")));
-    if (!w.open())
-        return w.close();
+    Appender w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFRULE")));
     auto* id = w.field("ID");
     auto* number = w.field("NOMORDOKUM");
     auto* tgl = w.field("TGL");
@@ -340,24 +311,24 @@ ErrorInfo appendDecreeRules(xbase::Engine& engine, const QString& databaseFolder
 ErrorInfo writeKmk(xbase::Engine& engine, const QString& databaseFolder,
                    const std::vector<KmkDecree>& decrees)
 {
-    Filler w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFKMK")));
-    if (!w.create({fieldDef("ID", 'N', 10), fieldDef("TGLAWAL", 'D'), fieldDef("TGLAKHIR", 'D'),
-                   fieldDef("IDPERATURA", 'N', 10), fieldDef("DAFTARKURS", 'M')}))
-        return w.close();
+    Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFKMK")),
+             {fieldDef("ID", 'N', 10), fieldDef("TGLAWAL", 'D'), fieldDef("TGLAKHIR", 'D'),
+              fieldDef("IDPERATURA", 'N', 10), fieldDef("DAFTARKURS", 'M')},
+             xbase::TableFormat::FoxPro2);
     auto* id = w.field("ID");
     auto* start = w.field("TGLAWAL");
     auto* end = w.field("TGLAKHIR");
-    auto* rule = w.field("IDPERATURA");
-    auto* list = w.field("DAFTARKURS");
+    auto* rule = w.field("IDPERATURAN");
+    auto* list = w.field("DAFTARKURSKMK");
     for (const KmkDecree& d : decrees) {
         if (!w.start())
             break;
-        w.check(id->assignLong(d.id));
-        w.check(start->assignDate(xbase::julianFromQDate(d.start)));
-        w.check(end->assignDate(xbase::julianFromQDate(d.end)));
-        w.check(rule->assignLong(d.ruleId));
-        w.check(list->assignMemo(QStringView(KmkRateMemo(d))));
-        w.finish();
+        w.set(id, d.id);
+        w.date(start, d.start);
+        w.date(end, d.end);
+        w.set(rule, d.ruleId);
+        w.memo(list, KmkRateMemo(d));
+        w.finishRecord();
     }
     w.tag("ID_TG", "ID");
     return w.close();
@@ -365,20 +336,21 @@ ErrorInfo writeKmk(xbase::Engine& engine, const QString& databaseFolder,
 
 ErrorInfo writeBiCodes(xbase::Engine& engine, const QString& databaseFolder)
 {
-    Filler w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFBICODE")));
-    if (!w.create(
-            {fieldDef("KODE", 'C', 3), fieldDef("KETERANGAN", 'C', 50), fieldDef("SATUANMATA", 'N', 6)}))
-        return w.close();
+    Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFBICODE")),
+             {fieldDef("KODE", 'C', 3), fieldDef("KETERANGAN", 'C', 50), fieldDef("SATUANMATA", 'N', 6)},
+             xbase::TableFormat::FoxPro2);
     auto* code = w.field("KODE");
     auto* name = w.field("KETERANGAN");
-    auto* unit = w.field("SATUANMATA");
+    auto* unit = w.field("SATUANMATAUANG");
     for (const RateCurrency& c : RateCurrencies()) {
-        if (!c.inBiData || !c.inBiCodes || !w.start())
+        if (!c.inBiData || !c.inBiCodes)
             continue;
-        w.check(code->assign(QStringView(c.code)));
-        w.check(name->assign(QStringView(c.name)));
-        w.check(unit->assignLong(c.unit));
-        w.finish();
+        if (!w.start())
+            break;
+        w.set(code, c.code);
+        w.set(name, c.name);
+        w.set(unit, c.unit);
+        w.finishRecord();
     }
     w.tag("KODE_TG", "KODE");
     return w.close();
@@ -407,12 +379,11 @@ ErrorInfo writeBiData(xbase::Engine& engine, const QString& databaseFolder, cons
             rateSlots.push_back({c, banknote, int(fields.size())});
             const QByteArray stem = list[c].code.toLatin1() + (banknote ? "_K_" : "_");
             for (const char* role : {"JUAL", "BELI", "TNGH"})
-                fields.push_back(fieldDef(stem + role, 'N', 14, 2));
+                fields.push_back(fieldDef(QByteArray(stem + role).constData(), 'N', 14, 2));
         }
     }
-    Filler w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFBIDATA")));
-    if (!w.create(fields))
-        return w.close();
+    Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFBIDATA")), fields,
+             xbase::TableFormat::FoxPro2);
     auto* id = w.field("ID");
     auto* date = w.field("SHOWTGL");
     auto* year = w.field("TAHUN");
@@ -428,12 +399,12 @@ ErrorInfo writeBiData(xbase::Engine& engine, const QString& databaseFolder, cons
         if (!w.start())
             break;
         ++n;
-        w.check(id->assignLong(n));
-        w.check(date->assignDate(xbase::julianFromQDate(day)));
-        w.check(year->assignLong(day.year()));
-        w.check(month->assignLong(day.month()));
-        w.check(dayName->assign(QStringView(QString::fromLatin1(dayNames[day.dayOfWeek() - 1]))));
-        w.check(source->assign(QStringView(QStringLiteral("Bank Indonesia"))));
+        w.set(id, n);
+        w.date(date, day);
+        w.set(year, day.year());
+        w.set(month, day.month());
+        w.set(dayName, QString::fromLatin1(dayNames[day.dayOfWeek() - 1]));
+        w.set(source, QStringLiteral("Bank Indonesia"));
         // Banknote rates of a few currencies are not published on some days.
         Rng gaps = Rng::forItem(options.seed, std::uint64_t(day.toJulianDay()), 43);
         for (const Slot& s : rateSlots) {
@@ -455,7 +426,7 @@ ErrorInfo writeBiData(xbase::Engine& engine, const QString& databaseFolder, cons
             w.check(handles[std::size_t(s.field + 1)]->assignDouble(buy));
             w.check(handles[std::size_t(s.field + 2)]->assignDouble(mid));
         }
-        w.finish();
+        w.finishRecord();
     }
     return w.close();
 }
