@@ -392,6 +392,10 @@ TagHandle d4tag(TableHandle table, const QString& name)
     if (!table)
         return nullptr;
     xbase::Tag* tag = table->tag(QStringView(name));
+    // A compound index holds tag names of at most 10 characters; a longer name asked for (such as
+    // "IDNEGARA_TG") is the tag that bears its first 10, as with field names.
+    if (!tag && name.trimmed().size() > 10)
+        tag = table->tag(QStringView(name.trimmed()).left(10));
     if (!tag)
         table->engine().fail(xbase::rc::ErrorTagName,
                              QStringLiteral("no tag %1 in %2").arg(name, table->alias()));

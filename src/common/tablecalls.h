@@ -119,7 +119,9 @@ QString FormatDate(const QString& ccyymmdd, const QString& picture = QStringLite
 QString CopyCString(const char* text);
 
 // --- tags and seeks ------------------------------------------------------------------------------
-TagHandle d4tag(TableHandle table, const QString& name); // null (and an error) when missing
+// The named tag (case-insensitive; a name longer than 10 characters is matched on its first 10, the
+// most a compound index holds); null (and an error) when missing.
+TagHandle d4tag(TableHandle table, const QString& name);
 // Selects the tag for positioning; null selects record order. Returns 0.
 int d4tagSelect(TableHandle table, TagHandle tag);
 // Seeks on the selected tag: 0 found, 2 positioned after, 3 past the end, negative on error.

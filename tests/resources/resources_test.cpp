@@ -281,7 +281,7 @@ const Picture kPictures[] = {
     {"Face/CloseMSN.bmp", 13, 13}, // close button of the update pop-up (20 x 13 place)
     {"Face/about.jpg", 600, 374},  // the About box's client area
     {"Face/vestara.png", 256, 256}, {"Face/icon/IF.jpg", 48, 48},  {"Face/icon/NIF.jpg", 48, 48},
-    {"Face/icon/TM.jpg", 48, 48},   {"Face/icon/IFC.jpg", 48, 48},
+    {"Face/icon/TM.jpg", 48, 48},   {"Face/icon/IFC.jpg", 48, 48},  {"Face/icon/INDONESIA.png", 96, 64},
 };
 
 TEST(Pictures, LoadAtTheirLaidOutSize)

@@ -1,7 +1,7 @@
 // vestara-sampledb: lays down a sample settings folder and database.
 //
-//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--court-decisions N] [--seed S] [RATES]
-//   vestara-sampledb --default-folders [--regulations N] [--court-decisions N] [--seed S] [RATES]
+//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--court-decisions N] [--treaties N] [--seed S] [RATES]
+//   vestara-sampledb --default-folders [--regulations N] [--court-decisions N] [--treaties N] [--seed S] [RATES]
 //
 // RATES: [--kmk-decrees N] (600 weekly KMK rate decrees) [--bi-years N] (15 years of daily
 // Bank Indonesia rates).
@@ -73,7 +73,11 @@ int main(int argc, char** argv)
     const QCommandLineOption biOpt(QStringLiteral("bi-years"),
                                    QStringLiteral("Years of daily Bank Indonesia rates (15)."),
                                    QStringLiteral("N"), QStringLiteral("15"));
-    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, courtOpt, seedOpt, kmkOpt, biOpt});
+    const QCommandLineOption treatiesOpt(QStringLiteral("treaties"),
+                                         QStringLiteral("Number of treaties (0: one set per partner country)."),
+                                         QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, courtOpt, seedOpt, kmkOpt, biOpt,
+                       treatiesOpt});
     parser.process(app);
 
     bool ok = false;
@@ -102,11 +106,17 @@ int main(int argc, char** argv)
         complain(QStringLiteral("--bi-years takes a whole number from 0 to 15"));
         return 2;
     }
+    const int treaties = parser.value(treatiesOpt).toInt(&ok);
+    if (!ok || treaties < 0 || treaties > 1000000) {
+        complain(QStringLiteral("--treaties takes a whole number from 0 to 1000000"));
+        return 2;
+    }
     sampledata::Options options;
     options.regulations = count;
     options.courtDecisions = decisions;
     options.kmkDecrees = kmkDecrees;
     options.biYears = biYears;
+    options.treaties = treaties;
     options.seed = seed;
     options.progress = [](const QString& step) { say(QStringLiteral("  ") + step); };
 

@@ -33,6 +33,9 @@ struct Options
     // years of Bank Indonesia's daily rates in DFBIDATA. 0 writes the tables empty.
     int kmkDecrees = 0;
     int biYears = 0;
+    // Treaties of the treaty library; up to about 90 gives one set per partner country, more adds
+    // further protocols and older agreements.
+    int treaties = 0;
     // The database folder that DBSOURCE names; empty means the folder the tables are written to
     // (differs when the folders are built elsewhere and moved into place afterwards).
     QString recordedDatabaseFolder;

@@ -8,6 +8,7 @@
 #include "sampledb/rng.h"
 #include "sampledb/sampledata.h"
 #include "sampledb/tablewriter.h"
+#include "sampledb/treaties.h"
 #include "sampledb/wordindex.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
@@ -519,6 +520,9 @@ ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& data
     if (ErrorInfo e = WriteLibraryTables(engine, databaseFolder, options))
         return e;
     if (ErrorInfo e = WriteTaxForms(engine, databaseFolder))
+        return e;
+    report(options, QStringLiteral("treaties"));
+    if (ErrorInfo e = WriteTreatyTables(engine, databaseFolder, GenerateTreatyData(options.seed, options.treaties)))
         return e;
     report(options, QStringLiteral("settings"));
     const QString recorded =

@@ -4,12 +4,15 @@
 Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert. Run from anywhere:
     python3 tests/resources/generate/make_pictures.py
 Writes vestara.png (from vestara.svg), light.png, bell.png, icon3.ico, CloseMSN.bmp, about.jpg
-and icon/IF.jpg, icon/NIF.jpg, icon/TM.jpg, icon/IFC.jpg.
+and icon/IF.jpg, icon/NIF.jpg, icon/TM.jpg, icon/IFC.jpg, and icon/INDONESIA.png (drawn here
+without rsvg: the flag beside the partner's flag on the treaty window, in the look of the sample
+database's flags: a light sheen from the top left and a thin edge).
 """
 import os
 import struct
 import subprocess
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FACE = os.path.normpath(os.path.join(HERE, "..", "..", "..", "resources", "Face"))
@@ -172,8 +175,40 @@ def close_bitmap(path):
         f.write(header + info + data)
 
 
+def write_png(path, width, height, pixel):
+    """An RGB PNG of pixel(x, y) -> (r, g, b)."""
+    raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def indonesia_flag(path, width=96, height=64):
+    """Red over white, with the sheen and edge the sample flags carry."""
+    stops = [(0.0, (255, 255, 255, 46)), (0.45, (255, 255, 255, 0)), (0.55, (0, 0, 0, 18)), (1.0, (0, 0, 0, 34))]
+    def sheen(t):
+        for (t0, c0), (t1, c1) in zip(stops, stops[1:]):
+            if t <= t1:
+                k = 0 if t1 == t0 else (t - t0) / (t1 - t0)
+                return tuple(a + (b - a) * k for a, b in zip(c0, c1))
+        return stops[-1][1]
+    def pixel(x, y):
+        base = (206, 17, 38) if y < height // 2 else (255, 255, 255)
+        t = ((x + 0.5) * width + (y + 0.5) * height) / (width * width + height * height)
+        r, g, b, a = sheen(t)
+        colour = [round(c * (1 - a / 255) + s * a / 255) for c, s in zip(base, (r, g, b))]
+        if x in (0, width - 1) or y in (0, height - 1):
+            colour = [round(c * (1 - 70 / 255)) for c in colour]
+        return colour
+    write_png(path, width, height, pixel)
+
+
 def main():
     tmp = tempfile.mkdtemp()
+    os.makedirs(os.path.join(FACE, "icon"), exist_ok=True)
+    indonesia_flag(os.path.join(FACE, "icon", "INDONESIA.png"))
     run("rsvg-convert", "-w", "256", "-h", "256", os.path.join(FACE, "vestara.svg"), "-o",
         os.path.join(FACE, "vestara.png"))
     svg_to_png(LIGHT, os.path.join(FACE, "light.png"), 16)
