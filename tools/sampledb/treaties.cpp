@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/tablecalls.h"
 #include "sampledb/rng.h"
+#include "sampledb/tablewriter.h"
 #include "xbase/codepage.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
@@ -684,117 +685,11 @@ QByteArray TreatyBodyIndonesian(const TreatyData& data, const Treaty& t)
 
 // --- the tables ------------------------------------------------------------------------------------
 
-namespace {
-
-xbase::FieldInfo fieldDef(const char* name, char type, int width = 0)
-{
-    xbase::FieldInfo f;
-    f.name = name;
-    f.type = type;
-    f.width = width;
-    return f;
-}
-
-// One table being written; the first failure is kept and ends the writing.
-class TableWriter
-{
-public:
-    TableWriter(xbase::Engine& engine, const QString& path, const std::vector<xbase::FieldInfo>& fields)
-        : m_engine(engine), m_path(path), m_table(engine.create(path, fields, xbase::TableFormat::FoxPro2))
-    {
-        if (!m_table)
-            fail(QStringLiteral("cannot be created (%1)").arg(engine.errorText()));
-    }
-    ~TableWriter()
-    {
-        if (m_table)
-            m_engine.close(m_table);
-    }
-    xbase::Field* field(const char* name)
-    {
-        xbase::Field* f = m_table ? vestara::d4field(m_table, QString::fromLatin1(name)) : nullptr;
-        if (!f)
-            fail(QStringLiteral("has no field %1").arg(QLatin1String(name)));
-        return f;
-    }
-    bool start() { return !m_error && check(m_table->appendStart()) && check(m_table->blank()); }
-    void finish()
-    {
-        if (!m_error)
-            check(m_table->append());
-    }
-    void set(xbase::Field* f, std::int64_t n)
-    {
-        if (!m_error)
-            check(f->assignLong(n));
-    }
-    void set(xbase::Field* f, const QString& text)
-    {
-        if (!m_error)
-            check(f->assign(QStringView(text)));
-    }
-    void date(xbase::Field* f, const QDate& d)
-    {
-        if (!m_error)
-            check(f->assignDate(xbase::julianFromQDate(d)));
-    }
-    void memo(xbase::Field* f, const QByteArray& bytes)
-    {
-        if (!m_error)
-            check(f->assignMemo(QByteArrayView(bytes)));
-    }
-    void memo(xbase::Field* f, const QString& text)
-    {
-        if (!m_error)
-            check(f->assignMemo(QStringView(text)));
-    }
-    void tag(const char* name, const char* key)
-    {
-        if (m_error)
-            return;
-        xbase::TagInfo info;
-        info.name = QString::fromLatin1(name);
-        info.key = key;
-        if (!m_table->createTag(info))
-            fail(QStringLiteral("tag %1 could not be made (%2)").arg(QLatin1String(name), m_engine.errorText()));
-    }
-    ErrorInfo close()
-    {
-        if (m_table) {
-            const int rc = m_engine.close(m_table);
-            m_table = nullptr;
-            if (rc < 0)
-                fail(QStringLiteral("could not be closed (%1)").arg(m_engine.errorText()));
-        }
-        return m_error;
-    }
-
-private:
-    bool check(int rc)
-    {
-        if (rc < 0)
-            fail(QStringLiteral("could not be written (%1: %2)").arg(rc).arg(m_engine.errorText()));
-        return rc >= 0;
-    }
-    void fail(const QString& why)
-    {
-        if (!m_error)
-            m_error = makeError(vestara::err::TableWrite, QStringLiteral("%1 %2").arg(m_path, why));
-    }
-
-    xbase::Engine& m_engine;
-    QString m_path;
-    xbase::Table* m_table;
-    ErrorInfo m_error;
-};
-
-} // namespace
-
 ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder, const TreatyData& data)
 {
     {
-        TableWriter w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATYSTATUS")),
-                      {fieldDef("IDSTATUS", 'N', 2), fieldDef("NAMASTATUS", 'C', 30)});
+        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATYSTATUS")),
+                 {fieldDef("IDSTATUS", 'N', 2), fieldDef("NAMASTATUS", 'C', 30)}, xbase::TableFormat::FoxPro2);
         auto* id = w.field("IDSTATUS");
         auto* name = w.field("NAMASTATUSTREATY");
         for (int status = 1; status <= 4; ++status) {
@@ -802,15 +697,16 @@ ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder
                 break;
             w.set(id, status);
             w.set(name, TreatyStatusName(status));
-            w.finish();
+            w.finishRecord();
         }
         w.tag("IDSTATUS_T", "IDSTATUS");
         if (ErrorInfo e = w.close())
             return e;
     }
     {
-        TableWriter w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATYNEGARA")),
-                      {fieldDef("IDNEGARA", 'N', 5), fieldDef("NEGARA", 'C', 60), fieldDef("IMAGEFLAG", 'M')});
+        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATYNEGARA")),
+                 {fieldDef("IDNEGARA", 'N', 5), fieldDef("NEGARA", 'C', 60), fieldDef("IMAGEFLAG", 'M')},
+                 xbase::TableFormat::FoxPro2);
         auto* id = w.field("IDNEGARA");
         auto* name = w.field("NEGARA");
         auto* flag = w.field("IMAGEFLAG");
@@ -820,17 +716,18 @@ ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder
             w.set(id, c.id);
             w.set(name, c.name);
             w.memo(flag, FlagFile(c));
-            w.finish();
+            w.finishRecord();
         }
         w.tag("IDNEGARA_T", "IDNEGARA");
         if (ErrorInfo e = w.close())
             return e;
     }
     {
-        TableWriter w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATY")),
-                      {fieldDef("ID", 'N', 10), fieldDef("IDNEGARA", 'N', 5), fieldDef("IDSTATUS", 'N', 2),
-                       fieldDef("TANGGAL", 'D'), fieldDef("TGLEFEKTIF", 'D'), fieldDef("PERIHALDOK", 'M'),
-                       fieldDef("INDVER", 'N', 1), fieldDef("BODYENG", 'M'), fieldDef("BODYIND", 'M')});
+        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATY")),
+                 {fieldDef("ID", 'N', 10), fieldDef("IDNEGARA", 'N', 5), fieldDef("IDSTATUS", 'N', 2),
+                  fieldDef("TANGGAL", 'D'), fieldDef("TGLEFEKTIF", 'D'), fieldDef("PERIHALDOK", 'M'),
+                  fieldDef("INDVER", 'N', 1), fieldDef("BODYENG", 'M'), fieldDef("BODYIND", 'M')},
+                 xbase::TableFormat::FoxPro2);
         auto* id = w.field("ID");
         auto* country = w.field("IDNEGARA");
         auto* status = w.field("IDSTATUS");
@@ -853,7 +750,7 @@ ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder
             w.memo(english, TreatyBodyEnglish(data, t));
             if (t.indonesian)
                 w.memo(indonesian, TreatyBodyIndonesian(data, t));
-            w.finish();
+            w.finishRecord();
         }
         w.tag("ID_TG", "ID");
         if (ErrorInfo e = w.close())
