@@ -7,6 +7,5 @@ set(VESTARA_APP_LIBS vestara_shell vestara_regulations vestara_output vestara_se
 # The executable calls them in this order before start-up.
 set(VESTARA_APP_REGISTRATIONS
     "regulations/register.h=regulations::registerFeatures"
-    "output/register.h=output::registerFeatures"
     "search/services.h=search::registerSearchServices"
     "regulations/viewersregister.h=regulations::registerViewers")

@@ -15,8 +15,8 @@ struct ErrorInfo
     explicit operator bool() const { return failed(); }
 };
 
-// Error numbers. File errors keep the numbers users of the original program know from its
-// messages; the rest are our own.
+// Error numbers. File errors carry the long-standing numbers users recognise in the titles of
+// error messages (53: file not found, ...); the rest are our own.
 namespace err {
 enum : int
 {

@@ -1,9 +1,10 @@
 #pragma once
 // Small file and folder helpers shared by every subsystem.
 //
-// Paths are joined with "/" (the platform separator). Table and file names written by the
-// original program may differ in case from the files on disk, so lookups that name a file inside
-// a folder go through ResolvePath, which matches each missing part without regard to case.
+// Paths are joined with "/" (the platform separator). The data names its tables and files
+// without regard to case (it is written on systems that ignore case), so lookups that name a
+// file inside a folder go through ResolvePath, which matches each missing part without regard to
+// case.
 #include "common/errors.h"
 
 #include <QString>
@@ -47,8 +48,8 @@ QString FindInFolder(const QString& folder, const QString& name);
 // Starts the help program of the program folder: "VRHelp.exe" found case-insensitively (on
 // Linux also an executable "VRHelp"). An executable file is started with no arguments; a
 // non-executable "VRHelp.exe" is handed to the desktop's opener (which may know how to run it).
-// Without either: the warning "Help file doesn't exist", title "Missing Help File". Launch
-// failures are ignored, as the original ignored the shell's result.
+// Without either: the warning "Help file doesn't exist", title "Missing Help File". A help
+// program that exists but fails to start is not reported: the user can do nothing about it here.
 void OpenHelp();
 
 // Opens a file with the program the desktop associates with it (PDF attachments, tax forms,

@@ -2,8 +2,7 @@
 
 #include "common/state.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 
 namespace vestara {
 
@@ -15,7 +14,15 @@ MessageCapture*& currentCapture()
     return capture;
 }
 
-std::vector<MessageAnswer> buttonsOf(MessageButtons b)
+MessageSink& sink()
+{
+    static MessageSink installed;
+    return installed;
+}
+
+} // namespace
+
+std::vector<MessageAnswer> ButtonsOf(MessageButtons b)
 {
     switch (b) {
     case MessageButtons::Ok:
@@ -34,9 +41,9 @@ std::vector<MessageAnswer> buttonsOf(MessageButtons b)
     return {MessageAnswer::Ok};
 }
 
-MessageAnswer defaultOf(const MessageRequest& r)
+MessageAnswer DefaultButtonOf(const MessageRequest& r)
 {
-    const auto all = buttonsOf(r.buttons);
+    const auto all = ButtonsOf(r.buttons);
     if (r.defaultButton) {
         for (MessageAnswer a : all)
             if (a == *r.defaultButton)
@@ -45,46 +52,7 @@ MessageAnswer defaultOf(const MessageRequest& r)
     return all.front();
 }
 
-QMessageBox::StandardButton standardButton(MessageAnswer a)
-{
-    switch (a) {
-    case MessageAnswer::Ok:
-        return QMessageBox::Ok;
-    case MessageAnswer::Cancel:
-        return QMessageBox::Cancel;
-    case MessageAnswer::Yes:
-        return QMessageBox::Yes;
-    case MessageAnswer::No:
-        return QMessageBox::No;
-    case MessageAnswer::Retry:
-        return QMessageBox::Retry;
-    case MessageAnswer::Abort:
-        return QMessageBox::Abort;
-    case MessageAnswer::Ignore:
-        return QMessageBox::Ignore;
-    }
-    return QMessageBox::Ok;
-}
-
-QMessageBox::Icon standardIcon(MessageIcon i)
-{
-    switch (i) {
-    case MessageIcon::None:
-        return QMessageBox::NoIcon;
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Critical:
-        return QMessageBox::Critical;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-// What pressing Escape or the close box answers.
-MessageAnswer escapeOf(MessageButtons b)
+MessageAnswer EscapeButtonOf(MessageButtons b)
 {
     switch (b) {
     case MessageButtons::Ok:
@@ -97,8 +65,6 @@ MessageAnswer escapeOf(MessageButtons b)
         return MessageAnswer::Cancel;
     }
 }
-
-} // namespace
 
 MessageCapture::MessageCapture() : m_outer(currentCapture())
 {
@@ -118,29 +84,24 @@ MessageAnswer MessageCapture::take(const MessageRequest& request)
         m_answers.pop_front();
         return a;
     }
-    return defaultOf(request);
+    return DefaultButtonOf(request);
+}
+
+void SetMessageSink(MessageSink s)
+{
+    sink() = std::move(s);
 }
 
 MessageAnswer ShowMessage(const MessageRequest& request)
 {
     if (MessageCapture* capture = currentCapture())
         return capture->take(request);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return defaultOf(request); // no widgets (tools): nothing can be shown
-
-    QMessageBox box(standardIcon(request.icon),
-                    request.title.isEmpty() ? DefaultMessageTitle() : request.title, request.text,
-                    QMessageBox::NoButton, request.parent);
-    for (MessageAnswer a : buttonsOf(request.buttons))
-        box.addButton(standardButton(a));
-    box.setDefaultButton(standardButton(defaultOf(request)));
-    box.setEscapeButton(standardButton(escapeOf(request.buttons)));
-    const int pressed = box.exec();
-    MessageAnswer answer = escapeOf(request.buttons);
-    for (MessageAnswer a : buttonsOf(request.buttons))
-        if (pressed == standardButton(a))
-            answer = a;
-    return answer;
+    if (!sink())
+        return DefaultButtonOf(request);
+    MessageRequest shown = request;
+    if (shown.title.isEmpty())
+        shown.title = DefaultMessageTitle();
+    return sink()(shown);
 }
 
 MessageAnswer ShowMessage(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons,

@@ -1,6 +1,8 @@
 #pragma once
 // Every message box of the program goes through ShowMessage, so that tests can capture the
-// messages and script the answers (MessageCapture) instead of blocking on a modal box.
+// messages and script the answers (MessageCapture) instead of blocking on a modal box. The box
+// itself is drawn by a sink that the application shell installs at start-up
+// (shell::InstallMessageBoxes); this layer knows no widgets.
 #include "common/errors.h"
 
 #include <QString>
@@ -53,8 +55,20 @@ struct MessageRequest
 };
 
 // Shows a modal message box and returns the button pressed (closing the box counts as the
-// Cancel/No/Ok button the box has for escape). Must run on the user-interface thread.
+// Cancel/No/Ok button the box has for escape). Must run on the user-interface thread. Without a
+// sink (the tools, which have no windows) the box's default button answers.
 MessageAnswer ShowMessage(const MessageRequest& request);
+
+// What shows a message box and answers with the button pressed.
+using MessageSink = std::function<MessageAnswer(const MessageRequest& request)>;
+// Installs the sink (an empty one removes it).
+void SetMessageSink(MessageSink sink);
+
+// The buttons of a box, left to right; the one Enter presses; the one Escape and the close box
+// press.
+std::vector<MessageAnswer> ButtonsOf(MessageButtons buttons);
+MessageAnswer DefaultButtonOf(const MessageRequest& request);
+MessageAnswer EscapeButtonOf(MessageButtons buttons);
 
 // Shorthand. `defaultButton` applies to boxes with several buttons.
 MessageAnswer ShowMessage(const QString& text, const QString& title, MessageIcon icon,

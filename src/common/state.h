@@ -117,8 +117,8 @@ struct ModDefinition
     std::int16_t pageUnit = 0; // page-setup unit: 1 inch, 2 centimetre
 
     // --- values that live on windows -----------------------------------------------------------------
-    // The original kept these in window properties. Two are needed by windows that cannot reach
-    // their holder, so they live here:
+    // These belong to windows rather than to the program. Two are needed by windows that cannot
+    // reach their holder, so they live here:
     //  - themeNumber: current theme "0".."7" (the main window's command bars hold it; document
     //    windows read it for their page colour);
     //  - compareBaseTitle: title of the first document of a comparison (the main window's tag).

@@ -1,7 +1,7 @@
 #include "docview/documentframe.h"
 
 #include "commandbars/toolbar.h"
-#include "output/hooks.h"
+#include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
 #include <QGuiApplication>
@@ -48,8 +48,7 @@ DocumentFrame::~DocumentFrame() = default;
 
 QVBoxLayout* DocumentFrame::buildClient(const QList<cmdbars::Item>& items)
 {
-    shell::MainWindowHost* host = shell::mainWindowHost();
-    m_bars->setIconStore(host ? &host->iconStore2() : &output::IconStore2());
+    m_bars->setIconStore(&shell::BarIcons());
 
     auto* layout = new QVBoxLayout(m_client);
     layout->setContentsMargins(0, 0, 0, 0);

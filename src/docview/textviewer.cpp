@@ -8,10 +8,11 @@
 #include "docview/documentbars.h"
 #include "docview/viewerrules.h"
 #include "output/fileexport.h"
-#include "output/frmpagedlg.h"
-#include "output/hooks.h"
 #include "output/output.h"
 #include "output/previewwindow.h"
+#include "output/printerhooks.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 #include "textcontrol/pagesetup.h"
 #include "textcontrol/textcontrol.h"
 
@@ -27,23 +28,12 @@ using namespace vestara;
 
 namespace {
 
-TextViewer::PopupRunner& popupRunner()
-{
-    static TextViewer::PopupRunner runner;
-    return runner;
-}
-
 QString notFoundText()
 {
     return QStringLiteral("Kata yang Anda cari tidak ditemukan.");
 }
 
 } // namespace
-
-void TextViewer::setPopupRunner(PopupRunner runner)
-{
-    popupRunner() = std::move(runner);
-}
 
 QList<Item> TextViewer::findBarItems()
 {
@@ -336,11 +326,12 @@ void TextViewer::updateControl(cmdbars::Control& c)
 void TextViewer::showContextMenu(const QPoint& globalPosition)
 {
     m_bars->updateStates();
-    const QList<Item> items = contextMenuItems();
-    if (popupRunner())
-        popupRunner()(*m_bars, items, globalPosition);
-    else
-        m_bars->showPopup(items, globalPosition);
+    shell::PopupChoice menu;
+    menu.bars = m_bars;
+    menu.owner = window();
+    menu.items = contextMenuItems();
+    menu.position = globalPosition;
+    shell::ChoosePopupItem(menu);
 }
 
 QString TextViewer::findText() const
@@ -462,32 +453,18 @@ void TextViewer::printDocument()
     if (!output::RunPrintDialog(printer, m_text->pageCount(), window()))
         return;
     QString error;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_text->print(&printer, &error);
-    QGuiApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        const shell::BusyPointer busy;
+        ok = m_text->print(&printer, &error);
+    }
     if (!ok)
         ShowMessage(error, DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, window());
 }
 
 void TextViewer::pageSetup()
 {
-    if (m_text->sectionCount() <= 1) {
-        output::ShowPageSetup(m_text);
-    } else {
-        // A document of several sections: the same dialog edits the caret's section only. It works
-        // on a copy of that section's page, which goes back into the section on OK.
-        textcontrol::TextControl section;
-        section.pagedDocument()->setDefaultPageSetup(m_text->pageSetup());
-        section.setPlainText(QString());
-        output::FrmPageDlg dialog(&section, md().pageUnit, window());
-        dialog.setWindowTitle(QStringLiteral("Pengaturan Halaman - Section %1/%2")
-                                  .arg(m_text->currentSection())
-                                  .arg(m_text->sectionCount()));
-        output::ThemeChildFrame(&dialog);
-        output::RunModal(dialog);
-        if (dialog.result() == QDialog::Accepted && !(section.pageSetup() == m_text->pageSetup()))
-            m_text->setPageSetup(section.pageSetup(), textcontrol::TextControl::Scope::CurrentSection);
-    }
+    output::ShowPageSetup(m_text);
     updatePagePane();
 }
 

@@ -132,11 +132,6 @@ public:
     void updatePagePane();
     void updateSectionPane();
 
-    // How the context menu is shown (tests replace it).
-    using PopupRunner = std::function<int(cmdbars::CommandBars& bars, const QList<cmdbars::Item>& items,
-                                          const QPoint& globalPosition)>;
-    static void setPopupRunner(PopupRunner runner);
-
 signals:
     // After a search that found nothing ("Kata yang Anda cari tidak ditemukan.").
     void notFound();

@@ -5,9 +5,9 @@
 #include "common/state.h"
 #include "common/yield.h"
 #include "markup/markuplabel.h"
-#include "output/dialogparts.h"
-#include "output/hooks.h"
 #include "output/regulationtext.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -23,6 +23,7 @@
 
 namespace output {
 
+using shell::SetButtonIcon;
 using vestara::MessageButtons;
 using vestara::MessageIcon;
 using vestara::ShowMessage;
@@ -34,6 +35,35 @@ constexpr int kHintIconHidden = 1620;
 // 5925 x 2575 twips.
 constexpr int kHintWidth = 395;
 constexpr int kHintHeight = 172;
+
+// The hint panel of an export dialog. `object` is what is exported ("dokumen", "katalog") and
+// `result` how the export is called at the end of the tips ("Ekspor Dokumen", "Ekspor Katalog").
+QString ExportHintMarkup(const QString& object, const QString& result)
+{
+    // These two dialogs have always set their emphasised runs with a blank between the attributes.
+    auto emphasised = [](const QString& text) {
+        return QStringLiteral("<Run Foreground='Red' FontWeight='Bold' TextDecorations='Underline'>") + text +
+               QStringLiteral("</Run>");
+    };
+    auto format = [&](const QString& name, const QString& option) {
+        return shell::hint::Tip(QStringLiteral("Untuk mengekspor ") + object +
+                                    QStringLiteral(" ke dalam format ") + name +
+                                    QStringLiteral(", pilih opsi ") + emphasised(option) +
+                                    QStringLiteral(", klik Tombol Ekspor kemudian tentukan lokasi untuk "
+                                                   "menyimpan hasil ") +
+                                    result + QStringLiteral("."),
+                                true);
+    };
+    return shell::hint::NoticePage(
+        QStringLiteral("Petunjuk :"),
+        {shell::hint::Tip(
+             QStringLiteral("Digunakan untuk mengekspor ") + object +
+                 QStringLiteral(" ke dalam format pdf maupun rtf yang kemudian dapat disimpan di "
+                                "lokasi yang diinginkan."),
+             false),
+         format(QStringLiteral("RTF"), QStringLiteral("Rich Text Format (RTF)")),
+         format(QStringLiteral("PDF"), QStringLiteral("Adobe PDF Files (PDF)"))});
+}
 
 QString startFolder()
 {
@@ -51,12 +81,9 @@ FormatExportDialog::FormatExportDialog(QWidget* owner, const QString& caption, c
                                        const QString& result, const QString& group, const QString& saveTitle)
     : QDialog(owner), m_saveTitle(saveTitle)
 {
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::ApplicationModal);
+    shell::MakeFixedDialog(this, QString(), caption);
 
-    m_markup = MakeNoticePanel(this, ExportHintMarkup(object, result), kHintHeight);
+    m_markup = shell::MakeNoticePanel(this, ExportHintMarkup(object, result), kHintHeight);
     m_markup->setFixedWidth(kHintWidth);
 
     m_page = new QFrame(this);
@@ -182,8 +209,9 @@ void FormatExportDialog::setWorking(bool working)
 
 QString FormatExportDialog::askFileName(ExportFormat format)
 {
-    SaveFileRequest request;
+    shell::FileChoice request;
     request.parent = this;
+    request.save = true;
     request.title = m_saveTitle;
     if (format == ExportFormat::Pdf) {
         request.filters = {QStringLiteral("Adobe PDF Files (*.pdf)")};
@@ -193,9 +221,9 @@ QString FormatExportDialog::askFileName(ExportFormat format)
         request.suffixes = {QStringLiteral("rtf")};
     }
     request.defaultSuffix = request.suffixes.constFirst();
-    request.directory = startFolder();
+    request.folder = startFolder();
     request.confirmOverwrite = true;
-    QString path = RunSaveDialog(request);
+    QString path = shell::ChooseFile(request);
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().isEmpty())
@@ -232,7 +260,7 @@ void FormatExportDialog::exportNow()
     QString error;
     bool ok = false;
     {
-        BusyPointer busy;
+        shell::BusyPointer busy;
         ok = writeExport(path, chosen, &error);
     }
     setWorking(false);

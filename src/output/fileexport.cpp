@@ -2,8 +2,8 @@
 
 #include "common/files.h"
 #include "common/messages.h"
-#include "output/dialogparts.h"
-#include "output/hooks.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 #include "textcontrol/textcontrol.h"
 
 #include <QDir>
@@ -86,8 +86,9 @@ void explainEnding(QWidget* window, const QString& fileName)
 
 QString AskExportFileName(QWidget* window)
 {
-    SaveFileRequest request;
+    shell::FileChoice request;
     request.parent = window;
+    request.save = true;
     request.title = QStringLiteral("Ekspor Dokumen");
     request.filters = {
         QStringLiteral("Microsoft Word (*.docx)"),  QStringLiteral("Microsoft Word 97-2003 (*.doc)"),
@@ -97,9 +98,9 @@ QString AskExportFileName(QWidget* window)
                         QStringLiteral("htm"),  QStringLiteral("txt"), QStringLiteral("pdf")};
     request.selectedFilter = 2;
     request.defaultSuffix = QStringLiteral("rtf");
-    request.directory = startFolder();
+    request.folder = startFolder();
     request.confirmOverwrite = true;
-    QString path = RunSaveDialog(request);
+    QString path = shell::ChooseFile(request);
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().isEmpty())
@@ -130,7 +131,7 @@ bool ExportDocument(QWidget* window, textcontrol::TextControl* document, QString
         error = QStringLiteral("Folder \"%1\" tidak ditemukan.")
                     .arg(QDir::toNativeSeparators(target.absolutePath()));
     if (error.isEmpty()) {
-        BusyPointer busy;
+        shell::BusyPointer busy;
         const textcontrol::IoResult result = document->save(fileName, FormatOfCode(code));
         if (!result.ok)
             error = result.error;

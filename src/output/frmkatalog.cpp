@@ -2,8 +2,8 @@
 
 #include "common/messages.h"
 #include "common/yield.h"
-#include "output/hooks.h"
 #include "output/pagepreview.h"
+#include "output/printerhooks.h"
 #include "output/progresspanel.h"
 
 #include <QPainter>

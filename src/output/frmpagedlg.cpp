@@ -1,12 +1,11 @@
 #include "output/frmpagedlg.h"
 
 #include "markup/markuplabel.h"
-#include "output/dialogparts.h"
+#include "shell/dialoghelpers.h"
 #include "textcontrol/pagesetup.h"
 #include "textcontrol/textcontrol.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -25,6 +23,24 @@ namespace {
 // 2145 twips.
 constexpr int kNoticeHeight = 143;
 constexpr int kFieldWidth = 72;
+
+// "Perhatian :" and the printer advice.
+QString PageSetupNoticeMarkup()
+{
+    return shell::hint::NoticePage(
+        QStringLiteral("Perhatian :"),
+        {shell::hint::Tip(
+             QStringLiteral("Seluruh dokumen pada Vestara 6.0 dapat ditampilkan dan dicetak dengan "
+                            "baik menggunakan default printer "
+                            "<Run Foreground='Red' FontWeight='Bold' TextDecorations='Underline'>"
+                            "Epson Stylus tipe apa saja</Run>."),
+             false),
+         shell::hint::Tip(
+             QStringLiteral("Informasi mengenai Setting Printer dapat Anda baca di : "
+                            "<Run FontWeight='Bold' TextDecorations='Underline'>User' Guide &gt;&gt; "
+                            "Pendahuluan &gt;&gt; Konfigurasi yang diperlukan</Run>."),
+             true)});
+}
 } // namespace
 
 QLineEdit* FrmPageDlg::makeField(const QString& objectName)
@@ -33,7 +49,7 @@ QLineEdit* FrmPageDlg::makeField(const QString& objectName)
     field->setObjectName(objectName);
     field->setFixedWidth(kFieldWidth);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->installEventFilter(this);
+    m_fields->watch(field);
     connect(field, &QLineEdit::textChanged, this, &FrmPageDlg::validate);
     return field;
 }
@@ -41,13 +57,10 @@ QLineEdit* FrmPageDlg::makeField(const QString& objectName)
 FrmPageDlg::FrmPageDlg(textcontrol::TextControl* pageDocument, int pageUnit, QWidget* parent)
     : QDialog(parent), m_document(pageDocument), m_unit(PageUnitOf(pageUnit))
 {
-    setObjectName(QStringLiteral("frmPageDlg"));
-    setWindowTitle(QStringLiteral("Pengaturan Halaman"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::ApplicationModal);
+    shell::MakeFixedDialog(this, QStringLiteral("frmPageDlg"), QStringLiteral("Pengaturan Halaman"));
+    m_fields = new shell::FieldBehaviour(this);
 
-    auto* notice = MakeNoticePanel(this, PageSetupNoticeMarkup(), kNoticeHeight);
+    auto* notice = shell::MakeNoticePanel(this, PageSetupNoticeMarkup(), kNoticeHeight);
 
     m_paper = new QComboBox(this);
     m_paper->setObjectName(QStringLiteral("cboPaperSize"));
@@ -105,10 +118,10 @@ FrmPageDlg::FrmPageDlg(textcontrol::TextControl* pageDocument, int pageUnit, QWi
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_ok->setDefault(true);
-    SetButtonIcon(m_ok, 1066);
+    shell::SetButtonIcon(m_ok, 1066);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    SetButtonIcon(m_cancel, 1602);
+    shell::SetButtonIcon(m_cancel, 1602);
     for (QPushButton* b : {m_ok, m_cancel})
         b->setMinimumWidth(88);
 
@@ -233,17 +246,6 @@ void FrmPageDlg::accept()
         m_document->setPageSetup(page, textcontrol::TextControl::Scope::WholeDocument);
     }
     QDialog::accept();
-}
-
-bool FrmPageDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* field = qobject_cast<QLineEdit*>(watched)) {
-            // After the click that gave the focus has placed the caret.
-            QTimer::singleShot(0, field, &QLineEdit::selectAll);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace output

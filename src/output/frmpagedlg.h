@@ -15,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace shell {
+class FieldBehaviour;
+}
+
 namespace output {
 
 class FrmPageDlg : public QDialog
@@ -46,9 +50,6 @@ public slots:
     // OK: writes the six values into the control and closes.
     void accept() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void load();
     void validate();
@@ -70,6 +71,7 @@ private:
     QRadioButton* m_landscape;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    shell::FieldBehaviour* m_fields;
     bool m_filling = false;
 };
 

@@ -2,8 +2,9 @@
 
 #include "common/messages.h"
 #include "common/state.h"
-#include "output/hooks.h"
 #include "output/pagepreview.h"
+#include "output/printerhooks.h"
+#include "shell/dialoghelpers.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -106,10 +107,12 @@ void FrmPrintPeraturan::printDocument()
         return;
     if (m_printer.docName().isEmpty())
         m_printer.setDocName(vestara::md().productTitle);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool ok = m_text.print(&m_printer, &error);
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        const shell::BusyPointer busy;
+        ok = m_text.print(&m_printer, &error);
+    }
     if (!ok)
         ShowMessage(QStringLiteral("Dokumen tidak dapat dicetak:\n%1").arg(error), QStringLiteral("Error"),
                     MessageIcon::Critical, vestara::MessageButtons::Ok, this);

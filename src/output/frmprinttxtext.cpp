@@ -2,9 +2,9 @@
 
 #include "commandbars/theme.h"
 #include "common/messages.h"
-#include "output/dialogparts.h"
-#include "output/hooks.h"
 #include "output/previewwindow.h"
+#include "output/printerhooks.h"
+#include "shell/dialoghelpers.h"
 #include "textcontrol/textcontrol.h"
 
 #include <QHBoxLayout>
@@ -116,7 +116,7 @@ FrmPrintTXText::FrmPrintTXText(textcontrol::TextControl* document, QWidget* pare
     const auto button = [this](const QString& name, const QString& caption, int icon) {
         auto* b = new QPushButton(caption, m_strip);
         b->setObjectName(name);
-        SetButtonIcon(b, icon);
+        shell::SetButtonIcon(b, icon);
         b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
@@ -328,7 +328,7 @@ void FrmPrintTXText::printDocument()
     QString error;
     bool ok = false;
     {
-        BusyPointer busy;
+        shell::BusyPointer busy;
         ok = m_document->print(&printer, &error);
     }
     if (!ok)

@@ -6,8 +6,11 @@
 #include "output/frmpagedlg.h"
 #include "output/frmprintperaturan.h"
 #include "output/frmprinttxtext.h"
-#include "output/hooks.h"
 #include "output/regulationtext.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
+#include "textcontrol/pageddocument.h"
+#include "textcontrol/pagesetup.h"
 #include "textcontrol/textcontrol.h"
 
 namespace output {
@@ -16,15 +19,15 @@ namespace {
 
 void runMaximised(QDialog& dialog)
 {
-    ThemeChildFrame(&dialog);
+    shell::ThemeChildFrame(&dialog);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    RunModal(dialog);
+    shell::RunModal(dialog);
 }
 
 void runDialog(QDialog& dialog)
 {
-    ThemeChildFrame(&dialog);
-    RunModal(dialog);
+    shell::ThemeChildFrame(&dialog);
+    shell::RunModal(dialog);
 }
 
 } // namespace
@@ -81,8 +84,23 @@ void ShowPageSetup(textcontrol::TextControl* document)
 {
     if (!document)
         return;
-    FrmPageDlg dialog(document, vestara::md().pageUnit, document->window());
+    if (document->sectionCount() <= 1) {
+        FrmPageDlg dialog(document, vestara::md().pageUnit, document->window());
+        runDialog(dialog);
+        return;
+    }
+    // A document of several sections: the same dialog edits the caret's section only. It works on
+    // a copy of that section's page, which goes back into the section on OK.
+    textcontrol::TextControl section;
+    section.pagedDocument()->setDefaultPageSetup(document->pageSetup());
+    section.setPlainText(QString());
+    FrmPageDlg dialog(&section, vestara::md().pageUnit, document->window());
+    dialog.setWindowTitle(QStringLiteral("Pengaturan Halaman - Section %1/%2")
+                              .arg(document->currentSection())
+                              .arg(document->sectionCount()));
     runDialog(dialog);
+    if (dialog.result() == QDialog::Accepted && !(section.pageSetup() == document->pageSetup()))
+        document->setPageSetup(section.pageSetup(), textcontrol::TextControl::Scope::CurrentSection);
 }
 
 } // namespace output

@@ -44,7 +44,8 @@ void ShowRegulationTextExport(QWidget* owner, const QTextDocument& document);
 
 // `frmPrintTXText`: print preview of the document in a text control; its zoom is left as it was.
 void ShowPreview(textcontrol::TextControl* document);
-// `frmPageDlg` on the control (`pageDocument`), in the unit `pageUnit` names.
+// `frmPageDlg` on the control (`pageDocument`), in the unit `pageUnit` names. In a document of
+// several sections it edits the caret's section ("Pengaturan Halaman - Section 2/3").
 void ShowPageSetup(textcontrol::TextControl* document);
 
 } // namespace output

@@ -3,9 +3,9 @@
 #include "commandbars/commandbars.h"
 #include "commandbars/theme.h"
 #include "commandbars/toolbar.h"
-#include "output/hooks.h"
 #include "output/pagepreview.h"
-#include "shell/host.h"
+#include "output/printerhooks.h"
+#include "shell/dialoghelpers.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -100,8 +100,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
         captioned(cmd::Close, QStringLiteral("Tutup")).separated(),
     };
     // The bar follows the theme: on a dark bar, the pictures drawn for dark bars.
-    shell::MainWindowHost* host = shell::mainWindowHost();
-    m_bars->setIconStore(host ? &host->iconStore2() : &IconStore2());
+    m_bars->setIconStore(&shell::BarIcons());
     m_bars->setExecuteHandler([this](int id) { onCommand(id); });
     m_toolbar = m_bars->addToolbar(QStringLiteral("Dokumen"), items, this);
     m_toolbar->setObjectName(QStringLiteral("BarsDokumen"));

@@ -11,13 +11,13 @@
 #include "docview/documentframe.h"
 #include "markup/imagestore.h"
 #include "markup/markuplabel.h"
-#include "output/hooks.h"
 #include "regulations/frmopensanding.h"
 #include "regulations/regulationactions.h"
 #include "regulations/regulationtextview.h"
 #include "regulations/regulationwindow.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
+#include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
 #include <QEvent>
@@ -52,8 +52,7 @@ Item withCaption(Item i)
 
 const cmdbars::IconStore* iconStore()
 {
-    shell::MainWindowHost* host = shell::mainWindowHost();
-    return host ? &host->iconStore2() : &output::IconStore2();
+    return &shell::BarIcons();
 }
 
 // The arrangement's icon, drawn framed in its checked state: menus show a checked item with an

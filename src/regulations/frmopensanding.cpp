@@ -4,8 +4,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
-#include "output/hooks.h"
-#include "shell/hintpanel.h"
+#include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
 #include <QApplication>
@@ -37,8 +36,7 @@ constexpr int kHintWidth = 179;
 
 const cmdbars::IconStore& icons()
 {
-    shell::MainWindowHost* host = shell::mainWindowHost();
-    return host ? host->dialogIconStore() : output::IconStore2();
+    return shell::DialogIcons();
 }
 
 QIcon icon(int id)

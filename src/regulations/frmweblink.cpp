@@ -10,8 +10,10 @@
 #include "docview/documentbars.h"
 #include "docview/documentcolumn.h"
 #include "docview/viewerrules.h"
-#include "output/hooks.h"
+#include "output/printerhooks.h"
 #include "regulations/attachmentviewers.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -491,14 +493,16 @@ void FrmWebLink::saveDocument()
     const QString page = m_view->currentPage();
     if (page.isEmpty())
         return;
-    output::SaveFileRequest request;
+    shell::FileChoice request;
     request.parent = this;
+    request.save = true;
     request.title = QStringLiteral("Simpan Dokumen");
     request.filters = {QStringLiteral("Hypertext Markup Language (*.htm *.html)")};
     request.suffixes = {QStringLiteral("htm")};
     request.defaultSuffix = QStringLiteral("htm");
-    request.directory = JoinPath(MyDocumentsPath(), QFileInfo(page).fileName());
-    QString path = output::RunSaveDialog(request);
+    request.folder = MyDocumentsPath();
+    request.name = QFileInfo(page).fileName();
+    QString path = shell::ChooseFile(request);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -522,9 +526,9 @@ void FrmWebLink::printPreview()
     dialog.setWindowTitle(QStringLiteral("Cetak Dokumen"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { m_view->printTo(target); });
-    output::ThemeChildFrame(&dialog);
+    shell::ThemeChildFrame(&dialog);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    output::RunModal(dialog);
+    shell::RunModal(dialog);
 }
 
 } // namespace regulations

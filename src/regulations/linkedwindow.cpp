@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
+#include "output/output.h"
 #include "regulations/linklists.h"
 #include "regulations/regulationactions.h"
 #include "regulations/services.h"
@@ -119,16 +120,10 @@ void FrmDisplayLink::execute(int id)
         showList(int(LinkListKind::Related));
         return;
     case 1048:
-        if (services().printDocument)
-            services().printDocument(this, *m_pane->textView()->document(), m_pane->shown().title());
-        else
-            ShowServiceNotAvailable(this);
+        output::ShowRegulationTextPreview(this, *m_pane->textView()->document());
         return;
     case 1009:
-        if (services().exportDocument)
-            services().exportDocument(this, *m_pane->textView()->document(), m_pane->shown().title());
-        else
-            ShowServiceNotAvailable(this);
+        output::ShowRegulationTextExport(this, *m_pane->textView()->document());
         return;
     case 1050:
         if (services().addFavorite) {

@@ -8,6 +8,7 @@
 #include "common/state.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
+#include "output/output.h"
 #include "regulations/catalogue.h"
 #include "regulations/documentpane.h"
 #include "regulations/favoritesbackup.h"
@@ -337,11 +338,8 @@ void FrmPeraturan::executeCommand(int id)
             refreshCatalogueGrid();
     };
     const QTextDocument* shownText = m_document ? m_document->textView()->document() : nullptr;
-    QString shownTitle = m_document ? m_document->shown().title() : QString();
-    if (s.secondaryWindowOpen && m_linked) {
+    if (s.secondaryWindowOpen && m_linked)
         shownText = m_linked->document()->textView()->document();
-        shownTitle = m_linked->document()->shown().title();
-    }
     if (const auto sort = SortForCommand(id)) {
         applySort(*sort);
         return;
@@ -375,10 +373,8 @@ void FrmPeraturan::executeCommand(int id)
         dialogService(services().searchHistory);
         return;
     case 1006:
-        if (services().printDocument && shownText)
-            services().printDocument(this, *shownText, shownTitle);
-        else
-            ShowServiceNotAvailable(this);
+        if (shownText)
+            output::ShowRegulationTextPreview(this, *shownText);
         return;
     case 1007:
         s.compareBaseTitle = m_document->shown().title();
@@ -391,26 +387,18 @@ void FrmPeraturan::executeCommand(int id)
         m_document->setFindBarVisible(!m_document->findBarVisible());
         return;
     case 1009:
-        if (services().exportDocument && shownText)
-            services().exportDocument(this, *shownText, shownTitle);
-        else
-            ShowServiceNotAvailable(this);
+        if (shownText)
+            output::ShowRegulationTextExport(this, *shownText);
         return;
     case 1010:
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(m_document->textView()->plainTextRichEdit());
         return;
     case 1011:
-        if (services().printCatalogue)
-            services().printCatalogue(this);
-        else
-            ShowServiceNotAvailable(this);
+        output::ShowCataloguePreview(this, QStringLiteral("Peraturan"));
         return;
     case 1012:
-        if (services().exportCatalogue)
-            services().exportCatalogue(this);
-        else
-            ShowServiceNotAvailable(this);
+        output::ShowCatalogueExport(this, QStringLiteral("Peraturan"));
         return;
     case 1021:
     case 1022:

@@ -1,9 +1,8 @@
 #pragma once
-// What the regulation windows ask of the parts of the program that are built apart from them:
-// the search dialogs, printing and export, the comparison, the favourites dialogs and the two
-// attachment viewers. Each is a slot that the owning subsystem fills when it registers; an empty
-// slot shows the one "not available in this version" message, so the windows never change when a
-// dialog arrives.
+// What the regulation windows ask of the parts of the program that stand above them: the search
+// dialogs, the comparison, the favourites dialogs and the two attachment viewers. Each is a slot
+// that the owning subsystem fills when it registers; an empty slot shows the one "not available
+// in this version" message. (Printing and export sit below the windows: they call output.h.)
 //
 //   regulations::services().search = [](QWidget* owner) { ...; return listChanged; };
 #include <QByteArray>
@@ -11,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 
-class QTextDocument;
 class QWidget;
 
 namespace regulations {
@@ -26,14 +24,8 @@ struct RegulationServices
     std::function<bool(QWidget* owner)> nextSearch;
     std::function<bool(QWidget* owner)> searchHistory;
 
-    // Print preview (1006) and export (1009) of a regulation text.
-    std::function<void(QWidget* owner, const QTextDocument& document, const QString& title)> printDocument;
-    std::function<void(QWidget* owner, const QTextDocument& document, const QString& title)> exportDocument;
     // Side-by-side comparison (1007): the first document's title and plain text.
     std::function<void(QWidget* owner, const QString& baseTitle, const QString& plainText)> compare;
-    // Catalogue print preview (1011) and export (1012) of `recordList`.
-    std::function<void(QWidget* owner)> printCatalogue;
-    std::function<void(QWidget* owner)> exportCatalogue;
 
     // Favourites: add a regulation (name proposed, its ID) and the manager. True when FAVORITE
     // changed, so the favourites tree is read again.

@@ -4,9 +4,10 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
-#include "search/dialogparts.h"
 #include "search/hintpages.h"
 #include "search/recordscan.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 #include "shell/hintpanel.h"
 #include "shell/host.h"
 
@@ -34,6 +35,14 @@ namespace search {
 using namespace vestara;
 
 namespace {
+
+// The name of a new folder; empty when the user cancelled.
+QString AskFolderName(QWidget* parent)
+{
+    return shell::AskText({parent, QStringLiteral("Buat Folder Baru"),
+                           QStringLiteral("Ketik nama folder pada kolom yang tersedia :"), QString()})
+        .value_or(QString());
+}
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kDocumentRole = Qt::UserRole + 1;
@@ -238,9 +247,8 @@ QHash<QString, QTreeWidgetItem*> FillFavoriteTree(QTreeWidget* tree, const Favor
 AddFavoriteDialog::AddFavoriteDialog(QWidget* owner, std::int32_t regulationId)
     : QDialog(owner), m_regulationId(regulationId), m_store(md())
 {
-    MakeFixedDialog(this, QStringLiteral("frmAddFavorite"), QStringLiteral("Tambah Favorites"));
-    const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = MakeHintPanel(this, 179, icons);
+    shell::MakeFixedDialog(this, QStringLiteral("frmAddFavorite"), QStringLiteral("Tambah Favorites"));
+    m_hints = shell::MakeHintPanel(this, 179);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -254,7 +262,7 @@ AddFavoriteDialog::AddFavoriteDialog(QWidget* owner, std::int32_t regulationId)
     m_new = new QPushButton(QStringLiteral("Buat Folder Baru"), page);
     m_new->setObjectName(QStringLiteral("cmdNew"));
     m_new->setAutoDefault(false);
-    SetButtonIcon(m_new, icons, 1608);
+    shell::SetButtonIcon(m_new, 1608);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(10, 10, 10, 10);
     pageLayout->setSpacing(5);
@@ -268,10 +276,10 @@ AddFavoriteDialog::AddFavoriteDialog(QWidget* owner, std::int32_t regulationId)
     newRow->addStretch(1);
     pageLayout->addLayout(newRow);
 
-    m_toggle = MakeHintToggle(this, icons);
-    m_save = MakeButton(this, QStringLiteral("Simpan"), QStringLiteral("cmdSimpan"), icons, 1603);
-    m_cancel = MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdBatal"), icons, 1602);
-    LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_save, m_cancel});
+    m_toggle = shell::MakeHintToggle(this);
+    m_save = shell::MakeButton(this, QStringLiteral("Simpan"), QStringLiteral("cmdSimpan"), 1603);
+    m_cancel = shell::MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdBatal"), 1602);
+    shell::LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_save, m_cancel});
 
     connect(m_new, &QPushButton::clicked, this, &AddFavoriteDialog::createFolder);
     connect(m_save, &QPushButton::clicked, this, &AddFavoriteDialog::saveDocument);
@@ -324,8 +332,7 @@ QString AddFavoriteDialog::selectedFolder()
 
 bool AddFavoriteDialog::createFolder()
 {
-    const QString name = AskText(this, QStringLiteral("Buat Folder Baru"),
-                                 QStringLiteral("Ketik nama folder pada kolom yang tersedia :"));
+    const QString name = AskFolderName(this);
     if (const NameProblem p = CheckFavoriteName(name); p != NameProblem::None) {
         folderNameProblem(this, p, MessageIcon::Warning);
         return false;
@@ -417,7 +424,7 @@ bool AddFavoriteDialog::saveDocument()
 
 void AddFavoriteDialog::hintToggled(bool shown)
 {
-    FitHintedDialog(this, m_hints, shown, QSize(shown ? 500 : 300, height()), m_tree);
+    shell::FitHintedDialog(this, m_hints, shown, QSize(shown ? 500 : 300, height()), m_tree);
 }
 
 // --- the manager's tree ---------------------------------------------------------------------------------
@@ -494,9 +501,8 @@ void FavoriteTreeWidget::dropEvent(QDropEvent* event)
 
 FavoriteManagerDialog::FavoriteManagerDialog(QWidget* owner) : QDialog(owner), m_store(md())
 {
-    MakeFixedDialog(this, QStringLiteral("frmManageFavorite"), QStringLiteral("Pengaturan Favorites"));
-    const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = MakeHintPanel(this, 211, icons);
+    shell::MakeFixedDialog(this, QStringLiteral("frmManageFavorite"), QStringLiteral("Pengaturan Favorites"));
+    m_hints = shell::MakeHintPanel(this, 211);
 
     auto* details = new QGroupBox(QStringLiteral("Informasi"), this);
     details->setObjectName(QStringLiteral("GBDetails"));
@@ -551,7 +557,7 @@ FavoriteManagerDialog::FavoriteManagerDialog(QWidget* owner) : QDialog(owner), m
                                                     {m_clear, 1605}, {m_move, 1609},   {m_close, 1602},
                                                     {m_up, 1610},    {m_down, 1611}};
     for (const auto& [button, id] : iconIds) {
-        SetButtonIcon(button, icons, id);
+        shell::SetButtonIcon(button, id);
         button->setAutoDefault(false);
     }
     m_up->setEnabled(false);
@@ -719,8 +725,7 @@ bool FavoriteManagerDialog::reportWriteFailure(const FavoriteResult& r)
 
 void FavoriteManagerDialog::createFolder()
 {
-    const QString name = AskText(this, QStringLiteral("Buat Folder Baru"),
-                                 QStringLiteral("Ketik nama folder pada kolom yang tersedia :"));
+    const QString name = AskFolderName(this);
     if (const NameProblem p = CheckFavoriteName(name); p != NameProblem::None) {
         folderNameProblem(this, p, MessageIcon::Critical);
         return;

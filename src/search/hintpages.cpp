@@ -1,10 +1,11 @@
 #include "search/hintpages.h"
 
-#include "search/dialogparts.h"
+#include "shell/dialoghelpers.h"
 #include "shell/hintpanel.h"
 
 namespace search {
 
+using shell::hint::Emphasis;
 using shell::hint::HelpPage;
 using shell::hint::Tip;
 

@@ -4,8 +4,9 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
-#include "search/dialogparts.h"
 #include "search/hintpages.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 #include "shell/hintpanel.h"
 
 #include <QCloseEvent>
@@ -27,13 +28,12 @@ using namespace vestara;
 
 namespace {
 
-QToolButton* navButton(const char* name, const QString& tip, const cmdbars::IconStore* icons, int icon,
-                       QWidget* parent)
+QToolButton* navButton(const char* name, const QString& tip, int icon, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
-    SetButtonIcon(b, icons, icon);
+    shell::SetButtonIcon(b, icon);
     b->setFixedSize(26, 24);
     return b;
 }
@@ -48,9 +48,8 @@ void fail(QWidget* parent, const QString& what, const QString& detail)
 
 SearchHistoryDialog::SearchHistoryDialog(QWidget* owner) : QDialog(owner)
 {
-    MakeFixedDialog(this, QStringLiteral("frmSearchHistory"), QStringLiteral("Riwayat Pencarian"));
-    const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = MakeHintPanel(this, 179, icons);
+    shell::MakeFixedDialog(this, QStringLiteral("frmSearchHistory"), QStringLiteral("Riwayat Pencarian"));
+    m_hints = shell::MakeHintPanel(this, 179);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -60,10 +59,10 @@ SearchHistoryDialog::SearchHistoryDialog(QWidget* owner) : QDialog(owner)
     m_details = MakeCriteriaDetails(page, &m_name);
     QGroupBox* details = m_details.box;
 
-    m_first = navButton("cmdFirst", QStringLiteral("Pertama"), icons, 1021, page);
-    m_previous = navButton("cmdPrevious", QStringLiteral("Sebelumnya"), icons, 1023, page);
-    m_next = navButton("cmdNext", QStringLiteral("Berikutnya"), icons, 1022, page);
-    m_last = navButton("cmdLast", QStringLiteral("Terakhir"), icons, 1024, page);
+    m_first = navButton("cmdFirst", QStringLiteral("Pertama"), 1021, page);
+    m_previous = navButton("cmdPrevious", QStringLiteral("Sebelumnya"), 1023, page);
+    m_next = navButton("cmdNext", QStringLiteral("Berikutnya"), 1022, page);
+    m_last = navButton("cmdLast", QStringLiteral("Terakhir"), 1024, page);
     m_info = new QLineEdit(page);
     m_info->setObjectName(QStringLiteral("txtInfo"));
     m_info->setReadOnly(true);
@@ -90,17 +89,17 @@ SearchHistoryDialog::SearchHistoryDialog(QWidget* owner) : QDialog(owner)
     m_backup->setObjectName(QStringLiteral("cmdBackup"));
     m_restore = new QPushButton(QStringLiteral("Restore"), page);
     m_restore->setObjectName(QStringLiteral("cmdRestore"));
-    SetButtonIcon(m_delete, icons, 1604);
-    SetButtonIcon(m_clear, icons, 1605);
-    SetButtonIcon(m_backup, icons, 1603);
-    SetButtonIcon(m_restore, icons, 1606);
+    shell::SetButtonIcon(m_delete, 1604);
+    shell::SetButtonIcon(m_clear, 1605);
+    shell::SetButtonIcon(m_backup, 1603);
+    shell::SetButtonIcon(m_restore, 1606);
     auto* actions = new QHBoxLayout;
     for (QPushButton* b : {m_delete, m_clear, m_backup, m_restore}) {
         b->setAutoDefault(false);
         actions->addWidget(b);
     }
 
-    m_flood = MakePercentBar(page);
+    m_flood = shell::MakePercentBar(page);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(10, 10, 10, 10);
     pageLayout->setSpacing(8);
@@ -110,10 +109,10 @@ SearchHistoryDialog::SearchHistoryDialog(QWidget* owner) : QDialog(owner)
     pageLayout->addWidget(m_flood);
     pageLayout->addStretch(1);
 
-    m_toggle = MakeHintToggle(this, icons);
-    m_open = MakeButton(this, QStringLiteral("Buka"), QStringLiteral("cmdBuka"), icons, 1005);
-    m_close = MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdTutup"), icons, 1602);
-    LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_open, m_close});
+    m_toggle = shell::MakeHintToggle(this);
+    m_open = shell::MakeButton(this, QStringLiteral("Buka"), QStringLiteral("cmdBuka"), 1005);
+    m_close = shell::MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdTutup"), 1602);
+    shell::LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_open, m_close});
 
     connect(m_first, &QToolButton::clicked, this, &SearchHistoryDialog::showFirst);
     connect(m_previous, &QToolButton::clicked, this, &SearchHistoryDialog::showPrevious);
@@ -228,7 +227,7 @@ void SearchHistoryDialog::openSaved()
     setBusy(true);
     std::optional<SearchHistory::Reopened> reopened;
     {
-        const BusyPointer pointer;
+        const shell::BusyPointer pointer;
         reopened = m_history->reopen([this](int p) { m_flood->setValue(p); });
     }
     setBusy(false);
@@ -253,7 +252,7 @@ void SearchHistoryDialog::deleteSaved()
     setBusy(true);
     ErrorInfo e;
     {
-        const BusyPointer pointer;
+        const shell::BusyPointer pointer;
         e = m_history->deleteCurrent();
     }
     setBusy(false);
@@ -273,13 +272,26 @@ void SearchHistoryDialog::clearHistory()
     setBusy(true);
     ErrorInfo e;
     {
-        const BusyPointer pointer;
+        const shell::BusyPointer pointer;
         e = m_history->clearListed();
     }
     setBusy(false);
     showRecord();
     if (e)
         ReportError(e, this);
+}
+
+QString SearchHistoryDialog::chooseTable(const QString& title, const QString& name, bool save)
+{
+    shell::FileChoice choice;
+    choice.parent = this;
+    choice.title = title;
+    choice.folder = MyDocumentsPath();
+    choice.name = name;
+    choice.filters = {QStringLiteral("Search History Table (*.dbf)")};
+    choice.suffixes = {QStringLiteral("dbf")};
+    choice.save = save;
+    return shell::ChooseFile(choice);
 }
 
 void SearchHistoryDialog::backupHistory()
@@ -289,8 +301,8 @@ void SearchHistoryDialog::backupHistory()
     setBusy(true);
     // Backups go to the documents folder by default, never into the program's own folders.
     const QString file =
-        ChooseTableFile(this, QStringLiteral("Backup Database Riwayat Pencarian"), MyDocumentsPath(),
-                        DefaultSavedBackupName(QDateTime::currentDateTime()) + QStringLiteral(".dbf"), true);
+        chooseTable(QStringLiteral("Backup Database Riwayat Pencarian"),
+                    DefaultSavedBackupName(QDateTime::currentDateTime()) + QStringLiteral(".dbf"), true);
     if (file.isEmpty()) {
         setBusy(false);
         return;
@@ -298,7 +310,7 @@ void SearchHistoryDialog::backupHistory()
     YieldToEventLoop(true);
     CopyResult r;
     {
-        const BusyPointer pointer;
+        const shell::BusyPointer pointer;
         r = m_history->backup(file, [this](int p) { return progress(p); });
     }
     setBusy(false);
@@ -330,8 +342,8 @@ void SearchHistoryDialog::restoreHistory()
     if (m_busy)
         return;
     setBusy(true);
-    const QString file = ChooseTableFile(this, QStringLiteral("Restore Database Riwayat Pencarian"),
-                                         MyDocumentsPath(), m_lastRestore, false);
+    const QString file =
+        chooseTable(QStringLiteral("Restore Database Riwayat Pencarian"), m_lastRestore, false);
     if (file.isEmpty()) {
         setBusy(false);
         return;
@@ -340,7 +352,7 @@ void SearchHistoryDialog::restoreHistory()
     YieldToEventLoop(true);
     CopyResult r;
     {
-        const BusyPointer pointer;
+        const shell::BusyPointer pointer;
         r = m_history->restore(file, [this](int p) { return progress(p); });
     }
     setBusy(false);
@@ -375,7 +387,7 @@ void SearchHistoryDialog::restoreHistory()
 
 void SearchHistoryDialog::hintToggled(bool shown)
 {
-    FitHintedDialog(this, m_hints, shown, QSize(shown ? 560 : 0, 0), m_name);
+    shell::FitHintedDialog(this, m_hints, shown, QSize(shown ? 560 : 0, 0), m_name);
 }
 
 void SearchHistoryDialog::reject()

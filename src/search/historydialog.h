@@ -1,7 +1,7 @@
 #pragma once
 // `frmSearchHistory` ("Riwayat Pencarian"): the saved search results of the open family, one row at
 // a time; reopening one as the catalogue, deleting one or all listed rows, backup and restore.
-#include "search/dialogparts.h"
+#include "search/criteriadetails.h"
 #include "search/savedresults.h"
 
 #include <QDialog>
@@ -72,6 +72,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The backup table to write or the table to restore from; empty when cancelled.
+    QString chooseTable(const QString& title, const QString& name, bool save);
     void showRecord();
     void clearView();
     void setBusy(bool busy);

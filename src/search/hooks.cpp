@@ -2,11 +2,12 @@
 
 #include "common/messages.h"
 #include "common/state.h"
-#include "search/dialogparts.h"
 #include "search/favoritedialogs.h"
 #include "search/historydialog.h"
 #include "search/savedialog.h"
 #include "search/searchdialog.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 
 namespace search {
 
@@ -23,8 +24,8 @@ template <class Dialog, class Load> bool runDialog(Dialog& dialog, Load&& load)
         s.formLoadFailed = false;
         return false;
     }
-    ThemeChildFrame(&dialog);
-    dialog.exec();
+    shell::ThemeChildFrame(&dialog);
+    shell::RunModal(dialog);
     return true;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// Keywords and the word indexes LISTISI (bodies) and LISTHAL (titles): how a typed keyword becomes
-// words, how a word becomes a seek key, and the lookups that turn words into regulation IDs.
+// Keywords and the word indexes LISTISI (bodies) and LISTHAL (titles): the lookups that turn the
+// words of a keyword (search/words.h forms them and their keys) into regulation IDs.
 //
 // An index entry holds one upper-case word (its first 50 characters) and the IDs of the
 // regulations whose stored text holds it, in decimal joined by ",". An ID written any other way
 // (sign, blanks, leading zeros) names no regulation and is ignored.
 #include "common/state.h"
+#include "search/words.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -25,20 +26,6 @@ enum class KeywordMethod
     Any     // "Atau": any word
 };
 
-// The 32 ASCII punctuation marks a keyword loses (codes 33-47, 58-64, 91-96, 123-126).
-const QString& KeywordPunctuation();
-// Every character of `marks` in `text` replaced by one blank.
-QString StripPunctuation(const QString& text, const QString& marks);
-// Leading and trailing blanks removed, runs of blanks reduced to one (only U+0020 counts).
-QString CollapseSpaces(const QString& text);
-// Repeats removed, first occurrence and order kept, exact comparison.
-QStringList UniqueIds(const QStringList& list);
-// The words of a keyword as typed: punctuation stripped, blanks collapsed, split; typed case and
-// repeats kept. Empty when the keyword holds no word.
-QStringList KeywordWords(const QString& keyword);
-// The seek key of a word on WORD_TG: upper case, blanks up to 50; a word of 50 characters or more
-// is sought by its first 50, which is what the index keeps of it.
-QString WordKey(const QString& word);
 // The IDs of a LIST memo, each once, ascending; pieces that are not plain decimal numbers are
 // left out.
 std::vector<std::int32_t> ParseIdList(QByteArrayView list);

@@ -2,9 +2,9 @@
 
 #include "common/messages.h"
 #include "common/state.h"
-#include "search/dialogparts.h"
 #include "search/hintpages.h"
 #include "search/savedresults.h"
+#include "shell/dialoghelpers.h"
 #include "shell/hintpanel.h"
 
 #include <QGridLayout>
@@ -23,9 +23,9 @@ using namespace vestara;
 
 SaveResultDialog::SaveResultDialog(QWidget* owner) : QDialog(owner)
 {
-    MakeFixedDialog(this, QStringLiteral("frmSavePencarian"), QStringLiteral("Simpan Hasil Pencarian"));
-    const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = MakeHintPanel(this, 179, icons);
+    shell::MakeFixedDialog(this, QStringLiteral("frmSavePencarian"),
+                           QStringLiteral("Simpan Hasil Pencarian"));
+    m_hints = shell::MakeHintPanel(this, 179);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -39,7 +39,7 @@ SaveResultDialog::SaveResultDialog(QWidget* owner) : QDialog(owner)
     m_details.method->setText(QStringLiteral("Kalimat"));
     QGroupBox* details = m_details.box;
 
-    m_flood = MakePercentBar(page);
+    m_flood = shell::MakePercentBar(page);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(10, 10, 10, 10);
     pageLayout->setSpacing(6);
@@ -50,10 +50,10 @@ SaveResultDialog::SaveResultDialog(QWidget* owner) : QDialog(owner)
     pageLayout->addWidget(m_flood);
     pageLayout->addStretch(1);
 
-    m_toggle = MakeHintToggle(this, icons);
-    m_save = MakeButton(this, QStringLiteral("Simpan"), QStringLiteral("cmdSimpan"), icons, 1603);
-    m_cancel = MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdBatal"), icons, 1602);
-    LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_save, m_cancel});
+    m_toggle = shell::MakeHintToggle(this);
+    m_save = shell::MakeButton(this, QStringLiteral("Simpan"), QStringLiteral("cmdSimpan"), 1603);
+    m_cancel = shell::MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdBatal"), 1602);
+    shell::LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_save, m_cancel});
 
     connect(m_save, &QPushButton::clicked, this, &SaveResultDialog::save);
     connect(m_cancel, &QPushButton::clicked, this, &SaveResultDialog::reject);
@@ -96,7 +96,7 @@ bool SaveResultDialog::save()
     m_flood->setValue(0);
     SaveResult r;
     {
-        const BusyPointer busy;
+        const shell::BusyPointer busy;
         r = SaveSearchResult(s, name, m_summary, m_moment, [this](int p) { m_flood->setValue(p); });
     }
     m_flood->setValue(0);
@@ -139,7 +139,7 @@ void SaveResultDialog::reject()
 
 void SaveResultDialog::hintToggled(bool shown)
 {
-    FitHintedDialog(this, m_hints, shown, QSize(shown ? 520 : 0, 0), m_name);
+    shell::FitHintedDialog(this, m_hints, shown, QSize(shown ? 520 : 0, 0), m_name);
 }
 
 } // namespace search

@@ -3,7 +3,7 @@
 // summary of the criteria that made it (the last search's, or those of the saved result that was
 // reopened after it).
 #include "search/criteria.h"
-#include "search/dialogparts.h"
+#include "search/criteriadetails.h"
 
 #include <QDateTime>
 #include <QDialog>

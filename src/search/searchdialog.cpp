@@ -4,10 +4,10 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
-#include "search/dialogparts.h"
 #include "search/hintpages.h"
 #include "search/searchrun.h"
-#include "shell/digitkeys.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 #include "shell/hintpanel.h"
 
 #include <QApplication>
@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,7 +27,6 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -134,7 +132,7 @@ void UpDown::step(int delta)
 SearchDialog::SearchDialog(QWidget* owner, Mode mode) : QDialog(owner), m_mode(mode)
 {
     const bool followUp = mode == Mode::FollowUp;
-    MakeFixedDialog(
+    shell::MakeFixedDialog(
         this, followUp ? QStringLiteral("frmNextSearchPeraturan") : QStringLiteral("frmSearchPeraturan"),
         followUp ? QStringLiteral("Pencarian Berikutnya") : QStringLiteral("Pencarian Dokumen"));
     build();
@@ -144,8 +142,7 @@ SearchDialog::~SearchDialog() = default;
 
 void SearchDialog::build()
 {
-    const cmdbars::IconStore* icons = DialogIcons();
-    m_hints = MakeHintPanel(this, kHintWidth, icons);
+    m_hints = shell::MakeHintPanel(this, kHintWidth);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -285,8 +282,8 @@ void SearchDialog::build()
     for (QRadioButton* b : {m_optPhrase, m_optAll, m_optAny})
         methodGroup->addButton(b);
 
-    m_flood = MakePercentBar(page);
-    m_toggle = MakeHintToggle(page, icons);
+    m_flood = shell::MakePercentBar(page);
+    m_toggle = shell::MakeHintToggle(page);
 
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(8, 8, 8, 8);
@@ -298,11 +295,11 @@ void SearchDialog::build()
     pageLayout->addWidget(m_flood);
     pageLayout->addStretch(1);
 
-    m_ok = MakeButton(this, QStringLiteral("Cari"), QStringLiteral("cmdOK"), icons, 1003);
-    m_stop = MakeButton(this, QStringLiteral("Stop"), QStringLiteral("cmdStop"), icons, 1601);
+    m_ok = shell::MakeButton(this, QStringLiteral("Cari"), QStringLiteral("cmdOK"), 1003);
+    m_stop = shell::MakeButton(this, QStringLiteral("Stop"), QStringLiteral("cmdStop"), 1601);
     m_stop->setEnabled(false);
-    m_close = MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdClose"), icons, 1602);
-    LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_ok, m_stop, m_close});
+    m_close = shell::MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdClose"), 1602);
+    shell::LayOutHintedDialog(this, m_hints, m_tabs, m_toggle, {m_ok, m_stop, m_close});
 
     connect(m_categories, &QListWidget::itemChanged, this, [this] { categoriesChanged(); });
     connect(m_types, &QListWidget::itemChanged, this, [this] { typesChanged(); });
@@ -317,8 +314,14 @@ void SearchDialog::build()
     connect(m_ok, &QPushButton::clicked, this, &SearchDialog::runSearch);
     connect(m_stop, &QPushButton::clicked, this, &SearchDialog::confirmStop);
     connect(m_close, &QPushButton::clicked, this, &SearchDialog::reject);
-    for (QLineEdit* e : {m_date1, m_date2, m_no1, m_no2})
-        e->installEventFilter(this);
+    auto* fields = new shell::FieldBehaviour(this);
+    // Fields are checked only while no search runs.
+    fields->setGate([this] { return m_searchStopped; });
+    const auto check = [this](QLineEdit* field) { leaveField(field); };
+    for (QLineEdit* e : {m_date1, m_date2})
+        fields->watch(e, check);
+    for (QLineEdit* e : {m_no1, m_no2})
+        fields->watch(e, check, shell::FieldBehaviour::DigitsOnly);
 }
 
 bool SearchDialog::load()
@@ -574,14 +577,14 @@ void SearchDialog::pickDate(QLineEdit* field)
 {
     const QDate current = ParseShortDate(field->text());
     const QDate chosen =
-        PickDate(field, current.isValid() ? current : m_upperLimit, m_lowerLimit, m_upperLimit);
+        shell::ChooseDate({field, current.isValid() ? current : m_upperLimit, m_lowerLimit, m_upperLimit});
     if (chosen.isValid())
         field->setText(FormatShortDate(chosen));
 }
 
 void SearchDialog::hintToggled(bool shown)
 {
-    FitHintedDialog(this, m_hints, shown, QSize(0, 0), m_keyword);
+    shell::FitHintedDialog(this, m_hints, shown, QSize(0, 0), m_keyword);
 }
 
 int SearchDialog::numberOf(QLineEdit* field) const
@@ -644,40 +647,6 @@ bool SearchDialog::leaveField(QLineEdit* field)
         return true;
     }
     return true;
-}
-
-bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        break;
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (!m_checkingField && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            m_searchStopped && edit->isEnabled())
-            QTimer::singleShot(0, this, [this, edit] {
-                if (m_checkingField || !m_searchStopped || !edit->isEnabled())
-                    return;
-                m_checkingField = true;
-                leaveField(edit);
-                m_checkingField = false;
-            });
-        break;
-    }
-    case QEvent::KeyPress:
-        if (edit == m_no1 || edit == m_no2) {
-            if (shell::RefuseNonDigitKey(static_cast<QKeyEvent*>(event)))
-                return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 SearchCriteria SearchDialog::criteria() const
@@ -779,7 +748,7 @@ void SearchDialog::runSearch()
         m_keyword->setEditText(typed);
     };
     SearchResult result = [&] {
-        const BusyPointer busy;
+        const shell::BusyPointer busy;
         return RunRegulationSearch(s, req, cb);
     }();
 

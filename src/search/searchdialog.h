@@ -124,7 +124,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -184,7 +183,6 @@ private:
     bool m_searchStopped = true;
     bool m_restoreOnClose = false;
     bool m_listChanged = false;
-    bool m_checkingField = false;
     int m_hitCount = 0;
     QDate m_lowerLimit; // the date fields' bounds: 1983-01-01 and `newestDate`, or the previous dates
     QDate m_upperLimit;

@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/state.h"
+#include "shell/dialoghelpers.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -24,19 +25,17 @@ QString AboutCaption(const QString& productTitle, const QString& version, const 
            QStringLiteral(" : ") + editionLabel + QStringLiteral(")");
 }
 
-FrmAboutVestara::FrmAboutVestara(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FrmAboutVestara::FrmAboutVestara(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmaboutVestara"));
+    const vestara::ModDefinition& state = vestara::md();
+    MakeFixedDialog(this, QStringLiteral("frmaboutVestara"),
+                    AboutCaption(state.productTitle, ProgramVersionText(), state.editionLabel));
     // 8985 x 5610 twips.
     setFixedSize(599, 374);
     const QString path =
         vestara::ResolvePath(vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Face/about.jpg")));
     if (!path.isEmpty())
         m_picture.load(path);
-    const vestara::ModDefinition& state = vestara::md();
-    setWindowTitle(AboutCaption(state.productTitle, ProgramVersionText(), state.editionLabel));
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

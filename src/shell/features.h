@@ -65,8 +65,9 @@ struct FeatureWindowSpec
     // WithTables only: opens the tables and builds `recordList`, reporting percent through
     // host.setLoadingProgress. False when it failed; it has then closed every table itself.
     std::function<bool(MainWindowHost& host)> prepareTables;
-    // Loads the window, not yet shown; a failure sets `formLoadFailed` (after reporting where its
-    // Part says so) or returns null. The window must not show itself.
+    // Loads the window, not yet shown; a failure sets `formLoadFailed` (after the window has said
+    // what went wrong, if its load reports failures) or returns null. The window must not show
+    // itself.
     std::function<std::unique_ptr<QWidget>(MainWindowHost& host)> loadWindow;
     // WithTables only: after a failed load, undoes the optimisation, frees the relation and closes
     // every table.

@@ -2,7 +2,7 @@
 
 #include "commandbars/iconstore.h"
 #include "markup/markuplabel.h"
-#include "shell/host.h"
+#include "shell/dialoghelpers.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -64,14 +64,19 @@ QString NoticePage(const QString& headingText, const QStringList& tips)
     return frameStart() + heading(headingText) + rules() + tipsAndEnd(tips);
 }
 
+QString Emphasis(const QString& text)
+{
+    return QStringLiteral("<Run Foreground='Red' FontWeight='Bold'TextDecorations='Underline'>") + text +
+           QStringLiteral("</Run>");
+}
+
 } // namespace hint
 
 namespace {
 
 const cmdbars::IconStore* defaultStore()
 {
-    MainWindowHost* host = mainWindowHost();
-    return host ? &host->dialogIconStore() : nullptr;
+    return &DialogIcons();
 }
 
 QToolButton* pagingButton(const QString& toolTip, QWidget* parent)

@@ -30,6 +30,8 @@ QString Tip(const QString& text, bool spaced);
 QString HelpPage(const QString& title, const QString& description, const QStringList& tips);
 // A one-page notice: the heading ("Perhatian :", "Keterangan :", "PERHATIAN :") above the rules.
 QString NoticePage(const QString& heading, const QStringList& tips);
+// An emphasised run of a tip: red, bold and underlined.
+QString Emphasis(const QString& text);
 } // namespace hint
 
 // Icon ids of the paging and toggle buttons in the second icon store.

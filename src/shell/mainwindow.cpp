@@ -10,6 +10,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "shell/aboutbox.h"
+#include "shell/choices.h"
 #include "shell/features.h"
 #include "shell/loadingpanel.h"
 #include "shell/mainribbon.h"
@@ -33,18 +34,6 @@ namespace shell {
 using namespace vestara;
 
 namespace {
-
-FrmMain::DialogRunner& dialogRunner()
-{
-    static FrmMain::DialogRunner runner;
-    return runner;
-}
-
-FrmMain::PopupChooser& popupChooser()
-{
-    static FrmMain::PopupChooser chooser;
-    return chooser;
-}
 
 constexpr int kHomePageDelayMs = 100;
 const QColor kClientColor(228, 236, 247);
@@ -117,16 +106,6 @@ FrmMain::~FrmMain()
     if (mainWindowHost() == this)
         setMainWindowHost(nullptr);
     runClosePath();
-}
-
-void FrmMain::setDialogRunner(DialogRunner runner)
-{
-    dialogRunner() = std::move(runner);
-}
-
-void FrmMain::setPopupChooser(PopupChooser chooser)
-{
-    popupChooser() = std::move(chooser);
 }
 
 void FrmMain::setWebPageOpener(std::function<void(const QUrl&)> opener)
@@ -403,27 +382,17 @@ void FrmMain::openDialog(const QString& name, bool testsLoadFailed)
         return;
     }
     themeChildFrame(dialog.get());
-    if (dialogRunner())
-        dialogRunner()(*dialog);
-    else
-        dialog->exec();
+    RunModal(*dialog);
 }
 
 int FrmMain::choosePopupItem(const QList<cmdbars::Item>& items)
 {
-    if (popupChooser())
-        return popupChooser()(items);
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("Popup"));
-    QHash<QAction*, int> ids;
-    for (const cmdbars::Item& item : items) {
-        if (item.beginGroup && !menu.isEmpty())
-            menu.addSeparator();
-        QAction* action = menu.addAction(m_im1.icon(item.id), item.caption);
-        ids.insert(action, item.id);
-    }
-    QAction* chosen = menu.exec(QCursor::pos());
-    return chosen ? ids.value(chosen, 0) : 0;
+    PopupChoice choice;
+    choice.owner = this;
+    choice.items = items;
+    choice.position = QCursor::pos();
+    choice.icons = &m_im1;
+    return ChoosePopupItem(choice);
 }
 
 void FrmMain::openHelp()

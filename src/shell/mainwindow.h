@@ -65,12 +65,8 @@ public:
     // opener yielding to the event loop) it waits a second rather than hold the opener up.
     void runUpdateCheck();
 
-    // Test seams: how modal dialogs are run (default exec()), how a pop-up menu's choice is made
-    // (default: a menu at the mouse), and how web pages are opened (default: the desktop's browser).
-    using DialogRunner = std::function<int(QDialog& dialog)>;
-    using PopupChooser = std::function<int(const QList<cmdbars::Item>& items)>;
-    static void setDialogRunner(DialogRunner runner);
-    static void setPopupChooser(PopupChooser chooser);
+    // Test seam: how web pages are opened (default: the desktop's browser). Dialogs and pop-up
+    // menus go through shell/choices.h.
     void setWebPageOpener(std::function<void(const QUrl&)> opener);
 
     // MainWindowHost.

@@ -5,23 +5,19 @@
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
-#include "shell/digitkeys.h"
-#include "shell/hintpanel.h"
-#include "shell/host.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -33,18 +29,6 @@ namespace {
 // Texts the dialog accepts (the table's widths); the amount has three digits.
 constexpr int kTextLimit = 225;
 constexpr int kAmountDigits = 3;
-
-FrmSetDB::FolderChooser& folderChooser()
-{
-    static FrmSetDB::FolderChooser chooser;
-    return chooser;
-}
-
-QString emphasis(const QString& text)
-{
-    return QStringLiteral("<Run Foreground='Red' FontWeight='Bold'TextDecorations='Underline'>") + text +
-           QStringLiteral("</Run>");
-}
 
 QLineEdit* textField(const char* name, QWidget* parent)
 {
@@ -60,9 +44,9 @@ QStringList SettingsHintPages()
 {
     const QString title = QStringLiteral("Konfigurasi");
     const QString description = QStringLiteral("Fitur ini digunakan untuk mengatur ") +
-                                emphasis(QStringLiteral("Konfigurasi Koneksi Internet")) +
+                                hint::Emphasis(QStringLiteral("Konfigurasi Koneksi Internet")) +
                                 QStringLiteral(" untuk keperluan Online Update dan mengatur ") +
-                                emphasis(QStringLiteral("Optimalisasi Penggunaan Memory")) +
+                                hint::Emphasis(QStringLiteral("Optimalisasi Penggunaan Memory")) +
                                 QStringLiteral(" pada database Vestara 6.0.");
     using hint::Tip;
     return {
@@ -75,7 +59,7 @@ QStringList SettingsHintPages()
              Tip(QStringLiteral(
                      "Secara default, konfigurasi koneksi internet pada Online Update Vestara 6.0 mengikuti "
                      "konfigurasi pada ") +
-                     emphasis(QStringLiteral("Browser Internet Explorer (IE) ")) + QStringLiteral("."),
+                     hint::Emphasis(QStringLiteral("Browser Internet Explorer (IE) ")) + QStringLiteral("."),
                  true),
              Tip(QStringLiteral(
                      "Jika Anda ingin melakukan perubahan pada konfigurasi koneksi internet, Anda disarankan "
@@ -98,7 +82,8 @@ QStringList SettingsHintPages()
             title, description,
             {Tip(QStringLiteral(
                      "Teknik ini biasanya ditujukan untuk penggunaan Multi-user atau Client-Server. ") +
-                     emphasis(QStringLiteral("Perhatikan ketersediaan Memory dalam menggunakan teknik ini")) +
+                     hint::Emphasis(
+                         QStringLiteral("Perhatikan ketersediaan Memory dalam menggunakan teknik ini")) +
                      QStringLiteral("."),
                  false),
              Tip(QStringLiteral(
@@ -109,16 +94,11 @@ QStringList SettingsHintPages()
     };
 }
 
-FrmSetDB::FrmSetDB(QWidget* parent, SecretKeyStore keys)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_keys(std::move(keys))
+FrmSetDB::FrmSetDB(QWidget* parent, SecretKeyStore keys) : QDialog(parent), m_keys(std::move(keys))
 {
-    setObjectName(QStringLiteral("frmSetDB"));
-    setWindowTitle(QStringLiteral("Konfigurasi"));
+    MakeFixedDialog(this, QStringLiteral("frmSetDB"), QStringLiteral("Konfigurasi"));
 
-    m_hints = new HintPanel(this);
-    m_hints->setFixedWidth(199); // 2980 twips
+    m_hints = MakeHintPanel(this, 199); // 2980 twips
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -251,19 +231,16 @@ FrmSetDB::FrmSetDB(QWidget* parent, SecretKeyStore keys)
     connect(m_browse, &QPushButton::clicked, this, &FrmSetDB::browse);
     connect(m_save, &QPushButton::clicked, this, &FrmSetDB::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    for (QLineEdit* e : {m_address, m_port, m_user, m_password, m_folder, m_amount})
-        e->installEventFilter(this);
+    auto* fields = new FieldBehaviour(this);
+    for (QLineEdit* e : {m_address, m_port, m_user, m_password, m_folder})
+        fields->watch(e);
+    fields->watch(
+        m_amount, [this](QLineEdit*) { checkAmountOnLeave(); }, FieldBehaviour::DigitsOnly);
 
-    MainWindowHost* host = mainWindowHost();
-    setIconStore(host ? &host->dialogIconStore() : nullptr);
+    setIconStore(&DialogIcons());
     // 9150 x 6180 twips, or what the fonts need.
     const QSize hint = sizeHint();
     setFixedSize(qMax(610, hint.width()), qMax(412, hint.height()));
-}
-
-void FrmSetDB::setFolderChooser(FolderChooser chooser)
-{
-    folderChooser() = std::move(chooser);
 }
 
 void FrmSetDB::setIconStore(const cmdbars::IconStore* store)
@@ -369,11 +346,7 @@ void FrmSetDB::proxyChosen(bool named)
 void FrmSetDB::browse()
 {
     const QString current = m_folder->text().trimmed();
-    QString chosen;
-    if (folderChooser())
-        chosen = folderChooser()(this, current);
-    else
-        chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Pilih Folder Database"), current);
+    const QString chosen = ChooseFolder({this, QStringLiteral("Pilih Folder Database"), current});
     if (!chosen.isEmpty())
         showFolder(WithTrailingSeparator(chosen));
 }
@@ -441,33 +414,6 @@ bool FrmSetDB::checkAmountOnLeave()
     m_amount->setFocus(Qt::OtherFocusReason);
     m_checkingAmount = false;
     return false;
-}
-
-bool FrmSetDB::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        // After the click that brought the focus has placed its cursor.
-        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        break;
-    case QEvent::FocusOut:
-        if (edit == m_amount && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [this] { checkAmountOnLeave(); });
-        break;
-    case QEvent::KeyPress:
-        if (edit == m_amount) {
-            if (shell::RefuseNonDigitKey(static_cast<QKeyEvent*>(event)))
-                return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace shell

@@ -29,9 +29,6 @@ class FrmSetDB : public QDialog
 {
     Q_OBJECT
 public:
-    // Chooses a folder, starting at `current`; empty when cancelled.
-    using FolderChooser = std::function<QString(QWidget* parent, const QString& current)>;
-
     explicit FrmSetDB(QWidget* parent = nullptr, vestara::SecretKeyStore keys = vestara::SecretKeyStore());
 
     // Reads DBSOURCE into the dialog and the optimisation values of the program-wide state. When the
@@ -39,8 +36,6 @@ public:
     bool load();
 
     void setIconStore(const cmdbars::IconStore* store);
-    // Tests replace the folder dialog.
-    static void setFolderChooser(FolderChooser chooser);
 
     SettingsFormValues values() const;
 
@@ -65,8 +60,6 @@ public:
     bool save();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showValues(const SettingsFormValues& v);
     void showFolder(const QString& folder);

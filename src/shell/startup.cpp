@@ -7,6 +7,7 @@
 #include "markup/imagestore.h"
 #include "shell/appsettings.h"
 #include "shell/mainwindow.h"
+#include "shell/messageboxes.h"
 #include "shell/startupfiles.h"
 #include "shell/themes.h"
 
@@ -83,6 +84,7 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
     };
     if (stop)
         *stop = StartupStop::None;
+    InstallMessageBoxes();
 
     const StartupState prepared = PrepareStartupState(env);
     if (prepared.stop == StartupStop::EngineStart) {

@@ -13,7 +13,8 @@
 #include "output/fileexport.h"
 #include "output/frmpagedlg.h"
 #include "output/frmprinttxtext.h"
-#include "output/hooks.h"
+#include "output/printerhooks.h"
+#include "shell/choices.h"
 #include "testsupport.h"
 #include "textcontrol/textcontrol.h"
 
@@ -90,7 +91,7 @@ protected:
     {
         resetModDefinition();
         md().productTitle = QStringLiteral("Vestara 6.0");
-        output::resetHooks();
+        output::resetPrinterHooks();
         // As the attachment viewer sets it up: printing through the printer dialog.
         TextViewerOptions options;
         options.printPath = PrintPath::PrinterDialog;
@@ -105,8 +106,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        output::resetHooks();
-        TextViewer::setPopupRunner({});
+        output::resetPrinterHooks();
         resetModDefinition();
     }
     TextViewer& viewer() { return *window->viewer(); }
@@ -120,6 +120,7 @@ protected:
         QTest::keyClicks(edit, word);
     }
     std::unique_ptr<TextViewerWindow> window;
+    shell::ChoiceCapture choices;
 };
 
 } // namespace
@@ -386,14 +387,13 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
     EXPECT_FALSE(window->bars().findControl(1047)->isEnabled());
     QStringList menu;
     bool copyEnabledInMenu = true;
-    TextViewer::setPopupRunner(
-        [&](cmdbars::CommandBars& bars, const QList<cmdbars::Item>& items, const QPoint&) {
-            for (const cmdbars::Item& i : items)
-                menu << QString::number(i.id);
-            bars.updateStates();
-            copyEnabledInMenu = bars.execute(1047);
-            return 0;
-        });
+    choices.onPopup = [&](const shell::PopupChoice& popup) {
+        for (const cmdbars::Item& i : popup.items)
+            menu << QString::number(i.id);
+        popup.bars->updateStates();
+        copyEnabledInMenu = popup.bars->execute(1047);
+        return 0;
+    };
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(50, 50), text().mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(text().viewport(), &right);
     EXPECT_EQ(menu.join(','), QStringLiteral("1047,1058,1048,1008,1009,1010"));
@@ -430,17 +430,17 @@ TEST_F(Viewer, PrintsThroughThePrinterDialogAndShowsThePreview)
     MessageCapture capture;
 
     // No printer: said, nothing printed.
-    output::hooks().printerInstalled = [] { return false; };
+    output::printerHooks().printerInstalled = [] { return false; };
     window->executeCommand(1048);
     ASSERT_EQ(capture.count(), 1);
     EXPECT_EQ(capture.last().title, QStringLiteral("Perhatian"));
 
     // The printer dialog offers pages 1 to n; a cancel prints nothing; OK prints the range chosen.
-    output::hooks().printerInstalled = [] { return true; };
+    output::printerHooks().printerInstalled = [] { return true; };
     int offered = 0;
     bool print = false;
     QString job;
-    output::hooks().printDialog = [&](QPrinter& printer, int pageCount, QWidget*) {
+    output::printerHooks().printDialog = [&](QPrinter& printer, int pageCount, QWidget*) {
         offered = pageCount;
         job = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -470,7 +470,7 @@ TEST_F(Viewer, PrintsThroughThePrinterDialogAndShowsThePreview)
     ASSERT_TRUE(other.load());
     other.reload(sampleRtf(1, 70, QStringLiteral("Dokumen cetak.")));
     bool previewed = false;
-    output::hooks().runDialog = [&](QDialog& dialog) {
+    choices.onModal = [&](QDialog& dialog) {
         auto* preview = qobject_cast<output::FrmPrintTXText*>(&dialog);
         ASSERT_NE(preview, nullptr);
         previewed = true;
@@ -491,7 +491,7 @@ TEST_F(Viewer, PageSetupOfOneSectionAndOfSeveral)
     window->reload(sampleRtf(1, 10, QStringLiteral("Satu bagian.")));
     int shown = 0;
     QString title;
-    output::hooks().runDialog = [&](QDialog& dialog) {
+    choices.onModal = [&](QDialog& dialog) {
         auto* page = qobject_cast<output::FrmPageDlg*>(&dialog);
         ASSERT_NE(page, nullptr);
         ++shown;
@@ -530,7 +530,7 @@ TEST_F(Viewer, ExportsByEveryFileTypeForIndependentReaders)
     for (const QString& ending : endings) {
         SCOPED_TRACE(ending.toStdString());
         const QString path = dir.filePath(QStringLiteral("ekspor.") + ending);
-        output::hooks().saveFileName = [&](const output::SaveFileRequest& request) {
+        choices.onFile = [&](const shell::FileChoice& request) {
             EXPECT_EQ(request.title, QStringLiteral("Ekspor Dokumen"));
             EXPECT_EQ(request.selectedFilter, 2);
             return path;
@@ -566,7 +566,7 @@ TEST_F(Viewer, ExportsByEveryFileTypeForIndependentReaders)
         EXPECT_TRUE(read.contains(words));
     }
     // A cancelled Save dialog: no file, no message.
-    output::hooks().saveFileName = [](const output::SaveFileRequest&) { return QString(); };
+    choices.onFile = [](const shell::FileChoice&) { return QString(); };
     MessageCapture capture;
     window->executeCommand(1009);
     EXPECT_EQ(capture.count(), 0);

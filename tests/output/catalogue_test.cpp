@@ -8,10 +8,11 @@
 #include "fixture.h"
 #include "output/exportdialog.h"
 #include "output/frmkatalog.h"
-#include "output/hooks.h"
 #include "output/output.h"
 #include "output/pagepreview.h"
+#include "output/printerhooks.h"
 #include "output/progresspanel.h"
+#include "shell/choices.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ protected:
     void TearDown() override
     {
         SetYieldInterval(m_interval);
-        resetHooks();
+        resetPrinterHooks();
         OverrideProgramFolder(QString());
     }
 
@@ -58,8 +59,8 @@ protected:
     // A printer that writes to `path` whatever the dialog would have asked.
     void printTo(const QString& path)
     {
-        hooks().printerInstalled = [] { return true; };
-        hooks().printDialog = [path](QPrinter& printer, int, QWidget*) {
+        printerHooks().printerInstalled = [] { return true; };
+        printerHooks().printDialog = [path](QPrinter& printer, int, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
             return true;
@@ -68,6 +69,7 @@ protected:
 
     QTemporaryDir out;
     int m_interval = 15;
+    shell::ChoiceCapture choices;
 };
 
 // Opens the preview as its caller would and waits for its pages.
@@ -203,10 +205,10 @@ TEST_F(CatalogueTest, ToolbarAndPanelTexts)
 
 TEST_F(CatalogueTest, WithoutAPrinterTheCommandsSaySoAndChangeNothing)
 {
-    hooks().printerInstalled = [] { return false; };
+    printerHooks().printerInstalled = [] { return false; };
     bool asked = false;
-    hooks().printDialog = [&](QPrinter&, int, QWidget*) { return asked = true; };
-    hooks().pageSetupDialog = [&](QPrinter&, QWidget*) { return asked = true; };
+    printerHooks().printDialog = [&](QPrinter&, int, QWidget*) { return asked = true; };
+    printerHooks().pageSetupDialog = [&](QPrinter&, QWidget*) { return asked = true; };
     auto window = openPreview();
     const int pages = window->preview()->pageCount();
     MessageCapture messages;
@@ -229,9 +231,9 @@ TEST_F(CatalogueTest, WithoutAPrinterTheCommandsSaySoAndChangeNothing)
 
 TEST_F(CatalogueTest, PageSetupRendersAgainInTheNewOrientation)
 {
-    hooks().printerInstalled = [] { return true; };
+    printerHooks().printerInstalled = [] { return true; };
     bool confirm = false;
-    hooks().pageSetupDialog = [&](QPrinter& printer, QWidget*) {
+    printerHooks().pageSetupDialog = [&](QPrinter& printer, QWidget*) {
         printer.setPageOrientation(QPageLayout::Landscape);
         return confirm;
     };
@@ -306,7 +308,7 @@ TEST_F(CatalogueTest, AMissingOrBrokenLayoutIsReported)
     EXPECT_TRUE(report.error().contains(QStringLiteral("tidak dapat dibaca"))) << qPrintable(report.error());
 
     FrmExportCatalogue dialog(nullptr, QStringLiteral("Peraturan"));
-    hooks().saveFileName = [&](const SaveFileRequest&) { return out.filePath(QStringLiteral("x.rtf")); };
+    choices.onFile = [&](const shell::FileChoice&) { return out.filePath(QStringLiteral("x.rtf")); };
     dialog.show();
     dialog.exportButton()->click();
     ASSERT_EQ(messages.count(), 1);
@@ -363,9 +365,9 @@ TEST_F(CatalogueTest, KursBITitlesShowOnceAndTheLayoutFollowsThePreviewPage)
 }
 
 // Drives the export dialog as a user would: choose the format, press Ekspor.
-void exportCatalogue(ExportFormat format)
+void exportCatalogue(shell::ChoiceCapture& choices, ExportFormat format)
 {
-    hooks().runDialog = [format](QDialog& d) {
+    choices.onModal = [format](QDialog& d) {
         auto& dialog = dynamic_cast<FrmExportCatalogue&>(d);
         d.show();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Eksport Katalog"));
@@ -380,9 +382,9 @@ void exportCatalogue(ExportFormat format)
 
 TEST_F(CatalogueTest, ExportWritesEveryRowToPdfAndRtf)
 {
-    std::vector<SaveFileRequest> asked;
+    std::vector<shell::FileChoice> asked;
     QString target;
-    hooks().saveFileName = [&](const SaveFileRequest& r) {
+    choices.onFile = [&](const shell::FileChoice& r) {
         asked.push_back(r);
         return target;
     };
@@ -390,7 +392,7 @@ TEST_F(CatalogueTest, ExportWritesEveryRowToPdfAndRtf)
     const QStringList expected = numbers(family);
 
     target = out.filePath(QStringLiteral("katalog")); // typed without an ending
-    exportCatalogue(ExportFormat::Pdf);
+    exportCatalogue(choices, ExportFormat::Pdf);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.back().title, QStringLiteral("Pilih Direktori untuk menyimpan hasil Ekspor Katalog"));
     EXPECT_EQ(asked.back().defaultSuffix, QStringLiteral("pdf"));
@@ -408,7 +410,7 @@ TEST_F(CatalogueTest, ExportWritesEveryRowToPdfAndRtf)
     }
 
     target = out.filePath(QStringLiteral("katalog.rtf"));
-    exportCatalogue(ExportFormat::Rtf);
+    exportCatalogue(choices, ExportFormat::Rtf);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(asked.back().defaultSuffix, QStringLiteral("rtf"));
     ASSERT_TRUE(QFile::exists(target));
@@ -428,7 +430,7 @@ TEST_F(CatalogueTest, ExportDialogCancelHintsAndFailure)
     EXPECT_EQ(dialog.label()->text(), QStringLiteral("Menyiapkan Tabel Katalog Peraturan ..."));
     EXPECT_FALSE(dialog.label()->isVisible());
 
-    hooks().saveFileName = [](const SaveFileRequest&) { return QString(); };
+    choices.onFile = [](const shell::FileChoice&) { return QString(); };
     dialog.exportButton()->click();
     EXPECT_EQ(messages.count(), 0); // a cancelled Save dialog is silent
     EXPECT_TRUE(dialog.isVisible());
@@ -443,7 +445,7 @@ TEST_F(CatalogueTest, ExportDialogCancelHintsAndFailure)
     EXPECT_EQ(dialog.height(), fullHeight);
 
     // A file that cannot be written is reported and the dialog stays usable.
-    hooks().saveFileName = [&](const SaveFileRequest&) {
+    choices.onFile = [&](const shell::FileChoice&) {
         return out.filePath(QStringLiteral("no/such/folder/k.pdf"));
     };
     dialog.exportButton()->click();

@@ -4,7 +4,8 @@
 #include "common/state.h"
 #include "fixture.h"
 #include "output/fileexport.h"
-#include "output/hooks.h"
+#include "output/printerhooks.h"
+#include "shell/choices.h"
 #include "textcontrol/textcontrol.h"
 
 #include <QFile>
@@ -44,14 +45,14 @@ protected:
     {
         resetModDefinition();
         md().productTitle = QStringLiteral("Vestara 6.0");
-        resetHooks();
+        resetPrinterHooks();
         control = new textcontrol::TextControl(&window);
         control->setObjectName(QStringLiteral("rtf1"));
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(control);
         control->setPlainText(
             QStringLiteral("KEPUTUSAN MENTERI KEUANGAN\nTentang Kurs Pajak\nUSD 12.345,67"));
-        hooks().saveFileName = [this](const SaveFileRequest& r) {
+        choices.onFile = [this](const shell::FileChoice& r) {
             asked.push_back(r);
             if (answers.empty())
                 return QString();
@@ -60,13 +61,14 @@ protected:
             return next;
         };
     }
-    void TearDown() override { resetHooks(); }
+    void TearDown() override { resetPrinterHooks(); }
 
     QWidget window;
     textcontrol::TextControl* control = nullptr;
-    std::vector<SaveFileRequest> asked;
+    std::vector<shell::FileChoice> asked;
     std::vector<QString> answers;
     QTemporaryDir out;
+    shell::ChoiceCapture choices;
 };
 
 TEST_F(DocumentExportTest, TheSaveDialog)
@@ -74,7 +76,7 @@ TEST_F(DocumentExportTest, TheSaveDialog)
     answers = {out.filePath(QStringLiteral("kurs"))};
     EXPECT_EQ(AskExportFileName(&window), out.filePath(QStringLiteral("kurs.rtf"))); // default ending
     ASSERT_EQ(asked.size(), 1u);
-    const SaveFileRequest& r = asked.front();
+    const shell::FileChoice& r = asked.front();
     EXPECT_EQ(r.title, QStringLiteral("Ekspor Dokumen"));
     EXPECT_EQ(r.filters.size(), 6);
     EXPECT_EQ(r.filters.at(r.selectedFilter), QStringLiteral("Rich Text Format (*.rtf)"));

@@ -1,7 +1,7 @@
 #include "fixture.h"
 
 #include "common/files.h"
-#include "output/hooks.h"
+#include "output/printerhooks.h"
 #include "testsupport.h"
 #include "xbase/engine.h"
 
@@ -170,7 +170,7 @@ void PrepareState(SampleTables& tables, const std::vector<std::int32_t>& records
     s.recordCount = std::int32_t(records.size());
     s.pageUnit = 2;
     OverrideProgramFolder(testsupport::binDir());
-    output::resetHooks();
+    output::resetPrinterHooks();
 }
 
 } // namespace outputtest

@@ -3,9 +3,10 @@
 #include "common/state.h"
 #include "markup/markuplabel.h"
 #include "output/frmpagedlg.h"
-#include "output/hooks.h"
 #include "output/output.h"
 #include "output/pagesetupmodel.h"
+#include "output/printerhooks.h"
+#include "shell/choices.h"
 #include "testsupport.h"
 #include "textcontrol/pagesetup.h"
 #include "textcontrol/textcontrol.h"
@@ -107,14 +108,14 @@ protected:
     void SetUp() override
     {
         vestara::resetModDefinition();
-        resetHooks();
+        resetPrinterHooks();
         QLocale::setDefault(QLocale::c());
         control.setPlainText(QStringLiteral("Dokumen untuk pengaturan halaman."));
     }
     void TearDown() override
     {
         QLocale::setDefault(QLocale::system());
-        resetHooks();
+        resetPrinterHooks();
     }
     void setPaper(textcontrol::PaperSize paper, bool landscape = false)
     {
@@ -129,6 +130,7 @@ protected:
     }
 
     textcontrol::TextControl control;
+    shell::ChoiceCapture choices;
 };
 
 TEST_F(PageDialogTest, OpensWithTheControlsValuesInItsUnit)
@@ -260,7 +262,7 @@ TEST_F(PageDialogTest, ShowPageSetupUsesTheProgramsUnit)
     setPaper(textcontrol::PaperSize::Letter);
     vestara::md().pageUnit = 1;
     bool shown = false;
-    hooks().runDialog = [&](QDialog& d) {
+    choices.onModal = [&](QDialog& d) {
         shown = true;
         auto& dialog = dynamic_cast<FrmPageDlg&>(d);
         EXPECT_EQ(dialog.pageDocument(), &control);

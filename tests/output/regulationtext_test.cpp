@@ -5,10 +5,11 @@
 #include "markup/markuplabel.h"
 #include "output/exportdialog.h"
 #include "output/frmprintperaturan.h"
-#include "output/hooks.h"
 #include "output/output.h"
 #include "output/pagepreview.h"
+#include "output/printerhooks.h"
 #include "richtext/rtf.h"
+#include "shell/choices.h"
 #include "testsupport.h"
 #include "textcontrol/documentio.h"
 
@@ -55,7 +56,7 @@ protected:
         md().productTitle = QStringLiteral("Vestara 6.0");
         md().userName = QStringLiteral("Budi Santoso");
         OverrideProgramFolder(testsupport::binDir());
-        resetHooks();
+        resetPrinterHooks();
         text = RegulationText::plainTextOf(*body);
         // Long enough for several pages whatever the sample body's length.
         while (text.size() < 20000)
@@ -63,7 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        resetHooks();
+        resetPrinterHooks();
         OverrideProgramFolder(QString());
     }
 
@@ -82,6 +83,7 @@ protected:
     static inline QTextDocument* body = nullptr;
     QString text;
     QTemporaryDir out;
+    shell::ChoiceCapture choices;
 };
 
 TEST_F(RegulationTextTest, PreviewShowsTheTextWithFooterAndPrintsIt)
@@ -105,9 +107,9 @@ TEST_F(RegulationTextTest, PreviewShowsTheTextWithFooterAndPrintsIt)
     testsupport::screenshot(&window, QStringLiteral("regulation-text-preview"));
 
     const QString pdf = out.filePath(QStringLiteral("printed.pdf"));
-    hooks().printerInstalled = [] { return true; };
+    printerHooks().printerInstalled = [] { return true; };
     int offered = 0;
-    hooks().printDialog = [&](QPrinter& printer, int pageCount, QWidget*) {
+    printerHooks().printDialog = [&](QPrinter& printer, int pageCount, QWidget*) {
         offered = pageCount;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -149,7 +151,7 @@ TEST_F(RegulationTextTest, PageSetupLaysTheTextOutAgainAndNoPrinterIsSaid)
     const int portrait = window.preview()->pageCount();
 
     MessageCapture messages;
-    hooks().printerInstalled = [] { return false; };
+    printerHooks().printerInstalled = [] { return false; };
     window.execute(cmd::Print);
     window.execute(cmd::PageSetup);
     ASSERT_EQ(messages.count(), 2);
@@ -160,9 +162,9 @@ TEST_F(RegulationTextTest, PageSetupLaysTheTextOutAgainAndNoPrinterIsSaid)
                   "Tidak ada printer yang terpasang. Proses pengaturan halaman tidak dapat dilanjutkan."));
     EXPECT_EQ(messages.messages()[1].title, QStringLiteral("Perhatian"));
 
-    hooks().printerInstalled = [] { return true; };
+    printerHooks().printerInstalled = [] { return true; };
     bool confirm = false;
-    hooks().pageSetupDialog = [&](QPrinter& printer, QWidget*) {
+    printerHooks().pageSetupDialog = [&](QPrinter& printer, QWidget*) {
         printer.setPageOrientation(QPageLayout::Landscape);
         return confirm;
     };
@@ -178,9 +180,9 @@ TEST_F(RegulationTextTest, PageSetupLaysTheTextOutAgainAndNoPrinterIsSaid)
 }
 
 // Drives frmexport as a user would.
-void exportText(const QString& text, ExportFormat format)
+void exportText(shell::ChoiceCapture& choices, const QString& text, ExportFormat format)
 {
-    hooks().runDialog = [format](QDialog& d) {
+    choices.onModal = [format](QDialog& d) {
         auto& dialog = dynamic_cast<FrmExport&>(d);
         d.show();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ekspor Dokumen"));
@@ -197,14 +199,14 @@ TEST_F(RegulationTextTest, ExportWritesTheTextWithoutFooter)
 {
     MessageCapture messages;
     QString target;
-    std::vector<SaveFileRequest> asked;
-    hooks().saveFileName = [&](const SaveFileRequest& r) {
+    std::vector<shell::FileChoice> asked;
+    choices.onFile = [&](const shell::FileChoice& r) {
         asked.push_back(r);
         return target;
     };
 
     target = out.filePath(QStringLiteral("peraturan")); // no ending: the format's own
-    exportText(text, ExportFormat::Rtf);
+    exportText(choices, text, ExportFormat::Rtf);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Ekspor Dokumen berhasil dijalankan."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Info"));
@@ -222,7 +224,7 @@ TEST_F(RegulationTextTest, ExportWritesTheTextWithoutFooter)
     EXPECT_EQ(RegulationText::plainTextOf(back).simplified(), text.simplified());
 
     target = out.filePath(QStringLiteral("peraturan.pdf"));
-    exportText(text, ExportFormat::Pdf);
+    exportText(choices, text, ExportFormat::Pdf);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("Ekspor Dokumen berhasil dijalankan."));
     ASSERT_TRUE(QFile::exists(target));
@@ -277,7 +279,7 @@ TEST_F(RegulationTextTest, ExportDialogHintsCancelAndFailure)
     EXPECT_EQ(dialog.hintPanel()->markup(), expected);
     EXPECT_EQ(dialog.hintState(), QStringLiteral("Show"));
 
-    hooks().saveFileName = [](const SaveFileRequest&) { return QString(); };
+    choices.onFile = [](const shell::FileChoice&) { return QString(); };
     dialog.exportButton()->click();
     EXPECT_EQ(messages.count(), 0);
     EXPECT_TRUE(dialog.isVisible());
@@ -286,7 +288,7 @@ TEST_F(RegulationTextTest, ExportDialogHintsCancelAndFailure)
 
     // A file that cannot be written: said, and the dialog stays for another try.
     QDir(out.path()).mkdir(QStringLiteral("taken.rtf"));
-    hooks().saveFileName = [&](const SaveFileRequest&) { return out.filePath(QStringLiteral("taken.rtf")); };
+    choices.onFile = [&](const shell::FileChoice&) { return out.filePath(QStringLiteral("taken.rtf")); };
     dialog.exportButton()->click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().icon, MessageIcon::Critical);

@@ -4,9 +4,10 @@
 #include "common/state.h"
 #include "fixture.h"
 #include "output/frmprinttxtext.h"
-#include "output/hooks.h"
 #include "output/output.h"
+#include "output/printerhooks.h"
 #include "output/txpreviewlayout.h"
+#include "shell/choices.h"
 #include "testsupport.h"
 #include "textcontrol/textcontrol.h"
 
@@ -103,7 +104,7 @@ protected:
     {
         resetModDefinition();
         md().productTitle = QStringLiteral("Vestara 6.0");
-        resetHooks();
+        resetPrinterHooks();
         QString text;
         for (int i = 1; i <= 260; ++i)
             text +=
@@ -115,10 +116,11 @@ protected:
         control.setZoom(150);
         control.resize(800, 600);
     }
-    void TearDown() override { resetHooks(); }
+    void TearDown() override { resetPrinterHooks(); }
 
     textcontrol::TextControl control;
     QTemporaryDir out;
+    shell::ChoiceCapture choices;
 };
 
 TEST_F(TxPreviewTest, PagesAndZoomLevels)
@@ -194,9 +196,9 @@ TEST_F(TxPreviewTest, PrintsTheChosenPagesThroughTheEntryPoint)
 {
     MessageCapture messages;
     const QString pdf = out.filePath(QStringLiteral("range.pdf"));
-    hooks().printerInstalled = [] { return true; };
+    printerHooks().printerInstalled = [] { return true; };
     int offered = 0;
-    hooks().printDialog = [&](QPrinter& printer, int pageCount, QWidget*) {
+    printerHooks().printDialog = [&](QPrinter& printer, int pageCount, QWidget*) {
         offered = pageCount;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -205,7 +207,7 @@ TEST_F(TxPreviewTest, PrintsTheChosenPagesThroughTheEntryPoint)
         return true;
     };
     bool shown = false;
-    hooks().runDialog = [&](QDialog& d) {
+    choices.onModal = [&](QDialog& d) {
         shown = true;
         auto& window = dynamic_cast<FrmPrintTXText&>(d);
         EXPECT_TRUE(window.isMaximized() || window.windowState().testFlag(Qt::WindowMaximized));
@@ -227,7 +229,7 @@ TEST_F(TxPreviewTest, PrintsTheChosenPagesThroughTheEntryPoint)
     EXPECT_EQ(control.zoom(), 150);
 
     // Without a printer the command says so and prints nothing.
-    hooks().printerInstalled = [] { return false; };
+    printerHooks().printerInstalled = [] { return false; };
     offered = 0;
     ShowPreview(&control);
     ASSERT_EQ(messages.count(), 1);

@@ -9,7 +9,7 @@
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
 #include "docview/textviewer.h"
-#include "output/hooks.h"
+#include "output/printerhooks.h"
 #include "regtestenv.h"
 #include "regulations/attachmentviewers.h"
 #include "regulations/documentpane.h"
@@ -20,6 +20,7 @@
 #include "regulations/regulationwindow.h"
 #include "regulations/services.h"
 #include "regulations/viewersregister.h"
+#include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
 #include "testsupport.h"
@@ -223,7 +224,7 @@ protected:
     {
         delete window.data();
         FrmWebLink::setPopupRunner({});
-        output::resetHooks();
+        output::resetPrinterHooks();
     }
     QString chm() const { return dir.filePath(QStringLiteral("AttDAT.chm")); }
     // One search through the find bar; the hit, or -1.
@@ -242,6 +243,7 @@ protected:
     QTemporaryDir dir;
     QPointer<FrmWebLink> window;
     QList<QUrl> opened;
+    shell::ChoiceCapture choices;
 };
 
 TEST_F(PageViewer, FindsWholeWordsFirstThenAsTickedWithoutWrapping)
@@ -361,8 +363,8 @@ TEST_F(PageViewer, LayoutCommandsMenuAndFiles)
 
     // "Simpan Dokumen" writes the page as the help file holds it.
     const QString saved = dir.filePath(QStringLiteral("halaman"));
-    output::hooks().saveFileName = [&](const output::SaveFileRequest& request) {
-        EXPECT_TRUE(request.directory.endsWith(QStringLiteral("a.htm")));
+    choices.onFile = [&](const shell::FileChoice& request) {
+        EXPECT_EQ(request.name, QStringLiteral("a.htm"));
         return saved;
     };
     window->executeCommand(1027);
@@ -372,14 +374,14 @@ TEST_F(PageViewer, LayoutCommandsMenuAndFiles)
 
     // Print preview and page setup run on the same printer.
     int previews = 0;
-    output::hooks().runDialog = [&](QDialog& dialog) {
+    choices.onModal = [&](QDialog& dialog) {
         ++previews;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Cetak Dokumen"));
     };
     window->executeCommand(1048);
     EXPECT_EQ(previews, 1);
     QPrinter* printer = nullptr;
-    output::hooks().pageSetupDialog = [&](QPrinter& p, QWidget*) {
+    output::printerHooks().pageSetupDialog = [&](QPrinter& p, QWidget*) {
         printer = &p;
         return true;
     };

@@ -19,6 +19,7 @@
 #include "regulations/services.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
+#include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
 #include "testsupport.h"
@@ -440,11 +441,22 @@ TEST_F(RegulationWindow, ServicesNotYetBuiltSayNotAvailable)
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
     ASSERT_NE(w, nullptr);
     MessageCapture capture;
-    for (int id : {1001, 1005, 1006, 1007, 1009, 1011, 1012, 1025, 1026}) {
+    for (int id : {1001, 1005, 1007, 1025, 1026}) {
         capture.clear();
         w->executeCommand(id);
         ASSERT_EQ(capture.count(), 1) << id;
         EXPECT_EQ(capture.last().text, QString::fromUtf8(shell::kNotAvailableText)) << id;
+    }
+    // Printing and export are always there: the window opens them itself.
+    {
+        shell::ChoiceCapture choices;
+        capture.clear();
+        for (int id : {1006, 1009, 1011, 1012})
+            w->executeCommand(id);
+        EXPECT_EQ(choices.modals(),
+                  QStringList({QStringLiteral("frmPrintPeraturan"), QStringLiteral("frmexport"),
+                               QStringLiteral("frmKatalog"), QStringLiteral("frmExportCatalogue")}));
+        EXPECT_EQ(capture.count(), 0);
     }
     // Without a search result, "Simpan Hasil Pencarian" explains and "Pencarian Berikutnya" searches.
     capture.clear();

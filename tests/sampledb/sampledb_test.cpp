@@ -6,7 +6,7 @@
 #include "richtext/richeditpositions.h"
 #include "richtext/rtf.h"
 #include "sampledb/sampledata.h"
-#include "sampledb/wordindex.h"
+#include "search/words.h"
 #include "testsupport.h"
 #include "xbase/codepage.h"
 #include "xbase/inspect.h"
@@ -336,8 +336,8 @@ TEST_F(SampleDbTest, WordIndexesAgreeWithTheStoredTexts)
     QHash<QString, QSet<int>> expectedBodies, expectedTitles;
     for (int rc = d4top(rules); rc == 0; rc = d4skip(rules, 1)) {
         const int id = f4long(d4field(rules, QStringLiteral("ID")));
-        for (const QString& w :
-             wordsOf(richtext::plainTextFromRtf(ReadMemoBytes(d4field(rules, QStringLiteral("BODYDOKUMEN"))))))
+        for (const QString& w : wordsOf(
+                 richtext::plainTextFromRtf(ReadMemoBytes(d4field(rules, QStringLiteral("BODYDOKUMEN"))))))
             expectedBodies[w].insert(id);
         for (const QString& w : wordsOf(ReadMemoText(d4field(rules, QStringLiteral("PERIHALDOKUMEN")))))
             expectedTitles[w].insert(id);
@@ -377,13 +377,13 @@ TEST_F(SampleDbTest, WordIndexesAgreeWithTheStoredTexts)
             const QString word = QString::fromLatin1(typed).toUpper();
             if (!ix.expected->contains(word))
                 continue;
-            ASSERT_EQ(d4seek(table, WordKey(QString::fromLatin1(typed))), 0) << typed;
+            ASSERT_EQ(d4seek(table, search::WordKey(QString::fromLatin1(typed))), 0) << typed;
             QSet<int> found;
             for (const QString& item : ReadMemoText(list).split(QLatin1Char(',')))
                 found.insert(item.toInt());
             EXPECT_EQ(found, ix.expected->value(word)) << typed;
         }
-        EXPECT_NE(d4seek(table, WordKey(QStringLiteral("zzzznotaword"))), 0);
+        EXPECT_NE(d4seek(table, search::WordKey(QStringLiteral("zzzznotaword"))), 0);
     }
     EXPECT_TRUE(expectedBodies.contains(QStringLiteral("PAJAK")));
     EXPECT_TRUE(expectedTitles.contains(QStringLiteral("PAJAK")));
@@ -406,42 +406,6 @@ TEST(SampleDbBodies, OtherSeedsAndSizesKeepTheirLinksInPlace)
             EXPECT_EQ(r.regStatus != 0, !r.statusList.empty());
         }
     }
-}
-
-TEST(SampleDbWords, IndexWordsFollowTheIndexRule)
-{
-    const struct
-    {
-        QString text;
-        QStringList words;
-    } cases[] = {
-        {QStringLiteral("Pasal 4 ayat (2) huruf a."), {"PASAL", "4", "AYAT", "2", "HURUF", "A"}},
-        {QStringLiteral("Rp1.000.000,-"), {"RP1", "000"}},
-        {QStringLiteral("pajak Pajak PAJAK"), {"PAJAK"}},
-        {QStringLiteral("Undang-Undang"), {"UNDANG"}},
-        {QStringLiteral("kata\u00a0lain\r\nbaris\tbaru"), {"KATA", "LAIN", "BARIS", "BARU"}},
-        {QStringLiteral("\u201cPajak\u201d \u2013 biaya\u2026"), {"PAJAK", "BIAYA"}},
-        {QStringLiteral("?!; ,. "), {}},
-        {QStringLiteral("{\\rtf1\\ansi \\b Pajak}"), {"RTF1", "ANSI", "B", "PAJAK"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IndexWords(c.text), c.words) << qPrintable(c.text);
-    }
-    // The byte path agrees with the character path, ASCII and not.
-    for (const QByteArray& text : {QByteArray("Pasal 4 ayat (2) huruf a. Rp1.000.000,-"),
-                                   QByteArray("Caf\xe9 \x93pajak\x94 \x96 x")}) {
-        std::vector<QByteArray> bytes;
-        IndexWords(QByteArrayView(text), bytes);
-        const auto& codec = *xbase::Codec::windows1252();
-        QStringList fromBytes;
-        for (const QByteArray& b : bytes)
-            fromBytes << codec.decode(b);
-        EXPECT_EQ(fromBytes, IndexWords(codec.decode(text)));
-    }
-    EXPECT_EQ(WordKey(QString(49, QLatin1Char('a'))), QString(49, QLatin1Char('A')) + QLatin1Char(' '));
-    EXPECT_EQ(WordKey(QString(50, QLatin1Char('a'))), QString(50, QLatin1Char('A')));
-    EXPECT_EQ(WordKey(QStringLiteral("Pajak")).size(), 50);
-    EXPECT_EQ(IndexPunctuation().size(), 50);
 }
 
 TEST(SampleDbTool, DefaultFoldersAreWrittenOnceAndNeverTouchedAgain)

@@ -1,10 +1,10 @@
 // The add-favourite dialog and the favourites manager through their widgets: names, folders,
 // renames, deletes, up and down, and drag and drop with edge scrolling and its refusals.
 #include "common/messages.h"
-#include "search/dialogparts.h"
 #include "search/favoritedialogs.h"
 #include "search/hooks.h"
 #include "searchfixture.h"
+#include "shell/choices.h"
 #include "shell/hintpanel.h"
 #include "testsupport.h"
 
@@ -30,9 +30,9 @@ struct AskedName
 {
     explicit AskedName(QString text)
     {
-        choosers().text = [text](QWidget*, const QString&, const QString&) { return text; };
+        capture.onText = [text](const shell::TextChoice&) { return std::optional<QString>(text); };
     }
-    ~AskedName() { choosers() = {}; }
+    shell::ChoiceCapture capture;
 };
 
 QTreeWidgetItem* itemOf(QTreeWidget* tree, const QString& key)

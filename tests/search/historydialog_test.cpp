@@ -1,12 +1,12 @@
 // The save dialog and the history dialog through their widgets: saving, reopening, deleting one,
 // deleting all, backup and restore, and what the user is told when something cannot be done.
 #include "common/messages.h"
-#include "search/dialogparts.h"
 #include "search/historydialog.h"
 #include "search/hooks.h"
 #include "search/savedialog.h"
 #include "search/searchrun.h"
 #include "searchfixture.h"
+#include "shell/choices.h"
 #include "shell/hintpanel.h"
 #include "testsupport.h"
 
@@ -48,14 +48,12 @@ struct Choices
 {
     QString file;
     QString text;
+    shell::ChoiceCapture capture;
     Choices()
     {
-        choosers().tableFile = [this](QWidget*, const QString&, const QString&, const QString&, bool) {
-            return file;
-        };
-        choosers().text = [this](QWidget*, const QString&, const QString&) { return text; };
+        capture.onFile = [this](const shell::FileChoice&) { return file; };
+        capture.onText = [this](const shell::TextChoice&) { return std::optional<QString>(text); };
     }
-    ~Choices() { choosers() = {}; }
 };
 
 } // namespace

@@ -2,10 +2,10 @@
 // lists and fields behave, and what a search leaves in the program-wide state.
 #include "common/messages.h"
 #include "common/yield.h"
-#include "search/dialogparts.h"
 #include "search/searchdialog.h"
 #include "search/searchrun.h"
 #include "searchfixture.h"
+#include "shell/choices.h"
 #include "shell/hintpanel.h"
 #include "testsupport.h"
 
@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 using namespace search;
@@ -195,10 +196,11 @@ TEST(SearchDialog, FieldChecks)
     // The calendar writes the chosen day; closing it without a day changes nothing.
     QDate offered, first, last;
     QDate answer(2001, 2, 3);
-    choosers().date = [&](QWidget*, const QDate& current, const QDate& from, const QDate& to) {
-        offered = current;
-        first = from;
-        last = to;
+    auto choices = std::make_unique<shell::ChoiceCapture>();
+    choices->onDate = [&](const shell::DateChoice& c) {
+        offered = c.current;
+        first = c.first;
+        last = c.last;
         return answer;
     };
     d.dateTo()->setText(QStringLiteral("10/10/2010"));
@@ -210,7 +212,7 @@ TEST(SearchDialog, FieldChecks)
     answer = QDate();
     d.pickFrom()->click();
     EXPECT_EQ(d.dateFrom()->text(), QStringLiteral("01/01/1983"));
-    choosers() = {};
+    choices.reset();
 
     // The year option.
     d.yearOption()->click();

@@ -5,8 +5,8 @@
 #include "common/tablecalls.h"
 #include "markup/imagestore.h"
 #include "richtext/rtf.h"
-#include "sampledb/wordindex.h"
 #include "search/criteria.h"
+#include "search/words.h"
 #include "shell/host.h"
 #include "testsupport.h"
 
@@ -165,7 +165,7 @@ QString TitleText(const sampledata::Regulation& r)
 
 bool HasWord(const QString& text, const QString& word)
 {
-    return sampledata::IndexWords(text).contains(word.toUpper());
+    return search::IndexWords(text).contains(word.toUpper());
 }
 
 struct TestHost::Impl : shell::MainWindowHost

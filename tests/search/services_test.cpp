@@ -3,11 +3,11 @@
 #include "common/messages.h"
 #include "regulations/favoritespane.h"
 #include "regulations/services.h"
-#include "search/dialogparts.h"
 #include "search/favoritedialogs.h"
 #include "search/searchdialog.h"
 #include "search/services.h"
 #include "searchfixture.h"
+#include "shell/choices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,11 +23,12 @@ using vestara::md;
 namespace {
 
 // Runs `act` on the modal dialog the next service call shows.
-template <class Dialog> void whenShown(std::function<void(Dialog*)> act)
+template <class Dialog> void whenShown(shell::ChoiceCapture& choices, std::function<void(Dialog*)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    choices.answerModal([act](QDialog& shown) {
+        auto* d = qobject_cast<Dialog*>(&shown);
         ASSERT_TRUE(d);
+        d->show();
         act(d);
     });
 }
@@ -42,13 +43,15 @@ TEST(SearchServices, TheRegulationWindowsTreeFollowsEveryChange)
     regulations::RegulationServices& services = regulations::services();
     ASSERT_TRUE(services.addFavorite && services.manageFavorites && services.search && services.nextSearch &&
                 services.saveSearch && services.searchHistory);
+    shell::ChoiceCapture choices;
     regulations::FavoritesPane pane(
         nullptr, [](const QString&) { return QIcon(); }, nullptr);
     ASSERT_FALSE(pane.fill(md()));
 
     // Adding a regulation: the service says FAVORITE changed, and the tree read again shows it.
     const std::int32_t id = sample().data.regulations[3].id;
-    whenShown<search::AddFavoriteDialog>([](search::AddFavoriteDialog* d) { d->saveButton()->click(); });
+    whenShown<search::AddFavoriteDialog>(choices,
+                                         [](search::AddFavoriteDialog* d) { d->saveButton()->click(); });
     ASSERT_TRUE(services.addFavorite(nullptr, QStringLiteral("PMK Baru"), id));
     ASSERT_FALSE(pane.rebuild(md()));
     QTreeWidgetItem* added = pane.findNode(QStringLiteral("1DocPMK Baru"));
@@ -56,30 +59,28 @@ TEST(SearchServices, TheRegulationWindowsTreeFollowsEveryChange)
     EXPECT_EQ(regulations::FavoritesPane::documentOf(added), id);
 
     // Cancelling changes nothing.
-    whenShown<search::AddFavoriteDialog>([](search::AddFavoriteDialog* d) { d->cancelButton()->click(); });
+    whenShown<search::AddFavoriteDialog>(choices,
+                                         [](search::AddFavoriteDialog* d) { d->cancelButton()->click(); });
     EXPECT_FALSE(services.addFavorite(nullptr, QStringLiteral("Lain"), id));
 
     // The manager: a new folder, then the close.
-    search::choosers().text = [](QWidget*, const QString&, const QString&) {
-        return QStringLiteral("Arsip");
-    };
-    whenShown<search::FavoriteManagerDialog>([](search::FavoriteManagerDialog* d) {
+    choices.answerText(QStringLiteral("Arsip"));
+    whenShown<search::FavoriteManagerDialog>(choices, [](search::FavoriteManagerDialog* d) {
         d->select(QStringLiteral("Main"));
         d->newFolderButton()->click();
         d->closeButton()->click();
     });
     ASSERT_TRUE(services.manageFavorites(nullptr));
-    search::choosers() = {};
     ASSERT_FALSE(pane.rebuild(md()));
     EXPECT_TRUE(pane.findNode(QStringLiteral("1ChildArsip")));
 
     // Closing the manager after no change leaves the tree alone.
     whenShown<search::FavoriteManagerDialog>(
-        [](search::FavoriteManagerDialog* d) { d->closeButton()->click(); });
+        choices, [](search::FavoriteManagerDialog* d) { d->closeButton()->click(); });
     EXPECT_FALSE(services.manageFavorites(nullptr));
 
     // A search publishes and says the catalogue must take it.
-    whenShown<search::SearchDialog>([](search::SearchDialog* d) {
+    whenShown<search::SearchDialog>(choices, [](search::SearchDialog* d) {
         d->keywordBox()->setEditText(QStringLiteral("bunga"));
         d->searchButton()->click();
     });

@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "shell/aboutbox.h"
+#include "shell/choices.h"
 #include "shell/features.h"
 #include "shell/mainwindow.h"
 #include "shell/settingsdialog.h"
@@ -176,19 +177,16 @@ TEST(MainWindow, RealClicksOnTheHomePage)
     ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
     env.makeSettingsTables(env.defaultRecord());
     QStringList dialogs;
-    FrmMain::setDialogRunner([&dialogs](QDialog& d) {
+    ChoiceCapture choices;
+    choices.onModal = [&dialogs](QDialog& d) {
         dialogs << d.objectName() + QStringLiteral(": ") + d.windowTitle();
-        return int(QDialog::Rejected);
-    });
+    };
     QList<QList<int>> offered;
     int choice = 0;
-    FrmMain::setPopupChooser([&](const QList<cmdbars::Item>& items) {
-        QList<int> ids;
-        for (const auto& i : items)
-            ids << i.id;
-        offered << ids;
+    choices.onPopup = [&](const PopupChoice& popup) {
+        offered << popup.ids();
         return choice;
-    });
+    };
     int regulations = 0;
     FeatureRegistry::instance().registerOpener(QLatin1String(names::OpenRegulations),
                                                [&regulations](MainWindowHost&) { ++regulations; });

@@ -9,6 +9,7 @@
 #include "common/tablecalls.h"
 #include "markup/imagestore.h"
 #include "markup/markuplabel.h"
+#include "shell/choices.h"
 #include "shell/hintpanel.h"
 #include "shell/settingsdialog.h"
 #include "shell/themedicons.h"
@@ -288,10 +289,11 @@ TEST_F(SettingsDialogTest, TheDatabaseFolderCanBeChosen)
     const QString real = env.path(QStringLiteral("data"));
     ShellTestEnv::write(vestara::JoinPath(real, QStringLiteral("dfrule.dbf")), QString());
     QString offered;
-    FrmSetDB::setFolderChooser([&](QWidget*, const QString& current) {
-        offered = current;
+    ChoiceCapture choices;
+    choices.onFolder = [&](const FolderChoice& choice) {
+        offered = choice.folder;
         return real;
-    });
+    };
     FrmSetDB dialog(nullptr, env.keys);
     ASSERT_TRUE(dialog.load());
     EXPECT_TRUE(dialog.browseButton()->isEnabled());

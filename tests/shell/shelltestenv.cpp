@@ -42,9 +42,6 @@ ShellTestEnv::~ShellTestEnv()
     state.codeEngine = nullptr;
     vestara::resetModDefinition();
     vestara::OverrideProgramFolder(QString());
-    shell::FrmMain::setDialogRunner({});
-    shell::FrmMain::setPopupChooser({});
-    shell::FrmSetDB::setFolderChooser({});
     shell::ApplyTheme(0);
 }
 

@@ -6,6 +6,7 @@
 #include "xbase/table.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace xbase;
@@ -176,6 +177,56 @@ TEST_F(RelationTest, SlavesFollowTheMaster)
     EXPECT_EQ(ids(), (std::vector<int>{105, 102, 107, 103, 101}));
     ASSERT_EQ(m_relation->setQuery("NOSUCH->DESC = 'x'"), rc::ErrorExpressionField);
     m_engine.resetErrorCode();
+}
+
+TEST_F(RelationTest, AnEmptySelectionLeavesEveryJoinedTableAlike)
+{
+    // DFRULE -> LISTJENIS -> a table joined to LISTJENIS in turn: every level must leave its record.
+    Table* group =
+        m_engine.create(m_dir.filePath(QStringLiteral("GRUPJNS")), {{"IDJENIS", 'N', 4}, {"NAMA", 'C', 20}});
+    ASSERT_NE(group, nullptr);
+    for (int id : {1, 2, 3}) {
+        group->appendStart();
+        group->field(0)->assignLong(id);
+        group->field(1)->assign(QStringLiteral("Grup %1").arg(id));
+        ASSERT_EQ(group->append(), 0);
+    }
+    Tag* groupTag = group->createTag({QStringLiteral("IDJNS_TG"), "IDJENIS", {}, false, false, false});
+    ASSERT_NE(groupTag, nullptr);
+    Relation* slave = m_relation->createSlave(*m_jenis, "IDJENIS", m_jenisTag);
+    ASSERT_NE(slave, nullptr);
+    ASSERT_NE(slave->createSlave(*group, "IDJENIS", groupTag), nullptr);
+
+    struct Case
+    {
+        const char* name;
+        std::function<int(Relation&)> call;
+        int code;
+    };
+    const Case cases[] = {
+        {"top", [](Relation& r) { return r.top(); }, rc::Eof},
+        {"bottom", [](Relation& r) { return r.bottom(); }, rc::Eof},
+        {"skip forward without top", [](Relation& r) { return r.skip(1); }, rc::Eof},
+        {"skip backward without top", [](Relation& r) { return r.skip(-1); }, rc::Bof},
+        {"top then skip forward", [](Relation& r) { return r.top() == rc::Eof ? r.skip(1) : -99; }, rc::Eof},
+        {"top then skip backward", [](Relation& r) { return r.top() == rc::Eof ? r.skip(-1) : -99; },
+         rc::Bof},
+        {"bottom then skip backward", [](Relation& r) { return r.bottom() == rc::Eof ? r.skip(-1) : -99; },
+         rc::Bof},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every table stands on a record, as after showing the family's first regulation.
+        ASSERT_EQ(m_relation->setQuery(""), 0);
+        ASSERT_EQ(m_relation->top(), 0);
+        ASSERT_FALSE(m_rule->eof() || m_jenis->eof() || group->eof());
+        ASSERT_EQ(m_relation->setQuery("ID=999"), 0); // selects nothing
+        EXPECT_EQ(c.call(*m_relation), c.code);
+        for (Table* t : {m_rule, m_jenis, group}) {
+            EXPECT_TRUE(t->eof()) << qPrintable(t->alias());
+            EXPECT_TRUE(t->field(1)->raw().trimmed().isEmpty()) << qPrintable(t->alias());
+        }
+    }
 }
 
 TEST_F(RelationTest, BadExpressionsAreErrorsUntilReplaced)

@@ -9,7 +9,7 @@
 #include "sampledb/sampledata.h"
 #include "sampledb/tablewriter.h"
 #include "sampledb/treaties.h"
-#include "sampledb/wordindex.h"
+#include "search/wordindexbuilder.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
 #include "xbase/table.h"
@@ -236,8 +236,8 @@ ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder,
     report(data.options, QStringLiteral("LISTISI, LISTHAL"));
     // The words come from the memos stored in DFRULE: the titles as they are, the bodies as a
     // reader sees them.
-    WordIndexBuilder bodies;
-    WordIndexBuilder titles;
+    search::WordIndexBuilder bodies;
+    search::WordIndexBuilder titles;
     {
         xbase::Table* rules = engine.open(vestara::JoinPath(databaseFolder, QStringLiteral("DFRULE")));
         if (!rules)
@@ -262,7 +262,7 @@ ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder,
     {
         const char* table;
         const char* idField;
-        const WordIndexBuilder* builder;
+        const search::WordIndexBuilder* builder;
     } indexes[] = {{"LISTHAL", "IDHAL", &titles}, {"LISTISI", "IDISI", &bodies}};
     for (const auto& ix : indexes) {
         Writer w(engine, vestara::JoinPath(databaseFolder, QString::fromLatin1(ix.table)),

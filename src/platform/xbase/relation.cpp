@@ -308,6 +308,20 @@ int Relation::build()
     return 0;
 }
 
+void Relation::goEofWithSlaves()
+{
+    m_table->goEof();
+    for (auto& s : m_slaves)
+        s->goEofWithSlaves();
+}
+
+int Relation::standOutside(std::int64_t position, int code)
+{
+    m_pos = position;
+    goEofWithSlaves();
+    return code;
+}
+
 int Relation::go(std::int64_t index)
 {
     m_pos = index;
@@ -327,13 +341,8 @@ int Relation::top()
     if (stale())
         if (int c = build(); c < 0)
             return c;
-    if (m_set.empty()) {
-        m_pos = 0;
-        m_table->goEof();
-        for (auto& s : m_slaves)
-            s->m_table->goEof();
-        return rc::Eof;
-    }
+    if (m_set.empty())
+        return standOutside(0, rc::Eof);
     return go(0);
 }
 
@@ -347,11 +356,8 @@ int Relation::bottom()
     if (stale())
         if (int c = build(); c < 0)
             return c;
-    if (m_set.empty()) {
-        m_pos = 0;
-        m_table->goEof();
-        return rc::Eof;
-    }
+    if (m_set.empty())
+        return standOutside(0, rc::Eof);
     return go(std::int64_t(m_set.size()) - 1);
 }
 
@@ -370,19 +376,11 @@ int Relation::skip(std::int64_t n)
     }
     const std::int64_t size = std::int64_t(m_set.size());
     const std::int64_t target = m_pos + n;
-    if (target >= size) {
-        m_pos = size;
-        m_table->goEof();
-        for (auto& s : m_slaves)
-            s->m_table->goEof();
-        return rc::Eof;
-    }
+    if (target >= size)
+        return standOutside(size, rc::Eof);
     if (target < 0) {
-        if (size == 0) {
-            m_pos = 0;
-            m_table->goEof();
-            return rc::Bof;
-        }
+        if (size == 0)
+            return standOutside(0, rc::Bof);
         if (int c = go(0); c < 0)
             return c;
         return rc::Bof;
