@@ -1,0 +1,47 @@
+#include "calculators/calcview.h"
+
+#include "common/messages.h"
+
+#include <QLineEdit>
+
+namespace calc {
+
+QLineEdit* MakeNumberBox(QWidget* parent, const QString& objectName)
+{
+    auto* box = new QLineEdit(QStringLiteral("0"), parent);
+    box->setObjectName(objectName);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setContextMenuPolicy(Qt::DefaultContextMenu);
+    return box;
+}
+
+void StyleNumberBox(QLineEdit* box, RowLook look, bool red)
+{
+    box->setReadOnly(look != RowLook::Open);
+    QString background;
+    if (look == RowLook::Computed)
+        background = QStringLiteral("#%1").arg(kComputedColour, 6, 16, QLatin1Char('0'));
+    else if (look == RowLook::Closed)
+        background = QStringLiteral("#%1").arg(kClosedColour, 6, 16, QLatin1Char('0'));
+    // The fixed faces carry black (or red) text whatever the theme; an open box keeps the theme's.
+    QString sheet;
+    if (look != RowLook::Open)
+        sheet = QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
+                    .arg(background, red ? QStringLiteral("#ff0000") : QStringLiteral("#000000"));
+    else if (red)
+        sheet = QStringLiteral("QLineEdit { color: #ff0000; }");
+    if (box->styleSheet() != sheet)
+        box->setStyleSheet(sheet);
+}
+
+void ShowCalcMessage(const CalcMessage& message, QWidget* parent)
+{
+    vestara::MessageIcon icon = vestara::MessageIcon::Warning;
+    if (message.icon == MessageIcon::Information)
+        icon = vestara::MessageIcon::Information;
+    else if (message.icon == MessageIcon::Critical)
+        icon = vestara::MessageIcon::Critical;
+    vestara::ShowMessage(message.text, message.title, icon, vestara::MessageButtons::Ok, parent);
+}
+
+} // namespace calc

@@ -1,0 +1,25 @@
+#pragma once
+// Small parts the calculator dialogs share: the number box, its colours, the model's messages.
+#include "calculators/outcome.h"
+#include "calculators/pph21worksheet.h"
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace calc {
+
+// Pale yellow of computed boxes and light blue of closed previous-employer boxes.
+inline constexpr unsigned kComputedColour = 0xFFFFC0;
+inline constexpr unsigned kClosedColour = 0x8080FF;
+
+// A right-aligned number box showing "0".
+QLineEdit* MakeNumberBox(QWidget* parent, const QString& objectName);
+// Open boxes take typing on the window background; computed ones are read-only pale yellow,
+// closed ones read-only light blue. Read-only boxes still take the focus. `red` paints the text.
+void StyleNumberBox(QLineEdit* box, RowLook look, bool red = false);
+// The model's message in a message box over `parent`.
+void ShowCalcMessage(const CalcMessage& message, QWidget* parent);
+
+} // namespace calc

@@ -1,0 +1,345 @@
+// The three calculator dialogs through their widgets: keys, focus formatting, the locked and
+// coloured boxes, the lists, the messages with their focus, Reset, and the figures after "Hitung".
+#include "calculators/calcview.h"
+#include "calculators/frmkalkulatorpph21.h"
+#include "calculators/frmkalkulatorstd2009.h"
+#include "calculators/register.h"
+#include "common/messages.h"
+#include "markup/markuplabel.h"
+#include "shell/dispatch.h"
+#include "shell/features.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace calc;
+using namespace vestara;
+
+namespace {
+
+void activate(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// Gives the box the focus as a click would, types, and leaves it with Tab.
+void typeInto(QLineEdit* box, const QString& keys)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents(); // the whole text is selected after the click
+    QTest::keyClicks(box, keys);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+void choose(QComboBox* list, int index)
+{
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+bool yellow(const QLineEdit* box)
+{
+    return box->isReadOnly() && box->styleSheet().contains(QStringLiteral("#ffffc0"), Qt::CaseInsensitive);
+}
+bool blue(const QLineEdit* box)
+{
+    return box->isReadOnly() && box->styleSheet().contains(QStringLiteral("#8080ff"), Qt::CaseInsensitive);
+}
+bool red(const QLineEdit* box)
+{
+    return box->styleSheet().contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive);
+}
+
+// --- standard calculator ----------------------------------------------------------------------------
+
+TEST(StandardCalculatorWindow, KeysFocusAndTheIndividualTax)
+{
+    FrmKalkulatorstd2009 w;
+    activate(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalkulator Pajak Standar"));
+    EXPECT_EQ(w.label(0)->text(), QStringLiteral("Ph Netto"));
+    EXPECT_EQ(w.label(3)->text(), QStringLiteral("PPh"));
+    EXPECT_FALSE(w.box(0)->isReadOnly());
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(yellow(w.box(i))) << i;
+    EXPECT_TRUE(w.ptkpGroup()->isVisible());
+    EXPECT_FALSE(w.facilityGroup()->isVisible());
+    EXPECT_EQ(w.ptkpRuleList()->currentText(), QStringLiteral("Mulai Januari 2015"));
+
+    // Letters and signs are refused; Enter moves on without typing anything.
+    w.box(0)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(w.box(0), QStringLiteral("12a-3"));
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("123"));
+    QTest::keyClick(w.box(0), Qt::Key_Return);
+    EXPECT_FALSE(w.box(0)->hasFocus());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("123"));
+
+    typeInto(w.box(0), QStringLiteral("2500000"));
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("2,500,000"));
+    w.box(0)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("2500000"));
+    EXPECT_EQ(w.box(0)->selectedText(), QStringLiteral("2500000"));
+
+    typeInto(w.box(0), QStringLiteral("100000000"));
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("100,000,000"));
+    EXPECT_EQ(w.box(1)->text(), QStringLiteral("36,000,000"));
+    EXPECT_EQ(w.box(2)->text(), QStringLiteral("64,000,000"));
+    EXPECT_EQ(w.box(3)->text(), QStringLiteral("4,600,000"));
+    testsupport::screenshot(&w, QStringLiteral("frmKalkulatorstd2009"));
+}
+
+TEST(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
+{
+    FrmKalkulatorstd2009 w;
+    activate(w);
+    MessageCapture messages;
+    typeInto(w.box(0), QStringLiteral("5"));
+    choose(w.maritalList(), 7);
+    QTest::mouseClick(w.kindButton(TaxpayerKind::Company), Qt::LeftButton);
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.maritalList()->currentIndex(), 0);
+    EXPECT_TRUE(w.facilityGroup()->isVisible());
+    EXPECT_FALSE(w.ptkpGroup()->isVisible());
+    EXPECT_TRUE(w.facilityButton(CompanyFacility::Reduced2009)->isChecked());
+    EXPECT_FALSE(w.box(1)->isReadOnly());
+    EXPECT_FALSE(w.box(3)->isVisible());
+    EXPECT_EQ(w.label(0)->text(), QStringLiteral("Omzet"));
+    EXPECT_TRUE(w.box(0)->hasFocus());
+
+    // The PKP left empty: the message, the focus on it, the turnover shown without grouping.
+    typeInto(w.box(0), QStringLiteral("4800000000"));
+    w.box(1)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(w.box(1), Qt::Key_Backspace);
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Penghasilan Kena Pajak (PKP) harus diisi"));
+    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Warning);
+    EXPECT_TRUE(w.box(1)->hasFocus());
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("4800000000"));
+
+    typeInto(w.box(1), QStringLiteral("500000000"));
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    EXPECT_EQ(w.box(2)->text(), QStringLiteral("70,000,000"));
+
+    // Without the facility the turnover box is read-only; Reset still focuses it.
+    QTest::mouseClick(w.facilityButton(CompanyFacility::None2010), Qt::LeftButton);
+    EXPECT_TRUE(yellow(w.box(0)));
+    EXPECT_TRUE(w.box(1)->hasFocus());
+    QTest::keyClicks(w.box(0), QStringLiteral("9"));
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("0"));
+    QTest::mouseClick(w.resetButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.box(0)->hasFocus());
+
+    QTest::mouseClick(w.kindButton(TaxpayerKind::Vat), Qt::LeftButton);
+    EXPECT_EQ(w.label(0)->text(), QStringLiteral("DPP"));
+    EXPECT_EQ(w.label(1)->text(), QStringLiteral("PPN"));
+    EXPECT_FALSE(w.box(2)->isVisible());
+    EXPECT_FALSE(w.facilityGroup()->isVisible());
+    EXPECT_FALSE(w.ptkpGroup()->isVisible());
+    typeInto(w.box(0), QStringLiteral("15"));
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    EXPECT_EQ(w.box(1)->text(), QStringLiteral("2"));
+    QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// --- PPh 21 -------------------------------------------------------------------------------------------
+
+TEST(Pph21Window, OpensLockedAndColouredAsItShould)
+{
+    for (const Pph21Window window : {Pph21Window::Monthly, Pph21Window::FinalPeriod}) {
+        FrmKalkulatorPph21 w(window);
+        activate(w);
+        const bool final = window == Pph21Window::FinalPeriod;
+        for (int row = 1; row <= 24; ++row) {
+            EXPECT_EQ(w.rowBox(row)->text(), QStringLiteral("0"));
+            const bool input = row <= 6 || row == 8 || row == 12 || (final && (row == 22 || row == 23));
+            if (row == 15 || row == 20)
+                EXPECT_TRUE(blue(w.rowBox(row))) << row;
+            else if (input)
+                EXPECT_FALSE(w.rowBox(row)->isReadOnly()) << row;
+            else
+                EXPECT_TRUE(yellow(w.rowBox(row))) << row;
+            EXPECT_EQ(w.rowBox(row)->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        }
+        EXPECT_TRUE(w.rowCaption(1)->text().contains(QStringLiteral("01. Gaji")));
+        EXPECT_FALSE(w.statusList()->isEnabled());
+        EXPECT_EQ(w.statusList()->currentIndex(), -1);
+        EXPECT_TRUE(w.nonGrossUpButton()->isChecked());
+        EXPECT_EQ(w.firstMonthList()->currentText(), QStringLiteral("Januari"));
+        EXPECT_EQ(w.lastMonthList()->currentText(), QStringLiteral("Desember"));
+        EXPECT_EQ(w.ptkpRuleList()->currentIndex(), 2);
+        EXPECT_TRUE(w.hintPanel()->toPlainText().contains(final ? QStringLiteral("Keterangan :")
+                                                                : QStringLiteral("Petunjuk :")));
+    }
+}
+
+TEST(Pph21Window, TypingFormattingAndFiguresTooWideForTheBox)
+{
+    FrmKalkulatorPph21 w(Pph21Window::Monthly);
+    activate(w);
+    w.rowBox(1)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(w.rowBox(1), QStringLiteral("12a5"));
+    EXPECT_EQ(w.rowBox(1)->text(), QStringLiteral("125"));
+    QTest::keyClick(w.rowBox(1), Qt::Key_Enter);
+    EXPECT_FALSE(w.rowBox(1)->hasFocus());
+
+    typeInto(w.rowBox(1), QStringLiteral("3000000"));
+    typeInto(w.rowBox(3), QStringLiteral("500000"));
+    EXPECT_EQ(w.rowBox(1)->text(), QStringLiteral("3,000,000"));
+    EXPECT_EQ(w.rowBox(7)->text(), QStringLiteral("3,500,000"));
+    EXPECT_EQ(w.rowBox(14)->text(), QStringLiteral("3,325,000"));
+    w.rowBox(1)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w.rowBox(1)->text(), QStringLiteral("3000000"));
+    EXPECT_EQ(w.rowBox(1)->selectedText(), QStringLiteral("3000000"));
+
+    // The box takes fourteen digits; what the program writes is never cut.
+    for (int row = 1; row <= 6; ++row)
+        typeInto(w.rowBox(row), QStringLiteral("999999999999999"));
+    EXPECT_EQ(w.rowBox(1)->text(), QStringLiteral("99,999,999,999,999"));
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    EXPECT_EQ(w.rowBox(7)->text(), QStringLiteral("599,999,999,999,994"));
+    EXPECT_EQ(w.rowBox(16)->text(), QStringLiteral("7,199,999,993,999,930"));
+}
+
+TEST(Pph21Window, PeriodAndStatusListsWithTheirMessages)
+{
+    FrmKalkulatorPph21 w(Pph21Window::Monthly);
+    activate(w);
+    MessageCapture messages;
+    choose(w.firstMonthList(), 6);
+    EXPECT_TRUE(w.statusList()->isEnabled());
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Status masuk harus diisi"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Required"));
+    EXPECT_TRUE(w.statusList()->hasFocus());
+
+    choose(w.statusList(), 1); // "Pegawai Pindahan"
+    EXPECT_FALSE(w.rowBox(15)->isReadOnly());
+    EXPECT_FALSE(w.rowBox(20)->isReadOnly());
+    typeInto(w.rowBox(15), QStringLiteral("40000000"));
+    choose(w.statusList(), 0); // "Pegawai Baru"
+    EXPECT_TRUE(blue(w.rowBox(15)));
+    EXPECT_EQ(w.rowBox(15)->text(), QStringLiteral("0"));
+
+    // The last month before the first: the message, and January to December again.
+    choose(w.firstMonthList(), 4);
+    choose(w.lastMonthList(), 2);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Masa Perolehan Penghasilan Awal Tidak Boleh Lebih Besar dari Akhir"));
+    EXPECT_EQ(w.firstMonthList()->currentIndex(), 0);
+    EXPECT_EQ(w.lastMonthList()->currentIndex(), 11);
+    EXPECT_FALSE(w.statusList()->isEnabled());
+    EXPECT_EQ(w.statusList()->currentIndex(), -1);
+
+    // A pasted text that is not a number: the message names the row, empties and focuses it.
+    w.rowBox(1)->setText(QStringLiteral("abc"));
+    emit w.rowBox(1)->textEdited(QStringLiteral("abc"));
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Gaji harus angka"));
+    EXPECT_TRUE(w.rowBox(1)->hasFocus());
+    EXPECT_EQ(w.rowBox(1)->text(), QString());
+}
+
+TEST(Pph21Window, GrossUpConvergesAndResetClears)
+{
+    FrmKalkulatorPph21 w(Pph21Window::Monthly);
+    activate(w);
+    QTest::mouseClick(w.grossUpButton(), Qt::LeftButton);
+    EXPECT_TRUE(yellow(w.rowBox(2)));
+    typeInto(w.rowBox(1), QStringLiteral("10000000"));
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    EXPECT_EQ(w.rowBox(2)->text(), QStringLiteral("656,858"));
+    EXPECT_EQ(w.rowBox(7)->text(), QStringLiteral("10,656,858"));
+    EXPECT_EQ(w.rowBox(19)->text(), QStringLiteral("7,882,300"));
+    EXPECT_EQ(w.rowBox(24)->text(), QStringLiteral("656,858"));
+    testsupport::screenshot(&w, QStringLiteral("frmKalkulatorMasa2009"));
+
+    QTest::mouseClick(w.resetButton(), Qt::LeftButton);
+    for (int row = 1; row <= 24; ++row)
+        EXPECT_EQ(w.rowBox(row)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.grossUpButton()->isChecked());
+    EXPECT_TRUE(w.rowBox(1)->hasFocus());
+    QTest::mouseClick(w.nonGrossUpButton(), Qt::LeftButton);
+    EXPECT_FALSE(w.rowBox(2)->isReadOnly());
+}
+
+TEST(Pph21Window, FinalPeriodOverpaymentIsRedAndRefusesTheGrossUp)
+{
+    FrmKalkulatorPph21 w(Pph21Window::FinalPeriod);
+    activate(w);
+    MessageCapture messages;
+    choose(w.lastMonthList(), 5); // January to June
+    choose(w.statusList(), 2);
+    EXPECT_TRUE(w.statusNote()->text().startsWith(QStringLiteral("Berhenti dan meninggalkan Indonesia")));
+    typeInto(w.rowBox(1), QStringLiteral("60000000"));
+    typeInto(w.rowBox(8), QStringLiteral("10000000"));
+    typeInto(w.rowBox(23), QStringLiteral("4000000"));
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    EXPECT_EQ(w.rowBox(21)->text(), QStringLiteral("4,850,000"));
+    EXPECT_EQ(w.rowBox(24)->text(), QStringLiteral("850,000"));
+    EXPECT_FALSE(red(w.rowBox(24)));
+    testsupport::screenshot(&w, QStringLiteral("frmKalkulatorTahunan2009"));
+
+    typeInto(w.rowBox(23), QStringLiteral("5000000"));
+    QTest::mouseClick(w.grossUpButton(), Qt::LeftButton);
+    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("PPh 21 Lebih Bayar"));
+    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Critical);
+    EXPECT_TRUE(w.nonGrossUpButton()->isChecked());
+    EXPECT_FALSE(w.rowBox(2)->isReadOnly());
+    EXPECT_EQ(w.rowBox(24)->text(), QStringLiteral("-150,000"));
+    EXPECT_TRUE(red(w.rowBox(24)));
+    testsupport::screenshot(&w, QStringLiteral("frmKalkulatorTahunan2009-overpaid"));
+
+    QTest::mouseClick(w.resetButton(), Qt::LeftButton);
+    EXPECT_FALSE(red(w.rowBox(24)));
+}
+
+TEST(CalculatorDispatch, TheHomePageAndRibbonOpenTheCalculators)
+{
+    registerFeatures();
+    struct Case
+    {
+        int command;
+        const char* title;
+    } cases[] = {{1028, "Kalkulator Pajak Standar"},
+                 {1029, "Kalkulator PPh Pasal 21 Masa"},
+                 {1030, "Kalkulator PPh Pasal 21 Masa Pajak Terakhir"}};
+    for (const Case& c : cases) {
+        const shell::Action* action = shell::DispatchTable::forCommand(c.command);
+        ASSERT_TRUE(action);
+        const shell::DialogLoader* loader = shell::FeatureRegistry::instance().dialog(action->target);
+        ASSERT_TRUE(loader) << c.command;
+        std::unique_ptr<QDialog> dialog = (*loader)(nullptr);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), QLatin1String(c.title));
+    }
+    EXPECT_EQ(shell::DispatchTable::forElement(QStringLiteral("kalkstandar"))->target,
+              shell::DispatchTable::forCommand(1028)->target);
+    const QList<cmdbars::Item> popup = shell::DispatchTable::popupItems(shell::HomePopup::Calculator);
+    ASSERT_EQ(popup.size(), 2);
+    EXPECT_EQ(popup[0].id, 1029);
+    EXPECT_EQ(popup[1].id, 1030);
+}
+
+} // namespace
