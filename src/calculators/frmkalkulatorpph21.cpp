@@ -77,6 +77,8 @@ FrmKalkulatorPph21::FrmKalkulatorPph21(Pph21Window window, QWidget* owner)
         refresh();
     });
     refresh();
+    // The salary is typed first.
+    m_rows[0]->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* FrmKalkulatorPph21::buildPersonal()

@@ -29,6 +29,8 @@ FrmKalkulatorstd2009::FrmKalkulatorstd2009(QWidget* owner)
     build();
     refresh();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The figure is typed first.
+    m_boxes[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmKalkulatorstd2009::build()
