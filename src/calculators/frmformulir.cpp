@@ -11,6 +11,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "markup/imagestore.h"
+#include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
 #include <QHeaderView>
@@ -22,23 +23,6 @@ namespace calc {
 using vestara::md;
 
 namespace {
-
-const cmdbars::IconStore* iconStore2()
-{
-    if (shell::MainWindowHost* host = shell::mainWindowHost())
-        return &host->iconStore2();
-    // Without the main window (a test of the window alone): the program folder's pictures.
-    static cmdbars::IconStore store;
-    static QString loadedFrom;
-    const QString folder = vestara::ResolvePath(vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Icons/IM2")));
-    if (folder != loadedFrom) {
-        loadedFrom = folder;
-        store.clear();
-        if (!folder.isEmpty())
-            store.addFolder(folder);
-    }
-    return &store;
-}
 
 QIcon treeImage(const QString& key)
 {
@@ -81,7 +65,7 @@ FrmFormulir::~FrmFormulir()
 void FrmFormulir::buildBars()
 {
     // 1. and 2. The icons and the toolbar "Formulir" (no menu bar).
-    m_bars->setIconStore(iconStore2());
+    m_bars->setIconStore(&shell::BarIcons());
     using cmdbars::ButtonStyle;
     using cmdbars::Item;
     const QList<Item> items = {

@@ -2,9 +2,8 @@
 
 #include "calculators/calcview.h"
 #include "calculators/numberboxes.h"
-#include "common/files.h"
-#include "markup/imagestore.h"
 #include "markup/markuplabel.h"
+#include "shell/dialoghelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -52,12 +51,10 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
 FrmKalkulatorPph21::FrmKalkulatorPph21(Pph21Window window, QWidget* owner)
     : QDialog(owner), m_model(window, NumberStyle::fromLocale(QLocale()))
 {
-    setObjectName(window == Pph21Window::Monthly ? QStringLiteral("frmKalkulatorMasa2009")
-                                                 : QStringLiteral("frmKalkulatorTahunan2009"));
-    setWindowTitle(m_model.caption());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
+    shell::MakeFixedDialog(this,
+                           window == Pph21Window::Monthly ? QStringLiteral("frmKalkulatorMasa2009")
+                                                          : QStringLiteral("frmKalkulatorTahunan2009"),
+                           m_model.caption());
     m_keys = new NumberBoxes(this);
 
     auto* root = new QHBoxLayout(this);
@@ -75,6 +72,15 @@ FrmKalkulatorPph21::FrmKalkulatorPph21(Pph21Window window, QWidget* owner)
     connect(m_keys, &NumberBoxes::focusLeft, this, [this](int i) {
         m_model.focusOut(i + 1);
         refresh();
+        // The box the focus went to shows its plain figure, as its own focus had made it.
+        for (int row = 1; row <= Pph21Worksheet::kRows; ++row) {
+            QLineEdit* box = m_rows[row - 1];
+            if (box->hasFocus()) {
+                m_model.focusIn(row);
+                NumberBoxes::show(box, m_model.text(row));
+                box->selectAll();
+            }
+        }
     });
     refresh();
     // The salary is typed first.
@@ -181,15 +187,8 @@ QWidget* FrmKalkulatorPph21::buildPersonal()
     rule->addWidget(m_rule, 1);
     layout->addLayout(rule);
 
-    // The hint panel; its picture 12 is registered at start-up, or here for a window alone.
-    markup::ImageStore& images = markup::ImageStore::shared();
-    if (!images.contains(12))
-        images.addFile(12, vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Face/light.png")));
-    m_hint = new markup::MarkupLabel(column);
-    m_hint->setObjectName(QStringLiteral("LabelMarkup"));
-    m_hint->setMarkup(m_model.hintMarkup());
-    m_hint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_hint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The hint panel, as tall as its text at the column's width.
+    m_hint = shell::MakeNoticePanel(column, m_model.hintMarkup(), 0);
     m_hint->setFixedHeight(m_hint->heightForWidth(kLeftWidth));
     layout->addWidget(m_hint);
     layout->addStretch(1);
@@ -257,12 +256,9 @@ QWidget* FrmKalkulatorPph21::buildRows()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_hitung = new QPushButton(QStringLiteral("Hitung"), column);
-    m_hitung->setObjectName(QStringLiteral("cmdhitung"));
-    m_reset = new QPushButton(QStringLiteral("Reset"), column);
-    m_reset->setObjectName(QStringLiteral("cmdclear"));
-    m_close = new QPushButton(QStringLiteral("Tutup"), column);
-    m_close->setObjectName(QStringLiteral("cmdclose"));
+    m_hitung = shell::MakeButton(column, QStringLiteral("Hitung"), QStringLiteral("cmdhitung"), 0);
+    m_reset = shell::MakeButton(column, QStringLiteral("Reset"), QStringLiteral("cmdclear"), 0);
+    m_close = shell::MakeButton(column, QStringLiteral("Tutup"), QStringLiteral("cmdclose"), 0);
     for (QPushButton* b : {m_hitung, m_reset, m_close}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(81);

@@ -2,6 +2,7 @@
 
 #include "calculators/calcview.h"
 #include "calculators/numberboxes.h"
+#include "shell/dialoghelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -20,11 +21,7 @@ namespace calc {
 FrmKalkulatorstd2009::FrmKalkulatorstd2009(QWidget* owner)
     : QDialog(owner), m_model(NumberStyle::fromLocale(QLocale()))
 {
-    setObjectName(QStringLiteral("frmKalkulatorstd2009"));
-    setWindowTitle(QStringLiteral("Kalkulator Pajak Standar"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
+    shell::MakeFixedDialog(this, QStringLiteral("frmKalkulatorstd2009"), QStringLiteral("Kalkulator Pajak Standar"));
     m_keys = new NumberBoxes(this);
     build();
     refresh();
@@ -130,12 +127,9 @@ void FrmKalkulatorstd2009::build()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_hitung = new QPushButton(QStringLiteral("Hitung"), this);
-    m_hitung->setObjectName(QStringLiteral("cmdhitung"));
-    m_reset = new QPushButton(QStringLiteral("Reset"), this);
-    m_reset->setObjectName(QStringLiteral("cmdclear"));
-    m_close = new QPushButton(QStringLiteral("Tutup"), this);
-    m_close->setObjectName(QStringLiteral("cmdclose"));
+    m_hitung = shell::MakeButton(this, QStringLiteral("Hitung"), QStringLiteral("cmdhitung"), 0);
+    m_reset = shell::MakeButton(this, QStringLiteral("Reset"), QStringLiteral("cmdclear"), 0);
+    m_close = shell::MakeButton(this, QStringLiteral("Tutup"), QStringLiteral("cmdclose"), 0);
     for (QPushButton* b : {m_hitung, m_reset, m_close}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(81);

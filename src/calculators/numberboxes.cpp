@@ -1,13 +1,11 @@
 #include "calculators/numberboxes.h"
 
-#include "shell/digitkeys.h"
+#include "shell/dialoghelpers.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 #include <QValidator>
 
 namespace calc {
@@ -44,12 +42,14 @@ bool movesWithinWindow(Qt::FocusReason reason)
 
 } // namespace
 
-NumberBoxes::NumberBoxes(QObject* parent) : QObject(parent) {}
+NumberBoxes::NumberBoxes(QObject* parent) : QObject(parent), m_fields(new shell::FieldBehaviour(this)) {}
 
 void NumberBoxes::add(QLineEdit* box, int index, int maxLength)
 {
     m_boxes.insert(index, box);
     m_index.insert(box, index);
+    // Select all on focus, digits only, and the leave handling once the focus has moved on.
+    m_fields->watch(box, [this, index](QLineEdit*) { emit focusLeft(index); }, shell::FieldBehaviour::DigitsOnly);
     box->installEventFilter(this);
     if (maxLength > 0)
         box->setValidator(new TypedLength(box, maxLength));
@@ -82,25 +82,11 @@ bool NumberBoxes::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        if (found != m_index.cend() && shell::RefuseNonDigitKey(key))
-            return true;
         break;
     }
     case QEvent::FocusIn:
-        if (found != m_index.cend() && movesWithinWindow(static_cast<QFocusEvent*>(event)->reason())) {
-            const int index = *found;
-            emit focusEntered(index);
-            // After the click that gave the focus has placed the caret.
-            QPointer<QLineEdit> box = m_boxes.value(index);
-            QTimer::singleShot(0, this, [box] {
-                if (box && box->hasFocus())
-                    box->selectAll();
-            });
-        }
-        break;
-    case QEvent::FocusOut:
         if (found != m_index.cend() && movesWithinWindow(static_cast<QFocusEvent*>(event)->reason()))
-            emit focusLeft(*found);
+            emit focusEntered(*found);
         break;
     default:
         break;

@@ -1,9 +1,10 @@
 #pragma once
-// How the calculators' number boxes take keys and focus, over their model:
-// - getting the focus (from another control of the window) reports focusEntered, then selects the
-//   whole text once the click that gave the focus has placed the caret;
-// - leaving for another control of the window reports focusLeft (not when the window merely lost
-//   activation or a pop-up opened);
+// How the calculators' number boxes take keys and focus, over their model, on the dialogs' shared
+// field behaviour:
+// - getting the focus (from another control of the window) reports focusEntered; the whole text is
+//   then selected once the click that gave the focus has placed the caret;
+// - leaving for another control of the window reports focusLeft once the focus has arrived there
+//   (not when the window merely lost activation or a pop-up opened);
 // - digits and control keys pass, every other typed character is refused with a beep; Enter moves
 //   the focus to the next control instead of typing or pressing the default button;
 // - a box's maximum length limits what is typed or pasted, never what the program writes;
@@ -14,6 +15,10 @@
 
 class QLineEdit;
 class QWidget;
+
+namespace shell {
+class FieldBehaviour;
+}
 
 namespace calc {
 
@@ -41,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::FieldBehaviour* m_fields;
     QHash<int, QLineEdit*> m_boxes;
     QHash<QObject*, int> m_index;
 };

@@ -10,6 +10,7 @@
 #include "shell/features.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,13 +33,27 @@ void activate(QWidget& w)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
+// Lets the focus handling that follows a focus change run.
+void settle()
+{
+    QApplication::processEvents();
+}
+
 // Gives the box the focus as a click would, types, and leaves it with Tab.
 void typeInto(QLineEdit* box, const QString& keys)
 {
     box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents(); // the whole text is selected after the click
+    settle(); // the whole text is selected after the click
     QTest::keyClicks(box, keys);
     QTest::keyClick(box, Qt::Key_Tab);
+    settle(); // leaving is handled once the focus has arrived
+}
+
+// A click on a button, and what follows it.
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
 }
 
 void choose(QComboBox* list, int index)
@@ -89,12 +104,12 @@ TEST(StandardCalculatorWindow, KeysFocusAndTheIndividualTax)
     typeInto(w.box(0), QStringLiteral("2500000"));
     EXPECT_EQ(w.box(0)->text(), QStringLiteral("2,500,000"));
     w.box(0)->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    settle();
     EXPECT_EQ(w.box(0)->text(), QStringLiteral("2500000"));
     EXPECT_EQ(w.box(0)->selectedText(), QStringLiteral("2500000"));
 
     typeInto(w.box(0), QStringLiteral("100000000"));
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     EXPECT_EQ(w.box(0)->text(), QStringLiteral("100,000,000"));
     EXPECT_EQ(w.box(1)->text(), QStringLiteral("36,000,000"));
     EXPECT_EQ(w.box(2)->text(), QStringLiteral("64,000,000"));
@@ -109,7 +124,7 @@ TEST(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
     MessageCapture messages;
     typeInto(w.box(0), QStringLiteral("5"));
     choose(w.maritalList(), 7);
-    QTest::mouseClick(w.kindButton(TaxpayerKind::Company), Qt::LeftButton);
+    click(w.kindButton(TaxpayerKind::Company));
     EXPECT_EQ(w.box(0)->text(), QStringLiteral("0"));
     EXPECT_EQ(w.maritalList()->currentIndex(), 0);
     EXPECT_TRUE(w.facilityGroup()->isVisible());
@@ -125,7 +140,7 @@ TEST(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
     w.box(1)->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     QTest::keyClick(w.box(1), Qt::Key_Backspace);
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Penghasilan Kena Pajak (PKP) harus diisi"));
     EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Warning);
@@ -133,28 +148,28 @@ TEST(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
     EXPECT_EQ(w.box(0)->text(), QStringLiteral("4800000000"));
 
     typeInto(w.box(1), QStringLiteral("500000000"));
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     EXPECT_EQ(w.box(2)->text(), QStringLiteral("70,000,000"));
 
     // Without the facility the turnover box is read-only; Reset still focuses it.
-    QTest::mouseClick(w.facilityButton(CompanyFacility::None2010), Qt::LeftButton);
+    click(w.facilityButton(CompanyFacility::None2010));
     EXPECT_TRUE(yellow(w.box(0)));
     EXPECT_TRUE(w.box(1)->hasFocus());
     QTest::keyClicks(w.box(0), QStringLiteral("9"));
     EXPECT_EQ(w.box(0)->text(), QStringLiteral("0"));
-    QTest::mouseClick(w.resetButton(), Qt::LeftButton);
+    click(w.resetButton());
     EXPECT_TRUE(w.box(0)->hasFocus());
 
-    QTest::mouseClick(w.kindButton(TaxpayerKind::Vat), Qt::LeftButton);
+    click(w.kindButton(TaxpayerKind::Vat));
     EXPECT_EQ(w.label(0)->text(), QStringLiteral("DPP"));
     EXPECT_EQ(w.label(1)->text(), QStringLiteral("PPN"));
     EXPECT_FALSE(w.box(2)->isVisible());
     EXPECT_FALSE(w.facilityGroup()->isVisible());
     EXPECT_FALSE(w.ptkpGroup()->isVisible());
     typeInto(w.box(0), QStringLiteral("15"));
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     EXPECT_EQ(w.box(1)->text(), QStringLiteral("2"));
-    QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+    click(w.closeButton());
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -206,15 +221,23 @@ TEST(Pph21Window, TypingFormattingAndFiguresTooWideForTheBox)
     EXPECT_EQ(w.rowBox(7)->text(), QStringLiteral("3,500,000"));
     EXPECT_EQ(w.rowBox(14)->text(), QStringLiteral("3,325,000"));
     w.rowBox(1)->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    settle();
     EXPECT_EQ(w.rowBox(1)->text(), QStringLiteral("3000000"));
     EXPECT_EQ(w.rowBox(1)->selectedText(), QStringLiteral("3000000"));
+    // Straight from one box to another: the rows are formatted, the new box shows its plain figure.
+    QTest::keyClicks(w.rowBox(1), QStringLiteral("4000000"));
+    w.rowBox(3)->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(w.rowBox(1)->text(), QStringLiteral("4,000,000"));
+    EXPECT_EQ(w.rowBox(7)->text(), QStringLiteral("4,500,000"));
+    EXPECT_EQ(w.rowBox(3)->text(), QStringLiteral("500000"));
+    EXPECT_EQ(w.rowBox(3)->selectedText(), QStringLiteral("500000"));
 
     // The box takes fourteen digits; what the program writes is never cut.
     for (int row = 1; row <= 6; ++row)
         typeInto(w.rowBox(row), QStringLiteral("999999999999999"));
     EXPECT_EQ(w.rowBox(1)->text(), QStringLiteral("99,999,999,999,999"));
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     EXPECT_EQ(w.rowBox(7)->text(), QStringLiteral("599,999,999,999,994"));
     EXPECT_EQ(w.rowBox(16)->text(), QStringLiteral("7,199,999,993,999,930"));
 }
@@ -226,7 +249,7 @@ TEST(Pph21Window, PeriodAndStatusListsWithTheirMessages)
     MessageCapture messages;
     choose(w.firstMonthList(), 6);
     EXPECT_TRUE(w.statusList()->isEnabled());
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Status masuk harus diisi"));
     EXPECT_EQ(messages.last().title, QStringLiteral("Required"));
@@ -253,7 +276,7 @@ TEST(Pph21Window, PeriodAndStatusListsWithTheirMessages)
     // A pasted text that is not a number: the message names the row, empties and focuses it.
     w.rowBox(1)->setText(QStringLiteral("abc"));
     emit w.rowBox(1)->textEdited(QStringLiteral("abc"));
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     EXPECT_EQ(messages.last().text, QStringLiteral("Gaji harus angka"));
     EXPECT_TRUE(w.rowBox(1)->hasFocus());
     EXPECT_EQ(w.rowBox(1)->text(), QString());
@@ -263,22 +286,22 @@ TEST(Pph21Window, GrossUpConvergesAndResetClears)
 {
     FrmKalkulatorPph21 w(Pph21Window::Monthly);
     activate(w);
-    QTest::mouseClick(w.grossUpButton(), Qt::LeftButton);
+    click(w.grossUpButton());
     EXPECT_TRUE(yellow(w.rowBox(2)));
     typeInto(w.rowBox(1), QStringLiteral("10000000"));
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     EXPECT_EQ(w.rowBox(2)->text(), QStringLiteral("656,858"));
     EXPECT_EQ(w.rowBox(7)->text(), QStringLiteral("10,656,858"));
     EXPECT_EQ(w.rowBox(19)->text(), QStringLiteral("7,882,300"));
     EXPECT_EQ(w.rowBox(24)->text(), QStringLiteral("656,858"));
     testsupport::screenshot(&w, QStringLiteral("frmKalkulatorMasa2009"));
 
-    QTest::mouseClick(w.resetButton(), Qt::LeftButton);
+    click(w.resetButton());
     for (int row = 1; row <= 24; ++row)
         EXPECT_EQ(w.rowBox(row)->text(), QStringLiteral("0"));
     EXPECT_TRUE(w.grossUpButton()->isChecked());
     EXPECT_TRUE(w.rowBox(1)->hasFocus());
-    QTest::mouseClick(w.nonGrossUpButton(), Qt::LeftButton);
+    click(w.nonGrossUpButton());
     EXPECT_FALSE(w.rowBox(2)->isReadOnly());
 }
 
@@ -293,15 +316,15 @@ TEST(Pph21Window, FinalPeriodOverpaymentIsRedAndRefusesTheGrossUp)
     typeInto(w.rowBox(1), QStringLiteral("60000000"));
     typeInto(w.rowBox(8), QStringLiteral("10000000"));
     typeInto(w.rowBox(23), QStringLiteral("4000000"));
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.hitungButton());
     EXPECT_EQ(w.rowBox(21)->text(), QStringLiteral("4,850,000"));
     EXPECT_EQ(w.rowBox(24)->text(), QStringLiteral("850,000"));
     EXPECT_FALSE(red(w.rowBox(24)));
     testsupport::screenshot(&w, QStringLiteral("frmKalkulatorTahunan2009"));
 
     typeInto(w.rowBox(23), QStringLiteral("5000000"));
-    QTest::mouseClick(w.grossUpButton(), Qt::LeftButton);
-    QTest::mouseClick(w.hitungButton(), Qt::LeftButton);
+    click(w.grossUpButton());
+    click(w.hitungButton());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("PPh 21 Lebih Bayar"));
     EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Critical);
@@ -311,7 +334,7 @@ TEST(Pph21Window, FinalPeriodOverpaymentIsRedAndRefusesTheGrossUp)
     EXPECT_TRUE(red(w.rowBox(24)));
     testsupport::screenshot(&w, QStringLiteral("frmKalkulatorTahunan2009-overpaid"));
 
-    QTest::mouseClick(w.resetButton(), Qt::LeftButton);
+    click(w.resetButton());
     EXPECT_FALSE(red(w.rowBox(24)));
 }
 
