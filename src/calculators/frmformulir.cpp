@@ -54,6 +54,8 @@ FrmFormulir::FrmFormulir(QWidget* owner) : QDialog(owner)
     m_tree->setRootIsDecorated(true);
     m_tree->setUniformRowHeights(true);
     m_tree->setIconSize(QSize(16, 16));
+    m_tree->setIndentation(20);
+    m_tree->setStyleSheet(QStringLiteral("QTreeWidget::item { padding: 2px 0px; }"));
     m_tree->setExpandsOnDoubleClick(true);
 }
 

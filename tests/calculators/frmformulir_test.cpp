@@ -126,6 +126,7 @@ TEST_F(FormBrowser, OpensOnlyFormsAndSaysWhatIsMissing)
     // A form: the toolbar and a double-click open its file through the desktop.
     tree->setCurrentItem(itemOf(*w, "PPH21_SPT"));
     EXPECT_TRUE(openEnabled(*w));
+    testsupport::screenshot(w.get(), QStringLiteral("frmFormulir-form-selected"));
     w->bars().execute(FrmFormulir::OpenForm);
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_TRUE(m_opened[0].endsWith(QStringLiteral("Formulir/PPh21/SPT Masa PPh 21-26.xlsx")));
