@@ -1,0 +1,326 @@
+#include "libraries/frmsearchpengadilan.h"
+
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/yield.h"
+#include "search/searchdialog.h"
+#include "search/searchquestions.h"
+#include "shell/dialoghelpers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace libraries {
+
+using namespace vestara;
+
+namespace {
+
+QLineEdit* numberField(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(QStringLiteral("0"), parent);
+    e->setObjectName(QLatin1String(name));
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(64);
+    return e;
+}
+
+void warn(const QString& text, QWidget* parent)
+{
+    ShowMessage(text, QStringLiteral("Info"), MessageIcon::Warning, MessageButtons::Ok, parent);
+}
+
+} // namespace
+
+FrmSearchPengadilan::FrmSearchPengadilan(QWidget* parent, CourtSearchOwner& owner)
+    : QDialog(parent), m_owner(owner)
+{
+    shell::MakeFixedDialog(this, QStringLiteral("frmSearchPengadilan"),
+                           QStringLiteral("Pencarian Putusan Pengadilan Pajak"));
+    build();
+}
+
+FrmSearchPengadilan::~FrmSearchPengadilan() = default;
+
+void FrmSearchPengadilan::build()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("TabControl1"));
+    auto* page = new QWidget(m_tabs);
+    page->setObjectName(QStringLiteral("TabControlPage1"));
+    m_tabs->addTab(page, QStringLiteral("Kriteria Pencarian"));
+
+    m_category = new QComboBox(page);
+    m_category->setObjectName(QStringLiteral("CBJenis"));
+    m_category->setMinimumWidth(300);
+    m_category->setMaxVisibleItems(16);
+    m_year = new QComboBox(page);
+    m_year->setObjectName(QStringLiteral("CbTh"));
+    m_year->setFixedWidth(90);
+    m_year->setMaxVisibleItems(16);
+
+    m_no1 = numberField("txtNo1", page);
+    m_no2 = numberField("txtNo2", page);
+    m_up1 = new search::UpDown(m_no1, 0, int(kFirstNumberMax), page);
+    m_up1->setObjectName(QStringLiteral("UpDown1"));
+    m_up2 = new search::UpDown(m_no2, 0, int(kSecondNumberMax), page);
+    m_up2->setObjectName(QStringLiteral("UpDown2"));
+    m_range = new QCheckBox(QStringLiteral("s/d"), page);
+    m_range->setObjectName(QStringLiteral("chksd"));
+    m_no2->setEnabled(false);
+    m_up2->setEnabled(false);
+    auto* numbers = new QHBoxLayout;
+    numbers->setSpacing(2);
+    numbers->addWidget(m_no1);
+    numbers->addWidget(m_up1);
+    numbers->addSpacing(12);
+    numbers->addWidget(m_range);
+    numbers->addSpacing(8);
+    numbers->addWidget(m_no2);
+    numbers->addWidget(m_up2);
+    numbers->addStretch(1);
+
+    auto* criteriaGrid = new QGridLayout;
+    criteriaGrid->setHorizontalSpacing(8);
+    criteriaGrid->setVerticalSpacing(7);
+    criteriaGrid->setColumnMinimumWidth(0, 64);
+    criteriaGrid->addWidget(new QLabel(QStringLiteral("Kategori :"), page), 0, 0);
+    criteriaGrid->addWidget(m_category, 0, 1);
+    criteriaGrid->addWidget(new QLabel(QStringLiteral("Tahun :"), page), 1, 0);
+    criteriaGrid->addWidget(m_year, 1, 1, Qt::AlignLeft);
+    criteriaGrid->addWidget(new QLabel(QStringLiteral("Nomor :"), page), 2, 0);
+    criteriaGrid->addLayout(numbers, 2, 1);
+    criteriaGrid->setColumnStretch(1, 1);
+
+    auto* words = new QGroupBox(page);
+    words->setObjectName(QStringLiteral("GBKeyword"));
+    m_keyword = new QComboBox(words);
+    m_keyword->setObjectName(QStringLiteral("CBKeyword"));
+    m_keyword->setEditable(true);
+    m_keyword->setInsertPolicy(QComboBox::NoInsert);
+    m_keyword->setMinimumWidth(250);
+    m_subjectOnly = new QCheckBox(QStringLiteral(" Cari hanya di pokok permasalahan"), words);
+    m_subjectOnly->setObjectName(QStringLiteral("CBJudulOnly"));
+    auto* keywordGrid = new QGridLayout(words);
+    keywordGrid->setContentsMargins(8, 8, 8, 8);
+    keywordGrid->setVerticalSpacing(8);
+    keywordGrid->setColumnMinimumWidth(0, 88);
+    keywordGrid->addWidget(new QLabel(QStringLiteral("Kata Kunci"), words), 0, 0);
+    keywordGrid->addWidget(m_keyword, 0, 1);
+    keywordGrid->addWidget(m_subjectOnly, 1, 1, Qt::AlignRight);
+    keywordGrid->setColumnStretch(1, 1);
+
+    m_flood = shell::MakePercentBar(page);
+
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(8, 10, 8, 8);
+    pageLayout->setSpacing(8);
+    pageLayout->addLayout(criteriaGrid);
+    pageLayout->addWidget(words);
+    pageLayout->addWidget(m_flood);
+
+    m_ok = shell::MakeButton(this, QStringLiteral("Cari"), QStringLiteral("cmdOK"), 1003);
+    m_close = shell::MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdClose"), 1602);
+    m_ok->setDefault(true);
+    m_close->setAutoDefault(false);
+    for (QPushButton* b : {m_ok, m_close})
+        b->setMinimumWidth(81);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+
+    connect(m_range, &QCheckBox::clicked, this, &FrmSearchPengadilan::rangeClicked);
+    connect(m_ok, &QPushButton::clicked, this, &FrmSearchPengadilan::runSearch);
+    connect(m_close, &QPushButton::clicked, this, &FrmSearchPengadilan::reject);
+    auto* fields = new shell::FieldBehaviour(this);
+    fields->setGate([this] { return !m_searching; });
+    for (QLineEdit* e : {m_no1, m_no2})
+        fields->watch(
+            e, [this](QLineEdit* field) { leaveNumber(field); }, shell::FieldBehaviour::DigitsOnly);
+}
+
+bool FrmSearchPengadilan::load()
+{
+    ModDefinition& s = md();
+    const std::optional<CourtSearchLists> lists = LoadCourtSearchLists(s);
+    if (!lists) {
+        s.formLoadFailed = true;
+        return false;
+    }
+    m_category->addItems(lists->categories);
+    m_categoryIds = lists->categoryIds;
+    m_category->setCurrentIndex(0);
+    m_year->addItems(lists->years);
+    m_year->setCurrentIndex(0);
+    m_keyword->addItems(s.keywordHistory.keys());
+    m_keyword->setEditText(QString());
+    m_searchContinued = false;
+    return true;
+}
+
+void FrmSearchPengadilan::rangeClicked(bool ticked)
+{
+    m_range->setChecked(ticked);
+    if (!ticked)
+        m_no2->setText(QStringLiteral("0"));
+    m_no2->setEnabled(ticked);
+    m_up2->setEnabled(ticked);
+    if (ticked)
+        m_no2->setFocus(Qt::TabFocusReason);
+}
+
+bool FrmSearchPengadilan::leaveNumber(QLineEdit* field)
+{
+    const bool first = field == m_no1;
+    const NumberBoxCheck check = CheckNumberBox(field->text(), 0, first ? kFirstNumberMax : kSecondNumberMax);
+    switch (check.verdict) {
+    case NumberBoxCheck::Verdict::Invalid:
+        field->setText(check.text);
+        warn(kInvalidNumberText, this);
+        field->setFocus(Qt::OtherFocusReason);
+        return false;
+    case NumberBoxCheck::Verdict::Clamped:
+        field->setText(check.text);
+        return true;
+    case NumberBoxCheck::Verdict::Valid:
+        break;
+    }
+    if (m_range->isChecked() && NumberBoxValue(m_no1->text()) == 0) {
+        warn(kFirstNumberNeededText, this);
+        m_no1->setFocus(Qt::OtherFocusReason);
+        rangeClicked(false);
+        m_no1->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+CourtSearchCriteria FrmSearchPengadilan::criteria() const
+{
+    CourtSearchCriteria c;
+    const int category = m_category->currentIndex();
+    if (category > 0 && std::size_t(category - 1) < m_categoryIds.size())
+        c.category = m_categoryIds[std::size_t(category - 1)];
+    if (m_year->currentIndex() > 0)
+        c.year = m_year->currentText().toInt();
+    c.range = m_range->isChecked();
+    c.first = NumberBoxValue(m_no1->text());
+    c.second = NumberBoxValue(m_no2->text());
+    c.keyword = m_keyword->currentText();
+    c.subjectOnly = m_subjectOnly->isChecked();
+    return c;
+}
+
+void FrmSearchPengadilan::setSearching(bool on)
+{
+    m_searching = on;
+    m_tabs->setEnabled(!on);
+    m_ok->setEnabled(!on);
+    m_close->setEnabled(!on);
+}
+
+void FrmSearchPengadilan::runSearch()
+{
+    if (m_searching)
+        return;
+    m_searchContinued = false;
+    setSearching(true);
+    m_flood->setValue(0);
+    CourtSearchHooks hooks;
+    hooks.scanProgress = [this](int percent) { m_flood->setValue(percent); };
+    hooks.keywordAdded = [this](const QString& keyword) { m_keyword->addItem(keyword); };
+    const CourtSearchResult result = RunCourtSearch(md(), m_owner.courtCatalogue(), criteria(), hooks);
+    switch (result.outcome) {
+    case CourtSearchOutcome::NothingMatched:
+        setSearching(false);
+        if (askToGoOn())
+            return;
+        m_owner.loadData();
+        closeSelf();
+        return;
+    case CourtSearchOutcome::Listed:
+    case CourtSearchOutcome::Hits:
+        setSearching(false);
+        m_owner.catalogueChanged();
+        closeSelf();
+        return;
+    case CourtSearchOutcome::NoHits:
+        m_flood->setValue(0);
+        ShowMessage(kNoHitsText, QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, this);
+        YieldToEventLoop(true);
+        setSearching(false);
+        m_owner.loadData();
+        closeSelf();
+        return;
+    case CourtSearchOutcome::Failed:
+        // The catalogue was not touched; it comes back whole with the relation's query undone.
+        m_flood->setValue(0);
+        ReportError(result.error, this);
+        setSearching(false);
+        m_owner.loadData();
+        closeSelf();
+        return;
+    }
+}
+
+bool FrmSearchPengadilan::askToGoOn()
+{
+    m_flood->setValue(0);
+    if (!search::ReportNotFound(this))
+        return false;
+    m_keyword->setFocus(Qt::OtherFocusReason);
+    m_searchContinued = true;
+    return true;
+}
+
+void FrmSearchPengadilan::closeSelf()
+{
+    m_searchContinued = false;
+    QDialog::done(QDialog::Accepted);
+}
+
+bool FrmSearchPengadilan::mayClose()
+{
+    if (md().formLoadFailed)
+        return true;
+    if (m_searching)
+        return false;
+    if (m_searchContinued) {
+        m_searchContinued = false;
+        m_owner.loadData();
+    }
+    return true;
+}
+
+void FrmSearchPengadilan::reject()
+{
+    if (mayClose())
+        QDialog::reject();
+}
+
+void FrmSearchPengadilan::closeEvent(QCloseEvent* event)
+{
+    if (m_searching) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace libraries
