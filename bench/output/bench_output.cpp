@@ -13,7 +13,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
-#include "output/catalogue.h"
+#include "output/cataloguereport.h"
 #include "output/recordsets.h"
 #include "sampledb/sampledata.h"
 #include "xbase/engine.h"

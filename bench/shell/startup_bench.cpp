@@ -11,7 +11,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
-#include "shell/mainwindow.h"
+#include "shell/frmmain.h"
 #include "shell/startup.h"
 #include "shell/themes.h"
 #include "web/homepageview.h"

@@ -1,6 +1,6 @@
 // The vestara executable: prepares the web engine, creates the application and runs the start-up;
 // the program ends when the main window closes.
-#include "shell/mainwindow.h"
+#include "shell/frmmain.h"
 #include "shell/startup.h"
 #include "web/prepare.h"
 

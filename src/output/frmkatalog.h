@@ -4,7 +4,7 @@
 // Tunggu" panel show the progress) and paginates the report into the preview; the user can set
 // up the page (the catalogue is then built and rendered again), print, zoom and close. Closing
 // and a second rendering are refused while it works; Stop ends the work.
-#include "output/catalogue.h"
+#include "output/cataloguereport.h"
 #include "output/previewwindow.h"
 
 #include <QPrinter>

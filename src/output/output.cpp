@@ -1,7 +1,8 @@
 #include "output/output.h"
 
 #include "common/state.h"
-#include "output/exportdialog.h"
+#include "output/frmexport.h"
+#include "output/frmexportcatalogue.h"
 #include "output/frmkatalog.h"
 #include "output/frmpagedlg.h"
 #include "output/frmprintperaturan.h"

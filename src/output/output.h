@@ -12,7 +12,7 @@
 //
 // The caller decides which text to hand over (`secondaryWindowOpen`: the linked-document
 // window's, else the regulation window's).
-#include "output/catalogue.h"
+#include "output/cataloguereport.h"
 #include "output/fileexport.h"
 
 #include <QString>

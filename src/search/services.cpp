@@ -1,7 +1,7 @@
 #include "search/services.h"
 
 #include "regulations/services.h"
-#include "search/hooks.h"
+#include "search/openers.h"
 
 namespace search {
 

@@ -6,7 +6,7 @@
 #include "common/tablecalls.h"
 #include "markup/imagestore.h"
 #include "shell/appsettings.h"
-#include "shell/mainwindow.h"
+#include "shell/frmmain.h"
 #include "shell/messageboxes.h"
 #include "shell/startupfiles.h"
 #include "shell/themes.h"

@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "common/yield.h"
 #include "fixture.h"
-#include "output/exportdialog.h"
+#include "output/frmexportcatalogue.h"
 #include "output/frmkatalog.h"
 #include "output/output.h"
 #include "output/pagepreview.h"

@@ -3,7 +3,7 @@
 #include "common/files.h"
 #include "fixture.h"
 #include "markup/markuplabel.h"
-#include "output/exportdialog.h"
+#include "output/frmexport.h"
 #include "output/frmprintperaturan.h"
 #include "output/output.h"
 #include "output/pagepreview.h"

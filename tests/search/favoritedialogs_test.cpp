@@ -1,8 +1,9 @@
 // The add-favourite dialog and the favourites manager through their widgets: names, folders,
 // renames, deletes, up and down, and drag and drop with edge scrolling and its refusals.
 #include "common/messages.h"
-#include "search/favoritedialogs.h"
-#include "search/hooks.h"
+#include "search/addfavoritedialog.h"
+#include "search/favoritemanagerdialog.h"
+#include "search/openers.h"
 #include "searchfixture.h"
 #include "shell/choices.h"
 #include "shell/hintpanel.h"

@@ -1,9 +1,9 @@
 // The save dialog and the history dialog through their widgets: saving, reopening, deleting one,
 // deleting all, backup and restore, and what the user is told when something cannot be done.
 #include "common/messages.h"
-#include "search/historydialog.h"
-#include "search/hooks.h"
-#include "search/savedialog.h"
+#include "search/openers.h"
+#include "search/saveresultdialog.h"
+#include "search/searchhistorydialog.h"
 #include "search/searchrun.h"
 #include "searchfixture.h"
 #include "shell/choices.h"

@@ -4,7 +4,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "shell/features.h"
-#include "shell/mainwindow.h"
+#include "shell/frmmain.h"
 #include "shell/startup.h"
 #include "shell/updatecheck.h"
 #include "shell/updatepopup.h"

@@ -1,10 +1,10 @@
 #pragma once
-// The two "export as RTF or PDF" dialogs: `frmexport` (the regulation text, "Ekspor Dokumen")
-// and `frmExportCatalogue` (the catalogue report, "Eksport Katalog"). Both show a hint panel
-// that "Petunjuk" hides and shows, the format choice, "Ekspor" and "Batal"; a successful export
-// says so and closes the dialog, a cancelled Save dialog changes nothing, and a failed one says
-// why and leaves the dialog open for another try.
-#include "output/catalogue.h"
+// What the two "export as RTF or PDF" dialogs share (FrmExport, the regulation text, "Ekspor
+// Dokumen"; FrmExportCatalogue, the catalogue report, "Eksport Katalog"): a hint panel that
+// "Petunjuk" hides and shows, the format choice, "Ekspor" and "Batal"; a successful export says so
+// and closes the dialog, a cancelled Save dialog changes nothing, and a failed one says why and
+// leaves the dialog open for another try.
+#include "output/cataloguereport.h"
 
 #include <QDialog>
 #include <memory>
@@ -89,44 +89,6 @@ private:
     bool m_hintShown = true;
     bool m_working = false;
     bool m_fitted = false;
-};
-
-// `frmexport`: the regulation text (its plain text) as RTF or PDF, without footer.
-class FrmExport : public FormatExportDialog
-{
-    Q_OBJECT
-public:
-    FrmExport(QWidget* owner, const QString& plainText);
-
-protected:
-    bool writeExport(const QString& path, ExportFormat format, QString* error) override;
-    QString doneText() const override;
-    QString busyText() const override;
-
-private:
-    QString m_text;
-};
-
-// `frmExportCatalogue`: the regulation or treaty catalogue as an RTF or PDF report.
-class FrmExportCatalogue : public FormatExportDialog
-{
-    Q_OBJECT
-public:
-    FrmExportCatalogue(QWidget* owner, const QString& kind);
-
-    QString catalogueKind() const { return m_kind; }
-    QProgressBar* bar() const { return m_bar; }
-    QLabel* label() const { return m_label; }
-
-protected:
-    bool writeExport(const QString& path, ExportFormat format, QString* error) override;
-    QString doneText() const override;
-    QString busyText() const override;
-
-private:
-    QString m_kind;
-    QProgressBar* m_bar;
-    QLabel* m_label;
 };
 
 } // namespace output

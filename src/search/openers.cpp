@@ -1,11 +1,12 @@
-#include "search/hooks.h"
+#include "search/openers.h"
 
 #include "common/messages.h"
 #include "common/state.h"
-#include "search/favoritedialogs.h"
-#include "search/historydialog.h"
-#include "search/savedialog.h"
+#include "search/addfavoritedialog.h"
+#include "search/favoritemanagerdialog.h"
+#include "search/saveresultdialog.h"
 #include "search/searchdialog.h"
+#include "search/searchhistorydialog.h"
 #include "shell/choices.h"
 #include "shell/dialoghelpers.h"
 

@@ -1,4 +1,4 @@
-#include "shell/settingsdialog.h"
+#include "shell/frmsetdb.h"
 
 #include "commandbars/iconstore.h"
 #include "common/dbsource.h"

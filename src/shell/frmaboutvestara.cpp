@@ -1,4 +1,4 @@
-#include "shell/aboutbox.h"
+#include "shell/frmaboutvestara.h"
 
 #include "common/files.h"
 #include "common/state.h"

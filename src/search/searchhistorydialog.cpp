@@ -1,4 +1,4 @@
-#include "search/historydialog.h"
+#include "search/searchhistorydialog.h"
 
 #include "common/files.h"
 #include "common/messages.h"

@@ -1,4 +1,4 @@
-#include "search/savedialog.h"
+#include "search/saveresultdialog.h"
 
 #include "common/messages.h"
 #include "common/state.h"

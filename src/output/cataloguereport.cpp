@@ -1,4 +1,4 @@
-#include "output/catalogue.h"
+#include "output/cataloguereport.h"
 
 #include "common/files.h"
 #include "common/state.h"
