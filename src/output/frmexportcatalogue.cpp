@@ -1,31 +1,13 @@
 #include "output/frmexportcatalogue.h"
 
-#include "common/files.h"
-#include "common/messages.h"
-#include "common/state.h"
 #include "common/yield.h"
-#include "markup/markuplabel.h"
-#include "output/regulationtext.h"
-#include "shell/choices.h"
-#include "shell/dialoghelpers.h"
 
-#include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace output {
-
-using vestara::MessageButtons;
-using vestara::MessageIcon;
-using vestara::ShowMessage;
 
 FrmExportCatalogue::FrmExportCatalogue(QWidget* owner, const QString& kind)
     : FormatExportDialog(owner, QStringLiteral("Eksport Katalog"), QStringLiteral("katalog"),

@@ -331,11 +331,11 @@ int Relation::go(std::int64_t index)
     return positionSlaves();
 }
 
-int Relation::top()
+int Relation::goEnd(bool first)
 {
     Relation* r = root();
     if (r != this)
-        return r->top();
+        return r->goEnd(first);
     if (!valid())
         return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
     if (stale())
@@ -343,22 +343,17 @@ int Relation::top()
             return c;
     if (m_set.empty())
         return standOutside(0, rc::Eof);
-    return go(0);
+    return go(first ? 0 : std::int64_t(m_set.size()) - 1);
+}
+
+int Relation::top()
+{
+    return goEnd(true);
 }
 
 int Relation::bottom()
 {
-    Relation* r = root();
-    if (r != this)
-        return r->bottom();
-    if (!valid())
-        return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
-    if (stale())
-        if (int c = build(); c < 0)
-            return c;
-    if (m_set.empty())
-        return standOutside(0, rc::Eof);
-    return go(std::int64_t(m_set.size()) - 1);
+    return goEnd(false);
 }
 
 int Relation::skip(std::int64_t n)

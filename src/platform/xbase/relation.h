@@ -73,6 +73,8 @@ private:
     int positionSlaves();
     int positionSlave(Relation& slave);
     int go(std::int64_t index);
+    // top() (`first`) and bottom(): the selection built when stale, then its first or last record.
+    int goEnd(bool first);
     // The one way a walk leaves the selection (an empty one, or past either end): the master and
     // every joined table, down to slaves of slaves, stand on their blank end-of-file records, so
     // fields read there are blank whichever call got there. Returns `code`.
