@@ -5,6 +5,7 @@
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "search/hintpages.h"
+#include "search/searchquestions.h"
 #include "search/searchrun.h"
 #include "shell/choices.h"
 #include "shell/dialoghelpers.h"
@@ -785,23 +786,15 @@ void SearchDialog::confirmStop()
 {
     if (m_searchStopped)
         return;
-    const MessageAnswer a =
-        ShowMessage(QStringLiteral("Ada ") + QString::number(m_hitCount) +
-                        QStringLiteral(" dokumen yang ditemukan dalam pencarian ini. \r\nApakah Anda ingin "
-                                       "menghentikan pencarian ini ?"),
-                    QStringLiteral("Konfirmasi"), MessageIcon::Question, MessageButtons::YesNo, this);
-    m_searchStopped = a == MessageAnswer::Yes;
+    m_searchStopped = ConfirmStopSearch(m_hitCount, this);
 }
 
 void SearchDialog::reportNotFound()
 {
     m_flood->setValue(0);
-    const MessageAnswer a = ShowMessage(
-        QStringLiteral(
-            "Dokumen yang Anda cari tidak ditemukan.\r\nApakah Anda ingin melanjutkan pencarian ?"),
-        QStringLiteral("Hasil Pencarian"), MessageIcon::Question, MessageButtons::YesNo, this);
+    const bool goOn = ReportNotFound(this);
     m_searchStopped = true;
-    if (a == MessageAnswer::Yes) {
+    if (goOn) {
         setRunning(false);
         m_restoreOnClose = true;
         m_keyword->setFocus(Qt::OtherFocusReason);
