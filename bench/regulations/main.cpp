@@ -19,10 +19,10 @@
 #include "regulations/catalogue.h"
 #include "regulations/documentformat.h"
 #include "regulations/documentlinks.h"
+#include "regulations/frmperaturan.h"
 #include "regulations/register.h"
 #include "regulations/regulationrecord.h"
 #include "regulations/regulationtables.h"
-#include "regulations/regulationwindow.h"
 #include "richtext/richeditpositions.h"
 #include "richtext/rtf.h"
 #include "sampledb/sampledata.h"
@@ -173,7 +173,7 @@ int main(int argc, char** argv)
     report("first-row", measure(repeats, {},
                                 [] {
                                     ModDefinition& s = md();
-                                    const CatalogueReader reader(s);
+                                    const docview::CatalogueColumnReader reader(s, CatalogueColumns());
                                     const QStringList row = reader.row(0, s.recordList.front());
                                     RegulationFields fields(s.mainTable, s.lookupTable);
                                     GoToRecord(s.mainTable, s.recordList.front());

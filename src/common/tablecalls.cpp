@@ -368,6 +368,14 @@ int AssignFieldInteger(FieldHandle field, std::int32_t value)
     return field ? field->assignLong(value) : kBadHandle;
 }
 
+QString TrimRight(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && (text.at(n - 1) == QLatin1Char(' ') || text.at(n - 1) == QChar(0)))
+        --n;
+    return text.left(n);
+}
+
 QString FormatDate(const QString& ccyymmdd, const QString& picture)
 {
     const QByteArray pic = picture.toLatin1();

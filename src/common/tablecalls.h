@@ -115,6 +115,8 @@ int AssignFieldInteger(FieldHandle field, std::int32_t value);
 // "CCYYMMDD" written through a date picture, "DD/MM/CCYY" by default; blanks for an empty or
 // invalid date.
 QString FormatDate(const QString& ccyymmdd, const QString& picture = QStringLiteral("DD/MM/CCYY"));
+// The text without its trailing blanks and NULs, the way the tables' texts are shown.
+QString TrimRight(const QString& text);
 // A NUL-terminated engine string as text, at most 256 characters (Windows-1252).
 QString CopyCString(const char* text);
 

@@ -132,6 +132,8 @@ void DocumentViewerWindow::createPanes(const QList<PaneSpec>& panes)
         state.spec = spec;
         state.dock = new PaneDock(spec.id, spec.title, this);
         state.dock->setWidget(spec.content);
+        if (spec.fixed)
+            state.dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
         connect(state.dock, &PaneDock::closedByUser, this, [this](int id) {
             for (PaneState& s : m_panes)
                 if (s.spec.id == id)
@@ -148,9 +150,17 @@ void DocumentViewerWindow::createPanes(const QList<PaneSpec>& panes)
         m_panes.append(state);
     }
     if (first) {
-        first->raise();
+        frontPane(first)->raise();
         sizePane(first, SideLeft);
     }
+}
+
+PaneDock* DocumentViewerWindow::frontPane(PaneDock* first) const
+{
+    for (const PaneState& s : m_panes)
+        if (s.spec.inFront)
+            return s.dock;
+    return first;
 }
 
 PaneDock* DocumentViewerWindow::pane(int id) const
@@ -220,7 +230,7 @@ void DocumentViewerWindow::resetPanes()
         s.side = SideLeft;
     }
     if (first) {
-        first->raise();
+        frontPane(first)->raise();
         sizePane(first, SideLeft);
     }
 }

@@ -80,7 +80,9 @@ public:
         int id = 0;
         QString title;
         QWidget* content = nullptr;
-        int sideWidth = 290; // width when docked left or right (pixels)
+        int sideWidth = 290;  // width when docked left or right (pixels)
+        bool fixed = false;   // stays where it was created: it cannot be closed or moved
+        bool inFront = false; // its tab in front of the others (default: the first pane's)
     };
 
     explicit DocumentViewerWindow(QWidget* owner = nullptr);
@@ -89,7 +91,8 @@ public:
     cmdbars::CommandBars& commandBars() const { return *m_bars; }
 
     // --- panes ---------------------------------------------------------------------------------
-    // Creates the panes docked left, the later ones tabbed with the first, the first in front.
+    // Creates the panes docked left, the later ones tabbed with the first, the first (or the one
+    // marked `inFront`) in front.
     void createPanes(const QList<PaneSpec>& panes);
     PaneDock* pane(int id) const;
     // The state kept for the check marks: open (not closed) and the side it stands on.
@@ -100,7 +103,7 @@ public:
     // Docks the pane on the side with that side's size (left/right: its width by 120; top/bottom:
     // 200 by 210) and records the side.
     void dockPane(int id, int side);
-    // Every pane docked left again, tabbed with the first, the first in front; all open.
+    // Every pane docked left again, tabbed with the first, the front one in front; all open.
     void resetPanes();
     // Reads the open states and sides back from the panes.
     void readPaneStates();
@@ -140,6 +143,7 @@ private:
     static int sideOf(Qt::DockWidgetArea area);
     static Qt::DockWidgetArea areaOf(int side);
     void sizePane(PaneDock* dock, int side);
+    PaneDock* frontPane(PaneDock* first) const;
     void placeProgressPanel();
 
     struct PaneState

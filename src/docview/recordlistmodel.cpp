@@ -60,8 +60,16 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_count)
         return {};
-    if (role == Qt::BackgroundRole)
-        return index.row() % 2 == 0 ? QVariant(stripeColour()) : QVariant();
+    if (role == Qt::BackgroundRole) {
+        if (!m_colour)
+            return index.row() % 2 == 0 ? QVariant(stripeColour()) : QVariant();
+        const QStringList* texts = row(index.row());
+        const std::optional<QColor> colour = m_colour(index.row(), texts ? *texts : QStringList());
+        return colour ? QVariant(*colour) : QVariant();
+    }
+    if (role == Qt::TextAlignmentRole)
+        return index.column() < m_alignments.size() ? QVariant(int(m_alignments[index.column()]))
+                                                    : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     const QStringList* texts = row(index.row());

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace docview {
@@ -24,6 +25,12 @@ public:
     explicit RecordListModel(const QStringList& headers, QObject* parent = nullptr);
 
     void setRowReader(RowReader reader) { m_reader = std::move(reader); }
+    // The background of a row from its index and texts; nothing keeps the view's own. Without one,
+    // even rows are striped (stripeColour()).
+    using RowColour = std::function<std::optional<QColor>(int row, const QStringList& texts)>;
+    void setRowColour(RowColour colour) { m_colour = std::move(colour); }
+    // The alignment of each column's texts (left and centred vertically where none is given).
+    void setAlignments(const QList<Qt::Alignment>& alignments) { m_alignments = alignments; }
     // The list the rows come from (not owned; it must outlive the model or be replaced) and the
     // number of rows shown (at most the list's size). Resets the model.
     void setRecords(const std::vector<std::int32_t>* records, int count);
@@ -48,6 +55,8 @@ private:
 
     QStringList m_headers;
     RowReader m_reader;
+    RowColour m_colour;
+    QList<Qt::Alignment> m_alignments;
     const std::vector<std::int32_t>* m_records = nullptr;
     int m_count = 0;
     mutable QCache<int, QStringList> m_cache;

@@ -7,6 +7,7 @@
 #include "common/state.h"
 #include "docview/documentbars.h"
 #include "docview/viewerrules.h"
+#include "docview/viewpanes.h"
 #include "output/fileexport.h"
 #include "output/output.h"
 #include "output/previewwindow.h"
@@ -95,6 +96,13 @@ TextViewer::TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& opti
             updatePagePane();
     });
     connect(m_text, &textcontrol::TextControl::currentSectionChanged, this, &TextViewer::updateSectionPane);
+    // Ctrl+wheel and Ctrl+plus/minus zoom the control by itself: the slider and the zoom text
+    // follow, so the next slider step starts from the zoom the reader sees.
+    connect(m_text, &textcontrol::TextControl::zoomChanged, this, [this](int percent) {
+        if (m_viewPanes)
+            m_viewPanes->follow(percent);
+        zoomedItself(percent);
+    });
     connect(m_text, &textcontrol::TextControl::copyAvailable, this, [this](bool available) {
         m_canCopy = available;
         m_bars->updateStates();
@@ -122,27 +130,17 @@ void TextViewer::buildStatusBar(cmdbars::StatusBar* sb, bool captionPane)
     text(1511, QString(), QStringLiteral("Section"));
     if (captionPane)
         text(1502, QString(), QStringLiteral("Dokumen"))->setStretch(true);
-    cmdbars::StatusPane* view = sb->addSwitchPane(1507,
-                                                  {{1505, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
-                                                   {1506, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
-                                                  1505);
-    view->setCaption(QStringLiteral("Panel Posisi Dokumen"));
-    view->setToolTip(QStringLiteral("Panel Posisi Dokumen"));
-    cmdbars::StatusPane* zoomText = text(1508, ZoomPaneText(100), QStringLiteral("Pembesaran"));
-    zoomText->setToolTip(QStringLiteral("Pembesaran"));
-    cmdbars::StatusPane* slider = sb->addSliderPane(1509, kMinZoom, kMaxZoom, 100, 130);
-    slider->setCaption(QStringLiteral("Skala Pembesaran"));
-    slider->setToolTip(QStringLiteral("Panel Skala Pembesaran"));
-    slider->setButtonToolTips(QStringLiteral("Perkecil"), QStringLiteral("Perbesar"));
+    ViewPaneOptions options;
+    options.sliderCaption = QStringLiteral("Skala Pembesaran");
+    options.sliderToolTip = QStringLiteral("Panel Skala Pembesaran");
+    options.toolTips = true;
+    m_viewPanes = new ViewPanes(sb, options, this);
     sb->setDividerAfter(captionPane ? 2 : 1);
-    m_zoom = 100;
-    connect(sb, &cmdbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {
-        if (paneId == 1507)
-            switchPaneClick(itemId);
-    });
-    connect(sb, &cmdbars::StatusBar::sliderScrolled, this, [this](int paneId, int command, int position) {
-        if (paneId == 1509)
-            sliderPaneClick(command, position);
+    m_text->setZoom(100);
+    connect(m_viewPanes, &ViewPanes::zoomChanged, m_text, &textcontrol::TextControl::setZoom);
+    connect(m_viewPanes, &ViewPanes::viewSwitched, this, [this](int itemId) {
+        if (itemId == 1505 || itemId == 1506)
+            setFullWidth(itemId == 1506);
     });
 }
 
@@ -176,33 +174,38 @@ void TextViewer::updateSectionPane()
     setPaneText(1511, SectionPaneText(m_text->currentSection(), m_text->sectionCount()));
 }
 
+int TextViewer::zoomPercent() const
+{
+    return m_viewPanes ? m_viewPanes->zoom() : m_text->zoom();
+}
+
 void TextViewer::sliderPaneClick(int command, int position)
 {
-    const int z = ZoomAfterSliderCommand(m_zoom, command, position);
-    if (z == m_zoom)
-        return;
-    m_zoom = z;
-    if (m_status)
-        if (cmdbars::StatusPane* slider = m_status->pane(1509))
-            slider->setPosition(z);
-    m_text->setZoom(z);
-    setPaneText(1508, ZoomPaneText(z));
+    if (m_viewPanes)
+        m_viewPanes->sliderCommand(command, position);
+    else
+        applyZoom(cmdbars::ZoomAfterSliderCommand(m_text->zoom(), command, position));
 }
 
 void TextViewer::switchPaneClick(int itemId)
 {
-    if (m_status)
-        if (cmdbars::StatusPane* view = m_status->pane(1507))
-            view->setSelected(itemId);
-    if (itemId == 1505) {
-        m_fullWidth = false;
-        m_text->setViewMode(textcontrol::TextControl::ViewMode::Page);
-        updatePagePane();
-    } else if (itemId == 1506) {
-        m_fullWidth = true;
-        m_text->setViewMode(textcontrol::TextControl::ViewMode::FullWidth);
-        updatePagePane();
-    }
+    if (m_viewPanes)
+        m_viewPanes->switchClicked(itemId);
+    else if (itemId == 1505 || itemId == 1506)
+        setFullWidth(itemId == 1506);
+}
+
+void TextViewer::applyZoom(int percent)
+{
+    m_text->setZoom(percent);
+}
+
+void TextViewer::setFullWidth(bool full)
+{
+    m_fullWidth = full;
+    m_text->setViewMode(full ? textcontrol::TextControl::ViewMode::FullWidth
+                             : textcontrol::TextControl::ViewMode::Page);
+    updatePagePane();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,8 +13,13 @@
 //   bars.setUpdateHandler([=](cmdbars::Control& c) { viewer->updateControl(c); });
 //   viewer->buildStatusBar(bars.statusBar(), true);
 //   viewer->showDocument(rtf);
+//
+// In a catalogue window (CatalogueWindow) the viewer is the document half: the window builds the
+// view panes and hands the viewer its zoom and view; the viewer tells when the text control zoomed
+// by itself (Ctrl+wheel, Ctrl+plus/minus).
 #include "commandbars/commandbars.h"
 #include "commandbars/statusbar.h"
+#include "docview/documenthalf.h"
 #include "docview/textfinder.h"
 
 #include <QPointer>
@@ -56,7 +61,9 @@ struct TextViewerOptions
     bool footerItalic = false;    // the page footer in italic (bold otherwise)
 };
 
-class TextViewer : public QWidget
+class ViewPanes;
+
+class TextViewer : public QWidget, public DocumentHalf
 {
     Q_OBJECT
 public:
@@ -77,7 +84,11 @@ public:
     // `BuildStatusBar`: panes 1510 page, 1511 section, 1502 the caption (when asked), 1507 the view
     // switch, 1508 the zoom text and 1509 the zoom slider. Sets `zoomPercent` to 100.
     void buildStatusBar(cmdbars::StatusBar* bar, bool captionPane);
+    // The page and section panes alone (a window that adds its own panes and the view panes).
+    void setStatusBar(cmdbars::StatusBar* bar) { m_status = bar; }
     cmdbars::StatusBar* statusBar() const { return m_status; }
+    // The view panes of buildStatusBar(); null before it.
+    ViewPanes* viewPanes() const { return m_viewPanes; }
 
     // `ReloadSB`: the document becomes `rtf` (bytes that are not RTF show as plain text); the page
     // and section panes start at "1/n" (n: the pages laid out so far, growing to the exact count
@@ -97,7 +108,7 @@ public:
     void updateControl(cmdbars::Control& control);
 
     // --- state ---------------------------------------------------------------------------------
-    int zoomPercent() const { return m_zoom; }
+    int zoomPercent() const;
     bool fullWidthView() const { return m_fullWidth; }
     bool findBarVisible() const { return m_findBarVisible; }
     int lastFoundPosition() const { return m_finder->lastFoundPosition(); }
@@ -125,12 +136,20 @@ public:
     void printDocument();
     void pageSetup();
     void exportDocument();
-    // `StatusBar_SliderPaneClick` and `StatusBar_SwitchPaneClick`.
+    // `StatusBar_SliderPaneClick` and `StatusBar_SwitchPaneClick` (through the view panes when the
+    // viewer built them).
     void sliderPaneClick(int command, int position);
     void switchPaneClick(int itemId);
     // `UpdatePagePane`, `UpdateSectionPane`.
     void updatePagePane();
     void updateSectionPane();
+
+    // --- as a document half ----------------------------------------------------------------------
+    QWidget* documentWidget() override { return this; }
+    void applyZoom(int percent) override;
+    void setFullWidth(bool full) override;
+    bool executeCommand(int id) override { return execute(id); }
+    void updateCommandState(cmdbars::Control& control) override { updateControl(control); }
 
 signals:
     // After a search that found nothing ("Kata yang Anda cari tidak ditemukan.").
@@ -148,7 +167,7 @@ private:
     cmdbars::Toolbar* m_findBar = nullptr;
     QPointer<cmdbars::StatusBar> m_status;
     std::unique_ptr<TextFinder> m_finder;
-    int m_zoom = 100;
+    ViewPanes* m_viewPanes = nullptr;
     bool m_fullWidth = false;
     bool m_findBarVisible = false;
     bool m_searchForward = true;

@@ -4,8 +4,8 @@
 #include "common/state.h"
 #include "regulations/attachments.h"
 #include "regulations/frmlamptxtext.h"
+#include "regulations/frmperaturan.h"
 #include "regulations/frmweblink.h"
-#include "regulations/regulationwindow.h"
 #include "shell/host.h"
 
 #include <QTimer>

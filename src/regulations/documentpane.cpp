@@ -171,6 +171,12 @@ DocumentPane::DocumentPane(Style style, const cmdbars::IconStore* icons, QWidget
 
     m_text = new RegulationTextView(this);
     layout->addWidget(m_text, 1);
+    m_text->setZoomStepHandler([this](bool larger) {
+        if (!hasZoomStepper())
+            return false;
+        askZoomStep(larger);
+        return true;
+    });
     connect(m_text, &RegulationTextView::leftReleased, this, [this](int position) {
         const int hit = LinkAt(m_text->links(), position);
         if (hit >= 0)

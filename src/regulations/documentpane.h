@@ -8,7 +8,11 @@
 // Commands it can do itself (find bar, copy, select all, copy the whole text) it does; the rest
 // (attachment, lists, print, export, favourites, recent documents) it hands to its window through
 // commandRequested(). Link clicks come out as linkClicked().
+//
+// In the regulation window it is the catalogue window's document half: the window's slider sets
+// its zoom, and Ctrl+wheel and Ctrl+plus/minus over the text step that slider.
 #include "commandbars/commandbars.h"
+#include "docview/documenthalf.h"
 #include "regulations/regulationrecord.h"
 #include "regulations/regulationtextview.h"
 
@@ -26,7 +30,7 @@ class Toolbar;
 
 namespace regulations {
 
-class DocumentPane : public QWidget
+class DocumentPane : public QWidget, public docview::DocumentHalf
 {
     Q_OBJECT
 public:
@@ -57,8 +61,9 @@ public:
     // every later one.
     void setViewFont(const std::optional<QFont>& font);
     std::optional<QFont> viewFont() const { return m_font; }
-    void applyZoom(int percent);
+    void applyZoom(int percent) override;
     int appliedZoom() const { return m_zoom; }
+    QWidget* documentWidget() override { return this; }
 
     // The find bar.
     bool findBarVisible() const { return m_findBarVisible; }

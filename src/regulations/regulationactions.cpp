@@ -3,7 +3,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "regulations/attachments.h"
-#include "regulations/linkdialog.h"
+#include "regulations/frmlinks.h"
 #include "regulations/services.h"
 #include "shell/host.h"
 

@@ -9,9 +9,10 @@
 // table is open and the engine's memory limit is the one from before.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/featuretables.h"
+#include "docview/recordlists.h"
 
 #include <QString>
-#include <functional>
 
 namespace regulations {
 
@@ -26,8 +27,10 @@ QString FamilyFilter(const QString& documentFamily);
 // "Peraturan Lainnya" or "Semua Peraturan".
 QString FamilyName(const QString& documentFamily);
 
-// Percent of the record list built so far (0-100); called after every record.
-using ProgressFn = std::function<void(int percent)>;
+// The regulation library's tables as the opener opens them and the close path closes them:
+// DFRULE, FAVORITE (settings folder), LISTJENIS and DFLAMP in this order, with `favoriteRelation`
+// besides `mainRelation`, DFRULE, LISTJENIS and FAVORITE read-optimised.
+const docview::FeatureTableSet& RegulationTables();
 
 // The opener's table work: opens the four tables, makes both relations, applies the memory
 // optimisation, lists the family newest first (ties in record order), notes the newest date
@@ -36,20 +39,11 @@ using ProgressFn = std::function<void(int percent)>;
 // open to close). A family without any regulation opens with an empty list. A table that cannot
 // be opened is named with the engine's reason: in `failure` when given (the caller says it once
 // its loading panel is gone), otherwise in a message box at once.
-bool OpenRegulationTables(vestara::ModDefinition& state, const ProgressFn& progress = {},
+bool OpenRegulationTables(vestara::ModDefinition& state, const docview::ListProgress& progress = {},
                           vestara::ErrorInfo* failure = nullptr);
 
-// After a failed window load: optimisation off, the old memory limit back, both relations freed,
-// every table closed.
-void UndoRegulationTables(vestara::ModDefinition& state);
-
-// The close path's engine part (the same steps): used when the window closes after a good load.
+// After a failed window load, and the close path's engine part after a good one: optimisation
+// off, the old memory limit back, both relations freed, every table closed.
 void CloseRegulationTables(vestara::ModDefinition& state);
-
-// Builds `recordList` from the relation's current query in the order of `sortExpression` (the
-// relation's sort is cleared again afterwards; the order lives only in the list), yielding to the
-// event loop and reporting progress per record when `progress` is given. Returns the count.
-std::int32_t ListInOrder(vestara::ModDefinition& state, const QString& sortExpression,
-                         const ProgressFn& progress = {});
 
 } // namespace regulations

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWheelEvent>
 
 namespace regulations {
 
@@ -150,6 +151,29 @@ bool RegulationTextView::event(QEvent* e)
         }
     }
     return QTextEdit::event(e);
+}
+
+void RegulationTextView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if ((event->modifiers() & Qt::ControlModifier) && delta != 0 && m_zoomStep && m_zoomStep(delta > 0)) {
+        event->accept();
+        return;
+    }
+    QTextEdit::wheelEvent(event);
+}
+
+void RegulationTextView::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool larger = event->matches(QKeySequence::ZoomIn) ||
+                        (ctrl && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal));
+    const bool smaller = event->matches(QKeySequence::ZoomOut) || (ctrl && event->key() == Qt::Key_Minus);
+    if ((larger || smaller) && m_zoomStep && m_zoomStep(larger)) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 } // namespace regulations

@@ -8,6 +8,7 @@
 #include "richtext/richeditpositions.h"
 
 #include <QTextEdit>
+#include <functional>
 
 namespace regulations {
 
@@ -43,6 +44,12 @@ public:
     // The line width in pixels (11500 twips at 100 %; the zoom scales it).
     void setLineWidthTwips(int twips, double scale);
 
+    // Who steps the zoom on Ctrl+wheel and Ctrl+plus/minus: the handler is asked first and answers
+    // whether it took the step (a window with a zoom slider steps the slider); otherwise the view
+    // scales its own font.
+    using ZoomStepHandler = std::function<bool(bool larger)>;
+    void setZoomStepHandler(ZoomStepHandler handler) { m_zoomStep = std::move(handler); }
+
 signals:
     // The left button was released; `position` is the caret's rich-edit position after the click.
     void leftReleased(int position);
@@ -54,6 +61,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rebuildPositions();
@@ -61,6 +70,7 @@ private:
     richtext::RichEditPositions m_positions;
     QString m_plain;
     QList<DocumentLink> m_links;
+    ZoomStepHandler m_zoomStep;
 };
 
 } // namespace regulations

@@ -38,28 +38,6 @@ int NextFindStart(int findPosition)
     return findPosition + 1;
 }
 
-int ZoomSliderStep(int z, int command, int position)
-{
-    switch (command) {
-    case 0:
-        return std::max((z / 10 - 1) * 10, 0);
-    case 1:
-        return std::min((z / 10 + 1) * 10, 200);
-    case 2:
-        return std::max(z - 20, 0);
-    case 3:
-        return std::min(z + 20, 200);
-    case 5:
-        return std::clamp(position, 0, 200);
-    case 6:
-        return 0;
-    case 7:
-        return 200;
-    default:
-        return z;
-    }
-}
-
 ViewZoom ZoomFor(int z)
 {
     ViewZoom v;

@@ -1,6 +1,8 @@
 #pragma once
 // Finding words in a document's plain text (rich-edit positions: index i of the text is position
-// i), and the zoom rules of the regulation text view.
+// i), and the zoom of the regulation text view.
+#include "commandbars/zoomslider.h"
+
 #include <QString>
 
 namespace regulations {
@@ -14,9 +16,8 @@ int FindInText(const QString& text, const QString& needle, int from, bool wholeW
 // search left -1, so the next one starts at 0.
 int NextFindStart(int findPosition);
 
-// The zoom slider's step for a scroll command (the scroll-bar codes 0-8) at zoom `z`, with the
-// dragged position for command 5; the result stays within 0-200.
-int ZoomSliderStep(int z, int command, int position);
+// The regulation window's zoom slider runs from 0 to 200 (its steps: commandbars/zoomslider.h).
+inline constexpr cmdbars::ZoomRange kRegulationZoom{0, 200};
 
 // The zoom the text view shows for a zoom value: 5-500 scale the view (above 100 in steps of
 // 1/51, as the classic control rounds them), 100 shows it unscaled; other values leave the view at

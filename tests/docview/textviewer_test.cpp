@@ -220,7 +220,7 @@ TEST(ViewerRules, ZoomStepsAndPaneTexts)
         {100, 7, 0, 400}, {100, 4, 50, 100},  {100, 8, 50, 100},   {100, 99, 50, 100},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ZoomAfterSliderCommand(c.zoom, c.command, c.position), c.expected)
+        EXPECT_EQ(cmdbars::ZoomAfterSliderCommand(c.zoom, c.command, c.position), c.expected)
             << c.zoom << " " << c.command;
     EXPECT_EQ(PagePaneText(false, 3, 12), QStringLiteral("Page : 3/12"));
     EXPECT_EQ(PagePaneText(true, 3, 12), QStringLiteral("Page : -"));

@@ -6,9 +6,9 @@
 #include "regtestenv.h"
 #include "regulations/attachments.h"
 #include "regulations/documentpane.h"
+#include "regulations/frmperaturan.h"
 #include "regulations/helpfilewriter.h"
 #include "regulations/register.h"
-#include "regulations/regulationwindow.h"
 #include "regulations/services.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
@@ -59,7 +59,7 @@ TEST(AttachmentCommand, EachKindAsTheDocumentBarOpensIt)
         return pdfViewerStarts;
     };
 
-    FakeHost host;
+    testsupport::StandInHost host;
     registerFeatures();
     (*shell::FeatureRegistry::instance().opener(QLatin1String(shell::names::OpenRegulations)))(host);
     auto* w = qobject_cast<FrmPeraturan*>(host.shown);

@@ -12,13 +12,13 @@
 #include "regulations/comparechooser.h"
 #include "regulations/documentpane.h"
 #include "regulations/frmcompare.h"
+#include "regulations/frmdisplaylink.h"
 #include "regulations/frmopensanding.h"
-#include "regulations/linkedwindow.h"
+#include "regulations/frmperaturan.h"
 #include "regulations/register.h"
 #include "regulations/regulationactions.h"
 #include "regulations/regulationtables.h"
 #include "regulations/regulationtextview.h"
-#include "regulations/regulationwindow.h"
 #include "regulations/viewersregister.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
@@ -124,7 +124,7 @@ protected:
         QApplication::processEvents();
     }
     RegTestEnv env;
-    FakeHost host;
+    testsupport::StandInHost host;
     QPointer<FrmPeraturan> window;
 };
 
@@ -307,7 +307,7 @@ TEST(CompareChooser, FiveSourcesCountersAndTheSearch)
     RegTestEnv env;
     env.buildTiny(library());
     env.start(QString::fromLatin1(kFamilyTax));
-    FakeHost host;
+    testsupport::StandInHost host;
     ASSERT_TRUE(OpenRegulationTables(md()));
     md().shownRegulationId = 3;
     md().compareBaseTitle = QStringLiteral("Peraturan Menteri Keuangan Nomor 15/PMK.03/2012");

@@ -1,52 +1,15 @@
 #pragma once
 // Test folders for the regulation library: the sample database (small, made by the sample
-// generator) or a tiny library made row by row, the program-wide state pointed at them with a
-// running engine, and a stand-in for the main window.
-#include "commandbars/iconstore.h"
+// generator) or a tiny library made row by row, and the program-wide state pointed at them with a
+// running engine. The main window's stand-in is the shared one (support/standinhost.h).
 #include "common/state.h"
-#include "shell/host.h"
+#include "support/standinhost.h"
 
 #include <QDate>
 #include <QString>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <memory>
 #include <vector>
-
-// The main window as the feature windows see it: icons and tree pictures from the program folder,
-// a loading panel that remembers its percents.
-class FakeHost : public shell::MainWindowHost
-{
-public:
-    FakeHost();
-    ~FakeHost() override;
-    QWidget* mainWindow() override { return &m_window; }
-    void showLoadingPanel() override { panelVisible = true; }
-    void hideLoadingPanel() override { panelVisible = false; }
-    bool isLoadingPanelVisible() const override { return panelVisible; }
-    void setLoadingProgress(int percent) override;
-    int loadingProgress() const override { return progress; }
-    void focusHomePage() override {}
-    void showFeatureWindow(QWidget* featureWindow) override;
-    void featureWindowClosed() override { ++closedCount; }
-    const cmdbars::IconStore& iconStore1() const override { return m_icons; }
-    const cmdbars::IconStore& iconStore2() const override { return m_icons; }
-    QIcon treeImage(const QString& key) const override;
-    QIcon featureWindowIcon() const override { return {}; }
-    void themeChildFrame(QWidget*) override {}
-    void updateStatusBarMain() override {}
-
-    bool panelVisible = false;
-    int progress = 0;
-    int maxProgress = 0;
-    std::vector<int> progressSeen;
-    int closedCount = 0;
-    QWidget* shown = nullptr;
-
-private:
-    QWidget m_window;
-    cmdbars::IconStore m_icons;
-};
 
 // One regulation row of a tiny library.
 struct TinyRegulation

@@ -130,7 +130,8 @@ TEST(Zoom, SliderStepsAndRatios)
                  {200, 1, 0, 200}, {200, 3, 0, 200}, {10, 2, 0, 0},  {50, 5, 3, 3},   {50, 6, 0, 0},
                  {50, 7, 0, 200},  {50, 4, 80, 50},  {50, 8, 80, 50}};
     for (const auto& s : steps)
-        EXPECT_EQ(ZoomSliderStep(s.z, s.command, s.position), s.expected) << s.z << " " << s.command;
+        EXPECT_EQ(cmdbars::ZoomAfterSliderCommand(s.z, s.command, s.position, kRegulationZoom), s.expected)
+            << s.z << " " << s.command;
 
     const struct
     {
@@ -153,21 +154,24 @@ TEST(Zoom, SliderStepsAndRatios)
 
 TEST(CatalogueRules, HeaderClicksAlternateFromTheColumnsTag)
 {
-    auto sort = ToggleColumnSort(ColumnDate, QString());
+    auto sort = docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnDate, QString());
     ASSERT_TRUE(sort);
     EXPECT_EQ(sort->expression, QStringLiteral("DESCEND(TGL)"));
     EXPECT_EQ(sort->newTag, QStringLiteral("TGLDESC"));
-    sort = ToggleColumnSort(ColumnDate, sort->newTag);
+    sort = docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnDate, sort->newTag);
     EXPECT_EQ(sort->expression, QStringLiteral("ASCEND(TGL)"));
-    EXPECT_EQ(ToggleColumnSort(ColumnNumber, QStringLiteral("NODESC"))->expression,
-              QStringLiteral("ASCEND(NOMOR)"));
-    EXPECT_EQ(ToggleColumnSort(ColumnType, QStringLiteral("junk"))->expression,
+    EXPECT_EQ(
+        docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnNumber, QStringLiteral("NODESC"))->expression,
+        QStringLiteral("ASCEND(NOMOR)"));
+    EXPECT_EQ(
+        docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnType, QStringLiteral("junk"))->expression,
+        QStringLiteral("DESCEND(LISTJENIS->DESC)"));
+    EXPECT_FALSE(docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnNo, QString()));
+    EXPECT_FALSE(docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnSubject, QString()));
+    EXPECT_EQ(docview::SortForCommand(CatalogueSortCommands(), 1015).value(), QStringLiteral("ASCEND(TGL)"));
+    EXPECT_EQ(docview::SortForCommand(CatalogueSortCommands(), 1020).value(),
               QStringLiteral("DESCEND(LISTJENIS->DESC)"));
-    EXPECT_FALSE(ToggleColumnSort(ColumnNo, QString()));
-    EXPECT_FALSE(ToggleColumnSort(ColumnSubject, QString()));
-    EXPECT_EQ(SortForCommand(1015).value(), QStringLiteral("ASCEND(TGL)"));
-    EXPECT_EQ(SortForCommand(1020).value(), QStringLiteral("DESCEND(LISTJENIS->DESC)"));
-    EXPECT_FALSE(SortForCommand(1021));
+    EXPECT_FALSE(docview::SortForCommand(CatalogueSortCommands(), 1021));
 }
 
 TEST(Families, FiltersAndNames)

@@ -262,7 +262,7 @@ TEST(RegulationTables, SameDateKeepsRecordOrderAndReadsRows)
     env.start(QStringLiteral("DOKPAJAK"));
     ASSERT_TRUE(OpenRegulationTables(md()));
     EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{2, 1, 3, 4, 5}));
-    const CatalogueReader reader(md());
+    const docview::CatalogueColumnReader reader(md(), CatalogueColumns());
     EXPECT_EQ(reader.row(0, 2),
               (QStringList{QStringLiteral("1"), QStringLiteral("2/PMK.03/2010"), QStringLiteral("01/01/2011"),
                            QStringLiteral("Peraturan Menteri Keuangan"), QStringLiteral("Perihal 2")}));

@@ -14,10 +14,10 @@
 #include "regulations/attachmentviewers.h"
 #include "regulations/documentpane.h"
 #include "regulations/frmlamptxtext.h"
+#include "regulations/frmperaturan.h"
 #include "regulations/frmweblink.h"
 #include "regulations/helpfilewriter.h"
 #include "regulations/register.h"
-#include "regulations/regulationwindow.h"
 #include "regulations/services.h"
 #include "regulations/viewersregister.h"
 #include "shell/choices.h"
@@ -81,7 +81,7 @@ bool waitLoaded(chm::ChmWebView* view, const QString& page)
     });
 }
 
-FrmPeraturan* openRegulations(FakeHost& host)
+FrmPeraturan* openRegulations(testsupport::StandInHost& host)
 {
     registerFeatures();
     registerViewers();
@@ -112,7 +112,7 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
          {QStringLiteral("lamp/PMK_4_2014.htm"),
           page(QStringLiteral("Lampiran PMK 4"), QStringLiteral("<p>isi empat</p>"))}}));
     env.start();
-    FakeHost host;
+    testsupport::StandInHost host;
     FrmPeraturan* w = openRegulations(host);
     ASSERT_NE(w, nullptr);
     MessageCapture capture;

@@ -10,12 +10,13 @@
 #include "regulations/catalogue.h"
 #include "regulations/documentpane.h"
 #include "regulations/favoritespane.h"
-#include "regulations/linkdialog.h"
-#include "regulations/linkedwindow.h"
+#include "regulations/frmdisplaylink.h"
+#include "regulations/frmlinks.h"
+#include "regulations/frmperaturan.h"
 #include "regulations/register.h"
 #include "regulations/regulationactions.h"
 #include "regulations/regulationtables.h"
-#include "regulations/regulationwindow.h"
+#include "regulations/regulationtextview.h"
 #include "regulations/services.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace vestara;
@@ -39,7 +41,7 @@ using namespace regulations;
 namespace {
 
 // Opens the regulation window as the dispatch does, for a family.
-FrmPeraturan* openWindow(FakeHost& host, const QString& family)
+FrmPeraturan* openWindow(testsupport::StandInHost& host, const QString& family)
 {
     md().documentFamily = family;
     registerFeatures();
@@ -75,7 +77,7 @@ protected:
         return m_window;
     }
     RegTestEnv m_env;
-    FakeHost m_host;
+    testsupport::StandInHost m_host;
     QPointer<FrmPeraturan> m_window;
 };
 
@@ -311,6 +313,39 @@ TEST_F(RegulationWindow, FindStartsAtTheFirstCharacterAndZoomSteps)
     EXPECT_EQ(QApplication::clipboard()->text(), doc->textView()->plainTextRichEdit());
 }
 
+TEST_F(RegulationWindow, CtrlWheelAndKeysOverTheTextStepTheSlider)
+{
+    FrmPeraturan* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    DocumentPane* doc = w->document();
+    RegulationTextView* text = doc->textView();
+    cmdbars::StatusBar* bar = w->commandBars().statusBar();
+    const QFont before = text->font();
+    auto wheel = [text](int delta) {
+        const QPointF at(20, 20);
+        QWheelEvent event(at, text->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(text->viewport(), &event);
+    };
+    wheel(120);
+    EXPECT_EQ(w->zoomPercent(), 110);
+    EXPECT_EQ(bar->pane(1509)->position(), 110);
+    EXPECT_EQ(bar->paneText(1508), QStringLiteral("110%"));
+    EXPECT_EQ(doc->appliedZoom(), 110);
+    EXPECT_EQ(text->font(), before); // the view's own font zoom stays out of it
+    QTest::keyClick(text, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(w->zoomPercent(), 120);
+    QTest::keyClick(text, Qt::Key_Minus, Qt::ControlModifier);
+    wheel(-120);
+    EXPECT_EQ(w->zoomPercent(), 100);
+    EXPECT_EQ(bar->pane(1509)->position(), 100);
+    EXPECT_EQ(bar->paneText(1508), QStringLiteral("100%"));
+    // The slider steps on from where the wheel left it, within its 0-200.
+    emit bar->sliderScrolled(1509, cmdbars::SliderRight, 0);
+    wheel(120);
+    EXPECT_EQ(w->zoomPercent(), 200);
+}
+
 TEST_F(RegulationWindow, DisplaySettingsSaveResetAndApply)
 {
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
@@ -479,7 +514,7 @@ TEST(RegulationWindowEmpty, AnEmptyFamilyShowsAnEmptyCatalogue)
     TinyRegulation r{1, QStringLiteral("1 Tahun 2000"), QDate(2000, 1, 1), 1};
     env.buildTiny({r});
     env.start();
-    FakeHost host;
+    testsupport::StandInHost host;
     FrmPeraturan* w = openWindow(host, QStringLiteral("DOKBC"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->catalogue()->model()->rowCount(), 0);
@@ -509,7 +544,7 @@ TEST(RegulationWindowDamaged, ABodyTheMemoFileCannotGiveIsSaidInTheDocumentArea)
         memo.write(QByteArray(int(size - 512), char(0xFF)));
     }
     env.start();
-    FakeHost host;
+    testsupport::StandInHost host;
     FrmPeraturan* w = openWindow(host, QStringLiteral("DOKPAJAK"));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->document()->shown().found);

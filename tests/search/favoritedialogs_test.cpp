@@ -65,7 +65,7 @@ FavoriteStore reread()
 
 TEST(AddFavoriteDialog, SavesIntoTheChosenFolder)
 {
-    TestHost host;
+    testsupport::StandInHost host;
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     const std::int32_t id = sample().data.regulations[9].id;
     AddFavoriteDialog d(nullptr, id);
@@ -114,7 +114,7 @@ TEST(AddFavoriteDialog, SavesIntoTheChosenFolder)
 
 TEST(FavoriteManagerDialog, ButtonsChangeTheTableAndTheTree)
 {
-    TestHost host;
+    testsupport::StandInHost host;
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     FavoriteManagerDialog d(nullptr);
     ASSERT_TRUE(d.load());
@@ -215,7 +215,7 @@ TEST(FavoriteManagerDialog, ButtonsChangeTheTableAndTheTree)
 
 TEST(FavoriteManagerDialog, DragAndDrop)
 {
-    TestHost host;
+    testsupport::StandInHost host;
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     FavoriteManagerDialog d(nullptr);
     ASSERT_TRUE(d.load());

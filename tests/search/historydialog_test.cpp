@@ -60,7 +60,7 @@ struct Choices
 
 TEST(SaveResultDialog, ShowsTheCriteriaAndSaves)
 {
-    TestHost host;
+    testsupport::StandInHost host;
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     {
         MessageCapture messages;
@@ -113,7 +113,7 @@ TEST(SaveResultDialog, ShowsTheCriteriaAndSaves)
 
 TEST(SearchHistoryDialog, BrowseOpenDeleteClear)
 {
-    TestHost host;
+    testsupport::StandInHost host;
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     makeSearchResult();
     ASSERT_EQ(SaveSearchResult(md(), QStringLiteral("Bunga"),
@@ -178,7 +178,7 @@ TEST(SearchHistoryDialog, BrowseOpenDeleteClear)
 
 TEST(SearchHistoryDialog, BackupAndRestoreSayWhatHappened)
 {
-    TestHost host;
+    testsupport::StandInHost host;
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     Choices choices;
     QTemporaryDir elsewhere;

@@ -396,7 +396,7 @@ TEST(SearchDialog, FollowUpStartsFromThePreviousCriteria)
 
 TEST(SearchDialog, HintPanelHidesAndShows)
 {
-    TestHost host;
+    testsupport::StandInHost host;
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     md().keywordHistory.add(QStringLiteral("pajak penghasilan"));
     SearchDialog d(nullptr, SearchDialog::Mode::Search);

@@ -168,41 +168,4 @@ bool HasWord(const QString& text, const QString& word)
     return search::IndexWords(text).contains(word.toUpper());
 }
 
-struct TestHost::Impl : shell::MainWindowHost
-{
-    cmdbars::IconStore im1, im2;
-    QWidget window;
-    QWidget* mainWindow() override { return &window; }
-    void showLoadingPanel() override {}
-    void hideLoadingPanel() override {}
-    bool isLoadingPanelVisible() const override { return false; }
-    void setLoadingProgress(int) override {}
-    int loadingProgress() const override { return 0; }
-    void focusHomePage() override {}
-    void showFeatureWindow(QWidget*) override {}
-    void featureWindowClosed() override {}
-    const cmdbars::IconStore& iconStore1() const override { return im1; }
-    const cmdbars::IconStore& iconStore2() const override { return im2; }
-    QIcon treeImage(const QString& key) const override
-    {
-        return QIcon(testsupport::binDir() + QStringLiteral("/Icons/Tree/") + key + QStringLiteral(".svg"));
-    }
-    QIcon featureWindowIcon() const override { return {}; }
-    void themeChildFrame(QWidget*) override {}
-    void updateStatusBarMain() override {}
-};
-
-TestHost::TestHost() : m_impl(std::make_unique<Impl>())
-{
-    m_impl->im1.addFolder(testsupport::binDir() + QStringLiteral("/Icons/IM1"));
-    m_impl->im2.addFolder(testsupport::binDir() + QStringLiteral("/Icons/IM2"));
-    markup::ImageStore::shared().addFile(12, testsupport::binDir() + QStringLiteral("/Face/light.png"));
-    shell::setMainWindowHost(m_impl.get());
-}
-
-TestHost::~TestHost()
-{
-    shell::setMainWindowHost(nullptr);
-}
-
 } // namespace searchtest

@@ -4,6 +4,7 @@
 // newest first), with the expected answers computed from the generator's own catalogue.
 #include "common/state.h"
 #include "sampledb/sampledata.h"
+#include "support/standinhost.h"
 
 #include <QDir>
 #include <QString>
@@ -56,20 +57,5 @@ bool HasWord(const QString& text, const QString& word);
 
 // A fresh settings folder (copies of the sample's settings tables) for tests that write them.
 QString FreshSettingsFolder(QTemporaryDir& into);
-
-// A stand-in main window for dialog tests: the program folder's icon stores and tree pictures,
-// and the hint picture (image 12). Installed while it lives.
-class TestHost
-{
-public:
-    TestHost();
-    ~TestHost();
-    TestHost(const TestHost&) = delete;
-    TestHost& operator=(const TestHost&) = delete;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
-};
 
 } // namespace searchtest

@@ -1,9 +1,9 @@
 // The opener pattern against a stand-in main window, and the registry's fallback message.
-#include "commandbars/iconstore.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "shell/features.h"
 #include "shell/host.h"
+#include "support/standinhost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,47 +12,6 @@
 using namespace shell;
 
 namespace {
-
-class FakeHost : public MainWindowHost
-{
-public:
-    QWidget main;
-    QStringList log;
-    bool panel = false;
-    int percent = 37;
-    QPointer<QWidget> shown;
-    cmdbars::IconStore store;
-
-    QWidget* mainWindow() override { return &main; }
-    void showLoadingPanel() override
-    {
-        panel = true;
-        log << QStringLiteral("panel");
-    }
-    void hideLoadingPanel() override
-    {
-        panel = false;
-        log << QStringLiteral("hide panel");
-    }
-    bool isLoadingPanelVisible() const override { return panel; }
-    void setLoadingProgress(int p) override { percent = p; }
-    int loadingProgress() const override { return percent; }
-    void focusHomePage() override { log << QStringLiteral("focus"); }
-    void showFeatureWindow(QWidget* w) override
-    {
-        shown = w;
-        percent = 0;
-        panel = false;
-        log << QStringLiteral("show");
-    }
-    void featureWindowClosed() override { log << QStringLiteral("closed"); }
-    const cmdbars::IconStore& iconStore1() const override { return store; }
-    const cmdbars::IconStore& iconStore2() const override { return store; }
-    QIcon treeImage(const QString&) const override { return {}; }
-    QIcon featureWindowIcon() const override { return {}; }
-    void themeChildFrame(QWidget*) override {}
-    void updateStatusBarMain() override {}
-};
 
 struct Probe
 {
@@ -100,7 +59,7 @@ protected:
         delete host.shown.data();
         vestara::resetModDefinition();
     }
-    FakeHost host;
+    testsupport::StandInHost host;
     Probe probe;
 };
 
@@ -130,14 +89,14 @@ TEST_F(OpenerTest, FramesInTheirOrder)
         SCOPED_TRACE(c.log);
         host.log.clear();
         host.shown = nullptr;
-        host.percent = 37;
+        host.progress = 37;
         probe.prepareOk = c.prepareOk;
         probe.loadFails = c.loadFails;
         probe.loadReturnsNull = c.loadReturnsNull;
         OpenFeatureWindow(host, spec(c.frame, probe));
         EXPECT_EQ(host.log.join(u'|').toStdString(), c.log);
         EXPECT_FALSE(vestara::md().formLoadFailed) << "the next opener starts clean";
-        EXPECT_FALSE(host.panel);
+        EXPECT_FALSE(host.panelVisible);
         if (c.shown) {
             ASSERT_TRUE(host.shown);
             EXPECT_TRUE(host.shown->testAttribute(Qt::WA_DeleteOnClose));
@@ -146,7 +105,7 @@ TEST_F(OpenerTest, FramesInTheirOrder)
             EXPECT_FALSE(probe.loaded) << "a failed window is unloaded";
         }
         if (c.frame == OpenerFrame::WithoutPanel && !c.shown) {
-            EXPECT_EQ(host.percent, 37);
+            EXPECT_EQ(host.progress, 37);
         }
     }
 }
@@ -155,7 +114,7 @@ TEST(FeatureRegistry, RegisteredOpenersRunAndOthersAreNotAvailable)
 {
     vestara::resetModDefinition();
     vestara::md().productTitle = QStringLiteral("Vestara 6.0");
-    FakeHost host;
+    testsupport::StandInHost host;
     FeatureRegistry& registry = FeatureRegistry::instance();
     int runs = 0;
     registry.registerOpener(QStringLiteral("OpenTestFeature"), [&runs](MainWindowHost&) { ++runs; });
@@ -167,7 +126,7 @@ TEST(FeatureRegistry, RegisteredOpenersRunAndOthersAreNotAvailable)
     EXPECT_EQ(registry.dialog(QStringLiteral("frmNoSuchDialog")), nullptr);
 
     vestara::MessageCapture capture;
-    ShowNotAvailable(&host.main);
+    ShowNotAvailable(host.mainWindow());
     ASSERT_EQ(capture.count(), 1);
     EXPECT_EQ(capture.last().text.toStdString(), "Fitur ini belum tersedia pada versi ini.");
     EXPECT_EQ(capture.last().title.toStdString(), "Vestara 6.0");

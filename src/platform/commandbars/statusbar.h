@@ -2,6 +2,8 @@
 // The status bar: panes addressed by id (from 1501): text panes, a switch pane (a row of
 // toggle buttons, one selected) and a zoom slider pane. A right-click lists the panes by
 // caption with their values and lets the user hide or show each one.
+#include "commandbars/zoomslider.h"
+
 #include <QIcon>
 #include <QStatusBar>
 
@@ -10,20 +12,6 @@ class QHBoxLayout;
 namespace cmdbars {
 
 class CommandBars;
-
-// Scroll commands of the slider pane (the system's scroll-bar codes).
-enum SliderCommand
-{
-    SliderLineLeft = 0,
-    SliderLineRight = 1,
-    SliderPageLeft = 2,
-    SliderPageRight = 3,
-    SliderThumbPosition = 4,
-    SliderThumbTrack = 5,
-    SliderLeft = 6,
-    SliderRight = 7,
-    SliderEndScroll = 8
-};
 
 struct SwitchItem
 {

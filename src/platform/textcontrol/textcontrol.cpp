@@ -1,5 +1,6 @@
 #include "textcontrol/textcontrol.h"
 
+#include "commandbars/zoomslider.h"
 #include "richtext/rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -309,8 +310,7 @@ void TextControl::setViewMode(ViewMode mode)
 
 int TextControl::zoomStep(int percent, bool larger)
 {
-    const int decade = percent / 10;
-    return larger ? std::min((decade + 1) * 10, kMaxZoom) : std::max((decade - 1) * 10, kMinZoom);
+    return cmdbars::ZoomStep(percent, larger, {kMinZoom, kMaxZoom});
 }
 
 void TextControl::setZoom(int percent)

@@ -55,7 +55,8 @@ public:
     void setViewMode(ViewMode mode);
     int zoom() const { return m_zoom; }
     void setZoom(int percent); // clamped to 10..400
-    // The next decade up or down, as the zoom slider's step buttons go (105 -> 110 / 90).
+    // The next decade up or down, as the zoom slider's step buttons go (105 -> 110 / 90); Ctrl+wheel
+    // and Ctrl+plus/minus step the same way and report the result through zoomChanged().
     static int zoomStep(int percent, bool larger);
     QColor pageColor() const { return m_pageColor; }
     void setPageColor(const QColor& color);

@@ -1,4 +1,4 @@
-#include "regulations/linkdialog.h"
+#include "regulations/frmlinks.h"
 
 #include "common/state.h"
 #include "common/tablecalls.h"

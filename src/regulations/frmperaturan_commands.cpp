@@ -1,6 +1,5 @@
 // The regulation window's bars and commands: ribbon, quick-access bar, keys, status bar, the
-// command handler and its check marks, zoom and view switch, the font, favourites backup and
-// restore.
+// command handler and its check marks, the font, favourites backup and restore.
 #include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "common/files.h"
@@ -13,11 +12,11 @@
 #include "regulations/documentpane.h"
 #include "regulations/favoritesbackup.h"
 #include "regulations/favoritespane.h"
-#include "regulations/linkedwindow.h"
+#include "regulations/frmdisplaylink.h"
+#include "regulations/frmperaturan.h"
 #include "regulations/linklists.h"
 #include "regulations/regulationactions.h"
 #include "regulations/regulationtables.h"
-#include "regulations/regulationwindow.h"
 #include "regulations/services.h"
 #include "regulations/textsearch.h"
 
@@ -241,60 +240,24 @@ void FrmPeraturan::buildStatusBar()
     text(1502, QString(), QStringLiteral("Jenis Dokumen"));
     text(1503, QString(), QStringLiteral("Nomor Dokumen"));
     text(1501, QStringLiteral("-"), QStringLiteral("Status Peraturan"))->setStretch(true);
-    sb->addSwitchPane(1507,
-                      {{1505, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
-                       {1506, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
-                      1505)
-        ->setCaption(QStringLiteral("Panel Posisi Dokumen"));
-    text(1508, QStringLiteral("100%"), QStringLiteral("Pembesaran"))->setValue(QString());
-    cmdbars::StatusPane* slider = sb->addSliderPane(1509, 0, 200, 100, 130);
-    slider->setCaption(QStringLiteral("Panel Skala Pembesaran"));
-    slider->setToolTip(QStringLiteral("Skala Pembesaran"));
-    slider->setButtonToolTips(QStringLiteral("Perkecil"), QStringLiteral("Perbesar"));
     sb->setDividerAfter(3);
     sb->setCustomizable(true);
-    m_zoom = 100;
-    connect(sb, &cmdbars::StatusBar::switchClicked, this, [this, sb](int paneId, int itemId) {
-        if (cmdbars::StatusPane* p = sb->pane(paneId))
-            p->setSelected(itemId);
-        if (itemId == 1505 || itemId == 1506)
-            setFullPageView(itemId == 1506);
-    });
-    connect(sb, &cmdbars::StatusBar::sliderScrolled, this,
-            [this](int, int command, int position) { sliderScrolled(command, position); });
-}
-
-void FrmPeraturan::sliderScrolled(int command, int position)
-{
-    const int v = ZoomSliderStep(m_zoom, command, position);
-    if (v == m_zoom)
-        return;
-    m_zoom = v;
-    cmdbars::StatusBar* sb = commandBars().statusBar();
-    if (cmdbars::StatusPane* slider = sb->pane(1509))
-        slider->setPosition(v);
-    m_document->applyZoom(v);
-    sb->setPaneText(1508, QString::number(v) + QLatin1Char('%'));
+    docview::ViewPaneOptions view;
+    view.range = kRegulationZoom;
+    addViewPanes(view);
 }
 
 void FrmPeraturan::updateCommandStates(cmdbars::Control& c)
 {
-    const int id = c.id();
-    if (id == 1008)
+    if (c.id() == 1008)
         c.setChecked(m_document && m_document->findBarVisible());
-    else if (id == 1029)
-        c.setChecked(isPaneOpen(161));
-    else if (id == 1030)
-        c.setChecked(isPaneOpen(162));
-    else if (id >= 1035 && id <= 1038)
-        c.setChecked(paneSide(161) == id - 1035);
-    else if (id >= 1039 && id <= 1042)
-        c.setChecked(paneSide(162) == id - 1039);
+    else
+        updateFrameCommandState(c);
 }
 
 void FrmPeraturan::documentCommand(int id)
 {
-    if (m_busy)
+    if (busy())
         return;
     switch (id) {
     case 1009:
@@ -324,7 +287,7 @@ void FrmPeraturan::documentCommand(int id)
 void FrmPeraturan::executeCommand(int id)
 {
     // Nothing runs beside a favourites backup or restore: they hold FAVORITE open in their loop.
-    if (m_busy)
+    if (busy())
         return;
     ModDefinition& s = md();
     if (m_document)
@@ -340,10 +303,6 @@ void FrmPeraturan::executeCommand(int id)
     const QTextDocument* shownText = m_document ? m_document->textView()->document() : nullptr;
     if (s.secondaryWindowOpen && m_linked)
         shownText = m_linked->document()->textView()->document();
-    if (const auto sort = SortForCommand(id)) {
-        applySort(*sort);
-        return;
-    }
     switch (id) {
     case 1001:
         dialogService(services().search);
@@ -400,12 +359,6 @@ void FrmPeraturan::executeCommand(int id)
     case 1012:
         output::ShowCatalogueExport(this, QStringLiteral("Peraturan"));
         return;
-    case 1021:
-    case 1022:
-    case 1023:
-    case 1024:
-        m_catalogue->navigate(id);
-        return;
     case 1025:
         if (s.secondaryWindowOpen && m_linked) {
             m_linked->close();
@@ -436,52 +389,18 @@ void FrmPeraturan::executeCommand(int id)
     case 1028:
         restoreFavorites();
         return;
-    case 1029:
-        togglePane(161);
-        return;
-    case 1030:
-        togglePane(162);
-        return;
     case 1031:
         changeDocumentFont();
         return;
-    case 1033:
-        saveDisplaySettings();
-        return;
-    case 1034:
-        resetDisplaySettings();
-        return;
-    case 1035:
-    case 1036:
-    case 1037:
-    case 1038:
-        dockPane(161, id - 1035);
-        return;
-    case 1039:
-    case 1040:
-    case 1041:
-    case 1042:
-        dockPane(162, id - 1039);
-        return;
-    case 1051:
-        OpenHelp();
-        return;
-    case 1052:
-    case 1059:
-        close();
-        return;
     default:
+        executeFrameCommand(id);
         return;
     }
 }
 
 void FrmPeraturan::changeDocumentFont()
 {
-    QFont current = m_document->viewFont().value_or([] {
-        QFont f(QStringLiteral("verdana"));
-        f.setPointSizeF(8.25);
-        return f;
-    }());
+    QFont current = m_document->viewFont().value_or(designFont());
     std::optional<QFont> chosen;
     if (fontChooser()) {
         chosen = fontChooser()(this, current);
@@ -512,12 +431,12 @@ void FrmPeraturan::backupFavorites()
     panel->show();
     panel->raise();
     YieldToEventLoop(true);
-    m_busy = true;
+    setBusy(true);
     const CopyResult r = BackupFavorites(s, file, [panel](int percent) {
         panel->setPercent(percent);
         panel->setCaption(QStringLiteral("Mecadangkan Database Favorites .... %1%").arg(percent));
     });
-    m_busy = false;
+    setBusy(false);
     panel->setPercent(0);
     panel->hide();
     switch (r.outcome) {
@@ -560,12 +479,12 @@ void FrmPeraturan::restoreFavorites()
     panel->show();
     panel->raise();
     YieldToEventLoop(true);
-    m_busy = true;
+    setBusy(true);
     const CopyResult r = RestoreFavorites(s, file, [panel](int percent) {
         panel->setPercent(percent);
         panel->setCaption(QStringLiteral("Membuka Cadangan Database Favorites .... %1%").arg(percent));
     });
-    m_busy = false;
+    setBusy(false);
     panel->setPercent(0);
     panel->hide();
     const QString title = QStringLiteral("Error membuka cadangan database");

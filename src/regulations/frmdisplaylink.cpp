@@ -1,4 +1,4 @@
-#include "regulations/linkedwindow.h"
+#include "regulations/frmdisplaylink.h"
 
 #include "common/messages.h"
 #include "common/state.h"

@@ -1,35 +1,29 @@
 #pragma once
-// `frmPeraturan`: the regulation window. The catalogue of one regulation family (newest first) in
-// the pane "Katalog Peraturan", the favourites tree in "Dokumen Favorites", and the selected
-// regulation's text with its status notice and in-text links in a centred column, under its
-// ribbon and over its status bar (family, type, number, status, view switch, zoom).
+// `frmPeraturan`: the regulation window, a catalogue window (docview::CatalogueWindow). The
+// catalogue of one regulation family (newest first) in the pane "Katalog Peraturan", the
+// favourites tree in "Dokumen Favorites", and the selected regulation's text with its status
+// notice and in-text links in a centred column, under its ribbon and over its status bar (family,
+// type, number, status, view switch, zoom).
 //
-// Opened by the regulation opener (register.h) after the tables are open; its close path releases
-// the tables and brings the home page back.
-#include "docview/documentviewerwindow.h"
-#include "regulations/linkedwindow.h"
+// What is its own: the ribbon and keys, the family and regulation panes, the document pane in
+// the rich-text box, the favourites pane with backup and restore, the document font, the linked-
+// document window, and the commands that open the search, print, export and favourites dialogs.
+// The catalogue, navigation, sorts, pane commands, display settings, zoom and view, and the close
+// path are the base's.
+#include "docview/cataloguewindow.h"
+#include "regulations/frmdisplaylink.h"
 #include "regulations/regulationrecord.h"
 
 #include <QPointer>
 #include <functional>
 #include <optional>
 
-namespace shell {
-class MainWindowHost;
-}
-namespace cmdbars {
-class IconStore;
-}
-namespace docview {
-class CatalogueGrid;
-}
-
 namespace regulations {
 
 class DocumentPane;
 class FavoritesPane;
 
-class FrmPeraturan : public docview::DocumentViewerWindow
+class FrmPeraturan : public docview::CatalogueWindow
 {
     Q_OBJECT
 public:
@@ -40,13 +34,11 @@ public:
 
     // The load. False when it failed: `formLoadFailed` is then set (after the message, when the
     // failure has one) and the window must be deleted by its opener.
-    bool load();
+    bool load() override;
     // What the opener does after a good load, before showing the window: resets the search state,
     // makes the keyword history and fills the catalogue (selecting its first row).
-    void prepareForShow();
+    void prepareForShow() override;
 
-    // `RefreshCatalogueGrid`: the grid takes `recordCount` rows and selects the first.
-    void refreshCatalogueGrid();
     // The window's command handler (ribbon, quick-access bar, keys, and the commands the bars pass).
     void executeCommand(int id);
 
@@ -56,15 +48,10 @@ public:
     void openFavoriteDocument(std::int32_t regulationId);
     void backupFavorites();
     void restoreFavorites();
-    bool busy() const { return m_busy; }
 
-    docview::CatalogueGrid* catalogue() const { return m_catalogue; }
     FavoritesPane* favorites() const { return m_favorites; }
     DocumentPane* document() const { return m_document; }
     FrmDisplayLink* linkedWindow() const { return m_linked.data(); }
-    int zoomPercent() const { return m_zoom; }
-    bool fullPageView() const { return m_fullPage; }
-    QString columnTag(int column) const;
 
     // Seams for the tests: file dialogs (save: true for a backup) and the font dialog.
     using FileChooser =
@@ -74,41 +61,29 @@ public:
     static void setFontChooser(FontChooser chooser);
 
 protected:
+    void showSelectedRecord(int row) override;
+    QString listQuery() const override;
+    void beforeClose() override;
     void applyDisplaySettings(const docview::DisplaySettings& settings) override;
     void collectDisplaySettings(docview::DisplaySettings& settings) const override;
     void restoreDisplayDefaults() override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The text's font as designed (Verdana 8.25 points), when no view font is set.
+    static QFont designFont();
     void buildRibbon();
     void buildStatusBar();
     void updateCommandStates(cmdbars::Control& control);
-    void layoutDocumentColumn();
-    void showSelectedRecord(int row);
     void showCurrentRegulation(const RegulationSnapshot& regulation);
-    void applySort(const QString& expression);
-    void toggleColumnSort(int column);
-    void setFullPageView(bool full);
-    void sliderScrolled(int command, int position);
     void changeDocumentFont();
     void rebuildFavorites();
     void documentCommand(int id);
     void linkClicked(int index);
-    void runClosePath();
-    const cmdbars::IconStore* icons() const;
 
-    shell::MainWindowHost* m_host;
-    docview::CatalogueGrid* m_catalogue = nullptr;
-    FavoritesPane* m_favorites = nullptr;
     DocumentPane* m_document = nullptr;
+    FavoritesPane* m_favorites = nullptr;
     QPointer<FrmDisplayLink> m_linked;
     RegulationFields m_fields;
-    QString m_tags[5];
-    int m_zoom = 100;
-    bool m_fullPage = false;
-    bool m_busy = false;
-    bool m_closed = false;
 };
 
 } // namespace regulations

@@ -1,0 +1,130 @@
+#include "docview/cataloguecolumns.h"
+
+#include "common/tablecalls.h"
+
+namespace docview {
+
+using namespace vestara;
+
+CatalogueColumn CatalogueColumn::rowNumber(const QString& header, int width)
+{
+    CatalogueColumn c;
+    c.header = header;
+    c.width = width;
+    c.source = Source::RowNumber;
+    return c;
+}
+
+CatalogueColumn CatalogueColumn::field(const QString& header, int width, TableSlot table,
+                                       const QString& field, CellFormat format)
+{
+    CatalogueColumn c;
+    c.header = header;
+    c.width = width;
+    c.table = table;
+    c.fieldName = field;
+    c.format = format;
+    return c;
+}
+
+QStringList ColumnHeaders(const QList<CatalogueColumn>& columns)
+{
+    QStringList headers;
+    for (const CatalogueColumn& c : columns)
+        headers << c.header;
+    return headers;
+}
+
+QList<int> ColumnWidths(const QList<CatalogueColumn>& columns)
+{
+    QList<int> widths;
+    for (const CatalogueColumn& c : columns)
+        widths << c.width;
+    return widths;
+}
+
+CatalogueColumnReader::CatalogueColumnReader(const ModDefinition& state,
+                                             const QList<CatalogueColumn>& columns)
+    : m_state(state), m_columns(columns)
+{
+    for (const CatalogueColumn& c : columns) {
+        FieldHandle f = nullptr;
+        if (c.source == CatalogueColumn::Source::Field)
+            if (TableHandle t = TableOf(state, c.table))
+                f = d4field(t, c.fieldName);
+        m_fields.push_back(f);
+    }
+    CodeBaseErrorPending(state.codeEngine);
+}
+
+QStringList CatalogueColumnReader::row(int rowIndex, std::int32_t record) const
+{
+    if (!m_state.mainTable || GoToRecord(m_state.mainTable, record) != 0) {
+        CodeBaseErrorPending(m_state.codeEngine);
+        return {};
+    }
+    if (m_state.mainRelation)
+        relate4doAll(m_state.mainRelation);
+    QStringList texts;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const CatalogueColumn& c = m_columns[i];
+        switch (c.source) {
+        case CatalogueColumn::Source::RowNumber:
+            texts << QString::number(rowIndex + 1);
+            continue;
+        case CatalogueColumn::Source::RecordNumber:
+            texts << QString::number(record);
+            continue;
+        case CatalogueColumn::Source::Field:
+            break;
+        }
+        const FieldHandle f = m_fields[std::size_t(i)];
+        const QString stored = ReadFieldText(f);
+        if (c.formatter) {
+            texts << c.formatter(stored);
+            continue;
+        }
+        switch (c.format) {
+        case CellFormat::Text:
+            texts << TrimRight(stored);
+            break;
+        case CellFormat::Date:
+            texts << FormatDate(stored);
+            break;
+        case CellFormat::Integer:
+            texts << (f ? QString::number(f4long(f)) : QString());
+            break;
+        case CellFormat::AsStored:
+            texts << stored;
+            break;
+        }
+    }
+    return texts;
+}
+
+QString CounterText(int row, std::int32_t count)
+{
+    return row < 0 ? QString() : QStringLiteral("%1 dari %2").arg(row + 1).arg(count);
+}
+
+std::optional<HeaderSort> ToggleHeaderSort(const QList<HeaderSortRule>& rules, int column, const QString& tag)
+{
+    for (const HeaderSortRule& r : rules) {
+        if (r.column != column)
+            continue;
+        if (tag == r.descTag)
+            return HeaderSort{QStringLiteral("ASCEND(%1)").arg(r.expression), r.ascTag};
+        return HeaderSort{QStringLiteral("DESCEND(%1)").arg(r.expression), r.descTag};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SortForCommand(const QList<SortCommand>& commands, int id)
+{
+    for (const SortCommand& c : commands)
+        if (c.id == id)
+            return c.expression;
+    return std::nullopt;
+}
+
+} // namespace docview

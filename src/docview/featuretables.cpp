@@ -1,0 +1,125 @@
+#include "docview/featuretables.h"
+
+#include "common/files.h"
+#include "common/tablecalls.h"
+
+#include <QDir>
+
+namespace docview {
+
+using namespace vestara;
+
+TableHandle& TableOf(ModDefinition& s, TableSlot slot)
+{
+    switch (slot) {
+    case TableSlot::Lookup:
+        return s.lookupTable;
+    case TableSlot::Auxiliary:
+        return s.auxiliaryTable;
+    case TableSlot::Favorite:
+        return s.favoriteTable;
+    case TableSlot::Main:
+        break;
+    }
+    return s.mainTable;
+}
+
+TableHandle TableOf(const ModDefinition& s, TableSlot slot)
+{
+    return TableOf(const_cast<ModDefinition&>(s), slot);
+}
+
+TableHandle OpenFeatureTable(ModDefinition& s, const QString& folder, const char* name, ErrorInfo& failure)
+{
+    CodeBaseErrorPending(s.codeEngine); // an earlier, handled failure is not this open's
+    const QString path = JoinPath(folder, QLatin1String(name));
+    TableHandle table = d4open(s.codeEngine, path);
+    const ErrorInfo reason = EngineError(s.codeEngine);
+    if (!CodeBaseErrorPending(s.codeEngine) && table)
+        return table;
+    if (table)
+        d4close(table);
+    if (s.codeEngine && s.codeEngine->reportOpenErrors()) {
+        QString text = QStringLiteral("Tabel %1 tidak dapat dibuka.").arg(QLatin1String(name));
+        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+        if (!reason.text.isEmpty())
+            text += QStringLiteral("\r\n") + reason.text;
+        failure = makeError(err::TableOpen, text);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Relations freed, every table closed, every handle null.
+void closeEverything(ModDefinition& s)
+{
+    if (s.mainRelation)
+        relate4freeVB(s.mainRelation, 0);
+    if (s.favoriteRelation)
+        relate4freeVB(s.favoriteRelation, 0);
+    if (s.codeEngine)
+        s.lastResult = code4close(s.codeEngine);
+    CodeBaseErrorPending(s.codeEngine);
+    s.mainRelation = nullptr;
+    s.favoriteRelation = nullptr;
+    s.mainTable = nullptr;
+    s.lookupTable = nullptr;
+    s.auxiliaryTable = nullptr;
+    s.favoriteTable = nullptr;
+    s.regulationIdField = nullptr;
+}
+
+} // namespace
+
+bool OpenFeatureTables(ModDefinition& s, const FeatureTableSet& set, ErrorInfo& failure)
+{
+    for (const FeatureTable& t : set.tables) {
+        const QString& folder = t.folder == TableFolder::Settings ? s.settingsFolder : s.databaseFolder;
+        TableHandle table = OpenFeatureTable(s, folder, t.name, failure);
+        if (!table) {
+            closeEverything(s);
+            return false;
+        }
+        TableOf(s, t.slot) = table;
+    }
+    s.mainRelation = relate4init(s.mainTable);
+    if (s.mainRelation && set.favoriteRelation)
+        s.favoriteRelation = relate4init(s.favoriteTable);
+    if (!s.mainRelation || (set.favoriteRelation && !s.favoriteRelation)) {
+        closeEverything(s);
+        return false;
+    }
+    if (s.optimizeMemory) {
+        if (s.optimizeType == 2)
+            s.savedMemoryLimit = code4memStartMax(s.codeEngine, s.memoryAmount);
+        s.lastResult = code4optStart(s.codeEngine);
+        for (TableSlot slot : set.optimised)
+            s.lastResult = d4optimizeVB(TableOf(s, slot), 1);
+    }
+    return true;
+}
+
+void CloseFeatureTables(ModDefinition& s, const FeatureTableSet& set)
+{
+    if (s.optimizeMemory) {
+        for (TableSlot slot : set.optimised)
+            if (TableHandle t = TableOf(s, slot))
+                s.lastResult = d4optimizeVB(t, 0);
+        s.lastResult = code4optSuspend(s.codeEngine);
+        if (s.optimizeType == 2)
+            s.savedMemoryLimit = code4memStartMax(s.codeEngine, s.savedMemoryLimit);
+    }
+    closeEverything(s);
+}
+
+void ClearFeatureLists(ModDefinition& s)
+{
+    s.recordList.clear();
+    s.keywordHistory.clear();
+    s.highlightWords.clear();
+    s.lastSearchCriteria.clear();
+    s.recordCount = 0;
+}
+
+} // namespace docview

@@ -1,0 +1,82 @@
+#pragma once
+// The tables of a feature window, opened and closed the same way by every window: the set of
+// tables is declared once (which table goes into which program-wide handle, from which folder,
+// and which of them get the engine's read optimisation), opened with the relation over the main
+// table, and closed again on every path: a failed open, a failed window load, the window's close.
+//
+//   const docview::FeatureTableSet kTables{
+//       {{docview::TableSlot::Main, docview::TableFolder::Database, "DFTREATY"},
+//        {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFTREATYNEGARA"}},
+//       {docview::TableSlot::Main, docview::TableSlot::Lookup}};
+//   if (!docview::OpenFeatureTables(md(), kTables, failure)) ...   // nothing is left open
+//   ...
+//   docview::CloseFeatureTables(md(), kTables);                      // optimisation undone too
+//
+// Widget-free: works on the program-wide state only.
+#include "common/errors.h"
+#include "common/state.h"
+
+#include <QList>
+#include <QString>
+
+namespace docview {
+
+// The program-wide handle a table goes into.
+enum class TableSlot
+{
+    Main,      // `mainTable`, the master of `mainRelation`
+    Lookup,    // `lookupTable`
+    Auxiliary, // `auxiliaryTable`
+    Favorite   // `favoriteTable`, the master of `favoriteRelation`
+};
+
+enum class TableFolder
+{
+    Database, // `databaseFolder`
+    Settings  // `settingsFolder`
+};
+
+struct FeatureTable
+{
+    TableSlot slot = TableSlot::Main;
+    TableFolder folder = TableFolder::Database;
+    const char* name = ""; // the table's file name without extension, "DFRULE"
+};
+
+struct FeatureTableSet
+{
+    QList<FeatureTable> tables;    // opened in this order; the first is the main table
+    QList<TableSlot> optimised;    // read-optimised while the window is open, in this order
+    bool favoriteRelation = false; // a relation over the favourites table besides `mainRelation`
+};
+
+// The handle of a slot in the state.
+vestara::TableHandle& TableOf(vestara::ModDefinition& state, TableSlot slot);
+vestara::TableHandle TableOf(const vestara::ModDefinition& state, TableSlot slot);
+
+// Opens one table of `folder` by name. Null when it cannot be opened; `failure` then names the
+// table, its path and the engine's reason (a damaged index or memo file must not look like a
+// click that did nothing). A table that opened with an error is closed again.
+vestara::TableHandle OpenFeatureTable(vestara::ModDefinition& state, const QString& folder, const char* name,
+                                      vestara::ErrorInfo& failure);
+
+// Opens the set's tables in order into their slots, makes `mainRelation` (and `favoriteRelation`
+// when asked) and, when `optimizeMemory` is set, starts the read optimisation: the memory limit
+// of the custom type is set (the old one kept in `savedMemoryLimit`) and the set's tables are
+// marked. False when a table or a relation could not be made: everything opened is closed again
+// and the handles are null; `failure` names a table that could not be opened (a relation that
+// could not be made leaves it empty).
+bool OpenFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set,
+                       vestara::ErrorInfo& failure);
+
+// Undoes what OpenFeatureTables did, on every path that follows it (a failed window load, the
+// window's close): the read optimisation off for the set's tables in order, suspended, and the
+// memory limit from before back; both relations freed; every table of the engine closed; the
+// handles null. Each engine code goes to `lastResult`; a failing step does not stop the next.
+void CloseFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set);
+
+// The lists a feature window leaves behind when it goes: `recordList`, `keywordHistory`,
+// `highlightWords`, `lastSearchCriteria` and `recordCount`.
+void ClearFeatureLists(vestara::ModDefinition& state);
+
+} // namespace docview

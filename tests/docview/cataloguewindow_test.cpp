@@ -1,0 +1,367 @@
+// The catalogue window base through a small window made on it the way a feature's window is: its
+// opener and tables, catalogue, sorts, navigation, panes, view and zoom kept in step with the text
+// control (Ctrl+wheel, Ctrl+plus/minus), display settings, and the close path.
+#include "commandbars/ribbon.h"
+#include "commandbars/statusbar.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "docview/cataloguegrid.h"
+#include "docview/cataloguewindow.h"
+#include "docview/commandids.h"
+#include "docview/textviewer.h"
+#include "support/smalltables.h"
+#include "support/standinhost.h"
+#include "testsupport.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace vestara;
+using namespace docview;
+using testsupport::Field;
+
+namespace {
+
+const FeatureTableSet& sampleTables()
+{
+    static const FeatureTableSet set{{{TableSlot::Main, TableFolder::Database, "DFCONTOH"},
+                                      {TableSlot::Lookup, TableFolder::Database, "LISTKATEGORI"}},
+                                     {TableSlot::Main, TableSlot::Lookup}};
+    return set;
+}
+
+QByteArray rtf(const QString& text)
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 " + text.toLatin1() + "\\par}";
+}
+
+// A feature window as small as the base allows: a catalogue of DFCONTOH with its category joined,
+// and the selected row's body in the text-control viewer.
+class FrmContoh : public CatalogueWindow
+{
+public:
+    explicit FrmContoh(shell::MainWindowHost* host) : CatalogueWindow(host)
+    {
+        DisplaySettingsSpec spec;
+        spec.key = QStringLiteral("Contoh");
+        spec.fullPage = true;
+        setDisplaySettingsSpec(spec);
+        setFeatureTables(sampleTables());
+    }
+
+    bool load() override
+    {
+        beginLoad(QStringLiteral("Dokumentasi Contoh"));
+        commandBars().setExecuteHandler([this](int id) { executeCommand(id); });
+        commandBars().setUpdateHandler([this](cmdbars::Control& c) {
+            if (!updateFrameCommandState(c))
+                m_viewer->updateControl(c);
+        });
+        commandBars().ribbon()->insertTab(
+            0, {130,
+                QStringLiteral("Dokumentasi Contoh"),
+                {{153,
+                  QStringLiteral("Katalog Contoh"),
+                  {cmdbars::Item::button(1015, QStringLiteral("Tanggal Ascending")),
+                   cmdbars::Item::button(cmd::Last, QStringLiteral("Akhir"))}}}});
+
+        CatalogueSpec spec;
+        spec.title = QStringLiteral("Katalog Contoh");
+        spec.columns = {
+            CatalogueColumn::rowNumber(QStringLiteral("No."), 30),
+            CatalogueColumn::field(QStringLiteral("Nama"), 150, TableSlot::Main, QStringLiteral("NAMA")),
+            CatalogueColumn::field(QStringLiteral("Tanggal"), 75, TableSlot::Main, QStringLiteral("TGL"),
+                                   CellFormat::Date),
+            CatalogueColumn::field(QStringLiteral("Kategori"), 120, TableSlot::Lookup,
+                                   QStringLiteral("KATEGORI"))};
+        spec.headerSorts = {{2, QStringLiteral("TGL"), QStringLiteral("TGLDESC"), QStringLiteral("TGLASC")}};
+        spec.sortCommands = {{1015, QStringLiteral("ASCEND(TGL)")}};
+        createCatalogue(spec);
+
+        TextViewerOptions options;
+        options.pageCounter = PageCounter::FirstVisible;
+        m_viewer = new TextViewer(&commandBars(), options, clientArea());
+        cmdbars::StatusBar* sb = commandBars().statusBar();
+        sb->addPane(pane::Caption, QString())->setStretch(true);
+        m_viewer->setStatusBar(sb);
+        addViewPanes();
+        sb->setDividerAfter(0);
+        setDocumentHalf(m_viewer, DocumentPlacement::Fill);
+
+        createPanes({{pane::Catalogue, spec.title, catalogue(), 290}});
+        setPaneCommands({{pane::Catalogue, cmd::ShowCataloguePane, cmd::DockCatalogueLeft}});
+        if (!loadDisplaySettings())
+            return false;
+        m_body = d4field(md().mainTable, QStringLiteral("BODY"));
+        finishLoad();
+        return true;
+    }
+
+    void executeCommand(int id)
+    {
+        if (!m_viewer->execute(id))
+            executeFrameCommand(id);
+    }
+
+    TextViewer* viewer() const { return m_viewer; }
+
+protected:
+    void showSelectedRecord(int row) override
+    {
+        const std::int32_t record = catalogue()->model()->recordAt(row);
+        if (record > 0 && GoToRecord(md().mainTable, record) == 0)
+            m_viewer->showDocument(ReadMemoBytes(m_body));
+        else
+            m_viewer->showDocument({});
+        showCounter(row);
+    }
+
+private:
+    TextViewer* m_viewer = nullptr;
+    FieldHandle m_body = nullptr;
+};
+
+CatalogueOpener contohOpener()
+{
+    CatalogueOpener opener;
+    opener.openTables = [](ModDefinition& s, const ListProgress& progress, ErrorInfo& failure) {
+        if (!OpenFeatureTables(s, sampleTables(), failure))
+            return false;
+        relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDKATEGORI"),
+                           d4tag(s.lookupTable, QStringLiteral("IDKAT_TG")));
+        ListInOrder(s, QStringLiteral("DESCEND(TGL)"), progress);
+        return true;
+    };
+    opener.tables = sampleTables();
+    opener.makeWindow = [](shell::MainWindowHost& host) -> std::unique_ptr<CatalogueWindow> {
+        return std::make_unique<FrmContoh>(&host);
+    };
+    return opener;
+}
+
+class CatalogueWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings = dir.path() + QStringLiteral("/settings/");
+        database = dir.path() + QStringLiteral("/database/");
+        QDir().mkpath(settings);
+        QDir().mkpath(database);
+        testsupport::WriteTable(database + QStringLiteral("LISTKATEGORI.dbf"),
+                                {Field("IDKATEGORI", 'N', 5), Field("KATEGORI", 'C', 40)},
+                                {{1, QStringLiteral("Umum")}, {2, QStringLiteral("Khusus")}},
+                                {testsupport::Tag(QStringLiteral("IDKAT_TG"), "IDKATEGORI")});
+        std::vector<testsupport::Row> rows;
+        for (int i = 1; i <= 5; ++i)
+            rows.push_back({i, QStringLiteral("Dokumen %1").arg(i), QDate(2010 + i, 1, 1), i % 2 + 1,
+                            rtf(QStringLiteral("Isi dokumen nomor %1 tentang pajak.").arg(i))});
+        testsupport::WriteTable(database + QStringLiteral("DFCONTOH.dbf"),
+                                {Field("ID", 'N', 5), Field("NAMA", 'C', 60), Field("TGL", 'D'),
+                                 Field("IDKATEGORI", 'N', 5), Field("BODY", 'M')},
+                                rows);
+        testsupport::WriteSettingTable(settings);
+        resetModDefinition();
+        ModDefinition& s = md();
+        s.codeEngine = code4initVB();
+        s.settingsFolder = settings;
+        s.databaseFolder = database;
+        s.productTitle = QStringLiteral("Vestara 6.0");
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        QApplication::processEvents();
+        code4initUndo(md().codeEngine);
+        resetModDefinition();
+    }
+    FrmContoh* open()
+    {
+        MakeCatalogueOpener(contohOpener())(host);
+        window = dynamic_cast<FrmContoh*>(host.shown.data());
+        return window;
+    }
+    QString paneText(int id) const { return window->commandBars().statusBar()->paneText(id); }
+    int sliderPosition() const
+    {
+        return window->commandBars().statusBar()->pane(pane::ZoomSlider)->position();
+    }
+
+    QTemporaryDir dir;
+    QString settings, database;
+    testsupport::StandInHost host;
+    QPointer<FrmContoh> window;
+};
+
+void wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST_F(CatalogueWindowTest, OpensListsSortsNavigatesAndClosesEverything)
+{
+    md().optimizeMemory = true;
+    md().optimizeType = 2;
+    md().memoryAmount = 64'000'000;
+    const std::int64_t limit = md().codeEngine->memoryLimit();
+    FrmContoh* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Dokumentasi Contoh"));
+    EXPECT_EQ(host.maxProgress, 100);
+    EXPECT_FALSE(host.panelVisible);
+
+    // Newest first, the first row shown, striped, the joined category read through the relation.
+    RecordListModel* model = w->catalogue()->model();
+    ASSERT_EQ(model->rowCount(), 5);
+    EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("Dokumen 5"));
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("01/01/2015"));
+    EXPECT_EQ(model->data(model->index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("Khusus"));
+    EXPECT_EQ(model->data(model->index(1, 3), Qt::DisplayRole).toString(), QStringLiteral("Umum"));
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(225, 225, 225));
+    EXPECT_FALSE(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 5"));
+    EXPECT_TRUE(w->viewer()->textControl()->document()->toPlainText().contains(QStringLiteral("nomor 5")));
+    // The document side shows 100 ms after the load.
+    EXPECT_FALSE(w->clientArea()->isVisible());
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("catalogue-window"));
+
+    // Header clicks toggle from the column's tag; a ribbon sort leaves the tag alone.
+    QHeaderView* header = w->catalogue()->view()->horizontalHeader();
+    emit header->sectionClicked(2);
+    EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(w->columnTag(2), QStringLiteral("TGLDESC"));
+    emit header->sectionClicked(2);
+    EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    emit header->sectionClicked(1); // no rule: nothing happens
+    EXPECT_EQ(w->columnTag(1), QString());
+    w->commandBars().execute(1015);
+    EXPECT_EQ(w->columnTag(2), QStringLiteral("TGLASC"));
+    w->executeCommand(cmd::Last);
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("5 dari 5"));
+    w->executeCommand(cmd::Previous);
+    EXPECT_EQ(w->catalogue()->currentRow(), 3);
+
+    // The pane commands and their check marks.
+    w->executeCommand(cmd::DockCatalogueLeft + SideTop);
+    EXPECT_EQ(w->paneSide(pane::Catalogue), SideTop);
+    w->executeCommand(cmd::ShowCataloguePane);
+    EXPECT_FALSE(w->isPaneOpen(pane::Catalogue));
+
+    // The close path: lists gone, tables closed, the optimisation undone, the home page back.
+    w->executeCommand(cmd::HomePage);
+    QApplication::processEvents();
+    EXPECT_EQ(host.closedCount, 1);
+    EXPECT_TRUE(md().codeEngine->tables().empty());
+    EXPECT_EQ(md().codeEngine->memoryLimit(), limit);
+    EXPECT_TRUE(md().recordList.empty());
+    EXPECT_EQ(md().recordCount, 0);
+    EXPECT_EQ(md().mainTable, nullptr);
+    EXPECT_EQ(md().mainRelation, nullptr);
+}
+
+TEST_F(CatalogueWindowTest, CtrlWheelAndKeysMoveTheSliderAndThePercentPane)
+{
+    FrmContoh* w = open();
+    ASSERT_NE(w, nullptr);
+    textcontrol::TextControl* text = w->viewer()->textControl();
+    EXPECT_EQ(sliderPosition(), 100);
+
+    wheel(text->viewport(), 120, Qt::ControlModifier);
+    EXPECT_EQ(text->zoom(), 110);
+    EXPECT_EQ(w->zoomPercent(), 110);
+    EXPECT_EQ(sliderPosition(), 110);
+    EXPECT_EQ(paneText(pane::ZoomText), QStringLiteral("110%"));
+    // A wheel without Ctrl scrolls and leaves the zoom alone.
+    wheel(text->viewport(), 120, Qt::NoModifier);
+    EXPECT_EQ(w->zoomPercent(), 110);
+
+    QTest::keyClick(text, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(text->zoom(), 90);
+    EXPECT_EQ(sliderPosition(), 90);
+    EXPECT_EQ(paneText(pane::ZoomText), QStringLiteral("90%"));
+
+    // The slider's next step starts from the zoom the reader sees.
+    emit w->commandBars().statusBar()->sliderScrolled(pane::ZoomSlider, cmdbars::SliderLineRight, 0);
+    EXPECT_EQ(text->zoom(), 100);
+    EXPECT_EQ(paneText(pane::ZoomText), QStringLiteral("100%"));
+}
+
+TEST_F(CatalogueWindowTest, AFailedOpenOrLoadLeavesNothingOpen)
+{
+    const struct
+    {
+        const char* remove;
+        int messages;
+    } cases[] = {
+        {"database/LISTKATEGORI.dbf", 1}, // named over the main window, with the reason
+        {"settings/SETTING.dbf", 0},      // the load fails without a word
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remove);
+        code4initUndo(md().codeEngine);
+        SetUp();
+        ASSERT_TRUE(QFile::remove(dir.filePath(QLatin1String(c.remove))));
+        MessageCapture capture;
+        EXPECT_EQ(open(), nullptr);
+        ASSERT_EQ(capture.count(), c.messages);
+        if (c.messages) {
+            EXPECT_TRUE(
+                capture.last().text.startsWith(QStringLiteral("Tabel LISTKATEGORI tidak dapat dibuka.")));
+            EXPECT_EQ(capture.last().parent, host.mainWindow());
+        }
+        EXPECT_TRUE(md().codeEngine->tables().empty());
+        EXPECT_EQ(md().mainRelation, nullptr);
+        EXPECT_FALSE(md().formLoadFailed);
+        EXPECT_FALSE(host.panelVisible);
+        EXPECT_EQ(host.closedCount, 0);
+    }
+}
+
+TEST_F(CatalogueWindowTest, TheViewModeIsSavedAppliedAndReset)
+{
+    FrmContoh* w = open();
+    ASSERT_NE(w, nullptr);
+    emit w->commandBars().statusBar()->switchClicked(pane::ViewSwitch, pane::FullView);
+    EXPECT_TRUE(w->fullPageView());
+    EXPECT_TRUE(w->viewer()->fullWidthView());
+    {
+        MessageCapture capture;
+        capture.answerNext(MessageAnswer::Yes);
+        w->executeCommand(cmd::SaveDisplaySettings);
+        EXPECT_EQ(capture.last().title, QStringLiteral("Berhasil"));
+    }
+    w->close();
+    QApplication::processEvents();
+
+    w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->fullPageView());
+    EXPECT_TRUE(w->viewer()->fullWidthView());
+    EXPECT_EQ(w->commandBars().statusBar()->pane(pane::ViewSwitch)->selected(), pane::FullView);
+    {
+        MessageCapture capture;
+        capture.answerNext(MessageAnswer::Yes);
+        w->executeCommand(cmd::ResetDisplaySettings);
+    }
+    EXPECT_FALSE(w->fullPageView());
+    EXPECT_FALSE(w->viewer()->fullWidthView());
+    EXPECT_EQ(w->commandBars().statusBar()->pane(pane::ViewSwitch)->selected(), pane::CentredView);
+}
