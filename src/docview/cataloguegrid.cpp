@@ -1,6 +1,7 @@
 #include "docview/cataloguegrid.h"
 
 #include "commandbars/toolbar.h"
+#include "docview/commandids.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -59,16 +60,16 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
     m_bars = new cmdbars::CommandBars(this);
     m_bars->setIconStore(icons);
     m_bars->setExecuteHandler([this](int id) {
-        if (id >= 1021 && id <= 1024)
+        if (id >= cmd::First && id <= cmd::Last)
             navigate(id);
         else
             emit commandRequested(id);
     });
-    QList<Item> items{Item::button(1021, QStringLiteral("Awal")),
-                      Item::button(1023, QStringLiteral("Sebelumnya")),
-                      Item::label(1054, QString()).separated(),
-                      Item::button(1022, QStringLiteral("Berikutnya")).separated(),
-                      Item::button(1024, QStringLiteral("Akhir"))};
+    QList<Item> items{Item::button(cmd::First, QStringLiteral("Awal")),
+                      Item::button(cmd::Previous, QStringLiteral("Sebelumnya")),
+                      Item::label(cmd::Counter, QString()).separated(),
+                      Item::button(cmd::Next, QStringLiteral("Berikutnya")).separated(),
+                      Item::button(cmd::Last, QStringLiteral("Akhir"))};
     items << extraItems;
     m_toolbar = m_bars->addToolbar(barTitle, items, this);
     m_toolbar->setBorders(Qt::TopEdge);
@@ -80,12 +81,38 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
     layout->addWidget(m_toolbar);
 }
 
+void CatalogueGrid::setBarPlace(BarPlace place)
+{
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->removeWidget(m_toolbar);
+    m_toolbar->setVisible(place != BarPlace::None);
+    if (place == BarPlace::Top) {
+        box->insertWidget(0, m_toolbar);
+        m_toolbar->setBorders(Qt::BottomEdge);
+    } else {
+        box->addWidget(m_toolbar);
+        m_toolbar->setBorders(Qt::TopEdge);
+    }
+}
+
+void CatalogueGrid::setNavigationNeedsRows(bool needsRows)
+{
+    m_navigationNeedsRows = needsRows;
+    m_bars->setUpdateHandler([this](cmdbars::Control& c) {
+        if (m_navigationNeedsRows && c.id() >= cmd::First && c.id() <= cmd::Last)
+            c.setEnabled(m_model->rowCount() > 0);
+    });
+    m_bars->updateStates();
+}
+
 void CatalogueGrid::refresh(const std::vector<std::int32_t>* records, int count)
 {
     m_lastReported = -2;
     m_refreshing = true;
     m_model->setRecords(records, count);
     m_refreshing = false;
+    if (m_navigationNeedsRows)
+        m_bars->updateStates();
     if (m_model->rowCount() > 0) {
         selectRow(0);
         m_view->scrollToTop();
@@ -102,16 +129,16 @@ void CatalogueGrid::navigate(int id)
         return;
     const int current = std::max(0, currentRow());
     switch (id) {
-    case 1021:
+    case cmd::First:
         selectRow(0);
         break;
-    case 1022:
+    case cmd::Next:
         selectRow(std::min(current + 1, rows - 1));
         break;
-    case 1023:
+    case cmd::Previous:
         selectRow(std::max(current - 1, 0));
         break;
-    case 1024:
+    case cmd::Last:
         selectRow(rows - 1);
         break;
     default:
@@ -137,13 +164,13 @@ int CatalogueGrid::currentRow() const
 
 void CatalogueGrid::setCounter(const QString& text)
 {
-    if (cmdbars::Control* c = m_bars->findControl(1054))
+    if (cmdbars::Control* c = m_bars->findControl(cmd::Counter))
         c->setText(text);
 }
 
 QString CatalogueGrid::counter() const
 {
-    cmdbars::Control* c = m_bars->findControl(1054);
+    cmdbars::Control* c = m_bars->findControl(cmd::Counter);
     return c ? c->text() : QString();
 }
 

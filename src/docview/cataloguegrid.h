@@ -21,6 +21,15 @@ class CatalogueGrid : public QWidget
 {
     Q_OBJECT
 public:
+    // Where the bar stands: under the grid (the regulation and treaty windows), above it (the
+    // library windows), or nowhere.
+    enum class BarPlace
+    {
+        Bottom,
+        Top,
+        None
+    };
+
     CatalogueGrid(const QString& barTitle, const QStringList& headers, const QList<int>& columnWidths,
                   const cmdbars::IconStore* icons, const QList<cmdbars::Item>& extraItems, QWidget* parent);
 
@@ -36,6 +45,9 @@ public:
     void navigate(int commandId);
     void selectRow(int row);
     int currentRow() const;
+    void setBarPlace(BarPlace place);
+    // The navigation buttons enabled only while the grid has rows (otherwise always enabled).
+    void setNavigationNeedsRows(bool needsRows);
     // The counter (label 1054).
     void setCounter(const QString& text);
     QString counter() const;
@@ -53,6 +65,7 @@ private:
     cmdbars::CommandBars* m_bars;
     cmdbars::Toolbar* m_toolbar;
     int m_lastReported = -2;
+    bool m_navigationNeedsRows = false;
     bool m_refreshing = false;
 };
 

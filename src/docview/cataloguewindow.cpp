@@ -83,6 +83,10 @@ CatalogueGrid* CatalogueWindow::createCatalogue(const CatalogueSpec& spec)
     }
     model->setAlignments(alignments);
     m_catalogue->setCounter(spec.emptyCounter);
+    if (spec.barPlace != CatalogueGrid::BarPlace::Bottom)
+        m_catalogue->setBarPlace(spec.barPlace);
+    if (spec.navigationNeedsRows)
+        m_catalogue->setNavigationNeedsRows(true);
     connect(m_catalogue, &CatalogueGrid::currentRowChanged, this,
             [this](int row) { showSelectedRecord(row); });
     connect(m_catalogue, &CatalogueGrid::headerClicked, this, &CatalogueWindow::toggleColumnSort);

@@ -16,6 +16,7 @@
 //
 // See src/docview/README.md for a new window's walk-through.
 #include "docview/cataloguecolumns.h"
+#include "docview/cataloguegrid.h"
 #include "docview/documentviewerwindow.h"
 #include "docview/featuretables.h"
 #include "docview/recordlists.h"
@@ -34,7 +35,6 @@ class IconStore;
 
 namespace docview {
 
-class CatalogueGrid;
 class DocumentHalf;
 
 // The catalogue: its pane, bar and grid.
@@ -53,6 +53,9 @@ struct CatalogueSpec
     QList<cmdbars::Item> extraBarItems;
     // The counter before any row is shown ("" or "0 dari 0").
     QString emptyCounter;
+    // The bar under the grid, above it, or none; navigation enabled only while there are rows.
+    CatalogueGrid::BarPlace barPlace = CatalogueGrid::BarPlace::Bottom;
+    bool navigationNeedsRows = false;
 };
 
 // The commands of one docking pane: show or hide (`toggle`), and dock left, right, top and bottom

@@ -22,7 +22,8 @@ inline constexpr int Copy = 1047;
 inline constexpr int Print = 1048;
 inline constexpr int SelectAll = 1058;
 inline constexpr int PageSetup = 1060;
-inline constexpr int FindBarLibrary = 1636; // "Pencarian Kata" of the library windows
+inline constexpr int ViewerPageSetup = 1032; // "Pengaturan Halaman" on the document viewer's own bar
+inline constexpr int FindBarLibrary = 1636;  // "Pencarian Kata" of the library windows
 inline constexpr int CloseViewer = 1602;
 
 // Find bar.
@@ -35,7 +36,7 @@ inline constexpr int WholeWord = 1702;
 inline constexpr int MatchCase = 1703;
 
 // Display settings and panes (the quick-access bar's "Pengaturan").
-inline constexpr int Settings = 1032;
+inline constexpr int Settings = 1032; // the "Pengaturan" pop-up of the quick-access bar
 inline constexpr int ShowCataloguePane = 1029;
 inline constexpr int ShowSecondPane = 1030;
 inline constexpr int SaveDisplaySettings = 1033;

@@ -5,6 +5,7 @@
 #include "commandbars/toolbar.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "docview/commandids.h"
 #include "docview/documentbars.h"
 #include "docview/viewerrules.h"
 #include "docview/viewpanes.h"
@@ -39,23 +40,23 @@ QString notFoundText()
 QList<Item> TextViewer::findBarItems()
 {
     return {
-        DocumentBarItem(1700),
-        DocumentBarItem(1701),
-        DocumentBarItem(1611),
-        DocumentBarItem(1610).separated(),
-        DocumentBarItem(1703).separated(),
-        DocumentBarItem(1607).separated(),
+        DocumentBarItem(cmd::FindLabel),
+        DocumentBarItem(cmd::FindBox),
+        DocumentBarItem(cmd::FindNext),
+        DocumentBarItem(cmd::FindPrevious).separated(),
+        DocumentBarItem(cmd::MatchCase).separated(),
+        DocumentBarItem(cmd::MarkAll).separated(),
     };
 }
 
 QList<Item> TextViewer::contextMenuItems()
 {
-    return {Item::button(1047, QStringLiteral("Salin")),
-            Item::button(1058, QStringLiteral("Pilih Semua")),
-            Item::button(1048, QStringLiteral("Cetak Dokumen")).separated(),
-            Item::button(1008, QStringLiteral("Pencarian Kata")).separated(),
-            Item::button(1009, QStringLiteral("Ekspor Dokumen")).separated(),
-            Item::button(1010, QStringLiteral("Salin Isi Dokumen"))};
+    return {Item::button(cmd::Copy, QStringLiteral("Salin")),
+            Item::button(cmd::SelectAll, QStringLiteral("Pilih Semua")),
+            Item::button(cmd::Print, QStringLiteral("Cetak Dokumen")).separated(),
+            Item::button(cmd::FindBar, QStringLiteral("Pencarian Kata")).separated(),
+            Item::button(cmd::ExportDocument, QStringLiteral("Ekspor Dokumen")).separated(),
+            Item::button(cmd::CopyAll, QStringLiteral("Salin Isi Dokumen"))};
 }
 
 TextViewer::TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& options, QWidget* parent)
@@ -84,7 +85,7 @@ TextViewer::TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& opti
 
     connect(m_bars, &cmdbars::CommandBars::notified, this, [this](int id, int code) {
         // `ResetFindPosition`: a changed find text is searched from the top.
-        if (id == 1701 && code == cmdbars::kNotifyTextChanged)
+        if (id == cmd::FindBox && code == cmdbars::kNotifyTextChanged)
             m_finder->resetPosition();
     });
     connect(m_text, &textcontrol::TextControl::currentPageChanged, this, [this] {
@@ -126,10 +127,10 @@ void TextViewer::buildStatusBar(cmdbars::StatusBar* sb, bool captionPane)
         p->setMargins(8, 8);
         return p;
     };
-    text(1510, QString(), QStringLiteral("Halaman"));
-    text(1511, QString(), QStringLiteral("Section"));
+    text(pane::Page, QString(), QStringLiteral("Halaman"));
+    text(pane::Section, QString(), QStringLiteral("Section"));
     if (captionPane)
-        text(1502, QString(), QStringLiteral("Dokumen"))->setStretch(true);
+        text(pane::Caption, QString(), QStringLiteral("Dokumen"))->setStretch(true);
     ViewPaneOptions options;
     options.sliderCaption = QStringLiteral("Skala Pembesaran");
     options.sliderToolTip = QStringLiteral("Panel Skala Pembesaran");
@@ -139,8 +140,8 @@ void TextViewer::buildStatusBar(cmdbars::StatusBar* sb, bool captionPane)
     m_text->setZoom(100);
     connect(m_viewPanes, &ViewPanes::zoomChanged, m_text, &textcontrol::TextControl::setZoom);
     connect(m_viewPanes, &ViewPanes::viewSwitched, this, [this](int itemId) {
-        if (itemId == 1505 || itemId == 1506)
-            setFullWidth(itemId == 1506);
+        if (itemId == pane::CentredView || itemId == pane::FullView)
+            setFullWidth(itemId == pane::FullView);
     });
 }
 
@@ -160,18 +161,18 @@ void TextViewer::updatePagePane()
     if (!m_status)
         return;
     if (m_fullWidth) {
-        setPaneText(1510, PagePaneText(true, 0, 0));
+        setPaneText(pane::Page, PagePaneText(true, 0, 0));
         return;
     }
     // The count grows while the document is paginated in the background; the pane follows it.
     bool complete = false;
     const int count = m_text->pagedDocument()->pagesSoFar(&complete);
-    setPaneText(1510, PagePaneText(false, pageShown(), std::max(count, 1)));
+    setPaneText(pane::Page, PagePaneText(false, pageShown(), std::max(count, 1)));
 }
 
 void TextViewer::updateSectionPane()
 {
-    setPaneText(1511, SectionPaneText(m_text->currentSection(), m_text->sectionCount()));
+    setPaneText(pane::Section, SectionPaneText(m_text->currentSection(), m_text->sectionCount()));
 }
 
 int TextViewer::zoomPercent() const
@@ -191,8 +192,8 @@ void TextViewer::switchPaneClick(int itemId)
 {
     if (m_viewPanes)
         m_viewPanes->switchClicked(itemId);
-    else if (itemId == 1505 || itemId == 1506)
-        setFullWidth(itemId == 1506);
+    else if (itemId == pane::CentredView || itemId == pane::FullView)
+        setFullWidth(itemId == pane::FullView);
 }
 
 void TextViewer::applyZoom(int percent)
@@ -226,8 +227,9 @@ void TextViewer::showDocument(const QByteArray& rtf)
     // A long document is paginated while the reader reads its first pages: the page count starts
     // with the pages laid out so far and follows the pagination to the exact count.
     if (m_status) {
-        setPaneText(1510, PagePaneText(m_fullWidth, 1, std::max(1, m_text->pagedDocument()->pagesSoFar())));
-        setPaneText(1511, SectionPaneText(1, m_text->sectionCount()));
+        setPaneText(pane::Page,
+                    PagePaneText(m_fullWidth, 1, std::max(1, m_text->pagedDocument()->pagesSoFar())));
+        setPaneText(pane::Section, SectionPaneText(1, m_text->sectionCount()));
     }
     m_bars->updateStates();
 }
@@ -249,18 +251,18 @@ void TextViewer::applyThemePageColour(const QString& themeNumber)
 bool TextViewer::execute(int id)
 {
     switch (id) {
-    case 1008:
-    case 1009:
-    case 1010:
-    case 1032:
-    case 1047:
-    case 1048:
-    case 1058:
-    case 1607:
-    case 1610:
-    case 1611:
-    case 1702:
-    case 1703:
+    case cmd::FindBar:
+    case cmd::ExportDocument:
+    case cmd::CopyAll:
+    case cmd::ViewerPageSetup:
+    case cmd::Copy:
+    case cmd::Print:
+    case cmd::SelectAll:
+    case cmd::MarkAll:
+    case cmd::FindPrevious:
+    case cmd::FindNext:
+    case cmd::WholeWord:
+    case cmd::MatchCase:
         break;
     default:
         return false;
@@ -269,40 +271,40 @@ bool TextViewer::execute(int id)
     if (QWidget* w = window())
         w->update();
     switch (id) {
-    case 1008:
+    case cmd::FindBar:
         setFindBarVisible(!m_findBarVisible);
         break;
-    case 1009:
+    case cmd::ExportDocument:
         exportDocument();
         break;
-    case 1010:
+    case cmd::CopyAll:
         copyWholeDocument();
         break;
-    case 1032:
+    case cmd::ViewerPageSetup:
         pageSetup();
         break;
-    case 1047:
+    case cmd::Copy:
         copySelection();
         break;
-    case 1048:
+    case cmd::Print:
         printDocument();
         break;
-    case 1058:
+    case cmd::SelectAll:
         selectAllText();
         break;
-    case 1607:
+    case cmd::MarkAll:
         markAllOccurrences();
         break;
-    case 1610:
+    case cmd::FindPrevious:
         m_searchForward = false;
         findInDocument(false);
         break;
-    case 1611:
+    case cmd::FindNext:
         m_searchForward = true;
         findInDocument(true);
         break;
-    case 1702:
-    case 1703:
+    case cmd::WholeWord:
+    case cmd::MatchCase:
         if (cmdbars::Control* c = m_bars->findControl(id))
             c->setChecked(!c->isChecked());
         break;
@@ -315,10 +317,10 @@ bool TextViewer::execute(int id)
 void TextViewer::updateControl(cmdbars::Control& c)
 {
     switch (c.id()) {
-    case 1008:
+    case cmd::FindBar:
         c.setChecked(m_findBarVisible);
         break;
-    case 1047:
+    case cmd::Copy:
         c.setEnabled(m_canCopy);
         break;
     default:
@@ -349,13 +351,13 @@ void TextViewer::setFindText(const QString& text)
 
 bool TextViewer::matchCase() const
 {
-    cmdbars::Control* c = m_bars->findControl(1703);
+    cmdbars::Control* c = m_bars->findControl(cmd::MatchCase);
     return c && c->isChecked();
 }
 
 bool TextViewer::wholeWords() const
 {
-    cmdbars::Control* c = m_bars->findControl(1702);
+    cmdbars::Control* c = m_bars->findControl(cmd::WholeWord);
     return c && c->isChecked();
 }
 

@@ -7,6 +7,7 @@
 #include "common/state.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
+#include "docview/commandids.h"
 #include "output/output.h"
 #include "regulations/catalogue.h"
 #include "regulations/documentpane.h"
@@ -32,6 +33,8 @@ using cmdbars::Item;
 using cmdbars::RibbonGroup;
 using cmdbars::RibbonTab;
 using namespace vestara;
+namespace cmd = docview::cmd;
+namespace pane = docview::pane;
 
 namespace {
 
@@ -236,10 +239,10 @@ void FrmPeraturan::buildStatusBar()
         p->setMargins(8, 8);
         return p;
     };
-    text(1504, FamilyName(md().documentFamily), QStringLiteral("Jenis Peraturan"));
-    text(1502, QString(), QStringLiteral("Jenis Dokumen"));
-    text(1503, QString(), QStringLiteral("Nomor Dokumen"));
-    text(1501, QStringLiteral("-"), QStringLiteral("Status Peraturan"))->setStretch(true);
+    text(pane::Family, FamilyName(md().documentFamily), QStringLiteral("Jenis Peraturan"));
+    text(pane::Caption, QString(), QStringLiteral("Jenis Dokumen"));
+    text(pane::Detail, QString(), QStringLiteral("Nomor Dokumen"));
+    text(pane::Status, QStringLiteral("-"), QStringLiteral("Status Peraturan"))->setStretch(true);
     sb->setDividerAfter(3);
     sb->setCustomizable(true);
     docview::ViewPaneOptions view;
@@ -249,7 +252,7 @@ void FrmPeraturan::buildStatusBar()
 
 void FrmPeraturan::updateCommandStates(cmdbars::Control& c)
 {
-    if (c.id() == 1008)
+    if (c.id() == cmd::FindBar)
         c.setChecked(m_document && m_document->findBarVisible());
     else
         updateFrameCommandState(c);
@@ -260,11 +263,11 @@ void FrmPeraturan::documentCommand(int id)
     if (busy())
         return;
     switch (id) {
-    case 1009:
-        executeCommand(1009);
+    case cmd::ExportDocument:
+        executeCommand(cmd::ExportDocument);
         return;
-    case 1048:
-        executeCommand(1006);
+    case cmd::Print:
+        executeCommand(cmd::PrintDocument);
         return;
     case 1043:
         OpenAttachment(this, m_document->shown());
@@ -331,7 +334,7 @@ void FrmPeraturan::executeCommand(int id)
     case 1005:
         dialogService(services().searchHistory);
         return;
-    case 1006:
+    case cmd::PrintDocument:
         if (shownText)
             output::ShowRegulationTextPreview(this, *shownText);
         return;
@@ -342,18 +345,18 @@ void FrmPeraturan::executeCommand(int id)
         else
             ShowServiceNotAvailable(this);
         return;
-    case 1008:
+    case cmd::FindBar:
         m_document->setFindBarVisible(!m_document->findBarVisible());
         return;
-    case 1009:
+    case cmd::ExportDocument:
         if (shownText)
             output::ShowRegulationTextExport(this, *shownText);
         return;
-    case 1010:
+    case cmd::CopyAll:
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(m_document->textView()->plainTextRichEdit());
         return;
-    case 1011:
+    case cmd::PrintCatalogue:
         output::ShowCataloguePreview(this, QStringLiteral("Peraturan"));
         return;
     case 1012:

@@ -1,6 +1,7 @@
 // The document-window frame: panes that close, reopen, dock on a side and come back from a saved
 // layout; a layout that cannot be read gives the default panes.
 #include "commandbars/ribbon.h"
+#include "commandbars/toolbar.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -153,4 +155,28 @@ TEST_F(Frame, ClientAreaShowsAfterTheTimerAndCataloguesNavigate)
     EXPECT_EQ(reported.back(), -1);
     grid.navigate(1024); // nothing on an empty grid
     EXPECT_EQ(reported.back(), -1);
+}
+
+TEST(CatalogueGridBar, StandsWhereTheWindowSaysAndNavigatesOnlyWithRows)
+{
+    CatalogueGrid grid(QStringLiteral("Katalog"), {QStringLiteral("No."), QStringLiteral("Nama")}, {30, 100},
+                       nullptr, {}, nullptr);
+    grid.resize(300, 400);
+    grid.setBarPlace(CatalogueGrid::BarPlace::Top);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_LT(grid.toolbar()->geometry().top(), grid.view()->geometry().top());
+    grid.setBarPlace(CatalogueGrid::BarPlace::Bottom);
+    QApplication::processEvents();
+    EXPECT_GT(grid.toolbar()->geometry().top(), grid.view()->geometry().top());
+
+    grid.setNavigationNeedsRows(true);
+    const std::vector<std::int32_t> none, two{1, 2};
+    grid.refresh(&none, 0);
+    EXPECT_FALSE(grid.bars().findControl(1021)->isEnabled());
+    EXPECT_FALSE(grid.bars().findControl(1024)->isEnabled());
+    grid.refresh(&two, 2);
+    EXPECT_TRUE(grid.bars().findControl(1021)->isEnabled());
+    grid.navigate(1024);
+    EXPECT_EQ(grid.currentRow(), 1);
 }
