@@ -70,11 +70,12 @@ QStringList CatalogueColumnReader::row(int rowIndex, std::int32_t record) const
         const CatalogueColumn& c = m_columns[i];
         switch (c.source) {
         case CatalogueColumn::Source::RowNumber:
-            texts << QString::number(rowIndex + 1);
+        case CatalogueColumn::Source::RecordNumber: {
+            const QString number =
+                QString::number(c.source == CatalogueColumn::Source::RowNumber ? rowIndex + 1 : record);
+            texts << (c.formatter ? c.formatter(number) : number);
             continue;
-        case CatalogueColumn::Source::RecordNumber:
-            texts << QString::number(record);
-            continue;
+        }
         case CatalogueColumn::Source::Field:
             break;
         }

@@ -48,7 +48,8 @@ struct CatalogueColumn
     TableSlot table = TableSlot::Main;
     QString fieldName;
     CellFormat format = CellFormat::Text;
-    // When set, the cell is this function of the field's stored text (in place of `format`).
+    // When set, the cell is this function of the field's stored text (in place of `format`), or of
+    // the number's text for the row and record numbers ("1." for "1").
     std::function<QString(const QString& stored)> formatter;
 
     static CatalogueColumn rowNumber(const QString& header, int width);

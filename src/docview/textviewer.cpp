@@ -248,8 +248,20 @@ void TextViewer::applyThemePageColour(const QString& themeNumber)
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool TextViewer::execute(int id)
+int TextViewer::viewerCommand(int id) const
 {
+    if (id == m_options.findBarCommand)
+        return cmd::FindBar;
+    if (id == m_options.pageSetupCommand)
+        return cmd::ViewerPageSetup;
+    if (id == cmd::FindBar || id == cmd::ViewerPageSetup)
+        return 0; // the window gave these ids other meanings
+    return id;
+}
+
+bool TextViewer::execute(int windowId)
+{
+    const int id = viewerCommand(windowId);
     switch (id) {
     case cmd::FindBar:
     case cmd::ExportDocument:
@@ -316,7 +328,7 @@ bool TextViewer::execute(int id)
 
 void TextViewer::updateControl(cmdbars::Control& c)
 {
-    switch (c.id()) {
+    switch (viewerCommand(c.id())) {
     case cmd::FindBar:
         c.setChecked(m_findBarVisible);
         break;

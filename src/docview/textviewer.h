@@ -59,6 +59,10 @@ struct TextViewerOptions
     bool findBar = true;          // the "Find" bar above the document
     bool focusFindOnShow = false; // showing the "Find" bar puts the caret in its find box
     bool footerItalic = false;    // the page footer in italic (bold otherwise)
+    // The window's ids of the find-bar toggle and the page setup (the library windows use 1636
+    // and 1060; their 1008 and 1032 mean something else or nothing).
+    int findBarCommand = 1008;
+    int pageSetupCommand = 1032;
 };
 
 class ViewPanes;
@@ -100,8 +104,9 @@ public:
     // `ApplyThemePageColour`: the colour around the pages follows the theme `themeNumber` names.
     void applyThemePageColour(const QString& themeNumber);
 
-    // The commands the viewer does itself (1008, 1009, 1010, 1032, 1047, 1048, 1058, 1607, 1610,
-    // 1611, 1702, 1703); false for any other id. Each first gives the document the focus.
+    // The commands the viewer does itself (the find bar 1008 and the page setup 1032, or the ids
+    // the options give them; 1009, 1010, 1047, 1048, 1058, 1607, 1610, 1611, 1702, 1703); false
+    // for any other id. Each first gives the document the focus.
     bool execute(int id);
     // Ticks and enabled states of its commands: 1008 ticked while the find bar shows, 1047 enabled
     // while something is selected.
@@ -156,6 +161,9 @@ signals:
     void notFound();
 
 private:
+    // The viewer's own id for a window's command id (find bar and page setup as the options name
+    // them); 0 for an id that is not the viewer's.
+    int viewerCommand(int id) const;
     void setPaneText(int id, const QString& text);
     void focusFindBox();
     void showContextMenu(const QPoint& globalPosition);

@@ -1,8 +1,7 @@
 #include "support/smalltables.h"
 
+#include "sampledb/tablewriter.h"
 #include "shell/themes.h"
-#include "xbase/field.h"
-#include "xbase/table.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,12 +12,7 @@ namespace testsupport {
 
 xbase::FieldInfo Field(const char* name, char type, int width, int decimals)
 {
-    xbase::FieldInfo f;
-    f.name = name;
-    f.type = type;
-    f.width = width;
-    f.decimals = decimals;
-    return f;
+    return sampledata::fieldDef(name, type, width, decimals);
 }
 
 xbase::TagInfo Tag(const QString& name, const QByteArray& key, bool candidate)
@@ -76,23 +70,22 @@ void WriteTable(const QString& path, const std::vector<xbase::FieldInfo>& fields
     for (const char* ext : {".dbf", ".cdx", ".fpt"})
         QFile::remove(base + QLatin1String(ext));
     xbase::Engine engine;
-    xbase::Table* t = engine.create(base + QStringLiteral(".dbf"), fields, format);
-    ASSERT_NE(t, nullptr) << qPrintable(path) << ": " << qPrintable(engine.errorText());
+    sampledata::Writer w(engine, base + QStringLiteral(".dbf"), fields, format);
     for (const Row& row : rows) {
-        ASSERT_EQ(t->appendStart(), 0) << qPrintable(path);
-        t->blank();
+        w.start();
         for (qsizetype i = 0; i < row.size() && i < qsizetype(fields.size()); ++i) {
             const xbase::FieldInfo& f = fields[std::size_t(i)];
-            xbase::Field* field = t->field(QString::fromLatin1(f.name));
-            ASSERT_NE(field, nullptr) << f.name.constData();
-            EXPECT_GE(assignValue(field, f.type, row[i]), 0) << qPrintable(path) << " " << f.name.constData();
+            if (xbase::Field* field = w.field(f.name.constData()))
+                w.check(assignValue(field, f.type, row[i]));
         }
-        ASSERT_EQ(t->append(), 0) << qPrintable(path);
+        w.finishRecord();
     }
     for (const xbase::TagInfo& tag : tags)
-        ASSERT_NE(t->createTag(tag), nullptr)
-            << qPrintable(path) << " " << qPrintable(tag.name) << ": " << qPrintable(engine.errorText());
-    engine.close(t);
+        if (w.ok() && !w.table()->createTag(tag))
+            ADD_FAILURE() << qPrintable(path) << ": tag " << qPrintable(tag.name) << ": "
+                          << qPrintable(engine.errorText());
+    const vestara::ErrorInfo e = w.close();
+    EXPECT_FALSE(e.failed()) << qPrintable(e.text);
 }
 
 void WriteSettingTable(const QString& settingsFolder)

@@ -1,0 +1,116 @@
+// A catalogue's declared columns read from real tables: each source and format, a joined table
+// followed through the relation, an unreachable record; the header-sort toggles and the counter.
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "docview/cataloguecolumns.h"
+#include "docview/featuretables.h"
+#include "support/smalltables.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vestara;
+using namespace docview;
+using testsupport::Field;
+
+TEST(CatalogueColumns, EachSourceAndFormatReadsItsCell)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    testsupport::WriteTable(folder + QStringLiteral("KATEGORI.dbf"),
+                            {Field("IDKAT", 'N', 5), Field("NAMA", 'C', 20)}, {{7, QStringLiteral("Umum")}},
+                            {testsupport::Tag(QStringLiteral("IDKAT_TG"), "IDKAT")});
+    testsupport::WriteTable(
+        folder + QStringLiteral("DATA.dbf"),
+        {Field("JUDUL", 'C', 20), Field("TGL", 'D'), Field("JUMLAH", 'N', 8, 2), Field("IDKAT", 'N', 5),
+         Field("STATUS", 'C', 10)},
+        {{QStringLiteral("Satu"), QDate(2001, 3, 2), 12.75, 7, QStringLiteral("In Force")},
+         {QStringLiteral("Dua"), QVariant(), 3, 9, QString()}});
+    resetModDefinition();
+    ModDefinition& s = md();
+    s.codeEngine = code4initVB();
+    s.databaseFolder = folder;
+    ErrorInfo failure;
+    ASSERT_TRUE(OpenFeatureTables(s,
+                                  {{{TableSlot::Main, TableFolder::Database, "DATA"},
+                                    {TableSlot::Lookup, TableFolder::Database, "KATEGORI"}},
+                                   {}},
+                                  failure));
+    relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDKAT"),
+                       d4tag(s.lookupTable, QStringLiteral("IDKAT_TG")));
+
+    const QList<CatalogueColumn> columns{
+        CatalogueColumn::rowNumber(QStringLiteral("No."), 30).formattedBy([](const QString& n) {
+            return n + '.';
+        }),
+        CatalogueColumn::field(QStringLiteral("Judul"), 100, TableSlot::Main, QStringLiteral("JUDUL")),
+        CatalogueColumn::field(QStringLiteral("Tanggal"), 75, TableSlot::Main, QStringLiteral("TGL"),
+                               CellFormat::Date),
+        CatalogueColumn::field(QStringLiteral("Jumlah"), 60, TableSlot::Main, QStringLiteral("JUMLAH"),
+                               CellFormat::Integer),
+        CatalogueColumn::field(QStringLiteral("Kategori"), 80, TableSlot::Lookup, QStringLiteral("NAMA")),
+        CatalogueColumn::field(QStringLiteral("Status"), 60, TableSlot::Main, QStringLiteral("STATUS"),
+                               CellFormat::AsStored),
+        CatalogueColumn::field(QStringLiteral("Tanda"), 60, TableSlot::Main, QStringLiteral("TGL"))
+            .formattedBy([](const QString& stored) {
+                return stored.trimmed().isEmpty() ? QStringLiteral("-") : stored;
+            }),
+        CatalogueColumn{QStringLiteral("RecNo."), 40, Qt::AlignRight, true,
+                        CatalogueColumn::Source::RecordNumber}};
+    EXPECT_EQ(ColumnHeaders(columns).size(), columns.size());
+    EXPECT_EQ(ColumnWidths(columns).front(), 30);
+
+    const CatalogueColumnReader reader(s, columns);
+    EXPECT_EQ(reader.row(0, 1),
+              (QStringList{QStringLiteral("1."), QStringLiteral("Satu"), QStringLiteral("02/03/2001"),
+                           QStringLiteral("12"), QStringLiteral("Umum"), QStringLiteral("In Force  "),
+                           QStringLiteral("20010302"), QStringLiteral("1")}));
+    // The second record joins no category and has no date: nothing of the first row's texts.
+    const QStringList second = reader.row(5, 2);
+    ASSERT_EQ(second.size(), columns.size());
+    EXPECT_EQ(second[0], QStringLiteral("6."));
+    EXPECT_EQ(second[2], FormatDate(QStringLiteral("        "))); // the picture over a blank date
+    EXPECT_EQ(second[4], QString());
+    EXPECT_EQ(second[6], QStringLiteral("-"));
+    EXPECT_EQ(second[7], QStringLiteral("2"));
+    EXPECT_TRUE(reader.row(0, 99).isEmpty());
+
+    CloseFeatureTables(s, {});
+    code4initUndo(s.codeEngine);
+    resetModDefinition();
+}
+
+TEST(CatalogueColumns, HeaderSortsToggleFromTheTagAndTheCounterReads)
+{
+    const QList<HeaderSortRule> rules{
+        {2, QStringLiteral("TGL"), QStringLiteral("TGLDESC"), QStringLiteral("TGLASC")}};
+    const struct
+    {
+        int column;
+        const char* tag;
+        const char* expression; // "" for no sort
+        const char* newTag;
+    } cases[] = {
+        {2, "", "DESCEND(TGL)", "TGLDESC"},
+        {2, "TGLDESC", "ASCEND(TGL)", "TGLASC"},
+        {2, "TGLASC", "DESCEND(TGL)", "TGLDESC"},
+        {2, "junk", "DESCEND(TGL)", "TGLDESC"},
+        {1, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto sort = ToggleHeaderSort(rules, c.column, QString::fromLatin1(c.tag));
+        if (!*c.expression) {
+            EXPECT_FALSE(sort) << c.column;
+            continue;
+        }
+        ASSERT_TRUE(sort) << c.tag;
+        EXPECT_EQ(sort->expression, QString::fromLatin1(c.expression)) << c.tag;
+        EXPECT_EQ(sort->newTag, QString::fromLatin1(c.newTag)) << c.tag;
+    }
+    EXPECT_EQ(SortForCommand({{1015, QStringLiteral("ASCEND(TGL)")}}, 1015).value(),
+              QStringLiteral("ASCEND(TGL)"));
+    EXPECT_FALSE(SortForCommand({{1015, QStringLiteral("ASCEND(TGL)")}}, 1016));
+    EXPECT_EQ(CounterText(0, 2543), QStringLiteral("1 dari 2543"));
+    EXPECT_EQ(CounterText(-1, 5), QString());
+}
