@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 
 namespace searchtest {
 
@@ -20,8 +21,9 @@ using namespace vestara;
 
 SampleDb& sample()
 {
-    static SampleDb* db = [] {
-        auto* s = new SampleDb;
+    // Owned by a static so the folder is removed when the test process ends.
+    static const std::unique_ptr<SampleDb> db = [] {
+        auto s = std::make_unique<SampleDb>();
         s->settings = WithTrailingSeparator(s->dir.filePath(QStringLiteral("settings")));
         s->database = WithTrailingSeparator(s->dir.filePath(QStringLiteral("database")));
         sampledata::Options o;
@@ -49,9 +51,8 @@ QString FreshSettingsFolder(QTemporaryDir& into)
 namespace {
 QTemporaryDir& settingsDir()
 {
-    static QTemporaryDir* dir = nullptr;
-    delete dir;
-    dir = new QTemporaryDir;
+    static std::unique_ptr<QTemporaryDir> dir;
+    dir = std::make_unique<QTemporaryDir>();
     return *dir;
 }
 } // namespace
