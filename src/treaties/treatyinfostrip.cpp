@@ -1,0 +1,185 @@
+#include "treaties/treatyinfostrip.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <algorithm>
+
+namespace treaties {
+
+namespace {
+
+constexpr int twips(int t)
+{
+    return (t + 7) / 15;
+}
+
+const QColor kStripColour(228, 236, 247);
+
+// The partner's flag and a picture drawn in a box: scaled to fit, kept in proportion, centred,
+// with a soft shadow so a white flag stands out from the strip.
+void drawPicture(QPainter& p, const QRect& box, const QImage& image, bool shadow)
+{
+    if (image.isNull())
+        return;
+    QSize size = image.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    const QRect target(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
+                       size.width(), size.height());
+    if (shadow) {
+        p.fillRect(target.translated(2, 2), QColor(0, 0, 0, 40));
+        p.fillRect(target.translated(1, 1), QColor(0, 0, 0, 30));
+    }
+    p.drawImage(target, image);
+}
+
+} // namespace
+
+TreatyInfoStrip::TreatyInfoStrip(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PicInfo"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kStripColour);
+    pal.setColor(QPalette::WindowText, QColor(31, 45, 66));
+    setPalette(pal);
+    setFixedHeight(twips(1150));
+
+    QFont captionFont(QStringLiteral("Tahoma"));
+    captionFont.setPointSizeF(8.25);
+    QFont valueFont(QStringLiteral("Arial"));
+    valueFont.setPointSizeF(9.75);
+    valueFont.setBold(true);
+    const int rows[] = {twips(120), twips(435), twips(750)};
+    const char* captions[] = {"Status", "Signed Date", "Effective Date"};
+    for (int i = 0; i < 3; ++i) {
+        // The captions' colons stand in one column, whatever the font.
+        auto* caption = new QLabel(QString::fromLatin1(captions[i]), this);
+        caption->setFont(captionFont);
+        caption->setGeometry(twips(1320), rows[i], twips(1050), twips(285));
+        m_captions << caption;
+        auto* colon = new QLabel(QStringLiteral(":"), this);
+        colon->setFont(captionFont);
+        colon->setGeometry(twips(2370), rows[i], twips(120), twips(285));
+        m_captions << colon;
+    }
+    // The designed places (captions at 1320 twips, values at 2520) give way to a wider font, so no
+    // caption is ever cut.
+    int captionWidth = 0;
+    for (int i = 0; i < m_captions.size(); i += 2)
+        captionWidth = std::max(captionWidth, m_captions[i]->sizeHint().width());
+    const int colonLeft = std::max(twips(2370), twips(1320) + captionWidth + 4);
+    const int valueLeft = std::max(twips(2520), colonLeft + twips(150));
+    for (int i = 0; i < m_captions.size(); ++i) {
+        QLabel* label = m_captions[i];
+        label->setGeometry(i % 2 ? colonLeft : twips(1320), label->y(), i % 2 ? twips(120) : captionWidth + 2,
+                           label->height());
+    }
+    auto value = [&](int row, const QString& name, const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setFont(valueFont);
+        label->setGeometry(valueLeft, row - twips(15), twips(3200), twips(300));
+        return label;
+    };
+    m_status = value(rows[0], QStringLiteral("lblStatus"), QStringLiteral("In Force"));
+    m_signed = value(rows[1], QStringLiteral("lblsigndate"), QStringLiteral("-"));
+    m_effective = value(rows[2] - twips(15), QStringLiteral("lblefektifdate"), QStringLiteral("-"));
+}
+
+void TreatyInfoStrip::setStatus(const QPixmap& icon, const QString& name)
+{
+    m_statusIcon = icon;
+    m_status->setText(name);
+    update();
+}
+
+void TreatyInfoStrip::setDates(const QString& signedOn, const QString& effective)
+{
+    m_signed->setText(signedOn);
+    m_effective->setText(effective);
+}
+
+void TreatyInfoStrip::setFlag(const QImage& flag)
+{
+    m_flag = flag;
+    update();
+}
+
+void TreatyInfoStrip::setIndonesiaFlag(const QImage& flag)
+{
+    m_indonesia = flag;
+    update();
+}
+
+void TreatyInfoStrip::clear()
+{
+    m_statusIcon = QPixmap();
+    m_flag = QImage();
+    m_status->setText(QStringLiteral("-"));
+    m_signed->setText(QStringLiteral("-"));
+    m_effective->setText(QStringLiteral("-"));
+    update();
+}
+
+QString TreatyInfoStrip::statusText() const
+{
+    return m_status->text();
+}
+
+QString TreatyInfoStrip::signedText() const
+{
+    return m_signed->text();
+}
+
+QString TreatyInfoStrip::effectiveText() const
+{
+    return m_effective->text();
+}
+
+QSize TreatyInfoStrip::sizeHint() const
+{
+    return QSize(twips(8400), twips(1150));
+}
+
+QRect TreatyInfoStrip::statusBox() const
+{
+    return QRect(twips(120), twips(80), twips(960), twips(960));
+}
+
+QRect TreatyInfoStrip::flagBox() const
+{
+    return QRect(width() - twips(960) - twips(100), twips(80), twips(960), twips(960));
+}
+
+QRect TreatyInfoStrip::indonesiaBox() const
+{
+    const QRect flag = flagBox();
+    return QRect(flag.left() - twips(960) - twips(200), flag.top(), twips(960), twips(960));
+}
+
+void TreatyInfoStrip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_statusIcon.isNull()) {
+        QSize size = m_statusIcon.size();
+        size.scale(statusBox().size(), Qt::KeepAspectRatio);
+        const QRect box = statusBox();
+        p.drawPixmap(QRect(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
+                           size.width(), size.height()),
+                     m_statusIcon);
+    }
+    drawPicture(p, indonesiaBox(), m_indonesia, true);
+    drawPicture(p, flagBox(), m_flag, true);
+    // A thin rule under the strip separates it from what follows.
+    p.setPen(QColor(196, 210, 230));
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+void TreatyInfoStrip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+} // namespace treaties
