@@ -37,6 +37,10 @@ void tag(xbase::Table* t, const char* name, const char* key)
 
 TreatyEnv::TreatyEnv()
 {
+    // Without its folder (a full disk) every path below would be relative to the working folder,
+    // which buildSample() empties: stop here instead.
+    if (!dir.isValid())
+        qFatal("no temporary folder for the treaty tests: %s", qPrintable(dir.errorString()));
     settings = WithTrailingSeparator(dir.filePath(QStringLiteral("Vestara 6.0")));
     database = WithTrailingSeparator(settings + QStringLiteral("Table"));
     QDir().mkpath(database);
@@ -51,7 +55,8 @@ TreatyEnv::~TreatyEnv()
 
 void TreatyEnv::buildSample(int treaties, quint64 seed)
 {
-    QDir(settings).removeRecursively();
+    if (QDir::isAbsolutePath(settings))
+        QDir(settings).removeRecursively();
     sampledata::Options o;
     o.regulations = 12;
     o.treaties = treaties;
