@@ -346,13 +346,15 @@ void TextViewer::showContextMenu(const QPoint& globalPosition)
     shell::PopupChoice menu;
     menu.bars = m_bars;
     menu.owner = window();
-    menu.items = contextMenuItems();
+    menu.items = m_options.contextMenu.isEmpty() ? contextMenuItems() : m_options.contextMenu;
     menu.position = globalPosition;
     shell::ChoosePopupItem(menu);
 }
 
 QString TextViewer::findText() const
 {
+    if (m_findInputs.text)
+        return m_findInputs.text();
     return FindBoxText(*m_bars);
 }
 
@@ -363,6 +365,8 @@ void TextViewer::setFindText(const QString& text)
 
 bool TextViewer::matchCase() const
 {
+    if (m_findInputs.matchCase)
+        return m_findInputs.matchCase();
     cmdbars::Control* c = m_bars->findControl(cmd::MatchCase);
     return c && c->isChecked();
 }
@@ -383,8 +387,17 @@ void TextViewer::setFindBarVisible(bool visible)
     m_bars->updateStates();
 }
 
+void TextViewer::resetFindPosition()
+{
+    m_finder->resetPosition();
+}
+
 void TextViewer::focusFindBox()
 {
+    if (m_findInputs.focusFindBox) {
+        m_findInputs.focusFindBox();
+        return;
+    }
     if (auto* line = qobject_cast<QLineEdit*>(FocusFindBox(*m_bars)))
         line->selectAll();
 }

@@ -63,6 +63,17 @@ struct TextViewerOptions
     // and 1060; their 1008 and 1032 mean something else or nothing).
     int findBarCommand = 1008;
     int pageSetupCommand = 1032;
+    // The document's right-click menu; empty: contextMenuItems().
+    QList<cmdbars::Item> contextMenu;
+};
+
+// Where the find operations take their text and case from when the window's find bar is made of
+// its own controls instead of the viewer's "Find" bar.
+struct FindInputs
+{
+    std::function<QString()> text;
+    std::function<bool()> matchCase;
+    std::function<void()> focusFindBox; // after a miss, the reader types again
 };
 
 class ViewPanes;
@@ -123,6 +134,10 @@ public:
 
     QString findText() const;
     void setFindText(const QString& text);
+    // The window's own find controls (see FindInputs); the "Find" bar's are used otherwise.
+    void setFindInputs(FindInputs inputs) { m_findInputs = std::move(inputs); }
+    // `ResetFindPosition`: the find text changed, so the next search starts at the top.
+    void resetFindPosition();
     bool matchCase() const;
     // Whole words only: a window whose find bar carries the check item 1702 "Cari Kata yang Tepat".
     bool wholeWords() const;
@@ -175,6 +190,7 @@ private:
     cmdbars::Toolbar* m_findBar = nullptr;
     QPointer<cmdbars::StatusBar> m_status;
     std::unique_ptr<TextFinder> m_finder;
+    FindInputs m_findInputs;
     ViewPanes* m_viewPanes = nullptr;
     bool m_fullWidth = false;
     bool m_findBarVisible = false;
