@@ -15,67 +15,6 @@ using namespace vestara;
 
 namespace {
 
-// The table `name` of the database folder; null when it cannot be opened, with `failure` naming
-// the table and the engine's reason (a damaged index or memo file must not look like a click that
-// did nothing).
-TableHandle openTable(ModDefinition& s, const char* name, ErrorInfo& failure)
-{
-    CodeBaseErrorPending(s.codeEngine); // an earlier, handled failure is not this open's
-    const QString path = JoinPath(s.databaseFolder, QLatin1String(name));
-    TableHandle table = d4open(s.codeEngine, path);
-    const ErrorInfo reason = EngineError(s.codeEngine);
-    if (!CodeBaseErrorPending(s.codeEngine) && table)
-        return table;
-    if (table)
-        d4close(table);
-    if (s.codeEngine && s.codeEngine->reportOpenErrors()) {
-        QString text = QStringLiteral("Tabel %1 tidak dapat dibuka.").arg(QLatin1String(name));
-        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
-        if (!reason.text.isEmpty())
-            text += QStringLiteral("\r\n") + reason.text;
-        failure = makeError(err::TableOpen, text);
-    }
-    return nullptr;
-}
-
-void optimisationOn(ModDefinition& s)
-{
-    if (!s.optimizeMemory)
-        return;
-    if (s.optimizeType == 2)
-        s.savedMemoryLimit = code4memStartMax(s.codeEngine, s.memoryAmount);
-    s.lastResult = code4optStart(s.codeEngine);
-    for (TableHandle t : {s.mainTable, s.lookupTable, s.auxiliaryTable})
-        s.lastResult = d4optimizeVB(t, 1);
-}
-
-void optimisationOff(ModDefinition& s)
-{
-    if (!s.optimizeMemory)
-        return;
-    for (TableHandle t : {s.mainTable, s.lookupTable, s.auxiliaryTable})
-        if (t)
-            s.lastResult = d4optimizeVB(t, 0);
-    s.lastResult = code4optSuspend(s.codeEngine);
-    if (s.optimizeType == 2)
-        s.savedMemoryLimit = code4memStartMax(s.codeEngine, s.savedMemoryLimit);
-}
-
-void closeEverything(ModDefinition& s)
-{
-    if (s.mainRelation)
-        relate4freeVB(s.mainRelation, 0);
-    if (s.codeEngine)
-        s.lastResult = code4close(s.codeEngine);
-    CodeBaseErrorPending(s.codeEngine);
-    s.mainRelation = nullptr;
-    s.mainTable = nullptr;
-    s.lookupTable = nullptr;
-    s.auxiliaryTable = nullptr;
-    s.recordList.clear();
-    s.recordCount = 0;
-}
-
 ErrorInfo layoutError(const QString& text)
 {
     return makeError(err::TableLayout, text);
@@ -83,29 +22,31 @@ ErrorInfo layoutError(const QString& text)
 
 } // namespace
 
+const docview::FeatureTableSet& TreatyTableSet()
+{
+    using docview::TableFolder;
+    using docview::TableSlot;
+    static const docview::FeatureTableSet set{{{TableSlot::Main, TableFolder::Database, kTreatyTable},
+                                               {TableSlot::Lookup, TableFolder::Database, kCountryTable},
+                                               {TableSlot::Auxiliary, TableFolder::Database, kStatusTable}},
+                                              {TableSlot::Main, TableSlot::Lookup, TableSlot::Auxiliary}};
+    return set;
+}
+
 bool OpenTreatyTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* failure)
 {
     ErrorInfo why;
-    bool optimised = false;
-    auto fail = [&]() {
-        if (optimised)
-            optimisationOff(s);
-        if (s.mainTable)
-            closeEverything(s);
+    auto fail = [&](bool opened) {
+        if (opened)
+            CloseTreatyTables(s);
         if (failure)
             *failure = why;
         else if (why)
             ReportError(why);
         return false;
     };
-    s.mainTable = openTable(s, kTreatyTable, why);
-    if (!s.mainTable)
-        return fail();
-    s.lookupTable = openTable(s, kCountryTable, why);
-    if (s.lookupTable)
-        s.auxiliaryTable = openTable(s, kStatusTable, why);
-    if (!s.lookupTable || !s.auxiliaryTable)
-        return fail();
+    if (!docview::OpenFeatureTables(s, TreatyTableSet(), why))
+        return fail(false);
 
     // The joins need their tags; without them no row could name its country or status.
     TagHandle countryTag = d4tag(s.lookupTable, QLatin1String(kCountryTag));
@@ -116,25 +57,18 @@ bool OpenTreatyTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* f
                                            .arg(QLatin1String(kStatusTable), QLatin1String(kStatusTag)))
                          : layoutError(QStringLiteral("Tabel %1 tidak memiliki tag %2.")
                                            .arg(QLatin1String(kCountryTable), QLatin1String(kCountryTag)));
-        return fail();
+        return fail(true);
     }
-    s.mainRelation = relate4init(s.mainTable);
-    if (!s.mainRelation) {
-        why = layoutError(QStringLiteral("Tabel P3B tidak dapat dihubungkan."));
-        return fail();
-    }
-    optimisationOn(s);
-    optimised = true;
     if (!relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDNEGARA"), countryTag) ||
         !relate4createSlave(s.mainRelation, s.auxiliaryTable, QStringLiteral("IDSTATUS"), statusTag)) {
         why = layoutError(QStringLiteral("Tabel P3B tidak dapat dihubungkan: %1").arg(code4errorText(s.codeEngine)));
         CodeBaseErrorPending(s.codeEngine);
-        return fail();
+        return fail(true);
     }
     if (progress)
         progress(0);
     if (!ListTreaties(s, CatalogueMode::Effective, progress, &why))
-        return fail();
+        return fail(true);
     if (progress && s.recordCount == 0)
         progress(100);
     return true;
@@ -142,8 +76,9 @@ bool OpenTreatyTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* f
 
 void CloseTreatyTables(ModDefinition& s)
 {
-    optimisationOff(s);
-    closeEverything(s);
+    docview::CloseFeatureTables(s, TreatyTableSet());
+    s.recordList.clear();
+    s.recordCount = 0;
 }
 
 bool ListTreaties(ModDefinition& s, CatalogueMode mode, const ProgressFn& progress, ErrorInfo* failure)

@@ -9,6 +9,7 @@
 // relation keeps the query and sort of the list shown: the catalogue reports walk it.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/featuretables.h"
 #include "treaties/treatyrules.h"
 
 #include <functional>
@@ -20,6 +21,10 @@ inline constexpr char kCountryTable[] = "DFTREATYNEGARA";
 inline constexpr char kStatusTable[] = "DFTREATYSTATUS";
 inline constexpr char kCountryTag[] = "IDNEGARA_TG";
 inline constexpr char kStatusTag[] = "IDSTATUS_TG";
+
+// The three tables in the program-wide handles: DFTREATY the main table, DFTREATYNEGARA the
+// lookup, DFTREATYSTATUS the auxiliary one, all read-optimised while the window is open.
+const docview::FeatureTableSet& TreatyTableSet();
 
 // Percent of the record list built so far (0-100).
 using ProgressFn = std::function<void(int percent)>;
