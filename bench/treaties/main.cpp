@@ -11,11 +11,17 @@
 //   list-archive     the same for every treaty
 //   open-effective   the opener's whole table work (three tables, relation, list) and the first
 //                    treaty as above; SQLite keeps its connection and statements open
+//   open-window      the treaty window opened on the effective list until its first treaty is
+//                    drawn (tables, window, grid, strip, flag, text laid out and painted); SQLite
+//                    lists, reads the first treaty and paints its laid-out text at the same size
 #include "common/files.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "richtext/rtf.h"
 #include "sampledb/sampledata.h"
+#include "docview/textviewer.h"
+#include "textcontrol/textcontrol.h"
+#include "treaties/frmtreaty.h"
 #include "treaties/treatyrecord.h"
 #include "treaties/treatytables.h"
 
@@ -23,6 +29,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <algorithm>
@@ -189,6 +196,21 @@ std::int64_t layOut(const QByteArray& rtf, const QByteArray& flag)
     return std::int64_t(doc.size().height()) + picture.width();
 }
 
+// The peer's first treaty drawn: its text laid out at `size`'s width and painted, its flag decoded.
+std::int64_t paint(const QByteArray& rtf, const QByteArray& flag, const QSize& size)
+{
+    QTextDocument doc;
+    richtext::readRtf(rtf, &doc);
+    doc.setTextWidth(size.width());
+    QImage surface(size, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::white);
+    QPainter painter(&surface);
+    doc.drawContents(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    const QImage picture = QImage::fromData(flag);
+    return std::int64_t(doc.size().height()) + picture.width();
+}
+
 // Our first treaty, as the window shows it after listing.
 std::int64_t firstTreatyOurs(const TreatyFields& fields)
 {
@@ -233,8 +255,8 @@ struct Sqlite
         sqlite3_finalize(row);
         sqlite3_close(db);
     }
-    // The list and the first treaty, the same work as ours.
-    std::int64_t run(bool archive)
+    // The list and the first treaty, the same work as ours; with `drawAt`, its text painted.
+    std::int64_t run(bool archive, const QSize& drawAt = {})
     {
         sqlite3_stmt* q = list[archive ? 1 : 0];
         std::vector<std::int32_t> records;
@@ -250,7 +272,7 @@ struct Sqlite
             const QString signedOn = TreatyDateText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 2))));
             const QByteArray flag(static_cast<const char*>(sqlite3_column_blob(row, 5)), sqlite3_column_bytes(row, 5));
             const QByteArray body(static_cast<const char*>(sqlite3_column_blob(row, 6)), sqlite3_column_bytes(row, 6));
-            value += country.size() + signedOn.size() + layOut(body, flag);
+            value += country.size() + signedOn.size() + (drawAt.isValid() ? paint(body, flag, drawAt) : layOut(body, flag));
         }
         sqlite3_reset(row);
         return value;
@@ -347,6 +369,35 @@ int main(int argc, char** argv)
     if (oursValue != theirsValue)
         std::printf("  (check values differ: ours %lld, sqlite %lld)\n", static_cast<long long>(oursValue),
                     static_cast<long long>(theirsValue));
+
+    // The window: opened as its opener does (without the 100 ms show delay), until the first
+    // treaty's page is painted.
+    QSize drawn;
+    FrmTreaty* window = nullptr;
+    const Figures windowOurs = measure(
+        repeats, [&] { startEngine(settings, database); },
+        [&] {
+            if (!OpenTreatyTables(md()))
+                fail("the treaty tables cannot be opened");
+            window = new FrmTreaty(nullptr);
+            if (!window->load())
+                fail("the treaty window cannot be loaded");
+            window->resize(1400, 900);
+            window->prepareForShow();
+            window->show();
+            window->clientArea()->show();
+            QWidget* page = window->viewer()->textControl()->viewport();
+            page->repaint();
+            drawn = page->size();
+            return std::int64_t(md().recordCount);
+        },
+        [&] {
+            window->close();
+            delete window;
+            QApplication::processEvents();
+        });
+    const Figures windowTheirs = measure(repeats, {}, [&] { return peer.run(false, drawn); }, {});
+    report("open-window", windowOurs, windowTheirs);
     peer.close();
     if (md().codeEngine)
         code4initUndo(md().codeEngine);
