@@ -31,10 +31,11 @@ QList<docview::CatalogueColumn> catalogueColumns()
 {
     using docview::CatalogueColumn;
     using docview::TableSlot;
-    return {CatalogueColumn::rowNumber(QStringLiteral("No."), 30),
-            CatalogueColumn::field(QStringLiteral("Negara"), 170, TableSlot::Lookup, QStringLiteral("NEGARA")),
-            CatalogueColumn::field(QStringLiteral("Status"), 65, TableSlot::Auxiliary,
-                                   QStringLiteral("NAMASTATUSTREATY"))};
+    return {
+        CatalogueColumn::rowNumber(QStringLiteral("No."), 30),
+        CatalogueColumn::field(QStringLiteral("Negara"), 170, TableSlot::Lookup, QStringLiteral("NEGARA")),
+        CatalogueColumn::field(QStringLiteral("Status"), 65, TableSlot::Auxiliary,
+                               QStringLiteral("NAMASTATUSTREATY"))};
 }
 
 } // namespace
@@ -88,11 +89,12 @@ bool FrmTreaty::load()
     options.findBar = false;    // the window's own find bar
     options.findBarCommand = 0; // 1008 is the window's
     options.pageSetupCommand = docview::cmd::PageSetup;
-    options.contextMenu = {cmdbars::Item::button(docview::cmd::Copy, QStringLiteral("Salin")),
-                           cmdbars::Item::button(docview::cmd::CopyAll, QStringLiteral("Salin Isi Dokumen")),
-                           cmdbars::Item::button(docview::cmd::SelectAll, QStringLiteral("Pilih Semua")),
-                           cmdbars::Item::button(docview::cmd::Print, QStringLiteral("Cetak Dokumen")).separated(),
-                           cmdbars::Item::button(docview::cmd::FindBar, QStringLiteral("Pencarian Kata")).separated()};
+    options.contextMenu = {
+        cmdbars::Item::button(docview::cmd::Copy, QStringLiteral("Salin")),
+        cmdbars::Item::button(docview::cmd::CopyAll, QStringLiteral("Salin Isi Dokumen")),
+        cmdbars::Item::button(docview::cmd::SelectAll, QStringLiteral("Pilih Semua")),
+        cmdbars::Item::button(docview::cmd::Print, QStringLiteral("Cetak Dokumen")).separated(),
+        cmdbars::Item::button(docview::cmd::FindBar, QStringLiteral("Pencarian Kata")).separated()};
     m_viewer = new docview::TextViewer(&commandBars(), options, clientArea());
     m_viewer->setFindInputs({[this] { return m_findBar->text(); }, [this] { return m_findBar->matchCase(); },
                              [this] { m_findBar->focusFindBox(); }});

@@ -33,18 +33,21 @@ constexpr int kExportCatalogue = 1065;
 constexpr int kExportDocument = 1067;
 
 const QString kHelp1060 = QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman dokumen.");
-const QString kHelp1006 = QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
-const QString kHelp1067 = QStringLiteral(
-    "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format Ms Word, rtf, pdf dan format lainnya yang "
-    "kemudian dapat disimpan di lokasi yang diinginkan.");
+const QString kHelp1006 =
+    QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
+const QString kHelp1067 = QStringLiteral("Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format "
+                                         "Ms Word, rtf, pdf dan format lainnya yang "
+                                         "kemudian dapat disimpan di lokasi yang diinginkan.");
 const QString kHelp1008 =
     QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.");
 const QString kHelp1010 = QStringLiteral(
     "Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen yang sedang dibuka ke dalam Memory"
-    " yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad dsb.");
-const QString kHelp1047 = QStringLiteral(
-    "Salin Teks Terpilih, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam memory"
-    " yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad dsb.");
+    " yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad "
+    "dsb.");
+const QString kHelp1047 =
+    QStringLiteral("Salin Teks Terpilih, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam memory"
+                   " yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, "
+                   "Wordpad, Notepad dsb.");
 const QString kHelp1061 =
     QStringLiteral("P3B Efektif, digunakan untuk menampilkan daftar P3B yang berlaku efektif.");
 const QString kHelp1062 = QStringLiteral(
@@ -89,14 +92,15 @@ void FrmTreaty::buildRibbon()
         RibbonTab{
             130,
             QStringLiteral("Dokumentasi P3B"),
-            {RibbonGroup{152,
-                         QStringLiteral("Dokumen"),
-                         {Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Halaman"), kHelp1060),
-                          Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen"), kHelp1006).separated(),
-                          Item::button(kExportDocument, QStringLiteral("Ekspor Dokumen"), kHelp1067).separated(),
-                          Item::button(cmd::FindBar, QStringLiteral("Pencarian Kata"), kHelp1008).separated().small(),
-                          Item::button(cmd::CopyAll, QStringLiteral("Salin Isi Dokumen"), kHelp1010).small(),
-                          Item::button(cmd::Copy, QStringLiteral("Salin"), kHelp1047).small()}},
+            {RibbonGroup{
+                 152,
+                 QStringLiteral("Dokumen"),
+                 {Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Halaman"), kHelp1060),
+                  Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen"), kHelp1006).separated(),
+                  Item::button(kExportDocument, QStringLiteral("Ekspor Dokumen"), kHelp1067).separated(),
+                  Item::button(cmd::FindBar, QStringLiteral("Pencarian Kata"), kHelp1008).separated().small(),
+                  Item::button(cmd::CopyAll, QStringLiteral("Salin Isi Dokumen"), kHelp1010).small(),
+                  Item::button(cmd::Copy, QStringLiteral("Salin"), kHelp1047).small()}},
              RibbonGroup{153,
                          QStringLiteral("Katalog P3B"),
                          {Item::button(kEffective, QStringLiteral("P3B Efektif"), kHelp1061),
@@ -119,21 +123,22 @@ void FrmTreaty::buildRibbon()
     ribbon->setCurrentTab(0);
     ribbon->setQuickAccessItems(
         {Item::button(cmd::HomePage, QStringLiteral("Halaman Utama"), kHelp1059),
-         Item::dropDown(cmd::Settings, QStringLiteral("Pengaturan"),
-                        {Item::button(cmd::SaveDisplaySettings, QStringLiteral("Simpan Pengaturan")),
-                         Item::button(cmd::ResetDisplaySettings, QStringLiteral("Reset Pengaturan (default)")),
-                         Item::button(1035, QStringLiteral("Pindahkan Panel Katalog ke Kiri")).separated(),
-                         Item::button(1036, QStringLiteral("Pindahkan Panel Katalog ke Kanan")),
-                         Item::button(1037, QStringLiteral("Pindahkan Panel Katalog ke Atas")),
-                         Item::button(1038, QStringLiteral("Pindahkan Panel Katalog ke Bawah")),
-                         Item::button(cmd::ShowCataloguePane, QStringLiteral("Tampilkan Panel Katalog")).separated()},
-                        kHelp1032)
+         Item::dropDown(
+             cmd::Settings, QStringLiteral("Pengaturan"),
+             {Item::button(cmd::SaveDisplaySettings, QStringLiteral("Simpan Pengaturan")),
+              Item::button(cmd::ResetDisplaySettings, QStringLiteral("Reset Pengaturan (default)")),
+              Item::button(1035, QStringLiteral("Pindahkan Panel Katalog ke Kiri")).separated(),
+              Item::button(1036, QStringLiteral("Pindahkan Panel Katalog ke Kanan")),
+              Item::button(1037, QStringLiteral("Pindahkan Panel Katalog ke Atas")),
+              Item::button(1038, QStringLiteral("Pindahkan Panel Katalog ke Bawah")),
+              Item::button(cmd::ShowCataloguePane, QStringLiteral("Tampilkan Panel Katalog")).separated()},
+             kHelp1032)
              .separated()
              .withStyle(ButtonStyle::IconAndCaption)});
     const std::pair<const char*, int> keys[] = {
-        {"Ctrl+P", cmd::PrintDocument}, {"Ctrl+F", cmd::FindBar},   {"Ctrl+E", kExportDocument},
-        {"Ctrl+K", cmd::PrintCatalogue}, {"Ctrl+X", cmd::Exit},     {"F1", cmd::Help},
-        {"Ctrl+A", cmd::SelectAll},     {"Ctrl+C", cmd::Copy}};
+        {"Ctrl+P", cmd::PrintDocument},  {"Ctrl+F", cmd::FindBar}, {"Ctrl+E", kExportDocument},
+        {"Ctrl+K", cmd::PrintCatalogue}, {"Ctrl+X", cmd::Exit},    {"F1", cmd::Help},
+        {"Ctrl+A", cmd::SelectAll},      {"Ctrl+C", cmd::Copy}};
     for (const auto& [key, id] : keys)
         bars.addKeyBinding(QKeySequence(QString::fromLatin1(key)), id);
 }
@@ -148,9 +153,11 @@ void FrmTreaty::buildStatusBar()
         return p;
     };
     text(pane::Page, QString(), QStringLiteral("Page"), QString())->setMargins(8, 8);
-    text(pane::Status, QStringLiteral("Dokumen P3B"), QStringLiteral("Dokumen P3B"), QString())->setMargins(8, 8);
+    text(pane::Status, QStringLiteral("Dokumen P3B"), QStringLiteral("Dokumen P3B"), QString())
+        ->setMargins(8, 8);
     text(pane::Caption, QStringLiteral("Indonesia"), QStringLiteral("Negara :"), QString())->setMargins(8, 8);
-    text(pane::Detail, QStringLiteral("-"), QStringLiteral("Status P3B"), QStringLiteral("-"))->setStretch(true);
+    text(pane::Detail, QStringLiteral("-"), QStringLiteral("Status P3B"), QStringLiteral("-"))
+        ->setStretch(true);
     m_viewer->setStatusBar(sb);
     addViewPanes();
     sb->setDividerAfter(3);

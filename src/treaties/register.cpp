@@ -13,7 +13,9 @@ void registerFeatures()
 {
     docview::CatalogueOpener opener;
     opener.openTables = [](vestara::ModDefinition& state, const docview::ListProgress& progress,
-                           vestara::ErrorInfo& failure) { return OpenTreatyTables(state, progress, &failure); };
+                           vestara::ErrorInfo& failure) {
+        return OpenTreatyTables(state, progress, &failure);
+    };
     opener.tables = TreatyTableSet();
     opener.makeWindow = [](shell::MainWindowHost& host) -> std::unique_ptr<docview::CatalogueWindow> {
         return std::make_unique<FrmTreaty>(&host);

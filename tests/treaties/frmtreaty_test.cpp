@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,9 +119,17 @@ protected:
         testsupport::WriteSettingTable(env.settings);
     }
 
+    // Opens the window as the home page's "treaty" entry and the main ribbon's 1005 do.
     FrmTreaty* open()
     {
-        auto opener = shell::FeatureRegistry::instance().opener(QLatin1String(shell::names::OpenTreaties));
+        const shell::Action* entry = shell::DispatchTable::forElement(QStringLiteral("treaty"));
+        const shell::Action* command = shell::DispatchTable::forCommand(1005);
+        EXPECT_TRUE(entry && command);
+        if (!entry || !command)
+            return nullptr;
+        EXPECT_EQ(entry->kind, shell::ActionKind::OpenFeature);
+        EXPECT_EQ(command->target, entry->target);
+        auto opener = shell::FeatureRegistry::instance().opener(entry->target);
         EXPECT_TRUE(opener);
         if (!opener)
             return nullptr;
@@ -171,13 +180,15 @@ TEST_F(FrmTreatyTest, OpensOnTheEffectiveTreatiesAndShowsEachSelectedTreaty)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Dokumentasi Tax Treaty (P3B)"));
     EXPECT_EQ(host.maxProgress, 100);
     ASSERT_EQ(w->catalogue()->model()->rowCount(), 3);
-    EXPECT_EQ(QStringList({cell(0, 1), cell(1, 1), cell(2, 1)}),
-              QStringList({QStringLiteral("Australia"), QStringLiteral("Japan"), QStringLiteral("Singapore")}));
+    EXPECT_EQ(
+        QStringList({cell(0, 1), cell(1, 1), cell(2, 1)}),
+        QStringList({QStringLiteral("Australia"), QStringLiteral("Japan"), QStringLiteral("Singapore")}));
     EXPECT_EQ(cell(2, 0), QStringLiteral("3"));
     EXPECT_EQ(cell(0, 2), QStringLiteral("In Force"));
     // Striped from the first row.
     EXPECT_EQ(background(0), QColor(225, 225, 225));
-    EXPECT_FALSE(w->catalogue()->model()->data(w->catalogue()->model()->index(1, 0), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(
+        w->catalogue()->model()->data(w->catalogue()->model()->index(1, 0), Qt::BackgroundRole).isValid());
     EXPECT_EQ(background(2), QColor(225, 225, 225));
 
     // The first treaty: Australia, in force, dated, without a flag.
@@ -278,7 +289,8 @@ TEST_F(FrmTreatyTest, IndonesianTextOnOfferOnlyWithItsVersionAndEachSelectionRet
     EXPECT_FALSE(control(1064)->isChecked());
     // Every text gets the product's page footer, in italic.
     const textcontrol::Footer footer = w->viewer()->textControl()->footer();
-    EXPECT_TRUE(footer.text.startsWith(QStringLiteral("Vestara 6.0 Document - Page : "))) << qPrintable(footer.text);
+    EXPECT_TRUE(footer.text.startsWith(QStringLiteral("Vestara 6.0 Document - Page : ")))
+        << qPrintable(footer.text);
     EXPECT_TRUE(footer.italic);
 
     w->executeCommand(1064);
@@ -409,6 +421,36 @@ TEST_F(FrmTreatyTest, ViewSwitchAndSavedSettingsReopenInFullWidth)
     EXPECT_TRUE(control(1035)->isChecked());
 }
 
+TEST_F(FrmTreatyTest, ZoomStepsAndTheDocumentMenu)
+{
+    buildTiny();
+    FrmTreaty* w = open();
+    ASSERT_NE(w, nullptr);
+    cmdbars::StatusBar* bar = w->commandBars().statusBar();
+    // Slider commands: 0 step down, 1 step up, 2/3 page down/up, 5 the thumb, 6/7 the ends.
+    struct Step
+    {
+        int command, position, zoom;
+    };
+    const Step steps[] = {{5, 105, 105}, {0, 0, 90},  {5, 105, 105}, {1, 0, 110}, {2, 0, 90},
+                          {3, 0, 110},   {6, 0, 10},  {0, 0, 10},    {3, 0, 30},  {7, 0, 400},
+                          {1, 0, 400},   {3, 0, 400}, {2, 0, 380}};
+    for (const Step& s : steps) {
+        emit bar->sliderScrolled(pane::ZoomSlider, s.command, s.position);
+        EXPECT_EQ(w->zoomPercent(), s.zoom) << s.command << " " << s.position;
+        EXPECT_EQ(paneText(pane::ZoomText), QStringLiteral("%1%").arg(s.zoom));
+        EXPECT_EQ(w->viewer()->textControl()->zoom(), s.zoom);
+    }
+
+    // The right button opens the document's five items, without an export.
+    shell::ChoiceCapture choices;
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20));
+    QApplication::sendEvent(w->viewer()->textControl(), &menu);
+    ASSERT_EQ(choices.popups().size(), 1u);
+    EXPECT_EQ(choices.popups().front().ids(),
+              QList<int>({cmd::Copy, cmd::CopyAll, cmd::SelectAll, cmd::Print, cmd::FindBar}));
+}
+
 TEST_F(FrmTreatyTest, NoEffectiveTreatyOpensAnEmptyCatalogueAndTheArchiveStillWorks)
 {
     TinyLibrary lib = tinyLibrary();
@@ -472,8 +514,8 @@ TEST_F(FrmTreatyTest, SampleLibraryPicturesAndTheCataloguePreviewInLandscape)
         ASSERT_NE(preview, nullptr);
         d.resize(1400, 900);
         d.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->preview()->pageCount() > 0 && !preview->isWorking(); },
-                                    60000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return preview->preview()->pageCount() > 0 && !preview->isWorking(); }, 60000));
         rows = preview->report()->rowCount();
         landscape = preview->printer().pageLayout().orientation() == QPageLayout::Landscape;
         testsupport::screenshot(&d, QStringLiteral("treaty-catalogue-preview"));
