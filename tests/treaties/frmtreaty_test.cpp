@@ -444,8 +444,8 @@ TEST_F(FrmTreatyTest, ZoomStepsAndTheDocumentMenu)
 
     // The right button opens the document's five items, without an export.
     shell::ChoiceCapture choices;
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20));
-    QApplication::sendEvent(w->viewer()->textControl(), &menu);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20), QPoint(20, 20));
+    QApplication::sendEvent(w->viewer()->textControl()->viewport(), &menu);
     ASSERT_EQ(choices.popups().size(), 1u);
     EXPECT_EQ(choices.popups().front().ids(),
               QList<int>({cmd::Copy, cmd::CopyAll, cmd::SelectAll, cmd::Print, cmd::FindBar}));
