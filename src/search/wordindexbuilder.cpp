@@ -72,7 +72,8 @@ void WordIndexBuilder::addRtfRecord(std::int32_t id, const QByteArray& rtf)
     addRecord(id, xbase::Codec::windows1252()->encode(richtext::plainTextFromRtf(rtf)));
 }
 
-int WordIndexBuilder::write(xbase::Table& index, const QString& idFieldName) const
+int WordIndexBuilder::write(xbase::Table& index, const QString& idFieldName,
+                            const std::function<void(int wordsDone)>& progress) const
 {
     xbase::Field* idField = vestara::d4field(&index, idFieldName);
     xbase::Field* countField = vestara::d4field(&index, QStringLiteral("COUNTJUMLAHKATA"));
@@ -99,6 +100,8 @@ int WordIndexBuilder::write(xbase::Table& index, const QString& idFieldName) con
     int result = 0;
     QByteArray key;
     for (std::size_t slot = 0; slot < m_words.size() && result >= 0; ++slot) {
+        if (progress && slot > 0)
+            progress(int(slot));
         const QByteArray& word = m_words[slot];
         const auto& ids = m_ids[slot];
         if (extending) {
@@ -110,7 +113,11 @@ int WordIndexBuilder::write(xbase::Table& index, const QString& idFieldName) con
             }
             if (found == 0) {
                 int count = 0;
-                const QByteArray merged = mergeIds(listField->memo(), ids, &count);
+                const QByteArray stored = listField->memo();
+                const QByteArray merged = mergeIds(stored, ids, &count);
+                // A regulation delivered again adds nothing: the record is not rewritten.
+                if (merged == stored && countField->toLong() == count)
+                    continue;
                 result = listField->assignMemo(QByteArrayView(merged));
                 if (result == 0)
                     result = countField->assignLong(count);
@@ -135,6 +142,8 @@ int WordIndexBuilder::write(xbase::Table& index, const QString& idFieldName) con
     }
     if (extending)
         index.selectTag(previousTag);
+    if (progress && result >= 0 && !m_words.empty())
+        progress(int(m_words.size()));
     return result < 0 ? result : 0;
 }
 

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace xbase {
@@ -36,10 +37,12 @@ public:
     //    ones after them, each ID once; its count follows;
     //  - a new word is appended with the next word number (the largest present + 1), the number of
     //    its IDs, the word (its first 50 characters) and its IDs in the order the records came.
-    // An index without records needs no tag (every word is new). Returns 0, or the first negative
-    // engine code (ErrorTag when a non-empty index lacks WORD_TG); the words written before a
-    // failure stay.
-    int write(xbase::Table& index, const QString& idFieldName) const;
+    // An index without records needs no tag (every word is new). A word whose list already holds
+    // every new ID is left as it is. `progress`, when given, hears the number of words done after
+    // each. Returns 0, or the first negative engine code (ErrorTag when a non-empty index lacks
+    // WORD_TG); the words written before a failure stay.
+    int write(xbase::Table& index, const QString& idFieldName,
+              const std::function<void(int wordsDone)>& progress = {}) const;
 
     // word (first 50 characters) -> IDs, for tests.
     QHash<QByteArray, std::vector<std::int32_t>> entries() const;

@@ -231,6 +231,36 @@ TEST_F(ZipTest, DoesNotWriteThroughALinkInTheTargetFolder)
     EXPECT_FALSE(QFileInfo::exists(outside + "/x.txt"));
 }
 
+TEST_F(ZipTest, AnArchiveHoldingALinkIsRefusedWhole)
+{
+    // Made as a Unix zip tool stores a link: the mode in the high half of the attributes.
+    const QString archive = path("link.zip");
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const char good[] = "fine";
+    static const char link[] = "/etc/passwd";
+    zip_source_t* s1 = zip_source_buffer(z, good, sizeof good - 1, 0);
+    ASSERT_GE(zip_file_add(z, "good.txt", s1, 0), 0);
+    zip_source_t* s2 = zip_source_buffer(z, link, sizeof link - 1, 0);
+    const zip_int64_t index = zip_file_add(z, "passwd", s2, 0);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (0120777u) << 16), 0);
+    ASSERT_EQ(zip_close(z), 0);
+
+    zipx::Archive a;
+    ASSERT_TRUE(a.open(archive));
+    const QList<zipx::Entry> entries = a.entries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_FALSE(entries[0].isLink);
+    EXPECT_TRUE(entries[1].isLink);
+    const zipx::Result r = a.extractAll(path("target"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("passwd"))) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("target/good.txt")));
+    EXPECT_FALSE(QFileInfo::exists(path("target/passwd")));
+}
+
 TEST_F(ZipTest, CorruptArchivesGiveErrors)
 {
     zipx::Archive a;

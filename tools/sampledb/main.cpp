@@ -6,11 +6,19 @@
 // RATES: [--kmk-decrees N] (600 weekly KMK rate decrees) [--bi-years N] (15 years of daily
 // Bank Indonesia rates).
 //
+//   vestara-sampledb --package DIR --family FLAG [--family FLAG ...] --date CCYYMMDD [--name FILE]
+//                    [--ids LIST] [--no-readme] [--regulations N] [--seed S] [RATES] ...
+// writes an update package cut from the sample database made with the given options into the
+// server folder DIR, lists it in DIR's "UPDHIST.zip" and sets DIR's "updver.txt" to the newest
+// package's date. FLAG is a family flag (PERATURANDATA, KMKREPLACE, ...); LIST ("50001-55000,777")
+// chooses the records by ID that the record families bring (all when absent).
+//
 // Explicit folders must be missing or empty. --default-folders uses the documents folder's
 // "Vestara 6.0" (database in its "Table"), and leaves an existing folder alone: it says so and
 // exits 0. The default folders are built under a temporary name and moved into place when
 // complete, so an interrupted run leaves nothing half-made behind.
 #include "common/files.h"
+#include "sampledb/packages.h"
 #include "sampledb/sampledata.h"
 
 #include <QCommandLineParser>
@@ -76,8 +84,22 @@ int main(int argc, char** argv)
     const QCommandLineOption treatiesOpt(QStringLiteral("treaties"),
                                          QStringLiteral("Number of treaties (0: one set per partner country)."),
                                          QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption packageOpt(QStringLiteral("package"),
+                                        QStringLiteral("Write an update package into this server folder."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption familyOpt(QStringLiteral("family"),
+                                       QStringLiteral("A family the package brings (repeatable), e.g. PERATURANDATA."),
+                                       QStringLiteral("FLAG"));
+    const QCommandLineOption dateOpt(QStringLiteral("date"), QStringLiteral("The package's date."),
+                                     QStringLiteral("CCYYMMDD"));
+    const QCommandLineOption nameOpt(QStringLiteral("name"),
+                                     QStringLiteral("The package's file name (UPD<date>.zip)."), QStringLiteral("FILE"));
+    const QCommandLineOption idsOpt(QStringLiteral("ids"),
+                                    QStringLiteral("IDs of the records the package brings, e.g. 50001-55000,777."),
+                                    QStringLiteral("LIST"));
+    const QCommandLineOption noReadmeOpt(QStringLiteral("no-readme"), QStringLiteral("Leave out Readme.rtf."));
     parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, courtOpt, seedOpt, kmkOpt, biOpt,
-                       treatiesOpt});
+                       treatiesOpt, packageOpt, familyOpt, dateOpt, nameOpt, idsOpt, noReadmeOpt});
     parser.process(app);
 
     bool ok = false;
@@ -122,6 +144,39 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
+    if (parser.isSet(packageOpt)) {
+        if (parser.isSet(settingsOpt) || parser.isSet(databaseOpt) || parser.isSet(defaultsOpt)) {
+            complain(QStringLiteral("--package cannot be combined with --settings, --database or --default-folders"));
+            return 2;
+        }
+        sampledata::PackageSpec spec;
+        spec.families = parser.values(familyOpt);
+        spec.date = QDate::fromString(parser.value(dateOpt), QStringLiteral("yyyyMMdd"));
+        spec.name = parser.value(nameOpt);
+        spec.readme = !parser.isSet(noReadmeOpt);
+        if (spec.families.isEmpty() || !spec.date.isValid()) {
+            complain(QStringLiteral("--package needs at least one --family and a --date CCYYMMDD"));
+            return 2;
+        }
+        if (parser.isSet(idsOpt)) {
+            spec.ids = sampledata::ParseIdList(parser.value(idsOpt), &ok);
+            if (!ok) {
+                complain(QStringLiteral("--ids takes IDs and ranges such as 50001-55000,777"));
+                return 2;
+            }
+        }
+        const QString server = QDir::cleanPath(QDir(parser.value(packageOpt)).absolutePath());
+        say(QStringLiteral("Cutting a package from a sample database of %1 regulations (seed %2) ...").arg(count).arg(seed));
+        sampledata::PackageWriter writer(options);
+        if (const vestara::ErrorInfo e = writer.write(server, spec)) {
+            complain(e.text);
+            return 1;
+        }
+        say(QStringLiteral("Done in %1 s: %2")
+                .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
+                .arg(server));
+        return 0;
+    }
     if (parser.isSet(defaultsOpt)) {
         if (parser.isSet(settingsOpt) || parser.isSet(databaseOpt)) {
             complain(QStringLiteral("--default-folders cannot be combined with --settings or --database"));

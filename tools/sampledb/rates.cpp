@@ -428,6 +428,7 @@ ErrorInfo writeBiData(xbase::Engine& engine, const QString& databaseFolder, cons
         }
         w.finishRecord();
     }
+    w.tag("ID_TG", "ID");
     return w.close();
 }
 

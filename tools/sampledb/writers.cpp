@@ -4,6 +4,7 @@
 #include "common/tablecalls.h"
 #include "sampledb/attachments.h"
 #include "sampledb/libraries.h"
+#include "sampledb/packages.h"
 #include "sampledb/rates.h"
 #include "sampledb/rng.h"
 #include "sampledb/sampledata.h"
@@ -516,6 +517,8 @@ ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& data
     if (ErrorInfo e = WriteWordIndexes(engine, databaseFolder, data))
         return e;
     if (ErrorInfo e = WriteUpdateVersion(databaseFolder))
+        return e;
+    if (ErrorInfo e = WriteUpdateHistoryTable(engine, databaseFolder))
         return e;
     if (ErrorInfo e = WriteLibraryTables(engine, databaseFolder, options))
         return e;

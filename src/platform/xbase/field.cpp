@@ -375,6 +375,19 @@ int Field::assign(QByteArrayView bytes)
     }
 }
 
+int Field::assignStored(QByteArrayView stored)
+{
+    const FieldDesc& d = desc();
+    if (d.isMemo() || d.varBit >= 0 || stored.size() != d.width)
+        return fail(rc::ErrorFieldType, QStringLiteral("stored bytes do not fit field %1").arg(name()));
+    if (!canWrite(*m_table))
+        return fail(rc::ErrorNoRecord, QStringLiteral("no current record"));
+    std::memcpy(buffer(), stored.data(), std::size_t(d.width));
+    setNullBit(*m_table, d, false);
+    m_table->markChanged();
+    return 0;
+}
+
 int Field::assign(QStringView text)
 {
     const FieldDesc& d = desc();

@@ -57,6 +57,9 @@ public:
     // N/F/D/L/I/B/Y/T fields the text is parsed as a number / CCYYMMDD date / logical.
     int assign(QByteArrayView bytes);
     int assign(QStringView text); // encoded with the table's code page
+    // The bytes exactly as raw() gives them from a field of the same type, width and decimals
+    // (a copy that keeps every digit); refused for memos, varying-length fields and other widths.
+    int assignStored(QByteArrayView stored);
     int assignLong(std::int64_t value);
     int assignDouble(double value);
     int assignDate(std::int32_t julian); // 0 = empty date

@@ -417,10 +417,25 @@ struct JournalStep
     QString target;
 };
 
-bool parseJournal(const QByteArray& text, std::vector<JournalStep>& steps)
+// A name of the journal's folder; with `nested`, a relative path below it.
+bool plainName(const QString& n, bool nested)
+{
+    if (n.isEmpty() || n.startsWith(QLatin1Char('/')))
+        return false;
+    if (!nested)
+        return !n.contains(QLatin1Char('/')) && n != QLatin1String("..") && n != QLatin1String(".");
+    const QStringList parts = n.split(QLatin1Char('/'));
+    return std::none_of(parts.begin(), parts.end(), [](const QString& p) {
+        return p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..");
+    });
+}
+
+const char kSetJournal[] = ".vestara-set.swap";
+
+bool parseJournal(const QByteArray& text, std::vector<JournalStep>& steps, bool nested = false)
 {
     const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || lines[0] != "vestara-swap 1")
+    if (lines.size() < 3 || lines[0] != (nested ? "vestara-swap-set 1" : "vestara-swap 1"))
         return false;
     bool ended = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -435,7 +450,7 @@ bool parseJournal(const QByteArray& text, std::vector<JournalStep>& steps)
         }
         const QList<QByteArray> parts = line.split('\t');
         const auto name = [](const QByteArray& b) { return QFile::decodeName(QByteArray::fromPercentEncoding(b)); };
-        const auto plain = [](const QString& n) { return !n.isEmpty() && !n.contains(QLatin1Char('/')) && n != QLatin1String("..") && n != QLatin1String("."); };
+        const auto plain = [nested](const QString& n) { return plainName(n, nested); };
         if (parts.size() == 3 && parts[0] == "R" && plain(name(parts[1])) && plain(name(parts[2])))
             steps.push_back({name(parts[1]), name(parts[2])});
         else if (parts.size() == 2 && parts[0] == "D" && plain(name(parts[1])))
@@ -599,12 +614,143 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
     return true;
 }
 
+bool replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error, const char* label)
+{
+    const auto point = [label](const QByteArray& step) { crashPoint((QByteArray(label) + ':' + step).constData()); };
+    const QDir rootDir(root);
+    const QString rootPath = QFileInfo(root).absoluteFilePath();
+    auto giveUp = [&](const QString& why) {
+        for (const FileSwap& s : swaps)
+            if (!s.fresh.isEmpty())
+                QFile::remove(s.fresh);
+        if (error)
+            *error = why;
+        return false;
+    };
+    const auto below = [&](const QString& path) {
+        const QString rel = rootDir.relativeFilePath(QFileInfo(path).absoluteFilePath());
+        return plainName(rel, true) ? rel : QString();
+    };
+    std::vector<JournalStep> steps;
+    QStringList folders;
+    for (const FileSwap& s : swaps) {
+        const QString target = below(s.target);
+        const QString fresh = s.fresh.isEmpty() ? QString() : below(s.fresh);
+        if (target.isEmpty() || (!s.fresh.isEmpty() && fresh.isEmpty()))
+            return giveUp(QStringLiteral("%1 is not inside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, root));
+        if (!s.fresh.isEmpty() && QFileInfo(s.fresh).absolutePath() != QFileInfo(s.target).absolutePath())
+            return giveUp(QStringLiteral("%1 is not beside %2").arg(s.fresh, s.target));
+        if (!s.fresh.isEmpty() && !QFileInfo::exists(s.fresh))
+            return giveUp(QStringLiteral("the new %1 is missing").arg(s.target));
+        if (!s.fresh.isEmpty() && !syncPath(s.fresh))
+            return giveUp(QStringLiteral("cannot flush %1 to the disk").arg(s.fresh));
+        steps.push_back({fresh, target});
+        const QString folder = QFileInfo(s.target).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString& folder : folders)
+        syncFolder(folder);
+    point("staged");
+    const QString journal = rootDir.filePath(QLatin1String(kSetJournal));
+    {
+        const auto name = [](const QString& n) { return QFile::encodeName(n).toPercentEncoding(); };
+        QByteArray text = "vestara-swap-set 1\n";
+        for (const JournalStep& s : steps)
+            text += s.fresh.isEmpty() ? "D\t" + name(s.target) + '\n'
+                                      : "R\t" + name(s.fresh) + '\t' + name(s.target) + '\n';
+        text += "end\n";
+        const QString temp = rootDir.filePath(QStringLiteral(".vestara-set.") + randomTag() + QStringLiteral(".swap"));
+        QFile f(temp);
+        const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
+                             f.flush() && ::fsync(f.handle()) == 0;
+        f.close();
+        if (!written || !renameOver(temp, journal, nullptr)) {
+            QFile::remove(temp);
+            return giveUp(QStringLiteral("cannot write the journal in %1").arg(root));
+        }
+        syncFolder(rootPath);
+        point("journal");
+    }
+    int done = 0;
+    for (const JournalStep& s : steps) {
+        const QString target = rootDir.filePath(s.target);
+        QString why;
+        const bool ok = s.fresh.isEmpty() ? removeIfThere(target) : renameOver(rootDir.filePath(s.fresh), target, &why);
+        if (!ok) {
+            if (error)
+                *error = (why.isEmpty() ? QStringLiteral("cannot remove %1").arg(target) : why) +
+                         QStringLiteral(" (the next open of the tables finishes the replacement)");
+            return false;
+        }
+        ++done;
+        if (done < int(steps.size()))
+            point("renamed-" + QByteArray::number(done));
+    }
+    for (const QString& folder : folders)
+        syncFolder(folder);
+    point("renamed-" + QByteArray::number(done));
+    removeIfThere(journal);
+    syncFolder(rootPath);
+    return true;
+}
+
+bool recoverFileSet(const QString& root)
+{
+    const QDir rootDir(root);
+    const QString journal = rootDir.filePath(QLatin1String(kSetJournal));
+    if (!QFileInfo::exists(journal))
+        return false;
+    QFile f(journal);
+    std::vector<JournalStep> steps;
+    // A journal that is not whole was never committed: nothing was renamed yet.
+    if (f.open(QIODevice::ReadOnly) && parseJournal(f.read(4 * 1024 * 1024), steps, true)) {
+        runSteps(rootDir, steps);
+        QStringList folders;
+        for (const JournalStep& s : steps) {
+            const QString folder = QFileInfo(rootDir.filePath(s.target)).absolutePath();
+            if (!folders.contains(folder))
+                folders << folder;
+        }
+        for (const QString& folder : folders)
+            syncFolder(folder);
+    }
+    f.close();
+    removeIfThere(journal);
+    syncFolder(QFileInfo(root).absoluteFilePath());
+    return true;
+}
+
+void removeStagingLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    bool changed = false;
+    for (const QString& e : dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = stagingPattern().match(e);
+        if (!m.hasMatch() || !processGone(m.captured(2).toLongLong()))
+            continue;
+        const QString path = dir.filePath(e);
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            removeIfThere(path);
+        changed = true;
+    }
+    if (changed)
+        syncFolder(folder);
+}
+
 void recoverTableFiles(const QString& dbfPath)
 {
     const QFileInfo info(dbfPath);
     const QDir folder = info.dir();
     if (!folder.exists())
         return;
+    // A replacement of several tables at once journals in their common folder, which is this
+    // table's folder or the one above it.
+    recoverFileSet(info.absolutePath());
+    recoverFileSet(QFileInfo(info.absolutePath()).absolutePath());
     const QString base = baseOf(dbfPath);
     const QString wantedJournal = QLatin1Char('.') + base + QStringLiteral(".swap");
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -145,6 +145,24 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
 // that a crash interrupted and removes staging files of that table whose process is gone.
 void recoverTableFiles(const QString& dbfPath);
 
+// --- replacing the files of several tables as one unit ----------------------------------------
+// Like replaceFiles, for files anywhere in and below the folder `root`: the tables of the folder
+// and of its sub-folders and plain files. Every fresh file must lie in the folder of its target.
+// All fresh files are flushed first; then one journal, "<root>/.vestara-set.swap", listing every
+// step, is made durable before the first rename. A crash after that point is finished by
+// recoverFileSet(root), which the next open of any table in `root` or in a folder just below it
+// runs; a crash before it leaves every target as it was (the staging files are removed later, by
+// the opens of their tables or by removeStagingLeftovers). On failure before any rename the fresh
+// files are removed and nothing changes. Crash points: "<label>:staged", "<label>:journal",
+// "<label>:renamed-<n>".
+bool replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error,
+                    const char* label = "set");
+// Finishes a replacement below `root` that a crash interrupted; false when none was pending.
+bool recoverFileSet(const QString& root);
+// Removes, in `folder`, the staging files and folders (names made by temporarySibling or
+// stagingBase, or a folder named like them) whose process is gone.
+void removeStagingLeftovers(const QString& folder);
+
 // Flushes a file's contents, or a folder's entries, to the disk.
 bool syncPath(const QString& path);
 bool syncFolder(const QString& folder);

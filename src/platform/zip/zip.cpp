@@ -368,6 +368,12 @@ QList<Entry> Archive::entries() const
         e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
         e.isFolder = e.name.endsWith(QLatin1Char('/'));
+        // A link made by a Unix zip tool: its mode sits in the high half of the attributes.
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(m_zip, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX)
+            e.isLink = ((attributes >> 16) & 0170000) == 0120000;
         list.append(e);
     }
     return list;
@@ -496,6 +502,8 @@ Result Archive::extractAll(const QString& folder, const ProgressCallback& callba
             return Result::failure(
                 QStringLiteral("%1 holds an entry that would be written outside the target folder: \"%2\"")
                     .arg(m_what, e.name));
+        if (e.isLink)
+            return Result::failure(QStringLiteral("%1 holds a link: \"%2\"").arg(m_what, e.name));
         total += e.size;
     }
 

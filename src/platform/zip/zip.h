@@ -33,6 +33,7 @@ struct Entry
     qint64 size = 0; // uncompressed bytes
     qint64 compressedSize = 0;
     bool isFolder = false;
+    bool isLink = false; // a symbolic link (never extracted: the whole archive is refused)
 };
 
 // Extraction progress: bytes written so far over the total of the entries being extracted.
@@ -116,9 +117,9 @@ public:
 
     // Extracts every entry (or only `names`, when given) below `folder`, creating sub-folders.
     // Before anything is written every name is checked with isSafeEntryName(); one unsafe
-    // name refuses the whole archive. Each file is written to a temporary name first and
-    // renamed when complete, so a cancel or an error leaves no half-written file; files
-    // already extracted stay and are listed in `written`.
+    // name, or one entry that is a link, refuses the whole archive. Each file is written to a
+    // temporary name first and renamed when complete, so a cancel or an error leaves no
+    // half-written file; files already extracted stay and are listed in `written`.
     Result extractAll(const QString& folder, const ProgressCallback& progress = {},
                       QStringList* written = nullptr, const QStringList& names = {}) const;
 

@@ -1,0 +1,187 @@
+#include "update/mergetable.h"
+
+#include "update/reporter.h"
+#include "xbase/engine.h"
+#include "xbase/field.h"
+#include "xbase/result.h"
+#include "xbase/table.h"
+#include "xbase/tag.h"
+
+#include <QFileInfo>
+
+namespace update {
+
+using vestara::ErrorInfo;
+using vestara::makeError;
+
+namespace {
+
+bool numericType(char t)
+{
+    return t == 'N' || t == 'F' || t == 'B' || t == 'I' || t == 'Y';
+}
+
+bool sameCodePage(const xbase::Field& a, const xbase::Field& b)
+{
+    return a.table().codec().name() == b.table().codec().name();
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    text.truncate(n);
+    return text;
+}
+
+// Closes the tables it was given when it goes out of scope.
+struct OpenTables
+{
+    xbase::Engine& engine;
+    xbase::Table* source = nullptr;
+    xbase::Table* target = nullptr;
+    ~OpenTables()
+    {
+        if (source)
+            engine.close(source);
+        if (target)
+            engine.close(target);
+    }
+};
+
+QString shownName(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+} // namespace
+
+int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
+{
+    const char ft = from.type();
+    const char tt = to.type();
+    if (from.isMemo()) {
+        if (to.isMemo()) {
+            const bool text = ft == 'M' && tt == 'M';
+            if (text && !sameCodePage(from, to))
+                return to.assignMemo(QStringView(from.memoText()));
+            return to.assignMemo(QByteArrayView(from.memo()));
+        }
+        return to.assign(QStringView(withoutTrailingBlanks(from.memoText())));
+    }
+    if (from.isNull())
+        return to.nullable() ? to.assignNull() : to.assignBlank();
+    const bool textual = ft == 'C' || ft == 'V' || ft == 'Q';
+    if (ft == tt && ft != 'V' && ft != 'Q' && !to.isMemo() && from.width() == to.width() &&
+        from.decimals() == to.decimals() && (!textual || sameCodePage(from, to)))
+        return to.assignStored(QByteArrayView(from.raw()));
+    if (numericType(ft)) {
+        if ((ft == 'N' || ft == 'F') && from.isBlank())
+            return to.assignBlank();
+        if (numericType(tt))
+            return to.assignDouble(from.toDouble());
+        return to.assign(QByteArrayView(from.text().trimmed()));
+    }
+    if (ft == 'L') {
+        const QByteArray r = from.raw().trimmed();
+        if (r.isEmpty() || r == "?")
+            return to.assignBlank();
+    }
+    if (ft == 'D' && from.isBlank())
+        return to.assignBlank();
+    if (ft == 'C' || ft == 'V' || ft == 'Q')
+        return to.assign(QStringView(withoutTrailingBlanks(from.string())));
+    return to.assign(QByteArrayView(from.text().trimmed()));
+}
+
+ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
+                         Reporter& reporter, const QString& targetName, MergeCounts* counts)
+{
+    const QString target = targetName.isEmpty() ? shownName(targetPath) : targetName;
+    const QString source = shownName(sourcePath);
+    OpenTables open{engine};
+    engine.resetErrorCode();
+    open.source = engine.open(sourcePath);
+    if (!open.source)
+        return makeError(vestara::err::TableOpen, QStringLiteral("Tabel paket %1 tidak dapat dibuka (%2).")
+                                                      .arg(source, engine.errorText()));
+    open.target = engine.open(targetPath);
+    if (!open.target)
+        return makeError(vestara::err::TableOpen,
+                         QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(target, engine.errorText()));
+    xbase::Table& from = *open.source;
+    xbase::Table& into = *open.target;
+    xbase::Tag* idTag = into.tag(QStringLiteral("ID_TG"));
+    if (!idTag || idTag->keyType() != xbase::ValueType::Numeric)
+        return makeError(vestara::err::TableLayout,
+                         QStringLiteral("Tabel %1 tidak memiliki tag ID_TG berkunci angka.").arg(target));
+    if (from.fieldCount() > into.fieldCount())
+        return makeError(vestara::err::TableLayout,
+                         QStringLiteral("Tabel paket %1 memiliki %2 kolom, lebih banyak dari %3 kolom tabel %4.")
+                             .arg(source)
+                             .arg(from.fieldCount())
+                             .arg(into.fieldCount())
+                             .arg(target));
+    if (from.fieldCount() == 0 || !numericType(from.field(0)->type()))
+        return makeError(vestara::err::TableLayout,
+                         QStringLiteral("Kolom pertama tabel paket %1 bukan ID berupa angka.").arg(source));
+    into.selectTag(idTag);
+
+    const auto failed = [&](const QString& what, int code) {
+        return makeError(code == xbase::rc::ErrorWrite ? vestara::err::DeviceIo : vestara::err::TableWrite,
+                         QStringLiteral("%1 (%2: %3).").arg(what, QString::fromLatin1(xbase::resultName(code)),
+                                                           engine.errorText()));
+    };
+    MergeCounts done;
+    xbase::Field* id = from.field(0);
+    int rc = from.top();
+    for (; rc == 0; rc = from.skip(1)) {
+        reporter.yield();
+        if (from.isDeleted())
+            continue;
+        const double key = id->toDouble();
+        const QString which = QStringLiteral("ID %1").arg(QString::fromLatin1(id->raw().trimmed()));
+        const int found = into.seekNumber(key);
+        if (found < 0)
+            return failed(QStringLiteral("ID %1 tidak dapat dicari di tabel %2").arg(which, target), found);
+        const bool overwrite = found == 0;
+        if (overwrite) {
+            if (into.isDeleted() && into.recall() != 0)
+                return failed(QStringLiteral("%1 di tabel %2 tidak dapat dipulihkan").arg(which, target),
+                              engine.errorCode());
+        } else {
+            const int started = into.appendStart();
+            if (started != 0 || into.blank() != 0)
+                return failed(QStringLiteral("Rekaman baru tabel %1 tidak dapat dibuat").arg(target),
+                              started ? started : engine.errorCode());
+        }
+        for (int i = 0; i < from.fieldCount(); ++i) {
+            const int copied = CopyFieldValue(*from.field(i), *into.field(i));
+            if (copied < 0)
+                return failed(QStringLiteral("Kolom %1 (%2) dari %3 tidak dapat disalin ke tabel %4")
+                                  .arg(i + 1)
+                                  .arg(from.field(i)->name(), which, target),
+                              copied);
+        }
+        const int written = overwrite ? into.flush() : into.append();
+        if (written < 0)
+            return failed(QStringLiteral("%1 tidak dapat ditulis ke tabel %2").arg(which, target), written);
+        ++(overwrite ? done.overwritten : done.appended);
+    }
+    if (rc < 0)
+        return failed(QStringLiteral("Tabel paket %1 tidak dapat dibaca").arg(source), rc);
+    const int closedSource = engine.close(open.source);
+    open.source = nullptr;
+    const int closedTarget = engine.close(open.target);
+    open.target = nullptr;
+    if (closedTarget < 0 || closedSource < 0)
+        return failed(QStringLiteral("Tabel %1 tidak dapat ditutup").arg(target),
+                      closedTarget < 0 ? closedTarget : closedSource);
+    if (counts)
+        *counts = done;
+    reporter.returnFocus();
+    return {};
+}
+
+} // namespace update

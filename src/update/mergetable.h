@@ -1,0 +1,52 @@
+#pragma once
+// Merging a package table into a content table by record ID (`MergeTableById`), and the copy of
+// one value between two tables of the same layout that the merge and the history save share.
+//
+// The contract: the package table (the source) has the content table's fields in the same order,
+// perhaps fewer of them; its field 1 is the numeric record ID, and the content table (the target)
+// has the tag ID_TG on that ID. Fields are matched by position, never by name.
+#include "common/errors.h"
+
+#include <QString>
+
+namespace xbase {
+class Engine;
+class Field;
+} // namespace xbase
+
+namespace update {
+
+class Reporter;
+
+// Copies the value of `from` (the current record of its table) into `to` (the current record of
+// its table), by the kind of `from`:
+//  - a field of the same type, width and decimals (and code page, for text) gets the stored bytes,
+//    so numbers keep every digit and decimal;
+//  - numbers (N F B I Y) otherwise go as numbers, kept whole with their decimals; a blank stays blank;
+//  - memos as their whole bytes (text memos re-encoded when the code pages differ);
+//  - everything else (text, dates, logicals, date-times) as its text without trailing blanks.
+// Returns 0 or the engine's negative code (a value the target cannot hold: too wide, wrong kind).
+int CopyFieldValue(const xbase::Field& from, xbase::Field& to);
+
+struct MergeCounts
+{
+    int overwritten = 0; // records of the target replaced in place
+    int appended = 0;    // new records
+};
+
+// Merges every record of the table `sourcePath` into the table `targetPath` (paths without
+// extension): each source record in record order, looked up by its ID on the target's ID_TG,
+// overwrites the record found (a record marked deleted is recalled) or is appended. Records marked
+// deleted in the source are not installed. Every tag of the target follows each write. Both tables
+// are opened here and closed again. `targetName` names the target in messages (the content
+// table's name when `targetPath` is a working copy of it).
+//
+// Fails, with a message naming the table, when either table cannot be opened, the target has no
+// numeric ID_TG, the source has more fields than the target or a field 1 that is not a number, or a
+// value cannot be written; the target may then hold part of the records, so callers merge into a
+// copy that replaces the content table only when the whole run succeeded.
+vestara::ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
+                                  Reporter& reporter, const QString& targetName = {},
+                                  MergeCounts* counts = nullptr);
+
+} // namespace update

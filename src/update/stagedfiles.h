@@ -1,0 +1,85 @@
+#pragma once
+// The new versions of the files an update run changes, gathered beside the files they will
+// replace and put in place together, all or nothing.
+//
+// Every change of the run goes to a staged file: a working copy of a table that merges write into,
+// the files of a table a package brings whole, the templates of an archive, any file given as
+// bytes. Nothing in the database folder changes until commit(), which flushes every staged file,
+// writes one journal for the whole run and renames each over its target (xbase::replaceFileSet): a
+// crash at any moment leaves every target as it was before the run or as it is after it, and the
+// next open of any table of the database folder (or RecoverInterruptedInstall) finishes a commit
+// that a crash interrupted. Destroying the set without a commit removes every staged file.
+//
+// Targets are found without regard to case: a table "LISTJENIS" is the folder's "ListJenis.DBF"
+// when that is how it is spelt there.
+#include "common/errors.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace update {
+
+class StagedFiles
+{
+public:
+    // Every target lies in `root` or in a folder below it.
+    explicit StagedFiles(QString root);
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // The table `targetBase` (path without extension) as this run has it, as a path to open: the
+    // staged version when there is one, else a new working copy of the table's files (.dbf with its
+    // memo and index). Fails when the table does not exist or cannot be copied.
+    vestara::Result<QString> workingCopy(const QString& targetBase);
+    // The files (`source` path, extension) become the new files of the table `targetBase`,
+    // replacing an earlier staged version of it. The table's other files stay as they are.
+    vestara::ErrorInfo replaceTable(const QString& targetBase, const std::vector<std::pair<QString, QString>>& files);
+    // Every file of the zip archive `archive` becomes the file of the same relative path in
+    // `targetFolder` (created when missing); existing files of other names stay. An archive with an
+    // entry that is not a plain relative name, or that is a link, is refused before anything is
+    // staged; no file is placed outside `targetFolder`, even through a link inside it.
+    vestara::ErrorInfo stageArchive(const QString& archive, const QString& targetFolder);
+    // `bytes` become the file `target`.
+    vestara::ErrorInfo stageBytes(const QString& target, const QByteArray& bytes);
+
+    // Puts every staged file in place as one unit (see above); `label` names the steps for the
+    // crash-test hook. On failure nothing changed, unless the renames had begun and could not be
+    // finished (then the message says so).
+    vestara::ErrorInfo commit(const char* label = "install");
+    // Removes every staged file (and the folders made for them) without changing a target.
+    void discard();
+
+    int stagedFileCount() const;
+    const QString& root() const { return m_root; }
+
+private:
+    struct StagedTable
+    {
+        QString targetBase;  // as given, without extension
+        QString stagedBase;  // hidden sibling, without extension
+        QStringList extensions; // of the staged files, lower case
+    };
+    StagedTable* findTable(const QString& targetBase);
+    void dropTable(StagedTable& t);
+    vestara::ErrorInfo stageLooseFile(const QString& target, const QString& fresh);
+
+    QString m_root;
+    std::vector<StagedTable> m_tables;
+    std::map<QString, std::pair<QString, QString>> m_files; // lower-cased target -> (target, fresh)
+    QStringList m_madeFolders; // made for staged files, outermost first
+    bool m_done = false;
+};
+
+// Finishes the commit of an earlier run that a crash interrupted (or drops its staged files when
+// it never reached its journal), below the database folder `databaseFolder`: the program calls it
+// before an update run and at start-up. True when a commit was finished.
+bool RecoverInterruptedInstall(const QString& databaseFolder);
+
+// Copies `from` to `to` (created or emptied); the copy is not yet flushed to the disk.
+vestara::ErrorInfo CopyFile(const QString& from, const QString& to);
+
+} // namespace update

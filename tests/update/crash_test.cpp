@@ -1,0 +1,113 @@
+// An install killed at any moment leaves the database as it was before the run or as it is after
+// it, never in between: a child process installs two packages and is killed at each step of
+// putting the new files in place and at random moments; what the next start finishes or drops
+// must be one of the two states, with no file left over.
+#include "sampledb/packages.h"
+#include "updatefixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+QString child()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vestara-updatechild"));
+}
+
+struct ChildRun
+{
+    bool killed = false;
+    int exitCode = -1;
+    QByteArray err;
+};
+
+// Runs the child; `crashAt` names a crash point, `killAfterMs` >= 0 kills it after that long.
+ChildRun runChild(const QStringList& args, const QByteArray& crashAt = {}, int killAfterMs = -1)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!crashAt.isEmpty())
+        env.insert(QStringLiteral("VESTARA_TEST_CRASH_AT"), QString::fromLatin1(crashAt));
+    p.setProcessEnvironment(env);
+    p.start(child(), args);
+    if (!p.waitForStarted(10000))
+        return {};
+    if (killAfterMs >= 0 && !p.waitForFinished(killAfterMs)) {
+        p.kill();
+        p.waitForFinished(10000);
+        return {true, -1, p.readAllStandardError()};
+    }
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), p.readAllStandardError()};
+}
+
+TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
+{
+    QTemporaryDir dir;
+    const QString server = dir.filePath(QStringLiteral("server"));
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    sampledata::PackageSpec a;
+    a.date = QDate(2015, 7, 1);
+    a.families = {QStringLiteral("PERATURANDATA"), QStringLiteral("ARTIKELDATA"), QStringLiteral("KMKREPLACE")};
+    for (int id = 61; id <= 70; ++id)
+        a.ids.push_back(id);
+    sampledata::PackageSpec b = a;
+    b.date = QDate(2015, 8, 1);
+    b.families = {QStringLiteral("PERATURANDATA"), QStringLiteral("PERATURANJENIS"), QStringLiteral("FORMULIR"),
+                  QStringLiteral("COURTDATA")};
+    for (int id = 71; id <= 80; ++id)
+        b.ids.push_back(id);
+    ASSERT_FALSE(writer.write(server, a));
+    ASSERT_FALSE(writer.write(server, b));
+
+    // The two states a run may leave.
+    const QString pristine = dir.filePath(QStringLiteral("pristine"));
+    updatetest::CopySampleDatabase(pristine);
+    const auto before = updatetest::Snapshot(pristine);
+    const QString finished = dir.filePath(QStringLiteral("finished"));
+    updatetest::CopyFolder(pristine, finished);
+    QElapsedTimer clock;
+    clock.start();
+    const ChildRun whole = runChild({QStringLiteral("install"), server, finished, QStringLiteral("20150630")});
+    const int duration = int(clock.elapsed());
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
+    const auto after = updatetest::Snapshot(finished);
+    ASSERT_NE(before, after);
+
+    // Kills at each step of the final replacement, then at random moments of the whole run.
+    std::vector<std::pair<QByteArray, int>> kills = {
+        {"install:staged", -1}, {"install:journal", -1}, {"install:renamed-1", -1},
+        {"install:renamed-2", -1}, {"install:renamed-7", -1}, {"install:renamed-20", -1}};
+    std::mt19937 random(19);
+    for (int i = 0; i < 8; ++i)
+        kills.emplace_back(QByteArray(), int(random() % std::uint32_t(std::max(duration, 10))));
+    int old = 0, fresh = 0;
+    for (const auto& [point, ms] : kills) {
+        SCOPED_TRACE(point.isEmpty() ? QByteArray("after " + QByteArray::number(ms) + " ms").constData() : point.constData());
+        const QString db = dir.filePath(QStringLiteral("run"));
+        QDir(db).removeRecursively();
+        updatetest::CopyFolder(pristine, db);
+        runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")}, point, ms);
+        // What the program does when it starts again.
+        ASSERT_EQ(runChild({QStringLiteral("recover"), db}).exitCode, 0);
+        const auto state = updatetest::Snapshot(db);
+        if (state == before) {
+            ++old;
+        } else {
+            EXPECT_EQ(updatetest::Differences(state, after), QStringList());
+            ++fresh;
+        }
+    }
+    // Both outcomes were met.
+    EXPECT_GT(old, 0);
+    EXPECT_GT(fresh, 0);
+}
+
+} // namespace

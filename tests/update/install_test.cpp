@@ -1,0 +1,551 @@
+// Installing real packages (cut from the sample generator in the server's layout) into a copy of
+// the sample database: every family in its order, the word indexes, the history, and all or
+// nothing when anything is wrong.
+#include "common/files.h"
+#include "common/tablecalls.h"
+#include "sampledb/packages.h"
+#include "sampledb/sampledata.h"
+#include "search/words.h"
+#include "update/families.h"
+#include "update/installer.h"
+#include "update/packages.h"
+#include "update/stagedfiles.h"
+#include "updatefixture.h"
+#include "xbase/engine.h"
+#include "xbase/field.h"
+#include "xbase/inspect.h"
+#include "xbase/table.h"
+#include "xbase/tag.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+using updatetest::Differences;
+using updatetest::Snapshot;
+
+struct Install
+{
+    QTemporaryDir dir;
+    QString server = dir.filePath(QStringLiteral("server"));
+    QString database = dir.filePath(QStringLiteral("db"));
+    xbase::Engine engine;
+    updatetest::Unpacked unpacked;
+    updatetest::RecordingReporter reporter;
+
+    Install() { updatetest::CopySampleDatabase(database); }
+
+    void write(sampledata::PackageWriter& writer, const sampledata::PackageSpec& spec)
+    {
+        const vestara::ErrorInfo e = writer.write(server, spec);
+        ASSERT_FALSE(e) << qPrintable(e.text);
+    }
+    void unpack(const QString& lastUpdateDate = QStringLiteral("20150630"))
+    {
+        if (unpacked.list)
+            engine.close(unpacked.list);
+        unpacked = updatetest::Unpack(engine, server, database, lastUpdateDate);
+    }
+    QString packageFolder(int i) const { return QDir(unpacked.work).filePath(unpacked.packages.at(std::size_t(i)).name); }
+    update::InstallOutcome run(const QByteArray& version = "Vestara 6.0\r\n20150901")
+    {
+        update::InstallOptions o;
+        o.databaseFolder = database;
+        o.versionText = version;
+        return update::InstallPackages(engine, *unpacked.list, unpacked.packages, o, reporter);
+    }
+    QString table(const char* name) const { return QDir(database).filePath(QLatin1String(name)); }
+};
+
+sampledata::PackageSpec spec(QStringList families, QDate date, std::vector<std::int32_t> ids = {})
+{
+    sampledata::PackageSpec s;
+    s.families = std::move(families);
+    s.date = date;
+    s.ids = std::move(ids);
+    return s;
+}
+
+bool sampleHas(sampledata::PackageWriter& w, const char* table)
+{
+    return !vestara::FindInFolder(w.sampleFolder(), QLatin1String(table) + QStringLiteral(".dbf")).isEmpty();
+}
+
+// The IDs of a word in a word index, or "" when the word is not there.
+QByteArray idsOfWord(const QString& index, const QString& word)
+{
+    xbase::Engine engine;
+    xbase::Table* t = engine.open(index);
+    if (!t)
+        return "no index";
+    t->selectTag(t->tag(QStringLiteral("WORD_TG")));
+    if (t->seek(QStringView(search::WordKey(word))) != 0)
+        return {};
+    xbase::Field* list = t->field(QStringLiteral("LIST"));
+    return list ? list->memo() : QByteArray("no LIST");
+}
+
+std::vector<std::int32_t> range(int from, int to)
+{
+    std::vector<std::int32_t> ids;
+    for (int i = from; i <= to; ++i)
+        ids.push_back(i);
+    return ids;
+}
+
+// The value of `field` of the record with ID `id` (tag ID_TG), trimmed; "missing" when none.
+QByteArray valueOf(const QString& table, double id, const char* field)
+{
+    xbase::Engine engine;
+    xbase::Table* t = engine.open(table);
+    if (!t)
+        return "no table";
+    t->selectTag(t->tag(QStringLiteral("ID_TG")));
+    if (t->seekNumber(id) != 0)
+        return "missing";
+    xbase::Field* f = vestara::d4field(t, QString::fromLatin1(field));
+    return f ? (f->isMemo() ? f->memo() : f->raw().trimmed()) : QByteArray("no field");
+}
+
+TEST(Install, EveryFamilyGoesInAndEveryTableStaysWhole)
+{
+    Install in;
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    QStringList families;
+    for (const update::Family& f : update::Families()) {
+        // Families whose tables the sample generator does not make yet are left out.
+        const char* needs = f.contentTable ? f.contentTable : f.tables.front().content;
+        if (sampleHas(writer, needs))
+            families << QLatin1String(f.flag);
+    }
+    ASSERT_GE(families.size(), 12) << qPrintable(families.join(' '));
+    in.write(writer, spec(families, QDate(2015, 7, 1)));
+    in.unpack();
+    ASSERT_EQ(in.unpacked.packages.size(), 1u);
+    const update::InstallOutcome out = in.run();
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+    EXPECT_TRUE(out.regulationsCame);
+    EXPECT_TRUE(out.notices.isEmpty()) << qPrintable(out.notices.join('\n'));
+    in.engine.closeAll();
+
+    // Every table of the database opens and its tags agree with its records.
+    QDirIterator it(in.database, {QStringLiteral("*.dbf"), QStringLiteral("*.DBF")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int checked = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/Update/Temp/")))
+            continue;
+        QString problem;
+        updatetest::TableContents(path.chopped(4), &problem);
+        EXPECT_TRUE(problem.isEmpty()) << qPrintable(path) << ": " << qPrintable(problem);
+        ++checked;
+    }
+    EXPECT_GT(checked, 15);
+    // No staging file is left beside the tables.
+    for (const QString& f : QDir(in.database).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(f.startsWith(QLatin1Char('.'))) << qPrintable(f);
+
+    // The 20 new regulations are in DFRULE and their words in the indexes.
+    EXPECT_NE(valueOf(in.table("DFRULE"), 80, "ID"), QByteArray("missing"));
+    const QByteArray title = valueOf(writer.sampleFolder() + QStringLiteral("/DFRULE"), 80, "PERIHALDOKUMEN");
+    const QStringList words = search::IndexWords(QString::fromLatin1(title));
+    ASSERT_FALSE(words.isEmpty());
+    for (const QString& w : words)
+        EXPECT_TRUE(idsOfWord(in.table("LISTHAL"), w).split(',').contains("80")) << qPrintable(w);
+    // The tables brought whole are the package's, byte for byte.
+    QFile shipped(writer.sampleFolder() + QStringLiteral("/LISTJENIS.dbf"));
+    QFile installed(in.table("LISTJENIS") + QStringLiteral(".dbf"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly) && installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shipped.readAll(), installed.readAll());
+    // The version file advanced with the data.
+    QFile version(in.database + QStringLiteral("/Update/updver.txt"));
+    ASSERT_TRUE(version.open(QIODevice::ReadOnly));
+    EXPECT_EQ(version.readAll(), QByteArray("Vestara 6.0\r\n20150901"));
+    // The reporter heard the run's steps.
+    EXPECT_EQ(in.reporter.statuses.value(0).left(25), QStringLiteral("Install Online Update ...").left(25));
+    EXPECT_TRUE(in.reporter.statuses.contains(QStringLiteral("Proses Pembuatan Keyword ...")));
+    EXPECT_TRUE(in.reporter.statuses.contains(QStringLiteral("Menyimpan Riwayat Online Update ke dalam database ...")));
+    EXPECT_EQ(in.reporter.installed, std::vector<int>{0});
+}
+
+TEST(Install, TheLaterOfTwoPackagesWinsAndEachWordListsTheRegulationOnce)
+{
+    Install in;
+    sampledata::PackageWriter& first = updatetest::Packages(800, 1);
+    sampledata::PackageWriter& second = updatetest::Packages(800, 2);
+    const QByteArray firstTitle = valueOf(first.sampleFolder() + QStringLiteral("/DFRULE"), 777, "PERIHALDOKUMEN");
+    const QByteArray secondTitle = valueOf(second.sampleFolder() + QStringLiteral("/DFRULE"), 777, "PERIHALDOKUMEN");
+    ASSERT_NE(firstTitle, secondTitle);
+    in.write(first, spec({QStringLiteral("PERATURANDATA")}, QDate(2015, 7, 1), {777, 500}));
+    in.write(second, spec({QStringLiteral("PERATURANDATA")}, QDate(2015, 8, 1), {777}));
+    in.unpack();
+    ASSERT_EQ(in.unpacked.packages.size(), 2u);
+    const update::InstallOutcome out = in.run();
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+
+    EXPECT_EQ(valueOf(in.table("DFRULE"), 777, "PERIHALDOKUMEN"), secondTitle);
+    EXPECT_EQ(valueOf(in.table("DFRULE"), 500, "PERIHALDOKUMEN"),
+              valueOf(first.sampleFolder() + QStringLiteral("/DFRULE"), 500, "PERIHALDOKUMEN"));
+    // The words of the later title list 777 once; the earlier title's words were never installed.
+    for (const QString& w : search::IndexWords(QString::fromLatin1(secondTitle))) {
+        const QList<QByteArray> ids = idsOfWord(in.table("LISTHAL"), w).split(',');
+        EXPECT_EQ(ids.count("777"), 1) << qPrintable(w);
+    }
+    const QStringList later = search::IndexWords(QString::fromLatin1(secondTitle));
+    for (const QString& w : search::IndexWords(QString::fromLatin1(firstTitle)))
+        if (!later.contains(w)) {
+            EXPECT_FALSE(idsOfWord(in.table("LISTHAL"), w).split(',').contains("777")) << qPrintable(w);
+        }
+    EXPECT_EQ(in.reporter.installed, (std::vector<int>{0, 1}));
+}
+
+TEST(Install, ADecreeTableIsReplacedBeforeTheDecreesAreMerged)
+{
+    Install in;
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    in.write(writer, spec({QStringLiteral("KMKREPLACE"), QStringLiteral("KMKDATA")}, QDate(2015, 7, 1), {2, 3}));
+    in.unpack();
+    // The package's whole table lacks decree 2; its record table changes decree 2 and 3. Merged
+    // after the replacement, decree 2 comes back (appended) with the record table's value.
+    const QString folder = in.packageFolder(0);
+    {
+        xbase::Engine engine;
+        xbase::Table* whole = engine.open(folder + QStringLiteral("/DFKMK"));
+        ASSERT_NE(whole, nullptr);
+        whole->selectTag(whole->tag(QStringLiteral("ID_TG")));
+        ASSERT_EQ(whole->seekNumber(2), 0);
+        ASSERT_EQ(whole->deleteRecord(), 0);
+        ASSERT_EQ(whole->pack(), 0);
+        xbase::Table* records = engine.open(folder + QStringLiteral("/KMK"));
+        ASSERT_NE(records, nullptr);
+        ASSERT_EQ(records->recordCount(), 2u);
+        for (int rc = records->top(); rc == 0; rc = records->skip(1)) {
+            records->field(4)->assignMemo(QByteArrayView("X" + records->field(0)->raw().trimmed()));
+            ASSERT_EQ(records->flush(), 0);
+        }
+    }
+    std::uint32_t wholeCount = 0;
+    {
+        xbase::Engine engine;
+        wholeCount = engine.open(folder + QStringLiteral("/DFKMK"))->recordCount();
+    }
+    const update::InstallOutcome out = in.run();
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+    xbase::Engine engine;
+    xbase::Table* kmk = engine.open(in.table("DFKMK"));
+    ASSERT_NE(kmk, nullptr);
+    EXPECT_EQ(kmk->recordCount(), wholeCount + 1);
+    EXPECT_EQ(valueOf(in.table("DFKMK"), 2, "DAFTARKURS"), QByteArray("X2"));
+    EXPECT_EQ(valueOf(in.table("DFKMK"), 3, "DAFTARKURS"), QByteArray("X3"));
+}
+
+TEST(Install, FormsAndLearningInstallOnlyWhatThePackageHas)
+{
+    Install in;
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    // Forms with only the templates' archive; e-learning without its main table.
+    sampledata::PackageSpec s = spec({QStringLiteral("FORMULIR"), QStringLiteral("LEARNING")}, QDate(2015, 7, 1));
+    s.leaveOut = {QStringLiteral("DFFORMULIR.dbf"), QStringLiteral("DFFORMULIR.cdx"), QStringLiteral("DFLEARNDATA.dbf")};
+    if (!sampleHas(writer, "DFLEARNTREE"))
+        for (const update::Family& f : update::Families())
+            if (f.kind == update::FamilyKind::Learning)
+                for (const update::TableFiles& t : f.tables)
+                    for (const char* ext : t.extensions)
+                        s.leaveOut << QLatin1String(t.package) + QLatin1Char('.') + QLatin1String(ext);
+    in.write(writer, s);
+    in.unpack();
+    // The user's templates folder lost a file and has one of its own.
+    const QString forms = vestara::ResolvePath(in.database + QStringLiteral("/Formulir"));
+    ASSERT_FALSE(forms.isEmpty());
+    QDirIterator it(forms, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString lost = it.next();
+    const QByteArray lostBytes = [&] {
+        QFile f(lost);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    ASSERT_TRUE(QFile::remove(lost));
+    QFile own(forms + QStringLiteral("/own.txt"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write("mine") == 4);
+    own.close();
+    const auto before = Snapshot(in.database);
+
+    const update::InstallOutcome out = in.run();
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+    QStringList changed = Differences(before, Snapshot(in.database));
+    changed.sort();
+    // The template is back; the tree table, the e-learning tables and the user's file are as
+    // they were; beside them only the history and the version file changed.
+    const QString lostName = QDir(in.database).relativeFilePath(lost);
+    EXPECT_EQ(changed, (QStringList{lostName, QStringLiteral("Update/UPDHIST.cdx"), QStringLiteral("Update/UPDHIST.dbf"),
+                                    QStringLiteral("Update/UPDHIST.fpt"), QStringLiteral("Update/updver.txt")}));
+    QFile back(lost);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), lostBytes);
+    EXPECT_TRUE(QFileInfo::exists(forms + QStringLiteral("/own.txt")));
+}
+
+// The history's records: name -> (date, notes).
+std::map<QString, std::pair<QDate, QByteArray>> historyOf(const QString& database, std::vector<QString>* order = nullptr)
+{
+    std::map<QString, std::pair<QDate, QByteArray>> out;
+    xbase::Engine engine;
+    xbase::Table* t = engine.open(database + QStringLiteral("/Update/UPDHIST"));
+    if (!t)
+        return out;
+    for (int rc = t->top(); rc == 0; rc = t->skip(1)) {
+        const QString name = t->field(1)->string().trimmed();
+        out[name] = {xbase::qdateFromJulian(t->field(QStringLiteral("TGL"))->julian()), t->field(26)->memo()};
+        if (order)
+            order->push_back(name);
+    }
+    return out;
+}
+
+TEST(Install, TheHistoryKeepsOneRecordPerPackageWithItsNotes)
+{
+    Install in;
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    // Written out of date order: the run lists them by date.
+    for (const QDate& d : {QDate(2015, 8, 1), QDate(2015, 7, 1), QDate(2015, 9, 1)}) {
+        sampledata::PackageSpec s = spec({QStringLiteral("ARTIKELDATA")}, d, {1, 2});
+        s.readme = d != QDate(2015, 8, 1);
+        in.write(writer, s);
+    }
+    in.unpack();
+    ASSERT_EQ(in.unpacked.packages.size(), 3u);
+    ASSERT_FALSE(in.run().error);
+    std::vector<QString> order;
+    auto history = historyOf(in.database, &order);
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("UPD20150701.zip"), QStringLiteral("UPD20150801.zip"),
+                                           QStringLiteral("UPD20150901.zip")}));
+    const QByteArray julyNotes = history[QStringLiteral("UPD20150701.zip")].second;
+    EXPECT_TRUE(julyNotes.startsWith("{\\rtf1")) << julyNotes.constData();
+    EXPECT_TRUE(history[QStringLiteral("UPD20150801.zip")].second.isEmpty());
+
+    // The same names again: July without notes keeps its old ones, August gets notes now.
+    Install again;
+    for (const QDate& d : {QDate(2015, 7, 1), QDate(2015, 8, 1)}) {
+        sampledata::PackageSpec s = spec({QStringLiteral("ARTIKELDATA")}, d, {3});
+        s.readme = d == QDate(2015, 8, 1);
+        s.readmeRtf = "{\\rtf1 second}";
+        again.write(writer, s);
+    }
+    ASSERT_TRUE(QDir(again.database + QStringLiteral("/Update")).removeRecursively());
+    updatetest::CopyFolder(in.database + QStringLiteral("/Update"), again.database + QStringLiteral("/Update"));
+    QDir(again.database + QStringLiteral("/Update/Temp")).removeRecursively();
+    again.unpack();
+    ASSERT_EQ(again.unpacked.packages.size(), 2u);
+    ASSERT_FALSE(again.run().error);
+    order.clear();
+    history = historyOf(again.database, &order);
+    EXPECT_EQ(order.size(), 3u);
+    EXPECT_EQ(history[QStringLiteral("UPD20150701.zip")].second, julyNotes);
+    EXPECT_EQ(history[QStringLiteral("UPD20150801.zip")].second, QByteArray("{\\rtf1 second}"));
+}
+
+TEST(Install, WithoutAHistoryTableTheDataGoInAndTheRunSaysSo)
+{
+    Install in;
+    in.write(updatetest::Packages(80), spec({QStringLiteral("ARTIKELDATA")}, QDate(2015, 7, 1), {1}));
+    for (const char* ext : {"dbf", "fpt", "cdx"})
+        QFile::remove(in.database + QStringLiteral("/Update/UPDHIST.") + QLatin1String(ext));
+    in.unpack();
+    const update::InstallOutcome out = in.run();
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+    ASSERT_EQ(out.notices.size(), 1);
+    EXPECT_TRUE(out.notices[0].contains(QLatin1String("UPDHIST")));
+    QFile version(in.database + QStringLiteral("/Update/updver.txt"));
+    ASSERT_TRUE(version.open(QIODevice::ReadOnly));
+    EXPECT_EQ(version.readAll(), QByteArray("Vestara 6.0\r\n20150901"));
+}
+
+// A zip archive with the given raw entry names (written with libzip, which stores any name).
+void writeRawZip(const QString& path, const std::vector<const char*>& names)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const char data[] = "x";
+    for (const char* n : names) {
+        zip_source_t* s = zip_source_buffer(z, data, 1, 0);
+        ASSERT_GE(zip_file_add(z, n, s, ZIP_FL_ENC_RAW), 0) << n;
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+void setListName(xbase::Table& list, std::uint32_t record, const QString& name)
+{
+    ASSERT_EQ(list.go(record), 0);
+    ASSERT_EQ(list.field(1)->assign(QStringView(name)), 0);
+    ASSERT_EQ(list.flush(), 0);
+}
+
+TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
+{
+    // Two packages: the first installs fine on its own; the fault is in the second or around it.
+    const struct
+    {
+        const char* name;
+        std::function<void(Install&)> spoil;
+        const char* message; // part of the error
+    } cases[] = {
+        {"a package table that does not open",
+         [](Install& in) {
+             QFile f(in.packageFolder(1) + QStringLiteral("/LAMPIRAN.dbf"));
+             ASSERT_TRUE(f.resize(40));
+         },
+         "LAMPIRAN"},
+        {"a merge table wider than its target",
+         [](Install& in) {
+             xbase::Engine engine;
+             const QString path = in.packageFolder(1) + QStringLiteral("/LAMPIRAN");
+             ASSERT_TRUE(QFile::remove(path + QStringLiteral(".dbf")));
+             QFile::remove(path + QStringLiteral(".fpt"));
+             QFile::remove(path + QStringLiteral(".cdx"));
+             ASSERT_NE(engine.create(path, {{"IDLAMP", 'N', 10}, {"A", 'N', 10}, {"B", 'M'}, {"C", 'C', 5}}), nullptr)
+                 << qPrintable(engine.errorText());
+         },
+         "lebih banyak"},
+        {"a value the target cannot hold",
+         [](Install& in) {
+             xbase::Engine engine;
+             const QString path = in.packageFolder(1) + QStringLiteral("/LAMPIRAN");
+             ASSERT_TRUE(QFile::remove(path + QStringLiteral(".dbf")));
+             QFile::remove(path + QStringLiteral(".fpt"));
+             QFile::remove(path + QStringLiteral(".cdx"));
+             // Fourteen digits for the target's ten.
+             xbase::Table* t = engine.create(path, {{"IDLAMP", 'N', 10}, {"IDPERATURA", 'N', 20}});
+             ASSERT_NE(t, nullptr);
+             ASSERT_EQ(t->appendStart(), 0);
+             t->field(0)->assignLong(99999);
+             t->field(1)->assignLong(12345678901234);
+             ASSERT_EQ(t->append(), 0);
+         },
+         "99999"},
+        {"a missing file of a table brought whole",
+         [](Install& in) { ASSERT_TRUE(QFile::remove(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN.cdx"))); },
+         "JNSPERATURAN.cdx"},
+        {"a package folder that is not there",
+         [](Install& in) { ASSERT_TRUE(QDir(in.packageFolder(1)).removeRecursively()); }, "tidak ditemukan"},
+        {"a package name that climbs out of the work folder",
+         [](Install& in) {
+             setListName(*in.unpacked.list, in.unpacked.packages[1].record, QStringLiteral("../../DFRULE.dbf"));
+             in.unpacked.packages[1].name = QStringLiteral("../../DFRULE.dbf");
+         },
+         "bukan nama file"},
+        {"templates whose archive escapes the folder",
+         [](Install& in) { writeRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"}); },
+         "../../x.pdf"},
+        {"templates in an archive that does not open",
+         [](Install& in) {
+             QFile f(in.packageFolder(1) + QStringLiteral("/Formulir.zip"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("PK\3\4 not really");
+         },
+         "Formulir.zip"},
+        {"a history table without its tag",
+         [](Install& in) { ASSERT_TRUE(QFile::remove(in.database + QStringLiteral("/Update/UPDHIST.cdx"))); },
+         "NAMAFILE_TG"},
+        {"a content table that does not open",
+         [](Install& in) {
+             QFile f(in.table("DFARTIKEL") + QStringLiteral(".dbf"));
+             ASSERT_TRUE(f.resize(100));
+         },
+         "DFARTIKEL"},
+    };
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install in;
+        in.write(writer, spec({QStringLiteral("PERATURANDATA"), QStringLiteral("ARTIKELDATA")}, QDate(2015, 7, 1),
+                              range(61, 70)));
+        in.write(writer, spec({QStringLiteral("PERATURANDATA"), QStringLiteral("PERATURANJENIS"), QStringLiteral("LAMPIRAN"),
+                               QStringLiteral("ARTIKELDATA"), QStringLiteral("FORMULIR")},
+                              QDate(2015, 8, 1), range(71, 80)));
+        in.unpack();
+        ASSERT_EQ(in.unpacked.packages.size(), 2u);
+        c.spoil(in);
+        if (testing::Test::HasFatalFailure())
+            return;
+        const auto before = Snapshot(in.database);
+        const update::InstallOutcome out = in.run();
+        ASSERT_TRUE(out.error);
+        EXPECT_TRUE(out.error.text.contains(QLatin1String(c.message))) << qPrintable(out.error.text);
+        EXPECT_TRUE(out.error.text.contains(QLatin1String("Tidak ada data yang diubah"))) << qPrintable(out.error.text);
+        EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(in.dir.filePath(QStringLiteral("x.pdf"))));
+        EXPECT_FALSE(QFileInfo::exists(in.database + QStringLiteral("/x.pdf")));
+    }
+}
+
+TEST(Install, PackageAndTableFilesAreMatchedWithoutRegardToCase)
+{
+    Install in;
+    in.write(updatetest::Packages(80), spec({QStringLiteral("PERATURANJENIS"), QStringLiteral("ARTIKELDATA")},
+                                            QDate(2015, 7, 1), {1, 2}));
+    in.unpack();
+    const QString folder = in.packageFolder(0);
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::rename(folder + QLatin1Char('/') + f, folder + QLatin1Char('/') + f.toLower()));
+    ASSERT_TRUE(QFile::rename(in.table("LISTJENIS") + QStringLiteral(".dbf"), in.database + QStringLiteral("/ListJenis.DBF")));
+    ASSERT_TRUE(QFile::rename(in.table("DFARTIKEL") + QStringLiteral(".cdx"), in.database + QStringLiteral("/dfartikel.CDX")));
+    const update::InstallOutcome out = in.run();
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+    // The files keep the folder's spelling: no second table beside the first.
+    QStringList listjenis = QDir(in.database).entryList({QStringLiteral("listjenis.*")}, QDir::Files);
+    listjenis.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listjenis, (QStringList{QStringLiteral("LISTJENIS.cdx"), QStringLiteral("ListJenis.DBF")}));
+    QFile a(folder + QStringLiteral("/jnsperaturan.dbf"));
+    QFile b(in.database + QStringLiteral("/ListJenis.DBF"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    QString problem;
+    updatetest::TableContents(in.table("DFARTIKEL"), &problem);
+    EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    EXPECT_EQ(QDir(in.database).entryList({QStringLiteral("dfartikel.*")}, QDir::Files).size(), 3);
+}
+
+TEST(Unpack, APackageArchiveThatEscapesItsFolderIsRefusedWhole)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work/Temp"));
+    const struct
+    {
+        std::vector<const char*> entries;
+        bool ok;
+    } cases[] = {
+        {{"PERATURAN.dbf", "Readme.rtf"}, true},
+        {{"PERATURAN.dbf", "../evil.dbf"}, false},
+        {{"/etc/evil"}, false},
+        {{"C:/evil.dbf"}, false},
+        {{"sub\\..\\..\\evil"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries.back());
+        const QString archive = dir.filePath(QStringLiteral("p.zip"));
+        writeRawZip(archive, c.entries);
+        const vestara::ErrorInfo e = update::UnpackPackage(archive, work, QStringLiteral("UPD1.zip"));
+        EXPECT_EQ(!e, c.ok) << qPrintable(e.text);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("work/evil.dbf"))));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil.dbf"))));
+        if (!c.ok) {
+            EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip/PERATURAN.dbf")));
+        }
+    }
+    for (const char* name : {"../UPD1.zip", "a/b.zip", "..", "C:x.zip", "UPDHIST.zip", "peraturan.DBF", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(update::UnpackPackage(dir.filePath(QStringLiteral("p.zip")), work, QLatin1String(name)));
+    }
+}
+
+} // namespace

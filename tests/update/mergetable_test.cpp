@@ -1,0 +1,210 @@
+// Merging a package table into a content table by ID: records found by their ID are overwritten
+// in place, the others appended, every tag follows, values keep every digit, and a table that
+// does not fit the contract is refused with a message before anything is written.
+#include "update/mergetable.h"
+#include "update/reporter.h"
+#include "updatefixture.h"
+#include "xbase/engine.h"
+#include "xbase/field.h"
+#include "xbase/inspect.h"
+#include "xbase/table.h"
+#include "xbase/tag.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using update::MergeTableById;
+
+// A news table: ID, title, date, memo, with ID_TG and a second tag on the title.
+const std::vector<xbase::FieldInfo> kNewsLayout = {
+    {"ID", 'N', 10}, {"JUDUL", 'C', 60}, {"TANGGAL", 'D'}, {"ISI", 'M'}, {"SUMBER", 'C', 20}};
+
+xbase::Table* makeNews(xbase::Engine& engine, const QString& path, int from, int to, const QByteArray& salt,
+                       const std::vector<xbase::FieldInfo>& layout = kNewsLayout, bool idTag = true)
+{
+    xbase::Table* t = engine.create(path, layout);
+    if (!t)
+        return nullptr;
+    for (int id = from; id <= to; ++id) {
+        if (t->appendStart() != 0 || t->blank() != 0)
+            return nullptr;
+        t->field(0)->assignLong(id);
+        t->field(1)->assign(QByteArrayView(salt + " berita " + QByteArray::number(id)));
+        if (t->fieldCount() > 2)
+            t->field(2)->assignDate(2457000 + id);
+        if (t->fieldCount() > 3)
+            t->field(3)->assignMemo(QByteArrayView(salt + " isi " + QByteArray(id % 50, 'x')));
+        if (t->append() != 0)
+            return nullptr;
+    }
+    if (idTag && !t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}))
+        return nullptr;
+    if (!t->createTag({QStringLiteral("JUDUL_TG"), "UPPER(JUDUL)", {}, false, false, false}))
+        return nullptr;
+    return t;
+}
+
+TEST(MergeTableById, OverwritesKnownIdsInPlaceAndAppendsTheRestWithEveryTagCurrent)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("DFBERITA"));
+    const QString source = dir.filePath(QStringLiteral("BERITA"));
+    {
+        xbase::Engine engine;
+        ASSERT_NE(makeNews(engine, target, 1, 100, "lama"), nullptr);
+        // 5 known IDs spread through the table, then 900 new ones.
+        xbase::Table* s = engine.create(source, kNewsLayout);
+        ASSERT_NE(s, nullptr);
+        std::vector<int> ids = {3, 40, 41, 77, 100};
+        for (int id = 1001; id <= 1900; ++id)
+            ids.push_back(id);
+        for (int id : ids) {
+            ASSERT_EQ(s->appendStart(), 0);
+            ASSERT_EQ(s->blank(), 0);
+            s->field(0)->assignLong(id);
+            s->field(1)->assign(QByteArrayView("baru berita " + QByteArray::number(id)));
+            s->field(3)->assignMemo(QByteArrayView("baru isi " + QByteArray::number(id)));
+            ASSERT_EQ(s->append(), 0);
+        }
+    }
+    xbase::Engine engine;
+    update::MergeCounts counts;
+    const auto e = MergeTableById(engine, source, target, update::SilentReporter(), {}, &counts);
+    ASSERT_FALSE(e) << qPrintable(e.text);
+    EXPECT_EQ(counts.overwritten, 5);
+    EXPECT_EQ(counts.appended, 900);
+
+    xbase::Table* t = engine.open(target);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->recordCount(), 1000u);
+    EXPECT_TRUE(xbase::inspect::check(*t).isEmpty()) << qPrintable(xbase::inspect::check(*t).join('\n'));
+    t->selectTag(t->tag(QStringLiteral("ID_TG")));
+    for (int id : {3, 40, 77, 100, 1001, 1500, 1900}) {
+        ASSERT_EQ(t->seekNumber(id), 0) << id;
+        EXPECT_EQ(t->field(1)->string().trimmed(), QStringLiteral("baru berita %1").arg(id));
+        EXPECT_EQ(t->field(3)->memo(), "baru isi " + QByteArray::number(id));
+    }
+    // Overwritten in place: ID 40 is still record 40; fields the package left blank are blank now.
+    ASSERT_EQ(t->seekNumber(40), 0);
+    EXPECT_EQ(t->recordNumber(), 40u);
+    EXPECT_TRUE(t->field(2)->isBlank());
+    // An untouched record keeps its values.
+    ASSERT_EQ(t->seekNumber(39), 0);
+    EXPECT_EQ(t->field(1)->string().trimmed(), QStringLiteral("lama berita 39"));
+    // The title tag follows: the old title of 40 is gone, the new one found.
+    t->selectTag(t->tag(QStringLiteral("JUDUL_TG")));
+    EXPECT_NE(t->seek(QByteArrayView("LAMA BERITA 40")), 0);
+    EXPECT_EQ(t->seek(QByteArrayView("BARU BERITA 40")), 0);
+}
+
+TEST(MergeTableById, FieldsGoByPositionAndNumbersKeepEveryDigit)
+{
+    // The package's fields have other names; the numbers have other widths than the target's, so
+    // they go as values, not as bytes: decimals and values beyond 32 bits must survive.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("DFBIDATA"));
+    const QString source = dir.filePath(QStringLiteral("BI"));
+    xbase::Engine engine;
+    {
+        xbase::Table* t = engine.create(target, {{"ID", 'N', 10}, {"KURS", 'N', 14, 4}, {"NILAI", 'N', 18},
+                                                 {"KODE", 'C', 5}, {"EXTRA", 'C', 8}});
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->appendStart(), 0);
+        ASSERT_EQ(t->blank(), 0);
+        t->field(0)->assignLong(7);
+        t->field(4)->assign(QByteArrayView("keep"));
+        ASSERT_EQ(t->append(), 0);
+        ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
+        xbase::Table* s = engine.create(source, {{"NOMOR", 'N', 8}, {"RATE", 'N', 12, 4}, {"JUMLAH", 'N', 15},
+                                                 {"MATAUANG", 'C', 5}});
+        ASSERT_NE(s, nullptr);
+        const struct
+        {
+            int id;
+            const char* rate;
+            const char* value;
+            const char* code;
+        } rows[] = {{7, "14657.2512", "123456789012", "USD"}, {8, "0.0089", "-4294967297", "JPY"}, {9, "", "", ""}};
+        for (const auto& r : rows) {
+            ASSERT_EQ(s->appendStart(), 0);
+            ASSERT_EQ(s->blank(), 0);
+            s->field(0)->assignLong(r.id);
+            if (*r.rate)
+                s->field(1)->assign(QByteArrayView(r.rate));
+            if (*r.value)
+                s->field(2)->assign(QByteArrayView(r.value));
+            s->field(3)->assign(QByteArrayView(r.code));
+            ASSERT_EQ(s->append(), 0);
+        }
+        engine.closeAll();
+    }
+    const auto e = MergeTableById(engine, source, target, update::SilentReporter());
+    ASSERT_FALSE(e) << qPrintable(e.text);
+    xbase::Table* t = engine.open(target);
+    ASSERT_NE(t, nullptr);
+    t->selectTag(t->tag(QStringLiteral("ID_TG")));
+    const struct
+    {
+        int id;
+        const char* rate;
+        const char* value;
+        const char* code;
+        const char* extra;
+    } expected[] = {{7, "14657.2512", "123456789012", "USD", "keep"},
+                    {8, "0.0089", "-4294967297", "JPY", ""},
+                    {9, "", "", "", ""}};
+    for (const auto& x : expected) {
+        ASSERT_EQ(t->seekNumber(x.id), 0) << x.id;
+        EXPECT_EQ(t->field(1)->raw().trimmed(), QByteArray(x.rate)) << x.id;
+        EXPECT_EQ(t->field(2)->raw().trimmed(), QByteArray(x.value)) << x.id;
+        EXPECT_EQ(t->field(3)->raw().trimmed(), QByteArray(x.code)) << x.id;
+        EXPECT_EQ(t->field(4)->raw().trimmed(), QByteArray(x.extra)) << x.id;
+    }
+}
+
+TEST(MergeTableById, ATableOutsideTheContractIsRefusedAndTheTargetIsUnchanged)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<xbase::FieldInfo> sourceLayout;
+        bool targetHasIdTag;
+        bool sourceExists;
+        const char* message; // part of the error text
+    } cases[] = {
+        {"more fields than the target",
+         {{"ID", 'N', 10}, {"JUDUL", 'C', 60}, {"TANGGAL", 'D'}, {"ISI", 'M'}, {"SUMBER", 'C', 20}, {"X", 'C', 1}},
+         true, true, "lebih banyak"},
+        {"target without ID_TG", kNewsLayout, false, true, "ID_TG"},
+        {"field 1 not a number", {{"KODE", 'C', 10}, {"JUDUL", 'C', 60}}, true, true, "Kolom pertama"},
+        {"no package table", kNewsLayout, true, false, "BERITA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("DFBERITA"));
+        const QString source = dir.filePath(QStringLiteral("BERITA"));
+        {
+            xbase::Engine engine;
+            ASSERT_NE(makeNews(engine, target, 1, 20, "lama", kNewsLayout, c.targetHasIdTag), nullptr);
+            if (c.sourceExists) {
+                xbase::Table* s = engine.create(source, c.sourceLayout);
+                ASSERT_NE(s, nullptr);
+                ASSERT_EQ(s->appendStart(), 0);
+                ASSERT_EQ(s->blank(), 0);
+                ASSERT_EQ(s->append(), 0);
+            }
+        }
+        const auto before = updatetest::Snapshot(dir.path());
+        xbase::Engine engine;
+        const auto e = MergeTableById(engine, source, target, update::SilentReporter(), QStringLiteral("DFBERITA"));
+        ASSERT_TRUE(e);
+        EXPECT_TRUE(e.text.contains(QLatin1String(c.message))) << qPrintable(e.text);
+        EXPECT_TRUE(engine.tables().empty());
+        EXPECT_EQ(updatetest::Differences(before, updatetest::Snapshot(dir.path())), QStringList());
+    }
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "updatefixture.h"
+
+#include "sampledb/packages.h"
+#include "sampledb/sampledata.h"
+#include "update/packages.h"
+#include "xbase/engine.h"
+#include "xbase/inspect.h"
+#include "xbase/table.h"
+#include "xbase/tag.h"
+#include "zip/zip.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace updatetest {
+
+sampledata::Options SmallOptions()
+{
+    sampledata::Options o;
+    o.regulations = 60;
+    o.courtDecisions = 40;
+    o.articles = 30;
+    o.kmkDecrees = 20;
+    o.biYears = 1;
+    o.seed = 1;
+    return o;
+}
+
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_TRUE(QFile::copy(path, target)) << qPrintable(target);
+    }
+}
+
+void CopySampleDatabase(const QString& folder)
+{
+    static QTemporaryDir built;
+    static bool ready = false;
+    if (!ready) {
+        const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(built.filePath(QStringLiteral("settings")),
+                                                                     built.filePath(QStringLiteral("db")), SmallOptions());
+        ASSERT_FALSE(e) << qPrintable(e.text);
+        ready = true;
+    }
+    CopyFolder(built.filePath(QStringLiteral("db")), folder);
+}
+
+sampledata::PackageWriter& Packages(int regulations, std::uint64_t seed)
+{
+    static std::map<std::pair<int, std::uint64_t>, std::unique_ptr<sampledata::PackageWriter>> writers;
+    auto& w = writers[{regulations, seed}];
+    if (!w) {
+        sampledata::Options o = SmallOptions();
+        o.regulations = regulations;
+        o.seed = seed;
+        w = std::make_unique<sampledata::PackageWriter>(o);
+        EXPECT_FALSE(w->error()) << qPrintable(w->error().text);
+    }
+    return *w;
+}
+
+Unpacked Unpack(xbase::Engine& engine, const QString& server, const QString& database, const QString& lastUpdateDate)
+{
+    Unpacked u;
+    u.work = QDir(database).filePath(QStringLiteral("Update/Temp"));
+    auto list = update::OpenPackageList(engine, QDir(server).filePath(QStringLiteral("UPDHIST.zip")), u.work);
+    EXPECT_TRUE(list.ok()) << qPrintable(list.error.text);
+    if (!list.ok())
+        return u;
+    u.list = list.value;
+    auto listed = update::ListNewerPackages(engine, *u.list, lastUpdateDate);
+    EXPECT_TRUE(listed.ok()) << qPrintable(listed.error.text);
+    u.packages = listed.value;
+    for (const update::ListedPackage& p : u.packages) {
+        const vestara::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), u.work, p.name);
+        EXPECT_FALSE(e) << qPrintable(e.text);
+    }
+    return u;
+}
+
+QMap<QString, QByteArray> Snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(folder).relativeFilePath(path);
+        if (rel.startsWith(QLatin1String("Update/Temp/")))
+            continue;
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        files.insert(rel, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+    }
+    return files;
+}
+
+QStringList Differences(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b)
+{
+    QStringList out;
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (b.value(it.key()) != it.value())
+            out << it.key();
+    for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key()))
+            out << it.key();
+    return out;
+}
+
+QByteArray TableContents(const QString& path, QString* problem)
+{
+    xbase::Engine engine;
+    xbase::Table* t = engine.open(path);
+    QString why;
+    QByteArray out;
+    if (!t) {
+        why = QStringLiteral("does not open: ") + engine.errorText();
+    } else if (const QStringList check = xbase::inspect::check(*t); !check.isEmpty()) {
+        why = check.join(QLatin1Char('\n'));
+    } else {
+        out = xbase::inspect::dumpJson(*t);
+        for (int i = 0; i < t->tagCount(); ++i) {
+            std::vector<std::uint32_t> recs;
+            t->tag(i)->records(recs);
+            out += t->tag(i)->name().toLatin1() + ':';
+            for (std::uint32_t r : recs)
+                out += QByteArray::number(r) + ' ';
+            out += '\n';
+        }
+    }
+    if (problem)
+        *problem = why;
+    return out;
+}
+
+} // namespace updatetest

@@ -1,0 +1,75 @@
+#pragma once
+// Shared pieces of the update tests: a small sample database to install into, update packages cut
+// from the sample generator in the server's layout, the unpacking the update run does before it
+// installs, a reporter that records what it is told, and a picture of a folder's files to compare
+// before and after.
+#include "update/history.h"
+#include "update/reporter.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace sampledata {
+struct Options;
+class PackageWriter;
+} // namespace sampledata
+
+namespace xbase {
+class Engine;
+class Table;
+} // namespace xbase
+
+namespace updatetest {
+
+// The options of the small sample database the tests install into (seed 1).
+sampledata::Options SmallOptions();
+// A copy of that database in `folder` (built once per test program, then copied).
+void CopySampleDatabase(const QString& folder);
+// A package writer over the small sample options, with `regulations` regulations and `seed`
+// (built once per combination and kept for the test program's life).
+sampledata::PackageWriter& Packages(int regulations = 80, std::uint64_t seed = 1);
+
+void CopyFolder(const QString& from, const QString& to);
+
+// What the update run has done by the time it installs: the server's list unpacked into the work
+// folder, the packages newer than `lastUpdateDate` listed and each unpacked into a folder of its
+// own name.
+struct Unpacked
+{
+    QString work;
+    xbase::Table* list = nullptr; // open in the engine given
+    std::vector<update::ListedPackage> packages;
+};
+Unpacked Unpack(xbase::Engine& engine, const QString& server, const QString& database,
+                const QString& lastUpdateDate = QStringLiteral("20150630"));
+
+// Every file below `folder` (relative path -> SHA-1 of its bytes), hidden ones included; the work
+// folder "Update/Temp" is left out.
+QMap<QString, QByteArray> Snapshot(const QString& folder);
+// The names that differ between two snapshots.
+QStringList Differences(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b);
+
+// A table's records as text (every field, memos included) and its tags' orders; "" when it does not
+// open or its tags disagree with its records (`problem` says why).
+QByteArray TableContents(const QString& path, QString* problem = nullptr);
+
+struct RecordingReporter : update::Reporter
+{
+    QStringList statuses;
+    QStringList counters;
+    std::vector<int> installed;
+    int focusReturns = 0;
+    int lastMaximum = -1;
+    void status(const QString& text) override { statuses << text; }
+    void counter(const QString& text) override { counters << text; }
+    void progressRange(int maximum) override { lastMaximum = maximum; }
+    void packageInstalled(int index, int) override { installed.push_back(index); }
+    void returnFocus() override { ++focusReturns; }
+    void yield() override {}
+};
+
+} // namespace updatetest
