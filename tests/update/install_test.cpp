@@ -114,10 +114,9 @@ QByteArray valueOf(const QString& table, double id, const char* field)
     return f ? (f->isMemo() ? f->memo() : f->raw().trimmed()) : QByteArray("no field");
 }
 
-TEST(Install, EveryFamilyGoesInAndEveryTableStaysWhole)
+// Installs one package bringing every family the sample generator can cut.
+void installEveryFamily(Install& in, sampledata::PackageWriter& writer)
 {
-    Install in;
-    sampledata::PackageWriter& writer = updatetest::Packages(80);
     QStringList families;
     for (const update::Family& f : update::Families()) {
         // Families whose tables the sample generator does not make yet are left out.
@@ -134,6 +133,15 @@ TEST(Install, EveryFamilyGoesInAndEveryTableStaysWhole)
     EXPECT_TRUE(out.regulationsCame);
     EXPECT_TRUE(out.notices.isEmpty()) << qPrintable(out.notices.join('\n'));
     in.engine.closeAll();
+}
+
+TEST(Install, EveryFamilyGoesInAndEveryTableStaysWhole)
+{
+    Install in;
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    installEveryFamily(in, writer);
+    if (HasFatalFailure())
+        return;
 
     // Every table of the database opens and its tags agree with its records.
     QDirIterator it(in.database, {QStringLiteral("*.dbf"), QStringLiteral("*.DBF")}, QDir::Files,
@@ -174,6 +182,125 @@ TEST(Install, EveryFamilyGoesInAndEveryTableStaysWhole)
     EXPECT_TRUE(in.reporter.statuses.contains(QStringLiteral("Proses Pembuatan Keyword ...")));
     EXPECT_TRUE(in.reporter.statuses.contains(QStringLiteral("Menyimpan Riwayat Online Update ke dalam database ...")));
     EXPECT_EQ(in.reporter.installed, std::vector<int>{0});
+}
+
+// The character, number, date and memo fields of every live record, one line per record with
+// the fields separated by 0x1F, trailing blanks removed: as our engine reads the table.
+QByteArray ourReading(const QString& path)
+{
+    xbase::Engine engine;
+    xbase::Table* t = engine.open(path);
+    if (!t)
+        return "does not open";
+    QByteArray out;
+    for (int rc = t->top(); rc == 0; rc = t->skip(1)) {
+        if (t->isDeleted())
+            continue;
+        for (int i = 0; i < t->fieldCount(); ++i) {
+            const xbase::Field& f = *t->field(i);
+            const char type = f.type();
+            if (type == 'M') {
+                out += f.memo();
+            } else if (type == 'C' || type == 'D' || (type == 'N' && f.decimals() == 0)) {
+                QByteArray v = f.raw();
+                while (v.endsWith(' '))
+                    v.chop(1);
+                out += type == 'N' ? v.trimmed() : v;
+            } else {
+                continue;
+            }
+            out += '\x1f';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+const char kPerlReader[] = R"(
+use XBase;
+binmode STDOUT;
+my $t = XBase->new(name => $ARGV[0]) or die XBase->errstr;
+my @types = $t->field_types; my @dec = $t->field_decimals;
+for my $i (0 .. $t->last_record) {
+  my ($deleted, @v) = $t->get_record($i);
+  next if $deleted;
+  for my $k (0 .. $#v) {
+    my $ty = $types[$k];
+    next unless $ty eq 'M' or $ty eq 'C' or $ty eq 'D' or ($ty eq 'N' and $dec[$k] == 0);
+    my $x = defined $v[$k] ? $v[$k] : '';
+    $x =~ s/ +$// unless $ty eq 'M';
+    print $x, "\x1f";
+  }
+  print "\n";
+})";
+
+const char kDbfreadReader[] = R"(
+import sys, datetime, dbfread
+t = dbfread.DBF(sys.argv[1], encoding='cp1252', char_decode_errors='strict')
+out = sys.stdout.buffer
+for r in t:
+    for f in t.fields:
+        if f.type not in 'MCD' and not (f.type == 'N' and f.decimal_count == 0):
+            continue
+        v = r[f.name]
+        if v is None:
+            v = b''
+        elif isinstance(v, datetime.date):
+            v = v.strftime('%Y%m%d').encode()
+        elif isinstance(v, int):
+            v = str(v).encode()
+        elif isinstance(v, str):
+            v = v.encode('cp1252')
+        if f.type == 'C':
+            v = v.rstrip(b' ')
+        out.write(v + b'\x1f')
+    out.write(b'\n')
+)";
+
+QByteArray readWith(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return "failed: " + p.readAllStandardError();
+    return p.readAllStandardOutput();
+}
+
+TEST(Install, TheInstalledTablesReadTheSameInOtherReaders)
+{
+    const bool perl = QProcess::execute(QStringLiteral("perl"), {QStringLiteral("-MXBase"), QStringLiteral("-e1")}) == 0;
+    const bool python = QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                          {QStringLiteral("-c"), QStringLiteral("import dbfread")}) == 0;
+    if (!perl && !python)
+        GTEST_SKIP() << "neither Perl XBase nor python3-dbfread is installed";
+    Install in;
+    const auto before = Snapshot(in.database);
+    installEveryFamily(in, updatetest::Packages(80));
+    if (HasFatalFailure())
+        return;
+    const QString perlScript = in.dir.filePath(QStringLiteral("read.pl"));
+    const QString pyScript = in.dir.filePath(QStringLiteral("read.py"));
+    for (const auto& [path, text] : {std::pair{perlScript, QByteArray(kPerlReader)}, std::pair{pyScript, QByteArray(kDbfreadReader)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    }
+    int compared = 0;
+    for (const QString& changed : Differences(before, Snapshot(in.database))) {
+        if (!changed.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+            continue;
+        SCOPED_TRACE(qPrintable(changed));
+        const QString path = QDir(in.database).filePath(changed);
+        const QByteArray ours = ourReading(path.chopped(4));
+        ASSERT_FALSE(ours.isEmpty());
+        if (perl) {
+            EXPECT_EQ(readWith(QStringLiteral("perl"), {perlScript, path}), ours) << "Perl XBase";
+        }
+        if (python) {
+            EXPECT_EQ(readWith(QStringLiteral("/usr/bin/python3"), {pyScript, path}), ours) << "dbfread";
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
 }
 
 TEST(Install, TheLaterOfTwoPackagesWinsAndEachWordListsTheRegulationOnce)
