@@ -23,6 +23,14 @@ QString ArchiveProblem(const QString& archive)
         if (e.isLink)
             return QStringLiteral("%1 memuat tautan \"%2\".").arg(shown, e.name);
     }
+    // Every entry must read back whole (its checksum is verified as it is read).
+    for (const zipx::Entry& e : zip.entries()) {
+        if (e.isFolder)
+            continue;
+        QByteArray bytes;
+        if (const zipx::Result r = zip.read(e.index, &bytes); !r)
+            return QStringLiteral("%1 rusak: %2").arg(shown, r.error);
+    }
     return {};
 }
 

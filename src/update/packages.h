@@ -17,8 +17,8 @@ class Table;
 
 namespace update {
 
-// Checks that `archive` opens and that every entry may be written below a folder. Empty when the
-// archive is fine, else why not.
+// Checks that `archive` opens, that every entry reads back whole (checksums verified) and that
+// every entry may be written below a folder. Empty when the archive is fine, else why not.
 QString ArchiveProblem(const QString& archive);
 
 // Unpacks the package list `listArchive` ("UPDHIST.zip") into `workFolder` and opens its table
