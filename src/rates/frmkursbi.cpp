@@ -1,0 +1,558 @@
+#include "rates/frmkursbi.h"
+
+#include "commandbars/control.h"
+#include "commandbars/ribbon.h"
+#include "commandbars/statusbar.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/yield.h"
+#include "docview/cataloguegrid.h"
+#include "docview/commandids.h"
+#include "docview/documenthalf.h"
+#include "output/output.h"
+#include "rates/biviews.h"
+#include "rates/frmsearchbi.h"
+#include "rates/frmsearchbimatauang.h"
+#include "rates/ratedates.h"
+#include "rates/ratedocumentcontrol.h"
+#include "rates/rategrid.h"
+#include "shell/choices.h"
+#include "shell/host.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QLabel>
+
+namespace rates {
+
+using cmdbars::Item;
+using vestara::md;
+namespace cmd = docview::cmd;
+namespace pane = docview::pane;
+
+namespace {
+
+constexpr int kSearch = 1001;
+constexpr int kExport = 1067;
+constexpr int kReload = 1633;
+constexpr int kByDate = 1634;
+constexpr int kByCurrency = 1635;
+constexpr int kSortMenu = 1013;
+constexpr int kNavigationMenu = 1014;
+
+const QString kHelp1634 =
+    QStringLiteral("Berdasarkan Tanggal, digunakan untuk menampilkan data kurs BI berdasarkan Tanggal.");
+const QString kHelp1635 =
+    QStringLiteral("Berdasarkan Mata Uang, digunakan untuk menampilkan data kurs BI berdasarkan Mata Uang.");
+const QString kHelp1060 = QStringLiteral("Pengaturan Dokumen, digunakan untuk mengatur halaman dokumen.");
+const QString kHelp1006 =
+    QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
+const QString kHelp1067 = QStringLiteral(
+    "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format Ms Word, rtf, pdf dan format lainnya "
+    "yang kemudian dapat disimpan di lokasi yang diinginkan.");
+const QString kHelp1001 = QStringLiteral(
+    "Pencarian Data, digunakan untuk melakukan pencarian data Kurs BI yang ada pada database Vestara 6.0.");
+const QString kHelp1633 = QStringLiteral(
+    "Reload Database, digunakan untuk memuat ulang database Kurs BI sehingga ditampilkan sesuai dengan posisi "
+    "awal.");
+const QString kHelp1013 =
+    QStringLiteral("Urut Berdasarkan, digunakan untuk mengurutkan Katalog Kurs BI berdasarkan Tanggal.");
+const QString kHelp1014 = QStringLiteral("Navigasi, digunakan untuk melakukan navigasi pada Katalog Kurs BI.");
+const QString kHelp1059 = QStringLiteral(
+    "Halaman Utama, keluar dari halaman Kurs BI dan kembali ke halaman utama Vestara 6.0.");
+
+void ShowNotice(const Notice& notice, QWidget* parent)
+{
+    if (!notice.isEmpty())
+        vestara::ShowMessage(notice.text, notice.title, notice.icon, vestara::MessageButtons::Ok, parent);
+}
+
+} // namespace
+
+// The main area: the two views in the designs' centred column.
+class FrmKursBI::ViewsHalf : public docview::DocumentHalf
+{
+public:
+    explicit ViewsHalf(BiViews* views) : m_views(views) {}
+    QWidget* documentWidget() override { return m_views; }
+    void applyZoom(int) override {}
+
+private:
+    BiViews* m_views;
+};
+
+FrmKursBI::FrmKursBI(shell::MainWindowHost* host) : CatalogueWindow(host), m_data(md())
+{
+    setObjectName(QStringLiteral("frmKursBI"));
+}
+
+FrmKursBI::~FrmKursBI()
+{
+    m_data.close();
+}
+
+bool FrmKursBI::load()
+{
+    beginLoad(QStringLiteral("Kurs BI"));
+    buildRibbon();
+    buildStatusBar();
+    m_initialLoad = true;
+    m_byDateView = true;
+    m_commandBusy = false;
+
+    // The date catalogue shows the rows the fill made (found by the row's record number).
+    const auto cell = [this](const QString& record, auto text) {
+        const auto at = m_byRecord.constFind(record.toInt());
+        return at == m_byRecord.cend() ? QString() : text(m_rows[*at]);
+    };
+    using docview::CatalogueColumn;
+    auto recordColumn = [](const QString& header, int width) {
+        CatalogueColumn c;
+        c.header = header;
+        c.width = width;
+        c.source = CatalogueColumn::Source::RecordNumber;
+        return c;
+    };
+    docview::CatalogueSpec catalogue;
+    catalogue.title = QStringLiteral("Katalog Kurs BI");
+    catalogue.sideWidth = 210;
+    catalogue.columns = {
+        recordColumn(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
+        recordColumn(QStringLiteral("ID."), 40)
+            .aligned(Qt::AlignCenter)
+            .hiddenColumn()
+            .formattedBy([cell](const QString& r) {
+                return cell(r, [](const BiDateRow& row) { return QString::number(row.id); });
+            }),
+        recordColumn(QStringLiteral("ID."), 50)
+            .aligned(Qt::AlignRight | Qt::AlignVCenter)
+            .formattedBy([cell](const QString& r) {
+                return cell(r, [](const BiDateRow& row) { return QString::number(row.number); });
+            }),
+        recordColumn(QStringLiteral("Tanggal"), 130).aligned(Qt::AlignCenter).formattedBy([cell](const QString& r) {
+            return cell(r, [](const BiDateRow& row) { return FixedDateText(row.date); });
+        })};
+    catalogue.headerSorts = {{3, QStringLiteral("SHOWTGL"), QStringLiteral("SHOWTGLDESC"), QStringLiteral("SHOWTGLASC")}};
+    catalogue.sortCommands = {{1015, QStringLiteral("ASCEND(SHOWTGL)")}, {1016, QStringLiteral("DESCEND(SHOWTGL)")}};
+    createCatalogue(catalogue);
+
+    m_views = new BiViews(clientArea());
+    m_half = std::make_unique<ViewsHalf>(m_views);
+    setDocumentHalf(m_half.get(), docview::DocumentPlacement::Column);
+    m_rtf1 = MakeRateDocumentControl(this);
+
+    DocumentViewerWindow::PaneSpec paneSpec{pane::Catalogue, catalogue.title, this->catalogue(), 210};
+    paneSpec.fixed = true;
+    createPanes({paneSpec});
+
+    vestara::ErrorInfo failure;
+    if (!m_data.open(&failure)) {
+        // The tables are closed again; what could not be opened is said over the main window.
+        if (failure) {
+            if (host())
+                host()->hideLoadingPanel();
+            vestara::ReportError(failure, host() ? host()->mainWindow() : nullptr);
+        }
+        return false;
+    }
+    md().pageUnit = 2;
+    loadDates();
+    m_loaded = true;
+    finishLoad();
+    return true;
+}
+
+void FrmKursBI::buildRibbon()
+{
+    cmdbars::CommandBars& bars = commandBars();
+    bars.setExecuteHandler([this](int id) { executeCommand(id); });
+    bars.setUpdateHandler([this](cmdbars::Control& c) { updateCommandStates(c); });
+    cmdbars::Ribbon* ribbon = bars.ribbon();
+    ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
+                                QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
+    ribbon->setSystemButton(QStringLiteral("&Berkas"),
+                            {Item::button(kByDate, QStringLiteral("Pilihan Kurs Berdasarkan Tanggal")),
+                             Item::button(kByCurrency, QStringLiteral("Pilihan Kurs Berdasarkan Mata Uang")),
+                             Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Dokumen")).separated(),
+                             Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen")),
+                             Item::button(kExport, QStringLiteral("Ekspor Dokumen")).separated(),
+                             Item::button(kSearch, QStringLiteral("Pencarian Data")).separated(),
+                             Item::button(kReload, QStringLiteral("Reload Database")),
+                             Item::button(cmd::Exit, QStringLiteral("Keluar")).separated()});
+    ribbon->addTabRowItem(Item::button(cmd::Help, QStringLiteral("User's Guide")));
+    using cmdbars::RibbonGroup;
+    using cmdbars::RibbonTab;
+    ribbon->insertTab(
+        0,
+        RibbonTab{130,
+                  QStringLiteral("Dokumentasi Kurs BI"),
+                  {RibbonGroup{151,
+                               QStringLiteral("Pilihan Kurs"),
+                               {Item::button(kByDate, QStringLiteral("Berdasarkan Tanggal"), kHelp1634),
+                                Item::button(kByCurrency, QStringLiteral("Berdasarkan Mata Uang"), kHelp1635)
+                                    .separated()}},
+                   RibbonGroup{152,
+                               QStringLiteral("Dokumen"),
+                               {Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Halaman"), kHelp1060),
+                                Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen"), kHelp1006)
+                                    .separated(),
+                                Item::button(kExport, QStringLiteral("Ekspor Dokumen"), kHelp1067).separated()}},
+                   RibbonGroup{153,
+                               QStringLiteral("Katalog Kurs BI"),
+                               {Item::button(kSearch, QStringLiteral("Pencarian Data"), kHelp1001),
+                                Item::button(kReload, QStringLiteral("Reload Database"), kHelp1633).separated(),
+                                Item::dropDown(kSortMenu, QStringLiteral("Urut Berdasarkan"),
+                                               {Item::dropDown(1055, QStringLiteral("Tanggal"),
+                                                               {Item::button(1015, QStringLiteral("Ascending")),
+                                                                Item::button(1016, QStringLiteral("Descending"))})},
+                                               kHelp1013)
+                                    .separated()
+                                    .small(),
+                                Item::dropDown(kNavigationMenu, QStringLiteral("Navigasi"),
+                                               {Item::button(cmd::First, QStringLiteral("Awal")),
+                                                Item::button(cmd::Previous, QStringLiteral("Sebelumnya")),
+                                                Item::button(cmd::Next, QStringLiteral("Berikutnya")),
+                                                Item::button(cmd::Last, QStringLiteral("Akhir"))},
+                                               kHelp1014)
+                                    .small()}}}});
+    ribbon->setCurrentTab(0);
+    ribbon->setQuickAccessItems({Item::button(cmd::HomePage, QStringLiteral("Halaman Utama"), kHelp1059)});
+    const std::pair<const char*, int> keys[] = {{"Ctrl+S", kSearch},
+                                                {"Ctrl+R", kReload},
+                                                {"Ctrl+P", cmd::PrintDocument},
+                                                {"Ctrl+X", cmd::Exit},
+                                                {"F1", cmd::Help}};
+    for (const auto& [key, id] : keys)
+        bars.addKeyBinding(QKeySequence(QString::fromLatin1(key)), id);
+}
+
+void FrmKursBI::buildStatusBar()
+{
+    cmdbars::StatusBar* sb = commandBars().statusBar();
+    cmdbars::StatusPane* status = sb->addPane(pane::Status, QStringLiteral("Kurs Bank Indonesia"));
+    status->setCaption(QStringLiteral("Kurs Bank Indonesia"));
+    status->setMargins(8, 8);
+    cmdbars::StatusPane* choice = sb->addPane(pane::Caption, QStringLiteral("Pilihan Kurs : Berdasarkan Tanggal"));
+    choice->setCaption(QStringLiteral("Pilihan Kurs : "));
+    choice->setValue(QStringLiteral("Berdasarkan Tanggal"));
+    choice->setStretch(true);
+    cmdbars::StatusPane* source = sb->addPane(pane::Detail, QStringLiteral("Sumber : Bank Indonesia"));
+    source->setCaption(QStringLiteral("Sumber : Bank Indonesia"));
+    sb->setDividerAfter(1);
+    sb->setCustomizable(true);
+}
+
+void FrmKursBI::updateCommandStates(cmdbars::Control& control)
+{
+    switch (control.id()) {
+    case kSortMenu:
+    case kNavigationMenu:
+    case cmd::PageSetup:
+    case kExport:
+        control.setEnabled(m_byDateView);
+        break;
+    case kByDate:
+        control.setChecked(m_byDateView);
+        break;
+    case kByCurrency:
+        control.setChecked(!m_byDateView);
+        break;
+    default:
+        break;
+    }
+}
+
+ProgressFn FrmKursBI::progress()
+{
+    const bool initial = m_initialLoad;
+    return [this, initial](int percent) {
+        if (initial && host())
+            host()->setLoadingProgress(percent);
+        else
+            progressPanel()->setPercent(percent);
+    };
+}
+
+void FrmKursBI::beginFill()
+{
+    progressPanel()->setCaption(QStringLiteral("Reload Database  .... "));
+    progressPanel()->setPercent(0);
+    progressPanel()->show();
+    progressPanel()->raise();
+}
+
+void FrmKursBI::endFill()
+{
+    progressPanel()->setPercent(0);
+    progressPanel()->hide();
+}
+
+void FrmKursBI::loadDates()
+{
+    m_filling = true;
+    std::optional<std::vector<BiDateRow>> rows = m_data.loadAllDates(progress());
+    m_filling = false;
+    m_initialLoad = false;
+    if (rows)
+        showDates(std::move(*rows));
+}
+
+void FrmKursBI::generateResultBI()
+{
+    m_filling = true;
+    std::vector<BiDateRow> rows = m_data.listDates(progress());
+    m_filling = false;
+    m_initialLoad = false;
+    showDates(std::move(rows));
+}
+
+void FrmKursBI::showDates(std::vector<BiDateRow> rows)
+{
+    m_rows = std::move(rows);
+    vestara::ModDefinition& s = md();
+    s.recordList.clear();
+    s.recordList.reserve(m_rows.size());
+    m_byRecord.clear();
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        s.recordList.push_back(m_rows[i].record);
+        m_byRecord.insert(m_rows[i].record, i);
+    }
+    // The counter counts the rows listed (the found dates after a search).
+    s.recordCount = static_cast<std::int32_t>(m_rows.size());
+    // The first fill is shown when the window is (prepareForShow).
+    if (m_loaded)
+        refreshCatalogueGrid();
+}
+
+void FrmKursBI::applySort(const QString& expression)
+{
+    const QString e = expression.toUpper();
+    if (!e.contains(QLatin1String("SHOWTGL")))
+        return;
+    SortRateDates(m_rows, e.startsWith(QLatin1String("DESCEND")));
+    showDates(std::move(m_rows));
+}
+
+void FrmKursBI::showSelectedRecord(int row)
+{
+    if (m_filling)
+        return;
+    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size()) {
+        showCounter(-1);
+        return;
+    }
+    const std::optional<BiDayRates> day = m_data.dayRates(m_rows[static_cast<std::size_t>(row)].record);
+    if (!day)
+        return; // the record cannot be reached: both tables and the counter stay
+    m_day = *day;
+    const QLocale locale = UserLocale();
+    auto fill = [&locale](RateGrid* grid, const std::vector<BiRateRow>& rates) {
+        std::vector<QStringList> texts;
+        std::vector<QStringList> tags;
+        texts.reserve(rates.size());
+        tags.reserve(rates.size());
+        for (const BiRateRow& rate : rates) {
+            texts.push_back(rate.texts(locale));
+            QStringList rowTags;
+            for (int c = 0; c < 6; ++c)
+                rowTags << rate.cellTag(c);
+            tags.push_back(rowTags);
+        }
+        grid->setRows(std::move(texts), std::move(tags));
+    };
+    fill(m_views->transactionGrid(), m_day.transaction);
+    fill(m_views->banknoteGrid(), m_day.banknote);
+    showCounter(row);
+}
+
+void FrmKursBI::loadDefaultCurrency()
+{
+    m_filling = true;
+    std::optional<ByCurrencyList> list = m_data.loadDefaultCurrency(progress());
+    m_filling = false;
+    if (!list)
+        return; // no date at all: the grid and the labels keep what they show
+    m_views->kursLabel()->setText(RateKindName(RateKind::Transaction));
+    m_views->mataUangLabel()->setText(DefaultMataUangLabel());
+    showCurrency(*list);
+}
+
+void FrmKursBI::generateResultBIMataUang(const RateFieldNames& fields)
+{
+    m_filling = true;
+    const ByCurrencyList list = m_data.listCurrency(fields, progress());
+    m_filling = false;
+    showCurrency(list);
+}
+
+void FrmKursBI::showCurrency(const ByCurrencyList& list)
+{
+    if (!list.notice.isEmpty()) {
+        // The rates cannot be listed (a rate field the table lacks): said, and the list emptied.
+        m_views->currencyGrid()->setRows({});
+        ShowNotice(list.notice, this);
+        return;
+    }
+    const QLocale locale = UserLocale();
+    std::vector<QStringList> texts;
+    texts.reserve(list.rows.size());
+    for (std::size_t i = 0; i < list.rows.size(); ++i)
+        texts.push_back(list.texts(i, locale));
+    m_views->currencyGrid()->setRows(std::move(texts));
+    if (!list.rows.empty()) {
+        m_views->currencyGrid()->selectRow(0);
+        m_views->currencyGrid()->scrollToTop();
+        m_views->tanggalLabel()->setText(list.tanggalLabel);
+    }
+}
+
+void FrmKursBI::generateDocument()
+{
+    const int row = catalogue() ? catalogue()->currentRow() : -1;
+    const QString dateText = row >= 0 && static_cast<std::size_t>(row) < m_rows.size()
+                                 ? FixedDateText(m_rows[static_cast<std::size_t>(row)].date)
+                                 : QString();
+    // Without a selected date the tables are empty and the heading has no date.
+    const BiDayRates none;
+    const BiDayRates& day = dateText.isEmpty() ? none : m_day;
+    PutBiDocument(*m_rtf1, dateText, day.transaction, day.banknote, UserLocale(), md().productTitle);
+}
+
+void FrmKursBI::executeCommand(int id)
+{
+    if (m_commandBusy)
+        return;
+    m_commandBusy = true;
+    switch (id) {
+    case kSearch:
+        search();
+        break;
+    case cmd::PrintDocument:
+        print();
+        break;
+    case cmd::PageSetup:
+        if (m_byDateView)
+            output::ShowPageSetup(m_rtf1);
+        break;
+    case kExport:
+        if (m_byDateView)
+            exportDocument();
+        break;
+    case kReload:
+        reload();
+        break;
+    case kByDate:
+        if (!m_byDateView)
+            switchView(true);
+        break;
+    case kByCurrency:
+        if (m_byDateView)
+            switchView(false);
+        break;
+    case kSortMenu:
+    case kNavigationMenu:
+    case 1055:
+        break;
+    default:
+        executeFrameCommand(id);
+        break;
+    }
+    m_commandBusy = false;
+    commandBars().updateStates();
+}
+
+void FrmKursBI::switchView(bool byDate)
+{
+    beginFill();
+    if (byDate)
+        loadDates();
+    else
+        loadDefaultCurrency();
+    endFill();
+    m_views->showByDate(byDate);
+    m_byDateView = byDate;
+    if (docview::PaneDock* dock = pane(pane::Catalogue))
+        dock->setVisible(byDate);
+    cmdbars::StatusBar* sb = commandBars().statusBar();
+    const QString choice = byDate ? QStringLiteral("Berdasarkan Tanggal") : QStringLiteral("Berdasarkan Mata Uang");
+    sb->setPaneText(pane::Caption, QStringLiteral("Pilihan Kurs : ") + choice);
+    if (cmdbars::StatusPane* p = sb->pane(pane::Caption))
+        p->setValue(choice);
+}
+
+void FrmKursBI::reload()
+{
+    beginFill();
+    if (m_byDateView)
+        loadDates();
+    else
+        loadDefaultCurrency();
+    endFill();
+}
+
+void FrmKursBI::search()
+{
+    if (m_byDateView) {
+        FrmSearchBI dialog(this, m_data);
+        if (host())
+            host()->themeChildFrame(&dialog);
+        if (shell::RunModal(dialog) != QDialog::Accepted)
+            return;
+        vestara::YieldToEventLoop();
+        beginFill();
+        generateResultBI();
+        endFill();
+        return;
+    }
+    FrmSearchBIMataUang dialog(this, m_data);
+    if (host())
+        host()->themeChildFrame(&dialog);
+    if (shell::RunModal(dialog) != QDialog::Accepted)
+        return;
+    const BiSearchOutcome& outcome = dialog.outcome();
+    m_views->kursLabel()->setText(outcome.kursLabel);
+    m_views->mataUangLabel()->setText(outcome.mataUangLabel);
+    vestara::YieldToEventLoop();
+    beginFill();
+    generateResultBIMataUang(outcome.fields);
+    endFill();
+}
+
+void FrmKursBI::print()
+{
+    if (m_byDateView) {
+        generateDocument();
+        output::ShowPreview(m_rtf1);
+        return;
+    }
+    // The report lists what the by-currency grid shows, in its order: "Tanggal" and the rates.
+    output::KursBIReport report;
+    report.kursLabel = m_views->kursLabel()->text();
+    report.mataUangLabel = m_views->mataUangLabel()->text();
+    report.tanggalLabel = m_views->tanggalLabel()->text();
+    const RateTableModel* model = m_views->currencyGrid()->rateModel();
+    report.rows.reserve(static_cast<std::size_t>(model->rowCount()));
+    for (int r = 0; r < model->rowCount(); ++r)
+        report.rows.push_back(model->rowTexts(r).mid(1, 4));
+    output::ShowKursBICataloguePreview(this, report);
+}
+
+void FrmKursBI::exportDocument()
+{
+    generateDocument();
+    // Without a date the document is its title alone: nothing is written, and the reader is told.
+    if (catalogue()->currentRow() < 0) {
+        vestara::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
+                             vestara::MessageIcon::Information, vestara::MessageButtons::Ok, this);
+        return;
+    }
+    QString name = output::AskExportFileName(this);
+    if (!name.isEmpty())
+        output::ExportDocument(this, m_rtf1, name);
+}
+
+void FrmKursBI::closeTables()
+{
+    m_data.close();
+}
+
+} // namespace rates

@@ -1,0 +1,454 @@
+// The two rate windows through their widgets, opened by the openers the home page and the ribbon
+// use: catalogue, rate grids, status panes, commands, searches, the legal-basis viewer, print,
+// export, the view switch and the Kurs BI catalogue report.
+#include "commandbars/statusbar.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "docview/cataloguegrid.h"
+#include "docview/documentviewerwindow.h"
+#include "output/frmkatalog.h"
+#include "output/previewwindow.h"
+#include "rates/biviews.h"
+#include "rates/frmdasarhukum.h"
+#include "rates/frmkursbi.h"
+#include "rates/frmkurskmk.h"
+#include "rates/frmsearchbi.h"
+#include "rates/frmsearchbimatauang.h"
+#include "rates/frmsearchkurskmk.h"
+#include "rates/rategrid.h"
+#include "regulations/regulationtextview.h"
+#include "rates/register.h"
+#include "ratesfixture.h"
+#include "shell/choices.h"
+#include "shell/dispatch.h"
+#include "shell/features.h"
+#include "support/smalltables.h"
+#include "support/standinhost.h"
+#include "testsupport.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using namespace rates;
+using namespace ratestest;
+using vestara::md;
+using vestara::MessageCapture;
+
+namespace {
+
+QString paneText(docview::CatalogueWindow* w, int id)
+{
+    return w->commandBars().statusBar()->paneText(id);
+}
+
+QStringList catalogueRow(docview::CatalogueWindow* w, int row)
+{
+    QStringList texts;
+    const QAbstractItemModel* model = w->catalogue()->view()->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        texts << model->index(row, c).data().toString();
+    return texts;
+}
+
+int tableCount(const QTextDocument& doc)
+{
+    int n = 0;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        n += qobject_cast<QTextTable*>(f) ? 1 : 0;
+    return n;
+}
+
+class RateWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings = fx.folder() + QStringLiteral("settings/");
+        QDir().mkpath(settings);
+        testsupport::WriteSettingTable(settings);
+        md().settingsFolder = settings;
+        md().productTitle = QStringLiteral("Vestara 6.0");
+        registerFeatures();
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        QApplication::processEvents();
+    }
+
+    template <class W> W* open(const char* name)
+    {
+        (*shell::FeatureRegistry::instance().opener(QLatin1String(name)))(host);
+        auto* w = qobject_cast<W*>(host.shown.data());
+        window = w;
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            // The main area shows itself once the show timer has fired.
+            EXPECT_TRUE(QTest::qWaitFor([w] { return w->clientArea()->isVisible(); }, 2000));
+        }
+        return w;
+    }
+
+    void writeKmk()
+    {
+        fx.writeRules({{1, QStringLiteral("KMK-1/KM.10/2015"), "{\\rtf1\\ansi Keputusan nomor satu.\\par}"},
+                       {2, QStringLiteral("KMK-2/KM.10/2015"), "{\\rtf1\\ansi Keputusan nomor dua.\\par}"}});
+        fx.writeDecrees(
+            {{10, "20150101", "20150107", 1, "US Dollar;1;9.500,00\r\nYen Jepang;100;8.000,00\r\nEURO;1"},
+             {11, "20150108", "20150114", 2, "US Dollar;1;9.600,00   \r\n"},
+             {12, "", "", 9, "US Dollar;1;9.000,00"},
+             {13, "20141225", "20141231", 1, QString()}});
+    }
+
+    void writeBi(bool withUsd = true)
+    {
+        fx.writeCodes({{"AUD", "Dolar Australia", 1}, {"JPY", "Yen Jepang", 100}, {"USD", "Dolar Amerika Serikat", 1}});
+        QStringList fields{"JPY_JUAL", "JPY_BELI", "JPY_TNGH", "JPY_K_JUAL", "JPY_K_BELI", "JPY_K_TNGH",
+                           "XXX_JUAL", "XXX_BELI", "XXX_TNGH", "AUD_JUAL", "AUD_BELI", "AUD_TNGH"};
+        if (withUsd)
+            fields << QStringList{"USD_JUAL", "USD_BELI", "USD_TNGH"};
+        std::vector<RateDay> days;
+        const QDate first(2015, 6, 26);
+        for (int i = 0; i < 5; ++i) {
+            std::vector<double> v{11000.0 + i, 10900.0 + i, 10950.0 + i, 11100, 11000, 11050, 5, 4, 4.5,
+                                  i == 1 ? 0.0 : 10200.0, 10100, 10150};
+            if (withUsd)
+                v.insert(v.end(), {i == 2 ? 0.0 : 13300.0 + i, 13200.0 + i, 13250.0 + i});
+            days.push_back({first.addDays(i).toString(QStringLiteral("yyyyMMdd")), v});
+        }
+        fx.writeRateDays(fields, days);
+    }
+
+    RatesFixture fx;
+    QString settings;
+    testsupport::StandInHost host;
+    QPointer<QWidget> window;
+};
+
+} // namespace
+
+TEST_F(RateWindowTest, KmkWindowListsDecreesAndShowsTheSelectedRates)
+{
+    writeKmk();
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Kurs KMK"));
+    EXPECT_EQ(host.maxProgress, 100);
+    EXPECT_FALSE(host.panelVisible);
+
+    // Newest start first; the decree without dates last, with "-"; "Dasar Hukum" empty when its
+    // regulation is missing.
+    ASSERT_EQ(w->catalogue()->model()->rowCount(), 4);
+    EXPECT_EQ(catalogueRow(w, 0).mid(1), (QStringList{"11", "08/01/2015", "14/01/2015", "KMK-2/KM.10/2015"}));
+    EXPECT_EQ(catalogueRow(w, 2).mid(2), (QStringList{"25/12/2014", "31/12/2014", "KMK-1/KM.10/2015"}));
+    EXPECT_EQ(catalogueRow(w, 3).mid(2), (QStringList{"-", "-", ""}));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 4"));
+    EXPECT_EQ(paneText(w, 1502), QStringLiteral("Masa Berlaku : 08/01/2015 s/d 14/01/2015"));
+    EXPECT_EQ(paneText(w, 1503), QStringLiteral("Dasar Hukum : KMK-2/KM.10/2015"));
+    // A rate line with trailing blanks and a final CR LF: the row as stored, then a row with only
+    // its number.
+    const RateTableModel* rates = w->rateGrid()->rateModel();
+    ASSERT_EQ(rates->rowCount(), 2);
+    EXPECT_EQ(rates->rowTexts(0), (QStringList{"1", " US Dollar", "1", "9.600,00   ", ""}));
+    EXPECT_EQ(rates->rowTexts(1), (QStringList{"2", "", "", "", ""}));
+    EXPECT_EQ(rates->background(0, 1), kScreenRowShade);
+    EXPECT_FALSE(rates->background(1, 1).isValid());
+
+    // The next decree: three lines, the last one short.
+    w->executeCommand(1022);
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("2 dari 4"));
+    ASSERT_EQ(rates->rowCount(), 3);
+    EXPECT_EQ(rates->rowTexts(2), (QStringList{"3", " EURO", "1", "", ""}));
+    testsupport::screenshot(w, QStringLiteral("rates-kmk-window"));
+
+    // Sorted by end date ascending: the oldest first, the undated still last.
+    w->executeCommand(1017);
+    EXPECT_EQ(catalogueRow(w, 0)[1], QStringLiteral("13"));
+    EXPECT_EQ(catalogueRow(w, 3)[1], QStringLiteral("12"));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 4"));
+    EXPECT_EQ(paneText(w, 1502), QStringLiteral("Masa Berlaku : 25/12/2014 s/d 31/12/2014"));
+    // An empty rate list: no rows, the panes still describe the decree.
+    EXPECT_EQ(rates->rowCount(), 0);
+
+    // Closing gives every table back and the home page returns.
+    w->executeCommand(1052);
+    QApplication::processEvents();
+    EXPECT_EQ(fx.openTables(), 0);
+    EXPECT_EQ(host.closedCount, 1);
+}
+
+TEST_F(RateWindowTest, KmkSearchSelectsTheFoundDecreeAndCommandsWaitWhileItIsOpen)
+{
+    writeKmk();
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(1017); // a sort the search must keep
+    shell::ChoiceCapture choices;
+    int previews = 0;
+    choices.onModal = [&](QDialog& d) {
+        if (d.objectName() != QLatin1String("frmSearchKursKMK")) {
+            ++previews;
+            return;
+        }
+        auto& dialog = static_cast<FrmSearchKursKMK&>(d);
+        d.show();
+        // A command arriving while the dialog is open is dropped.
+        w->executeCommand(1006);
+        dialog.dateBox(0)->setText(QStringLiteral("07/01/2015"));
+        dialog.searchButton()->setFocus();
+        QTest::mouseClick(dialog.searchButton(), Qt::LeftButton);
+    };
+    w->executeCommand(1001);
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(catalogueRow(w, w->catalogue()->currentRow())[1], QStringLiteral("10"));
+    EXPECT_EQ(catalogueRow(w, 0)[1], QStringLiteral("13")); // the order stays
+    EXPECT_EQ(paneText(w, 1503), QStringLiteral("Dasar Hukum : KMK-1/KM.10/2015"));
+    EXPECT_FALSE(w->commandBusy());
+}
+
+TEST_F(RateWindowTest, KmkLegalBasisOpensOnceAndClosesWithAnotherSelection)
+{
+    writeKmk();
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(1632);
+    QPointer<FrmDasarHukum> viewer = w->legalBasisWindow();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Dasar Hukum"));
+    EXPECT_TRUE(md().secondaryWindowOpen);
+    EXPECT_TRUE(viewer->text()->toPlainText().contains(QStringLiteral("nomor dua")));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer.data()));
+    testsupport::screenshot(viewer, QStringLiteral("rates-dasar-hukum"));
+    // Again while it is open: nothing new.
+    w->executeCommand(1632);
+    EXPECT_EQ(w->legalBasisWindow(), viewer.data());
+
+    w->executeCommand(1022);
+    QApplication::processEvents();
+    EXPECT_FALSE(viewer);
+    EXPECT_FALSE(md().secondaryWindowOpen);
+    w->executeCommand(1632);
+    ASSERT_TRUE(w->legalBasisWindow());
+    EXPECT_TRUE(w->legalBasisWindow()->text()->toPlainText().contains(QStringLiteral("nomor satu")));
+    // Closed by the reader: the command opens it again.
+    w->legalBasisWindow()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(md().secondaryWindowOpen);
+    w->executeCommand(1632);
+    EXPECT_TRUE(w->legalBasisWindow());
+}
+
+TEST_F(RateWindowTest, KmkPrintAndExportBuildTheDocumentFirst)
+{
+    writeKmk();
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(1022); // the three-line decree
+    shell::ChoiceCapture choices;
+    QString previewed;
+    choices.onModal = [&](QDialog& d) {
+        previewed = d.objectName();
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        testsupport::screenshot(&d, QStringLiteral("rates-kmk-preview"));
+    };
+    w->executeCommand(1006);
+    EXPECT_FALSE(previewed.isEmpty());
+    const QTextDocument& doc = *w->rtf1()->document();
+    EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Nilai Kurs")));
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Masa berlaku : 01/01/2015 s/d 07/01/2015")));
+    EXPECT_EQ(tableCount(doc), 1);
+    EXPECT_EQ(w->rtf1()->footer().text, QStringLiteral("Vestara 6.0 Document"));
+
+    // Export: written as the file's ending says; a cancelled choice writes nothing.
+    MessageCapture messages;
+    const QString rtf = fx.folder() + QStringLiteral("kurs.rtf");
+    choices.answerFile(rtf);
+    w->executeCommand(1067);
+    ASSERT_TRUE(QFile::exists(rtf));
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("\\cellx600"));
+    EXPECT_TRUE(bytes.contains("Yen Jepang"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Ekspor Dokumen berhasil dijalankan"));
+    w->executeCommand(1067); // no file chosen
+    EXPECT_EQ(messages.count(), 1);
+}
+
+TEST_F(RateWindowTest, KmkFailedLoadClosesEverythingAndTheWindowOpensAgain)
+{
+    writeKmk();
+    QFile::rename(fx.folder() + QStringLiteral("DFRULE.dbf"), fx.folder() + QStringLiteral("DFRULE.bak"));
+    MessageCapture messages;
+    EXPECT_EQ(open<FrmKursKMK>(shell::names::OpenKursKMK), nullptr);
+    EXPECT_EQ(fx.openTables(), 0);
+    EXPECT_FALSE(md().formLoadFailed);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("DFRULE")));
+
+    QFile::rename(fx.folder() + QStringLiteral("DFRULE.bak"), fx.folder() + QStringLiteral("DFRULE.dbf"));
+    EXPECT_NE(open<FrmKursKMK>(shell::names::OpenKursKMK), nullptr);
+}
+
+TEST_F(RateWindowTest, BiWindowShowsADatesTwoTables)
+{
+    writeBi();
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Kurs BI"));
+    EXPECT_TRUE(w->byDateView());
+    EXPECT_EQ(paneText(w, 1502), QStringLiteral("Pilihan Kurs : Berdasarkan Tanggal"));
+    // Newest first; the running numbers follow the stored order, so they count down.
+    ASSERT_EQ(w->catalogue()->model()->rowCount(), 5);
+    EXPECT_EQ(catalogueRow(w, 0).mid(2), (QStringList{"5", "30/06/2015"}));
+    EXPECT_EQ(catalogueRow(w, 4).mid(2), (QStringList{"1", "26/06/2015"}));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 5"));
+
+    // Transaction rates in code order, the unknown code with empty name and unit, both shaded.
+    const RateTableModel* tx = w->views()->transactionGrid()->rateModel();
+    ASSERT_EQ(tx->rowCount(), 4);
+    EXPECT_EQ(tx->text(0, 1), QStringLiteral("AUD"));
+    EXPECT_EQ(tx->text(1, 1), QStringLiteral("JPY"));
+    EXPECT_EQ(tx->text(1, 2), QStringLiteral("100"));
+    EXPECT_EQ(tx->text(3, 1), QStringLiteral("XXX"));
+    EXPECT_EQ(tx->text(3, 0), QString());
+    EXPECT_EQ(tx->background(3, 0), kUntaggedCellShade);
+    EXPECT_FALSE(tx->background(3, 3).isValid());
+    EXPECT_EQ(tx->tag(0, 3), QStringLiteral("AUD_JUAL"));
+    // Banknote rates: only the currency that has them.
+    EXPECT_EQ(w->views()->banknoteGrid()->rateModel()->rowCount(), 1);
+    testsupport::screenshot(w, QStringLiteral("rates-bi-by-date"));
+
+    // The date whose AUD selling rate is 0 and whose USD rate is 0: both dropped from that table.
+    w->executeCommand(1024); // 26/06, then up to 27/06 and 28/06
+    w->executeCommand(1023);
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("4 dari 5"));
+    EXPECT_EQ(tx->rowCount(), 3);
+    w->executeCommand(1023);
+    EXPECT_EQ(tx->rowCount(), 3);
+
+    // Sorted oldest first, then a reload: newest first again.
+    w->executeCommand(1015);
+    EXPECT_EQ(catalogueRow(w, 0)[3], QStringLiteral("26/06/2015"));
+    w->executeCommand(1633);
+    EXPECT_EQ(catalogueRow(w, 0)[3], QStringLiteral("30/06/2015"));
+
+    // Print and export work on the selected date's document.
+    shell::ChoiceCapture choices;
+    choices.onModal = [](QDialog&) {};
+    w->executeCommand(1006);
+    const QTextDocument& doc = *w->rtf1()->document();
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Tanggal : 30/06/2015")));
+    EXPECT_EQ(tableCount(doc), 2);
+    EXPECT_EQ(w->rtf1()->footer().text, QStringLiteral("Vestara 6.0 Document - Page : {page}"));
+}
+
+TEST_F(RateWindowTest, BiByCurrencyViewItsReportAndTheSwitchBack)
+{
+    writeBi();
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(1635);
+    EXPECT_FALSE(w->byDateView());
+    EXPECT_FALSE(w->pane(161)->isVisible());
+    EXPECT_EQ(paneText(w, 1502), QStringLiteral("Pilihan Kurs : Berdasarkan Mata Uang"));
+    EXPECT_EQ(w->views()->kursLabel()->text(), QStringLiteral("Kurs Transaksi"));
+    EXPECT_EQ(w->views()->mataUangLabel()->text(), QStringLiteral("Mata Uang : Dolar Amerika Serikat [USD] / 1,-"));
+    EXPECT_EQ(w->views()->tanggalLabel()->text(), QStringLiteral("Tanggal : 26/06/2015 s/d 30/06/2015"));
+    // Every date, the zero rate included, newest first.
+    const RateTableModel* grid = w->views()->currencyGrid()->rateModel();
+    ASSERT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(grid->text(0, 1), QStringLiteral("30/06/2015"));
+    EXPECT_EQ(grid->text(0, 0), QStringLiteral("5"));
+    EXPECT_EQ(grid->text(2, 2), QStringLiteral("0,00"));
+    // Page setup and export belong to the by-date view.
+    shell::ChoiceCapture choices;
+    w->executeCommand(1067);
+    w->executeCommand(1060);
+    EXPECT_TRUE(choices.files().empty());
+    EXPECT_TRUE(choices.modals().empty());
+    QApplication::processEvents();
+    testsupport::screenshot(w, QStringLiteral("rates-bi-by-currency"));
+
+    // Print: the catalogue report of the list, with its labels.
+    choices.onModal = [&](QDialog& d) {
+        auto* preview = qobject_cast<output::FrmKatalog*>(&d);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->catalogueKind(), QStringLiteral("KURSBI"));
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QApplication::processEvents();
+        testsupport::screenshot(&d, QStringLiteral("rates-bi-report"));
+    };
+    w->executeCommand(1006);
+    ASSERT_EQ(choices.modals().size(), 1u);
+
+    // The currency search: banknote rates of JPY.
+    choices.onModal = [&](QDialog& d) {
+        auto& dialog = static_cast<FrmSearchBIMataUang&>(d);
+        d.show();
+        dialog.currencyList()->setCurrentIndex(1); // JPY
+        dialog.kindList()->setCurrentIndex(1);
+        QTest::mouseClick(dialog.searchButton(), Qt::LeftButton);
+    };
+    w->executeCommand(1001);
+    EXPECT_EQ(w->views()->kursLabel()->text(), QStringLiteral("Kurs Uang Kertas Asing"));
+    EXPECT_EQ(w->views()->mataUangLabel()->text(), QStringLiteral("Mata Uang : Yen Jepang [JPY] / 100,-"));
+    EXPECT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(grid->text(0, 2), QStringLiteral("11.100,00"));
+
+    // "Berdasarkan Mata Uang" again does nothing; back by date lists every date.
+    w->executeCommand(1635);
+    EXPECT_EQ(w->views()->kursLabel()->text(), QStringLiteral("Kurs Uang Kertas Asing"));
+    w->executeCommand(1634);
+    EXPECT_TRUE(w->byDateView());
+    EXPECT_TRUE(w->pane(161)->isVisible());
+    EXPECT_EQ(w->catalogue()->model()->rowCount(), 5);
+}
+
+TEST_F(RateWindowTest, BiDateSearchNarrowsTheCatalogueUntilTheNextReload)
+{
+    writeBi();
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    shell::ChoiceCapture choices;
+    choices.onModal = [&](QDialog& d) {
+        auto& dialog = static_cast<FrmSearchBI&>(d);
+        d.show();
+        dialog.dateBox(0)->setText(QStringLiteral("27/06/2015"));
+        dialog.dateBox(1)->setText(QStringLiteral("28/06/2015"));
+        QTest::mouseClick(dialog.searchButton(), Qt::LeftButton);
+    };
+    w->executeCommand(1001);
+    ASSERT_EQ(w->catalogue()->model()->rowCount(), 2);
+    EXPECT_EQ(catalogueRow(w, 0)[3], QStringLiteral("28/06/2015"));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 2"));
+    w->executeCommand(1633);
+    EXPECT_EQ(w->catalogue()->model()->rowCount(), 5);
+}
+
+TEST_F(RateWindowTest, BiWithoutUsdFieldsSaysSoInsteadOfFailing)
+{
+    writeBi(/*withUsd=*/false);
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    MessageCapture messages;
+    w->executeCommand(1635);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("USD_jual")));
+    EXPECT_EQ(w->views()->currencyGrid()->rateModel()->rowCount(), 0);
+    EXPECT_FALSE(w->commandBusy());
+}
