@@ -20,6 +20,9 @@ struct DisplaySettingsSpec
     bool fullPage = false;                             // FULLPAGE
     bool skinOnAppend = false;                         // SKIN := 0 when the record is appended
     QString successTitle = QStringLiteral("Berhasil"); // title of the saved message
+    // A SETTING that cannot be opened on a save is said like a refused append (otherwise the save
+    // ends without a word).
+    bool reportUnopenable = false;
 };
 
 struct DisplaySettings

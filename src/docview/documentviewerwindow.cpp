@@ -294,7 +294,9 @@ void DocumentViewerWindow::saveDisplaySettings()
     const SaveResult r = WriteDisplaySettings(md().codeEngine, md().settingsFolder, m_spec, s);
     switch (r.outcome) {
     case SaveOutcome::Unopenable:
-        return;
+        if (!m_spec.reportUnopenable)
+            return;
+        [[fallthrough]];
     case SaveOutcome::AppendFailed:
         ShowMessage(QStringLiteral("Proses menyimpan Pengaturan gagal"),
                     QStringLiteral("Error menyimpan Pengaturan"), MessageIcon::Warning, MessageButtons::Ok,

@@ -289,8 +289,10 @@ void FrmKursBI::endFill()
 void FrmKursBI::loadDates()
 {
     m_filling = true;
+    setBusy(true); // the window does not close while the walk holds the tables
     std::optional<std::vector<BiDateRow>> rows = m_data.loadAllDates(progress());
     m_filling = false;
+    setBusy(false);
     m_initialLoad = false;
     if (rows)
         showDates(std::move(*rows));
@@ -299,8 +301,10 @@ void FrmKursBI::loadDates()
 void FrmKursBI::generateResultBI()
 {
     m_filling = true;
+    setBusy(true); // the window does not close while the walk holds the tables
     std::vector<BiDateRow> rows = m_data.listDates(progress());
     m_filling = false;
+    setBusy(false);
     m_initialLoad = false;
     showDates(std::move(rows));
 }
@@ -367,8 +371,10 @@ void FrmKursBI::showSelectedRecord(int row)
 void FrmKursBI::loadDefaultCurrency()
 {
     m_filling = true;
+    setBusy(true); // the window does not close while the walk holds the tables
     std::optional<ByCurrencyList> list = m_data.loadDefaultCurrency(progress());
     m_filling = false;
+    setBusy(false);
     if (!list)
         return; // no date at all: the grid and the labels keep what they show
     m_views->kursLabel()->setText(RateKindName(RateKind::Transaction));
@@ -379,8 +385,10 @@ void FrmKursBI::loadDefaultCurrency()
 void FrmKursBI::generateResultBIMataUang(const RateFieldNames& fields)
 {
     m_filling = true;
+    setBusy(true); // the window does not close while the walk holds the tables
     const ByCurrencyList list = m_data.listCurrency(fields, progress());
     m_filling = false;
+    setBusy(false);
     showCurrency(list);
 }
 

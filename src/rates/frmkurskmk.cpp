@@ -109,6 +109,7 @@ FrmKursKMK::FrmKursKMK(shell::MainWindowHost* host) : CatalogueWindow(host), m_d
     setObjectName(QStringLiteral("frmKursKMK"));
     docview::DisplaySettingsSpec spec;
     spec.key = QStringLiteral("KMK");
+    spec.reportUnopenable = true; // a save that could not be made says so
     setDisplaySettingsSpec(spec);
 }
 
@@ -296,8 +297,10 @@ void FrmKursKMK::loadDecrees()
     };
     // The rows are the catalogue's only after the fill: a row selected meanwhile is not shown.
     m_filling = true;
+    setBusy(true); // the window does not close while the walk holds the tables
     std::optional<std::vector<KmkDecreeRow>> rows = m_data.listDecrees(progress);
     m_filling = false;
+    setBusy(false);
     m_initialLoad = false;
     progressPanel()->setPercent(0);
     if (!rows)

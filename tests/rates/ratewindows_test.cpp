@@ -288,6 +288,25 @@ TEST_F(RateWindowTest, KmkPrintAndExportBuildTheDocumentFirst)
     EXPECT_EQ(messages.count(), 1);
 }
 
+TEST_F(RateWindowTest, KmkDisplaySettingsSaveSaysWhenItCouldNotBeMade)
+{
+    writeKmk();
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    MessageCapture messages;
+    messages.answerNext(vestara::MessageAnswer::Yes);
+    w->executeCommand(1033);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Pengaturan Tampilan berhasil disimpan"));
+
+    // SETTING gone: the save says it failed instead of ending without a word.
+    QFile::rename(settings + QStringLiteral("SETTING.dbf"), settings + QStringLiteral("SETTING.bak"));
+    messages.answerNext(vestara::MessageAnswer::Yes);
+    w->executeCommand(1033);
+    ASSERT_EQ(messages.count(), 4);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Proses menyimpan Pengaturan gagal"));
+}
+
 TEST_F(RateWindowTest, KmkFailedLoadClosesEverythingAndTheWindowOpensAgain)
 {
     writeKmk();
