@@ -857,6 +857,14 @@ int PagedDocument::markAll(const QString& text, FindFlags flags)
     return int(m_marks.size());
 }
 
+void PagedDocument::markRange(const TextRange& range)
+{
+    m_marks.clear();
+    if (range.isValid())
+        m_marks.push_back(range);
+    emit marksChanged();
+}
+
 void PagedDocument::clearMarks()
 {
     if (m_marks.empty())

@@ -151,6 +151,8 @@ public:
     // Marks every hit (overlapping ones too, as each search starts one after the last hit)
     // with a yellow overlay that leaves the document's own formatting alone; returns the count.
     int markAll(const QString& text, FindFlags flags = FindFlag::None);
+    // Marks one range alone, in the same overlay (a search word shown where it first occurs).
+    void markRange(const TextRange& range);
     void clearMarks();
     const std::vector<TextRange>& marks() const { return m_marks; }
     static QColor markColor() { return QColor(255, 255, 0); }

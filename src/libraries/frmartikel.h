@@ -1,0 +1,39 @@
+#pragma once
+// `frmArtikel`: the tax articles on the library frame. The catalogue lists every article (running
+// number, title, author, source), highest ID first; a header click re-sorts the rows and shows the
+// first. The window has no search, reload or sort command of its own.
+#include "common/state.h"
+#include "libraries/articlecatalogue.h"
+#include "libraries/librarytables.h"
+#include "libraries/librarywindow.h"
+
+namespace libraries {
+
+class FrmArtikel : public LibraryWindow
+{
+    Q_OBJECT
+public:
+    explicit FrmArtikel(shell::MainWindowHost* host);
+    ~FrmArtikel() override;
+
+    const ArticleCatalogue& articleCatalogue() const { return m_catalogue; }
+
+protected:
+    QList<docview::CatalogueColumn> catalogueColumns() const override;
+    QList<docview::HeaderSortRule> headerSorts() const override;
+    bool loadContent() override;
+    void showSelectedRecord(int row) override;
+    void applySort(const QString& expression) override;
+    void prepareForShow() override;
+    void closeTables() override;
+
+private:
+    QStringList rowTexts(int row) const;
+    void catalogueChanged();
+
+    ArticleCatalogue m_catalogue;
+    LibraryTableSet m_tables;
+    vestara::FieldHandle m_body = nullptr;
+};
+
+} // namespace libraries

@@ -1,0 +1,57 @@
+#pragma once
+// `frmPengadilanPajak`: the tax-court decisions on the library frame. The catalogue lists every
+// decision (number, tax year, category), newest tax year first; the selected decision's text shows
+// in the document with the searched word painted. Its own commands: the search dialog (1001),
+// reload (1633) and the sorts by number, year and category (1015-1020).
+#include "common/state.h"
+#include "libraries/courtcatalogue.h"
+#include "libraries/frmsearchpengadilan.h"
+#include "libraries/librarytables.h"
+#include "libraries/librarywindow.h"
+
+#include <functional>
+
+namespace libraries {
+
+class FrmPengadilanPajak : public LibraryWindow, public CourtSearchOwner
+{
+    Q_OBJECT
+public:
+    explicit FrmPengadilanPajak(shell::MainWindowHost* host);
+    ~FrmPengadilanPajak() override;
+
+    // --- CourtSearchOwner (the search dialog publishes its result through these) ---------------
+    CourtCatalogue& courtCatalogue() override { return m_catalogue; }
+    // `LoadData`: every decision again, nothing highlighted, the first row shown.
+    void loadData() override;
+    void catalogueChanged() override;
+
+    // "Reload Database": the reload panel over the window while every decision is listed again.
+    void reload();
+    // "Pencarian Dokumen": the modal search dialog.
+    void openSearch();
+
+    // The dialog the search command shows (null when none is open), for the tests.
+    FrmSearchPengadilan* searchDialog() const { return m_search; }
+
+protected:
+    QList<docview::CatalogueColumn> catalogueColumns() const override;
+    QList<docview::HeaderSortRule> headerSorts() const override;
+    bool loadContent() override;
+    bool ownCommand(int id) override;
+    void showSelectedRecord(int row) override;
+    void applySort(const QString& expression) override;
+    void prepareForShow() override;
+    void closeTables() override;
+
+private:
+    QStringList rowTexts(int row) const;
+    void fill(const ProgressFn& progress);
+
+    CourtCatalogue m_catalogue;
+    LibraryTableSet m_tables;
+    vestara::FieldHandle m_body = nullptr;
+    FrmSearchPengadilan* m_search = nullptr;
+};
+
+} // namespace libraries

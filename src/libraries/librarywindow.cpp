@@ -1,0 +1,259 @@
+#include "libraries/librarywindow.h"
+
+#include "commandbars/items.h"
+#include "commandbars/ribbon.h"
+#include "commandbars/statusbar.h"
+#include "common/state.h"
+#include "docview/textviewer.h"
+#include "textcontrol/pageddocument.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QKeySequence>
+
+namespace libraries {
+
+using cmdbars::Item;
+using vestara::md;
+
+LibraryWindow::LibraryWindow(const LibraryWindowConfig& config, shell::MainWindowHost* host)
+    : CatalogueWindow(host), m_config(config)
+{
+    if (!m_config.settingsKey.isEmpty()) {
+        docview::DisplaySettingsSpec spec;
+        spec.key = m_config.settingsKey;
+        setDisplaySettingsSpec(spec);
+    }
+}
+
+LibraryWindow::~LibraryWindow() = default;
+
+QList<Item> LibraryWindow::Items(const std::vector<CommandSpec>& commands)
+{
+    QList<Item> items;
+    for (const CommandSpec& c : commands) {
+        Item item;
+        switch (c.kind) {
+        case CommandSpec::Kind::Button:
+            item = Item::button(c.id, c.caption, c.help);
+            break;
+        case CommandSpec::Kind::Popup:
+            item = Item::dropDown(c.id, c.caption, Items(c.items), c.help);
+            break;
+        case CommandSpec::Kind::Label:
+            item = Item::label(c.id, c.caption);
+            break;
+        }
+        if (c.iconAndCaption)
+            item.style = cmdbars::ButtonStyle::IconAndCaption;
+        items << item.separated(c.beginGroup);
+    }
+    return items;
+}
+
+bool LibraryWindow::load()
+{
+    vestara::ModDefinition& s = md();
+    beginLoad(m_config.featureName);
+    commandBars().setExecuteHandler([this](int id) { executeCommand(id); });
+    commandBars().setUpdateHandler([this](cmdbars::Control& c) { updateCommandState(c); });
+    buildRibbon();
+    buildCatalogue();
+
+    docview::TextViewerOptions options;
+    options.pageCounter = docview::PageCounter::FirstVisible;
+    options.findBarCommand = cmd::FindBar;
+    options.pageSetupCommand = cmd::PageSetup;
+    m_viewer = new docview::TextViewer(&commandBars(), options, clientArea());
+    // Only a window that lists a context menu has one; the others offer no copy or export.
+    if (m_config.contextMenu.empty())
+        disconnect(m_viewer->textControl(), &textcontrol::TextControl::contextMenuRequested, m_viewer, nullptr);
+    buildStatusBar();
+    setDocumentHalf(m_viewer, docview::DocumentPlacement::Fill);
+
+    if (!m_config.panes.empty()) {
+        QList<PaneSpec> panes;
+        for (const DockPaneSpec& p : m_config.panes) {
+            PaneSpec pane;
+            pane.id = p.id;
+            pane.title = p.title;
+            pane.content = p.id == kCataloguePane ? static_cast<QWidget*>(catalogue()) : nullptr;
+            pane.sideWidth = p.sideWidth;
+            pane.fixed = !p.closable && !p.movable;
+            pane.inFront = p.id == m_config.frontPane;
+            panes << pane;
+        }
+        createPanes(panes);
+        setPaneCommands({{kCataloguePane, cmd::TogglePane, cmd::DockLeft}});
+    }
+    if (!m_config.settingsKey.isEmpty() && !loadDisplaySettings()) {
+        s.formLoadFailed = true;
+        return false;
+    }
+    m_viewer->applyThemePageColour(s.themeNumber);
+    s.pageUnit = 2;
+
+    m_commandBusy = false;
+    if (!loadContent()) {
+        s.formLoadFailed = true;
+        return false;
+    }
+    finishLoad();
+    return true;
+}
+
+void LibraryWindow::buildRibbon()
+{
+    cmdbars::CommandBars& bars = commandBars();
+    cmdbars::Ribbon* ribbon = bars.ribbon();
+    ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
+                                QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
+    ribbon->setSystemButton(QStringLiteral("&Berkas"), Items(m_config.systemMenu), cmd::SystemButton);
+    if (m_config.helpButton.id != 0)
+        ribbon->addTabRowItem(Items({m_config.helpButton}).first());
+
+    cmdbars::RibbonTab tab;
+    tab.id = kDocumentTab;
+    tab.caption = m_config.tabCaption;
+    tab.groups << cmdbars::RibbonGroup{kDocumentGroup, QStringLiteral("Dokumen"), Items(m_config.documentGroup)};
+    if (!m_config.catalogueGroupCaption.isEmpty()) {
+        QList<Item> group = Items(m_config.catalogueGroup);
+        // The sort and navigation pop-ups sit as small buttons beside the two large ones.
+        for (Item& item : group)
+            if (item.kind == cmdbars::ItemKind::DropDown)
+                item.size = cmdbars::ItemSize::Small;
+        tab.groups << cmdbars::RibbonGroup{kCatalogueGroup, m_config.catalogueGroupCaption, group};
+    }
+    ribbon->insertTab(0, tab);
+    ribbon->setCurrentTab(0);
+    ribbon->setQuickAccessItems(Items(m_config.quickAccess));
+    for (const KeySpec& key : m_config.keys)
+        bars.addKeyBinding(QKeySequence(key.sequence), key.command);
+}
+
+void LibraryWindow::buildCatalogue()
+{
+    if (m_config.panes.empty() || m_config.catalogueBarCaption.isEmpty())
+        return;
+    docview::CatalogueSpec spec;
+    spec.paneId = kCataloguePane;
+    spec.title = m_config.panes.front().title;
+    spec.barTitle = m_config.catalogueBarCaption;
+    spec.sideWidth = m_config.panes.front().sideWidth;
+    spec.columns = catalogueColumns();
+    spec.headerSorts = headerSorts();
+    spec.sortCommands = sortCommands();
+    spec.emptyCounter = m_config.rowCounterStart;
+    spec.barPlace = docview::CatalogueGrid::BarPlace::Top;
+    spec.navigationNeedsRows = true;
+    if (m_config.striping == RowStriping::None)
+        spec.rowColour = [](int, const QStringList&) -> std::optional<QColor> { return std::nullopt; };
+    createCatalogue(spec);
+}
+
+void LibraryWindow::buildStatusBar()
+{
+    cmdbars::StatusBar* sb = commandBars().statusBar();
+    bool pagePanes = false;
+    for (const StatusPaneSpec& p : m_config.statusPanes) {
+        cmdbars::StatusPane* pane = sb->addPane(p.id, p.initialText);
+        pane->setCaption(p.caption);
+        pane->setValue(p.initialText);
+        if (p.stretch)
+            pane->setStretch(true);
+        if (p.margins)
+            pane->setMargins(8, 8);
+        pagePanes = pagePanes || p.id == pane::Section;
+    }
+    // The viewer keeps the page and section panes of a window that shows them (the reference
+    // window); in the catalogue windows pane 1510 means something else or is absent.
+    if (pagePanes)
+        m_viewer->setStatusBar(sb);
+    addViewPanes();
+    sb->setDividerAfter(m_config.statusDividerAfter);
+    sb->setCustomizable(true);
+}
+
+void LibraryWindow::executeCommand(int id)
+{
+    if (m_commandBusy)
+        return;
+    m_commandBusy = true;
+    if (QWidget* client = clientArea())
+        client->setFocus();
+    update();
+    if (!ownCommand(id)) {
+        switch (id) {
+        case cmd::Print:
+        case cmd::ContextPrint:
+            m_viewer->printDocument();
+            break;
+        case cmd::ContextFind:
+            // The reference window's context menu toggles the same find bar as 1636.
+            if (FindCommand(m_config, cmd::ContextFind))
+                toggleFindBar();
+            break;
+        case cmd::Export:
+            if (FindCommand(m_config, cmd::Export))
+                m_viewer->exportDocument();
+            break;
+        default:
+            if (!m_viewer->execute(id))
+                executeFrameCommand(id);
+            break;
+        }
+    }
+    m_commandBusy = false;
+}
+
+void LibraryWindow::toggleFindBar()
+{
+    m_viewer->setFindBarVisible(!m_viewer->findBarVisible());
+    commandBars().updateStates();
+}
+
+void LibraryWindow::updateCommandState(cmdbars::Control& control)
+{
+    if (updateFrameCommandState(control))
+        return;
+    if (control.id() == cmd::ContextFind) {
+        control.setChecked(m_viewer && m_viewer->findBarVisible());
+        return;
+    }
+    if (m_viewer)
+        m_viewer->updateControl(control);
+    ownCommandState(control);
+}
+
+void LibraryWindow::showBody(const QByteArray& rtf)
+{
+    m_viewer->showDocument(rtf);
+    textcontrol::TextControl* text = m_viewer->textControl();
+    const vestara::ModDefinition& s = md();
+    const QString word = s.highlightWords.isEmpty() ? QString() : s.highlightWords.first();
+    // The searched word is painted where it first occurs (letter case ignored); the find bar's
+    // next search or mark-all clears it as it clears its own marks.
+    if (!word.isEmpty())
+        text->pagedDocument()->markRange(text->pagedDocument()->find(word, 0));
+    text->setCursorPosition(0);
+}
+
+void LibraryWindow::showInfo(int paneId, const QString& value)
+{
+    cmdbars::StatusBar* sb = commandBars().statusBar();
+    cmdbars::StatusPane* pane = sb ? sb->pane(paneId) : nullptr;
+    if (!pane)
+        return;
+    QString prefix;
+    for (const StatusPaneSpec& p : m_config.statusPanes)
+        if (p.id == paneId)
+            prefix = p.prefix;
+    pane->setText(prefix + value);
+    pane->setValue(value);
+}
+
+void LibraryWindow::setFeatureCaption(const QString& caption)
+{
+    setWindowTitle(md().productTitle + QStringLiteral(" - ") + caption);
+}
+
+} // namespace libraries

@@ -1,0 +1,100 @@
+#pragma once
+// The library window frame: one window class for the tax-court, article, news, e-learning and
+// reference-document windows, built from a LibraryWindowConfig (libraryconfig.h) on the
+// catalogue-document window base (docview::CatalogueWindow).
+//
+// From the configuration the frame builds the ribbon (the "&Berkas" menu, the one tab with its
+// "Dokumen" group and the optional catalogue group, the help button at the end of the tab row,
+// the quick-access bar), the key bindings, the catalogue pane with its bar above the grid, the
+// status bar's information panes followed by the view switch, zoom text and zoom slider, and the
+// document half (the text-control viewer with its "Find" bar). It reads the display settings of
+// the configuration's key, follows the theme's page colour, guards every command against a
+// second one arriving while it runs, and closes through the base's close path.
+//
+// A window derives from it and writes what is its own:
+//
+//   class FrmArtikel : public LibraryWindow
+//   {
+//       FrmArtikel(shell::MainWindowHost* host) : LibraryWindow(ArticleWindowConfig(), host) {}
+//       QList<docview::CatalogueColumn> catalogueColumns() const override;  // the grid's columns
+//       bool loadContent() override;             // tables, field handles, first fill
+//       void showSelectedRecord(int row) override;  // a row's document: showBody(), showInfo()
+//       bool ownCommand(int id) override;        // search, reload, ... (false: not mine)
+//   };
+//
+// See src/libraries/README.md.
+#include "docview/cataloguewindow.h"
+#include "libraries/libraryconfig.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace docview {
+class TextViewer;
+}
+namespace cmdbars {
+struct Item;
+}
+
+namespace libraries {
+
+class LibraryWindow : public docview::CatalogueWindow
+{
+    Q_OBJECT
+public:
+    ~LibraryWindow() override;
+
+    const LibraryWindowConfig& config() const { return m_config; }
+    docview::TextViewer* viewer() const { return m_viewer; }
+
+    // The frame's steps around the window's loadContent(); false when the load failed (the opener
+    // then deletes the window).
+    bool load() final;
+
+    // `ExecuteCommand`: ignored while another command runs; the window's own commands first, then
+    // the document's, then the frame's (navigation, sorts, panes, display settings, help, close).
+    void executeCommand(int id);
+    bool commandBusy() const { return m_commandBusy; }
+
+    // The items the configuration's commands become (for the ribbon, menus and the tests).
+    static QList<cmdbars::Item> Items(const std::vector<CommandSpec>& commands);
+
+protected:
+    LibraryWindow(const LibraryWindowConfig& config, shell::MainWindowHost* host);
+
+    // --- what a window gives --------------------------------------------------------------------
+    // The catalogue grid's columns (a window with a catalogue pane).
+    virtual QList<docview::CatalogueColumn> catalogueColumns() const { return {}; }
+    virtual QList<docview::HeaderSortRule> headerSorts() const { return {}; }
+    virtual QList<docview::SortCommand> sortCommands() const { return {}; }
+    // Opens the window's tables and fills its catalogue (or shows its document); false when the
+    // load failed (`formLoadFailed` is then set by the frame).
+    virtual bool loadContent() = 0;
+    // The window's own commands; false for an id that is not its own.
+    virtual bool ownCommand(int /*id*/) { return false; }
+    // Check marks and enabled states of the window's own commands.
+    virtual void ownCommandState(cmdbars::Control& /*control*/) {}
+
+    // --- what the frame offers the window ----------------------------------------------------------
+    // A record's body in the document: the page footers, the caret at the start, and the first
+    // occurrence of `highlightWords`(0) painted yellow.
+    void showBody(const QByteArray& rtf);
+    // The information pane `paneId` shows its prefix and `value`; the value is what the status
+    // bar's pane list shows.
+    void showInfo(int paneId, const QString& value);
+    // The window's caption `productTitle` & " - " & `caption`.
+    void setFeatureCaption(const QString& caption);
+
+private:
+    void buildRibbon();
+    void buildStatusBar();
+    void buildCatalogue();
+    void updateCommandState(cmdbars::Control& control);
+    void toggleFindBar();
+
+    LibraryWindowConfig m_config;
+    docview::TextViewer* m_viewer = nullptr;
+    bool m_commandBusy = false;
+};
+
+} // namespace libraries

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace libraries {
+
+// Plugs the library windows into the main window's dispatch: the tax-court decisions
+// (OpenTaxCourt), the tax articles (OpenArticles) and the reference documents
+// (OpenOtherDocuments, for the record the main window put in `otherDocumentRecord`).
+void registerFeatures();
+
+} // namespace libraries

@@ -1,0 +1,427 @@
+// The library windows through their widgets, opened the way the main window opens them (the
+// registered openers over the main window's stand-in): the tax-court window with its catalogue,
+// sorts, search, reload and close; the article window; a reference document; and the frame they
+// share (ribbon, keys, find bar, display settings, the busy guard).
+#include "commandbars/control.h"
+#include "commandbars/ribbon.h"
+#include "commandbars/statusbar.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "docview/cataloguegrid.h"
+#include "docview/textviewer.h"
+#include "libraries/frmartikel.h"
+#include "libraries/frmdoklain.h"
+#include "libraries/frmpengadilanpajak.h"
+#include "libraries/register.h"
+#include "libtestenv.h"
+#include "shell/choices.h"
+#include "shell/dispatch.h"
+#include "shell/features.h"
+#include "support/smalltables.h"
+#include "support/standinhost.h"
+#include "testsupport.h"
+#include "textcontrol/pageddocument.h"
+#include "textcontrol/textcontrol.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace libraries;
+using namespace vestara;
+
+namespace {
+
+std::vector<sampledata::CourtCategory> categories()
+{
+    return {{1, QStringLiteral("PPh Badan"), 2}, {2, QStringLiteral("PPN"), 1}};
+}
+
+// Years out of record order; decision 5 names a category JENISCOURT does not hold.
+std::vector<sampledata::CourtDecision> decisions()
+{
+    return {Decision(1, 2005, 1, 100, QStringLiteral("Koreksi peredaran usaha")),
+            Decision(2, 2010, 2, 205, QStringLiteral("Pajak Masukan dikreditkan atas ekspor")),
+            Decision(3, 2008, 1, 150, QStringLiteral("Biaya promosi pajak")),
+            Decision(4, 2012, 2, 300, QStringLiteral("Ekspor jasa kena pajak")),
+            Decision(5, 2003, 9, 50, QStringLiteral("Sengketa bea masuk"))};
+}
+
+// A key pressed in the active window, as the reader presses it (the window's key bindings act in
+// the active window only).
+void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QTest::keyClick(target, key, modifiers);
+}
+
+QString cell(docview::CatalogueGrid* grid, int row, int column)
+{
+    const QAbstractItemModel* m = grid->view()->model();
+    return m->data(m->index(row, column), Qt::DisplayRole).toString();
+}
+
+class LibraryWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerFeatures();
+        testsupport::WriteSettingTable(md().settingsFolder);
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        QApplication::processEvents();
+    }
+
+    template <typename Window>
+    Window* open(const char* name)
+    {
+        const shell::Opener* opener = shell::FeatureRegistry::instance().opener(QLatin1String(name));
+        if (!opener)
+            return nullptr;
+        (*opener)(host);
+        auto* w = qobject_cast<Window*>(host.shown.data());
+        window = w;
+        return w;
+    }
+    FrmPengadilanPajak* openCourt()
+    {
+        env.writeCourt(categories(), decisions());
+        return open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
+    }
+    QString pane(int id) const { return window->commandBars().statusBar()->paneText(id); }
+    // How many SETTING records carry `key`.
+    int settingRecords(const QString& key) const
+    {
+        TableHandle t = d4open(md().codeEngine, md().settingsFolder + QStringLiteral("SETTING"));
+        int n = 0;
+        FieldHandle f = d4field(t, QStringLiteral("FITUR"));
+        for (int r = d4top(t); r == 0; r = d4skip(t, 1))
+            if (ReadFieldText(f).trimmed() == key)
+                ++n;
+        d4close(t);
+        return n;
+    }
+
+    LibTestEnv env;
+    testsupport::StandInHost host;
+    QPointer<LibraryWindow> window;
+};
+
+} // namespace
+
+TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
+{
+    md().optimizeMemory = true;
+    FrmPengadilanPajak* w = openCourt();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Putusan Pengadilan Pajak"));
+    EXPECT_EQ(host.maxProgress, 100);
+    docview::CatalogueGrid* grid = w->catalogue();
+    ASSERT_EQ(grid->view()->model()->rowCount(), 5);
+    const QStringList years{cell(grid, 0, 3), cell(grid, 1, 3), cell(grid, 2, 3), cell(grid, 3, 3),
+                            cell(grid, 4, 3)};
+    EXPECT_EQ(years, (QStringList{"2012", "2010", "2008", "2005", "2003"}));
+    EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("PPN"));
+    EXPECT_EQ(cell(grid, 4, 4), QString()); // the unknown category
+    EXPECT_TRUE(grid->view()->isColumnHidden(0));
+    EXPECT_TRUE(grid->view()->isColumnHidden(1));
+
+    // The first row is shown: its body, counter, pane and the footer of every page.
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
+    EXPECT_EQ(pane(pane::Info), QStringLiteral("Putusan Pengadilan Pajak Nomor : ") + cell(grid, 0, 2));
+    textcontrol::TextControl* text = w->viewer()->textControl();
+    EXPECT_TRUE(text->document()->toPlainText().contains(QStringLiteral("Ekspor jasa")));
+    EXPECT_TRUE(text->pagedDocument()->marks().empty());
+
+    w->executeCommand(cmd::Next);
+    EXPECT_EQ(grid->counter(), QStringLiteral("2 dari 5"));
+    EXPECT_TRUE(text->document()->toPlainText().contains(QStringLiteral("Pajak Masukan")));
+    w->executeCommand(cmd::Previous);
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
+
+    // Ribbon sorts and header clicks re-order the rows and show the first.
+    w->executeCommand(cmd::SortFirstAsc);
+    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("PUT-100/PP/M.I/15/2007")); // as text: "PUT-50" comes last
+    EXPECT_EQ(cell(grid, 4, 2), QStringLiteral("PUT-50/PP/M.I/15/2005"));
+    EXPECT_EQ(grid->currentRow(), 0);
+    w->executeCommand(cmd::SortThirdDesc);
+    EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("PPN"));
+    emit grid->view()->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("2012"));
+    emit grid->view()->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("2003"));
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
+    EXPECT_TRUE(text->document()->toPlainText().contains(QStringLiteral("bea masuk")));
+
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("court-window"));
+
+    // "Keluar" and Ctrl+X close: lists released, tables closed, the home page back.
+    w->executeCommand(cmd::Exit);
+    QApplication::processEvents();
+    EXPECT_EQ(env.openTables(), 0);
+    EXPECT_EQ(md().recordCount, 0);
+    EXPECT_TRUE(md().highlightWords.isEmpty());
+    EXPECT_EQ(host.closedCount, 1);
+}
+
+TEST_F(LibraryWindows, CourtSearchHighlightsTheHitsAndReloadListsEverythingAgain)
+{
+    FrmPengadilanPajak* w = openCourt();
+    ASSERT_NE(w, nullptr);
+    MessageCapture messages;
+    shell::ChoiceCapture choices;
+    // A command arriving while the search dialog is open is ignored.
+    choices.answerModal([w](QDialog& d) {
+        auto& dialog = static_cast<FrmSearchPengadilan&>(d);
+        w->executeCommand(cmd::Exit);
+        EXPECT_TRUE(w->isVisible());
+        dialog.keywordBox()->setCurrentText(QStringLiteral("EKSPOR"));
+        dialog.show();
+        testsupport::screenshot(&dialog, QStringLiteral("court-search-dialog"));
+        dialog.searchButton()->click();
+    });
+    press(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(choices.modals().size(), 1);
+    EXPECT_EQ(messages.count(), 0);
+
+    docview::CatalogueGrid* grid = w->catalogue();
+    ASSERT_EQ(grid->view()->model()->rowCount(), 2);
+    EXPECT_EQ(md().recordCount, 2);
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 2"));
+    EXPECT_EQ(md().highlightWords, QStringList{QStringLiteral("EKSPOR")});
+    // Only the first occurrence is painted, whatever the letter case.
+    textcontrol::TextControl* text = w->viewer()->textControl();
+    const auto& marks = text->pagedDocument()->marks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(text->document()->toPlainText().mid(marks[0].start, marks[0].length), QStringLiteral("Ekspor"));
+    EXPECT_TRUE(md().keywordHistory.contains(QStringLiteral("EKSPOR")));
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("court-window-search-result"));
+
+    // Ctrl+R: every decision again, nothing painted; the keyword history stays.
+    press(w, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(grid->view()->model()->rowCount(), 5);
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
+    EXPECT_TRUE(text->pagedDocument()->marks().empty());
+    EXPECT_FALSE(w->progressPanel()->isVisible());
+    EXPECT_TRUE(md().keywordHistory.contains(QStringLiteral("EKSPOR")));
+}
+
+TEST_F(LibraryWindows, EmptyCourtTablesOpenAnEmptyWindowAndAFailedOpenLeavesNothingBehind)
+{
+    env.writeCourt(categories(), {});
+    FrmPengadilanPajak* w = open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->catalogue()->view()->model()->rowCount(), 0);
+    EXPECT_EQ(w->catalogue()->counter(), QString());
+    EXPECT_TRUE(w->viewer()->textControl()->document()->toPlainText().isEmpty());
+    w->executeCommand(cmd::Reload);
+    w->executeCommand(cmd::Next);
+    EXPECT_EQ(w->catalogue()->view()->model()->rowCount(), 0);
+    w->close();
+    QApplication::processEvents();
+
+    // Without JENISCOURT the window does not open; the table is named; nothing stays open and
+    // the memory limit is back.
+    md().optimizeMemory = true;
+    md().optimizeType = 2;
+    md().memoryAmount = 64'000'000;
+    const std::int64_t limit = md().codeEngine->memoryLimit();
+    QFile::remove(env.file(QStringLiteral("JENISCOURT.dbf")));
+    QFile::remove(env.file(QStringLiteral("JENISCOURT.cdx")));
+    MessageCapture messages;
+    host.shown = nullptr;
+    EXPECT_EQ(open<FrmPengadilanPajak>(shell::names::OpenTaxCourt), nullptr);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("JENISCOURT")));
+    EXPECT_EQ(env.openTables(), 0);
+    EXPECT_EQ(md().mainRelation, nullptr);
+    EXPECT_EQ(md().codeEngine->memoryLimit(), limit);
+    EXPECT_FALSE(md().formLoadFailed);
+    EXPECT_FALSE(host.panelVisible);
+
+    // And the next opening works.
+    for (const char* name : {"DFDATACOURT.dbf", "DFDATACOURT.fpt", "DFDATACOURT.cdx"})
+        QFile::remove(env.file(QLatin1String(name)));
+    env.writeCourt(categories(), decisions());
+    EXPECT_NE(open<FrmPengadilanPajak>(shell::names::OpenTaxCourt), nullptr);
+}
+
+TEST_F(LibraryWindows, ArticlesHighestIdFirstStripedAndNumberedInRecordOrder)
+{
+    std::vector<sampledata::LibraryArticle> articles;
+    for (int i = 1; i <= 4; ++i)
+        articles.push_back({i * 10, QStringLiteral("Artikel %1   ").arg(QChar('A' + i)),
+                            QStringLiteral("Penulis %1").arg(5 - i), QStringLiteral("Majalah %1  ").arg(i),
+                            OneParagraphRtf(QStringLiteral("Isi artikel %1").arg(i))});
+    env.writeArticles(articles);
+    auto* w = open<FrmArtikel>(shell::names::OpenArticles);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Artikel Perpajakan"));
+    docview::CatalogueGrid* grid = w->catalogue();
+    ASSERT_EQ(grid->view()->model()->rowCount(), 4);
+    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("40"));
+    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("4"));
+    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral(" Artikel E"));
+    EXPECT_EQ(cell(grid, 0, 5), QStringLiteral("Majalah 4"));
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
+    EXPECT_EQ(pane(pane::Info), QStringLiteral("Sumber : Majalah 4"));
+    const QAbstractItemModel* m = grid->view()->model();
+    EXPECT_EQ(m->data(m->index(0, 3), Qt::BackgroundRole).value<QColor>(), QColor(225, 225, 225));
+    EXPECT_FALSE(m->data(m->index(1, 3), Qt::BackgroundRole).isValid());
+
+    // A header sort keeps each row's "No." and shows the first row.
+    w->executeCommand(cmd::Last);
+    emit grid->view()->horizontalHeader()->sectionClicked(4); // "Penulis", descending first
+    EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("Penulis 4"));
+    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("1"));
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
+    EXPECT_TRUE(w->viewer()->textControl()->document()->toPlainText().contains(QStringLiteral("artikel 1")));
+
+    // No search, reload or sort of its own: Ctrl+S and Ctrl+R do nothing.
+    shell::ChoiceCapture choices;
+    press(w, Qt::Key_S, Qt::ControlModifier);
+    press(w, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(choices.modals().isEmpty());
+    EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("Penulis 4"));
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("articles-window"));
+}
+
+TEST_F(LibraryWindows, ReferenceDocumentOpensByRecordAndAMissingRecordOpensNothingSilently)
+{
+    std::vector<sampledata::ReferenceDocument> docs;
+    for (int i = 1; i <= 32; ++i)
+        docs.push_back({i, i == 32 ? QStringLiteral("Disclaimer   ") : QStringLiteral("Dokumen %1").arg(i),
+                        OneParagraphRtf(QStringLiteral("Isi dokumen %1 tentang pajak").arg(i))});
+    env.writeReferences(docs);
+    md().otherDocumentRecord = 32;
+    auto* w = open<FrmDokLain>(shell::names::OpenOtherDocuments);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Disclaimer"));
+    EXPECT_EQ(pane(pane::Info), QStringLiteral("Vestara 6.0 - Disclaimer"));
+    EXPECT_TRUE(pane(pane::Page).startsWith(QStringLiteral("Page : 1/")));
+    EXPECT_TRUE(pane(pane::Section).startsWith(QStringLiteral("Section : 1/")));
+    EXPECT_EQ(w->catalogue(), nullptr);
+
+    // Ctrl+A then Ctrl+C: rich and plain text on the clipboard; the document stays as it was.
+    textcontrol::TextControl* text = w->viewer()->textControl();
+    QApplication::clipboard()->clear();
+    press(w, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(text->hasSelection());
+    QTRY_VERIFY(w->viewer()->canCopy()); // "Salin" follows the selection
+    press(w, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->text().contains(QStringLiteral("Isi dokumen 32")));
+    EXPECT_TRUE(clip->hasFormat(QStringLiteral("text/rtf")));
+    QTest::keyClick(text, Qt::Key_X);
+    EXPECT_TRUE(text->document()->toPlainText().startsWith(QStringLiteral("Isi dokumen 32")));
+
+    // Export: the file chosen gets the document.
+    MessageCapture messages;
+    shell::ChoiceCapture choices;
+    const QString exported = env.file(QStringLiteral("disclaimer.rtf"));
+    choices.answerFile(exported);
+    w->executeCommand(cmd::Export);
+    EXPECT_TRUE(QFile::exists(exported));
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("reference-window"));
+    w->executeCommand(cmd::Home);
+    QApplication::processEvents();
+    EXPECT_EQ(env.openTables(), 0);
+
+    // A table of 20 documents: the disclaimer opens nothing and says nothing; another still opens.
+    docs.resize(20);
+    for (const char* name : {"DFDOKLAIN.dbf", "DFDOKLAIN.fpt", "DFDOKLAIN.cdx"})
+        QFile::remove(env.file(QLatin1String(name)));
+    env.writeReferences(docs);
+    messages.clear();
+    host.shown = nullptr;
+    EXPECT_EQ(open<FrmDokLain>(shell::names::OpenOtherDocuments), nullptr);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(env.openTables(), 0);
+    md().otherDocumentRecord = 2;
+    ASSERT_NE(open<FrmDokLain>(shell::names::OpenOtherDocuments), nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vestara 6.0 - Dokumen 2"));
+}
+
+TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
+{
+    FrmPengadilanPajak* w = openCourt();
+    ASSERT_NE(w, nullptr);
+    cmdbars::Ribbon* ribbon = w->commandBars().ribbon();
+    ASSERT_EQ(ribbon->tabCount(), 1);
+    EXPECT_EQ(ribbon->tab(0).caption, QStringLiteral("Dokumentasi Putusan Pengadilan Pajak"));
+    ASSERT_EQ(ribbon->tab(0).groups.size(), 2);
+    EXPECT_EQ(ribbon->tab(0).groups[1].caption, QStringLiteral("Katalog Putusan Pengadilan Pajak"));
+    EXPECT_EQ(pane(pane::Zoom), QStringLiteral("100%"));
+    {
+        MessageCapture help; // no help file in the program folder: F1 says so
+        press(w, Qt::Key_F1);
+        ASSERT_EQ(help.count(), 1);
+        EXPECT_EQ(help.last().text, QStringLiteral("Help file doesn't exist"));
+    }
+
+    // Ctrl+F shows the find bar and ticks "Pencarian Kata"; again hides it.
+    press(w, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(w->viewer()->findBarVisible());
+    press(w, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(w->viewer()->findBarVisible());
+
+    // The pane to the top, then saved (after the question) twice: one record of "Court"; other
+    // keys survive a reset, which packs the record away and docks the pane left again.
+    w->executeCommand(cmd::DockTop);
+    EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideTop);
+    MessageCapture messages;
+    messages.answerNext(MessageAnswer::Yes);
+    messages.answerNext(MessageAnswer::Ok);
+    messages.answerNext(MessageAnswer::Yes);
+    messages.answerNext(MessageAnswer::Ok);
+    w->executeCommand(cmd::SaveSettings);
+    w->executeCommand(cmd::SaveSettings);
+    ASSERT_GE(messages.count(), 2);
+    EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Simpan Pengaturan Tampilan ?"));
+    EXPECT_EQ(messages.messages()[1].text, QStringLiteral("Pengaturan Tampilan berhasil disimpan"));
+    EXPECT_EQ(settingRecords(QStringLiteral("Court")), 1);
+    w->close();
+    QApplication::processEvents();
+
+    // Another window's record, then the court window opens docked at the top and resets.
+    auto* a = [&] {
+        env.writeArticles({{1, QStringLiteral("Satu"), QStringLiteral("P"), QStringLiteral("S"),
+                            OneParagraphRtf(QStringLiteral("isi"))}});
+        return open<FrmArtikel>(shell::names::OpenArticles);
+    }();
+    ASSERT_NE(a, nullptr);
+    messages.answerNext(MessageAnswer::Yes);
+    messages.answerNext(MessageAnswer::Ok);
+    a->executeCommand(cmd::SaveSettings);
+    a->close();
+    QApplication::processEvents();
+    w = open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideTop);
+    messages.answerNext(MessageAnswer::Yes);
+    w->executeCommand(cmd::ResetSettings);
+    EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideLeft);
+    EXPECT_TRUE(w->isPaneOpen(kCataloguePane));
+    EXPECT_EQ(settingRecords(QStringLiteral("Court")), 0);
+    EXPECT_EQ(settingRecords(QStringLiteral("Artikel")), 1);
+}
