@@ -12,8 +12,9 @@ using namespace vestara;
 
 LibraryTablesSpec ArticleTablesSpec()
 {
+    using docview::TableSlot;
     LibraryTablesSpec spec;
-    spec.mainTable = QStringLiteral("DFARTIKEL");
+    spec.tables = {{{TableSlot::Main, docview::TableFolder::Database, "DFARTIKEL"}}, {TableSlot::Main}};
     return spec;
 }
 

@@ -12,9 +12,11 @@ using namespace vestara;
 
 LibraryTablesSpec CourtTablesSpec()
 {
+    using docview::TableSlot;
     LibraryTablesSpec spec;
-    spec.mainTable = QStringLiteral("DFDATACOURT");
-    spec.lookupTable = QStringLiteral("JENISCOURT");
+    spec.tables = {{{TableSlot::Main, docview::TableFolder::Database, "DFDATACOURT"},
+                    {TableSlot::Lookup, docview::TableFolder::Database, "JENISCOURT"}},
+                   {TableSlot::Main, TableSlot::Lookup}};
     spec.joinExpression = QStringLiteral("IDJENISPAJAK");
     spec.joinTag = QStringLiteral("IDJNS_TG");
     return spec;

@@ -1,14 +1,15 @@
 #pragma once
 // The tables a library window holds while it is open: its main table (`mainTable`), optionally a
 // lookup table joined to it (`lookupTable`), the relation over them (`mainRelation`) and the
-// engine's memory optimisation.
+// engine's memory optimisation, opened and closed through the feature-table rules every feature
+// window shares (docview/featuretables.h), plus the join.
 //
-// The set remembers exactly what it opened, applied and made, and close() undoes exactly that,
-// however far the opening got and whatever a later load step did: a failed or interrupted load
-// never leaves a table open, a relation allocated or the memory limit raised, so the next window
-// opens on a clean engine.
+// The set remembers that it opened and close() undoes it, however far the opening got and
+// whatever a later load step did: a failed or interrupted load never leaves a table open, a
+// relation allocated or the memory limit raised, so the next window opens on a clean engine.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/featuretables.h"
 
 #include <QString>
 
@@ -16,12 +17,9 @@ namespace libraries {
 
 struct LibraryTablesSpec
 {
-    QString mainTable;      // "DFDATACOURT"
-    QString lookupTable;    // "JENISCOURT"; empty: none
-    QString joinExpression; // the master expression sought in the lookup's tag ("IDJENISPAJAK")
-    QString joinTag;        // "IDJNS_TG"
-    bool relation = true;   // make `mainRelation`
-    bool optimise = true;   // apply the memory optimisation of the settings while open
+    docview::FeatureTableSet tables; // the main table first, then the lookup; the optimised ones
+    QString joinExpression;          // the master expression sought in the lookup's tag ("IDJENISPAJAK")
+    QString joinTag;                 // "IDJNS_TG"; empty: no join
 };
 
 class LibraryTableSet
@@ -32,10 +30,10 @@ public:
     LibraryTableSet(const LibraryTableSet&) = delete;
     LibraryTableSet& operator=(const LibraryTableSet&) = delete;
 
-    // Opens the tables from `databaseFolder` into `state`, makes the relation and applies the
-    // optimisation. On failure everything done so far is undone and `failure` names the table
-    // that could not be opened with the engine's reason (empty when the relation could not be
-    // made). A lookup table without the join tag is a failure too.
+    // Opens the tables from `databaseFolder` into `state`, makes the relation with its join and
+    // applies the optimisation. On failure everything done so far is undone and `failure` names
+    // the table that could not be opened with the engine's reason, or the join that could not be
+    // made (empty when the relation itself could not be made).
     bool open(vestara::ModDefinition& state, vestara::ErrorInfo* failure = nullptr);
 
     // Undoes what open() did (optimisation off and the old memory limit back, relation freed,
@@ -46,16 +44,8 @@ public:
     const LibraryTablesSpec& spec() const { return m_spec; }
 
 private:
-    void undo();
-
     LibraryTablesSpec m_spec;
     vestara::ModDefinition* m_state = nullptr;
-    bool m_optimised = false;
 };
-
-// The table `name` of `folder`, opened; null when it cannot be, with `failure` (when given)
-// naming the table, its path and the engine's reason.
-vestara::TableHandle OpenNamedTable(vestara::ModDefinition& state, const QString& folder, const QString& name,
-                                    vestara::ErrorInfo* failure);
 
 } // namespace libraries

@@ -10,10 +10,9 @@ using namespace vestara;
 namespace {
 LibraryTablesSpec referenceTablesSpec()
 {
+    // One record read straight by its number: no optimisation.
     LibraryTablesSpec spec;
-    spec.mainTable = QStringLiteral("DFDOKLAIN");
-    spec.relation = false;
-    spec.optimise = false;
+    spec.tables = {{{docview::TableSlot::Main, docview::TableFolder::Database, "DFDOKLAIN"}}, {}};
     return spec;
 }
 } // namespace
