@@ -63,6 +63,7 @@ bool LibraryWindow::load()
     options.pageCounter = docview::PageCounter::FirstVisible;
     options.findBarCommand = cmd::FindBar;
     options.pageSetupCommand = cmd::PageSetup;
+    options.contextMenu = Items(m_config.contextMenu);
     m_viewer = new docview::TextViewer(&commandBars(), options, clientArea());
     // Only a window that lists a context menu has one; the others offer no copy or export.
     if (m_config.contextMenu.empty())
