@@ -1,5 +1,13 @@
 # Shared build helpers.
 
+# A sanitizer build instruments every target of ours the same way. Undefined behaviour stops
+# the program at its first report, as AddressSanitizer always does, so a test cannot pass over
+# one; frame pointers keep the reports' stacks whole at -O1.
+if(VESTARA_SANITIZE)
+  add_compile_options(-fsanitize=${VESTARA_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${VESTARA_SANITIZE})
+endif()
+
 # Warnings for our own targets (third-party headers are system includes).
 function(vestara_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wnon-virtual-dtor
@@ -34,6 +42,9 @@ function(vestara_test name)
   set(props ENVIRONMENT "VESTARA_INTEROP=${VESTARA_INTEROP_DIR}")
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  if(VESTARA_SANITIZE AND "webengine" IN_LIST A_LABELS)
+    target_sources(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizers/webengine.cpp)
   endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ${props})

@@ -4,8 +4,60 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utility>
 
 #include "testsupport.h"
+
+#ifdef VESTARA_SANITIZER_DIR
+// The sanitizer build's defaults, wherever a test executable runs (ctest, by hand, in a
+// debugger): leaks are errors, and only the third-party faults listed, each with its library,
+// in the files of tests/sanitizers are passed over. Options in the environment still win,
+// one by one. Undefined behaviour is fatal because the build says -fno-sanitize-recover.
+#define VESTARA_ASAN_OPTIONS                                                                    \
+    "detect_leaks=1:check_initialization_order=1:strict_init_order=1"                           \
+    ":detect_stack_use_after_return=1:print_suppressions=0"                                     \
+    ":suppressions=" VESTARA_SANITIZER_DIR "/asan.supp"
+
+// Defined (by tests/sanitizers/webengine.cpp) in the executables that run the web engine.
+extern "C" __attribute__((weak)) const bool vestaraRunsTheWebEngine;
+
+extern "C" const char* __asan_default_options()
+{
+    // Chromium inside Qt WebEngine deletes some of its objects through a pointer to a type of
+    // another size; AddressSanitizer cannot pass over that by a suppression, only by turning
+    // the check off, so it is off only where the engine runs.
+    if (&vestaraRunsTheWebEngine != nullptr)
+        return VESTARA_ASAN_OPTIONS ":new_delete_type_mismatch=0";
+    return VESTARA_ASAN_OPTIONS;
+}
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0:suppressions=" VESTARA_SANITIZER_DIR "/lsan.supp";
+}
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1:suppressions=" VESTARA_SANITIZER_DIR "/ubsan.supp";
+}
+
+namespace {
+// The tools a test starts (the table inspector, the sample database builder) are built with
+// the same sanitizers and read the same defaults from the environment.
+void passSanitizerDefaultsToChildren()
+{
+    const std::pair<const char*, const char* (*)()> options[] = {
+        {"ASAN_OPTIONS", __asan_default_options},
+        {"LSAN_OPTIONS", __lsan_default_options},
+        {"UBSAN_OPTIONS", __ubsan_default_options},
+    };
+    for (const auto& [name, defaults] : options) {
+        QByteArray value = defaults();
+        if (const QByteArray own = qgetenv(name); !own.isEmpty())
+            value += ':' + own;
+        qputenv(name, value);
+    }
+}
+} // namespace
+#endif
 
 // A test executable that must act before QApplication exists (URL schemes of the web
 // view, say) defines this function; the weak default does nothing.
@@ -19,6 +71,9 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         qputenv("QT_LOGGING_RULES", "qt.webenginecontext=false");
+#ifdef VESTARA_SANITIZER_DIR
+    passSanitizerDefaultsToChildren();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();

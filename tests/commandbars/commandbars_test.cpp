@@ -124,6 +124,12 @@ TEST_F(MainWindowTest, EveryPlaceOfAnIdRunsTheSameHandler)
     auto* barButton = bar->findChild<BarButton*>();
     ASSERT_TRUE(barButton);
     QTest::mouseClick(barButton, Qt::LeftButton);
+    // The offscreen platform activates each menu as it opens, and a slow run can take that
+    // activation after the menu has closed, leaving a hidden menu the active window. A key
+    // binding is meant for the window the user works in, so that window is made active again.
+    QCoreApplication::processEvents();
+    mw->window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mw->window.get()));
     QTest::keyClick(mw->window.get(), Qt::Key_N, Qt::ControlModifier);
 
     EXPECT_EQ(mw->executed, (QList<int>{1001, 1008, 1044, 1013, 1005, 1016, 1034}));

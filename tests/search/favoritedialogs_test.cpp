@@ -106,7 +106,8 @@ TEST(AddFavoriteDialog, SavesIntoTheChosenFolder)
     d.nameField()->setText(QStringLiteral("PMK Bunga"));
     EXPECT_TRUE(d.saveDocument());
     EXPECT_TRUE(d.changed());
-    const FavoriteItem* saved = reread().find(QStringLiteral("2DocPMK Bunga"));
+    const FavoriteStore stored = reread();
+    const FavoriteItem* saved = stored.find(QStringLiteral("2DocPMK Bunga"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->document, id);
     EXPECT_EQ(saved->parentKey, QStringLiteral("1ChildPajak Penghasilan"));

@@ -444,7 +444,7 @@ Ribbon::~Ribbon()
 void Ribbon::rebuildLayout()
 {
     while (m_layout->count() > 0)
-        m_layout->takeAt(0);
+        delete m_layout->takeAt(0); // the item only; its widget stays
     if (!m_quickAccessBelow)
         m_layout->addWidget(m_quickAccess);
     m_layout->addWidget(m_tabRow);

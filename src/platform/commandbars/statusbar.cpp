@@ -436,7 +436,7 @@ void StatusBar::setDividerAfter(int index)
 void StatusBar::relayout()
 {
     while (m_layout->count() > 0)
-        m_layout->takeAt(0);
+        delete m_layout->takeAt(0); // the item only; its widget stays
     bool anyStretch = false;
     for (qsizetype i = 0; i < m_panes.size(); ++i) {
         StatusPane* p = m_panes[i];

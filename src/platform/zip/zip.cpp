@@ -143,12 +143,16 @@ Result Writer::addData(const QString& name, const QByteArray& data, bool compres
     if (Result r = checkName(name); !r)
         return r;
     // libzip reads the buffer at commit time, so it gets its own copy that it frees itself.
-    void* copy = std::malloc(data.isEmpty() ? 1 : size_t(data.size()));
-    if (!copy)
-        return Result::failure(QStringLiteral("Out of memory adding \"%1\"").arg(name));
-    if (!data.isEmpty())
+    // An empty entry gets no buffer at all: libzip keeps no fragment of length zero, so it
+    // would never free one.
+    void* copy = nullptr;
+    if (!data.isEmpty()) {
+        copy = std::malloc(size_t(data.size()));
+        if (!copy)
+            return Result::failure(QStringLiteral("Out of memory adding \"%1\"").arg(name));
         std::memcpy(copy, data.constData(), size_t(data.size()));
-    zip_source_t* source = zip_source_buffer(m_zip, copy, zip_uint64_t(data.size()), 1);
+    }
+    zip_source_t* source = zip_source_buffer(m_zip, copy, zip_uint64_t(data.size()), copy ? 1 : 0);
     if (!source) {
         std::free(copy);
         return Result::failure(QStringLiteral("Cannot add \"%1\": %2").arg(name, archiveMessage(m_zip)));
