@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test scripts: what every headless test run needs.
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export QTWEBENGINE_DISABLE_SANDBOX=1        # Chromium refuses to run as root with its sandbox
