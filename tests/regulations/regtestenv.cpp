@@ -48,6 +48,8 @@ void RegTestEnv::buildSample(int regulations, std::uint64_t seed)
     sampledata::Options o;
     o.regulations = regulations;
     o.seed = seed;
+    o.courtDecisions = 0; // the document libraries are not read here
+    o.articles = 0;
     const ErrorInfo e = sampledata::BuildSampleDatabase(settings, database, o);
     ASSERT_FALSE(e.failed()) << qPrintable(e.text);
 }

@@ -29,6 +29,8 @@ SampleDb& sample()
         sampledata::Options o;
         o.regulations = 400;
         o.seed = 11;
+        o.courtDecisions = 0; // the document libraries are not read here
+        o.articles = 0;
         const ErrorInfo e = sampledata::BuildSampleDatabase(s->settings, s->database, o);
         if (e)
             ADD_FAILURE() << qPrintable(e.text);

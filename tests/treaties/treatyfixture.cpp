@@ -61,6 +61,8 @@ void TreatyEnv::buildSample(int treaties, quint64 seed)
     o.regulations = 12;
     o.treaties = treaties;
     o.seed = seed;
+    o.courtDecisions = 0; // the document libraries are not read here
+    o.articles = 0;
     const ErrorInfo e = sampledata::BuildSampleDatabase(settings, database, o);
     ASSERT_FALSE(e.failed()) << qPrintable(e.text);
     startEngine();
