@@ -12,6 +12,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "regulations/family.h"
 #include "richtext/rtf.h"
 #include "sampledb/sampledata.h"
 #include "search/criteria.h"
@@ -97,7 +98,7 @@ void openTaxFamily(const QString& databaseFolder)
     relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDJENIS"),
                        d4tag(s.lookupTable, QStringLiteral("IDJNS_TG")));
     s.regulationIdField = d4field(s.mainTable, QStringLiteral("ID"));
-    relate4querySet(s.mainRelation, search::FamilyFilter(s.documentFamily));
+    relate4querySet(s.mainRelation, regulations::FamilyFilter(s.documentFamily));
 }
 
 std::vector<std::int32_t> ours(const QString& keyword, search::KeywordMethod method, bool reopenIndex = false)

@@ -70,10 +70,7 @@ ChooserList ListLinked(ModDefinition& s, ChooserSource source, std::int32_t regu
 
 QString ChooserSearchCondition(const QString& documentFamily, const ChooserCriteria& c)
 {
-    QString condition;
-    const QString family = FamilyFilter(documentFamily);
-    if (!family.isEmpty())
-        condition = family.section(QLatin1Char('='), 0, 0) + QStringLiteral(" = 1 ");
+    QString condition = FamilySearchTerm(documentFamily);
     const auto add = [&condition](const QString& term) {
         condition = condition.isEmpty() ? term : condition + QStringLiteral(" .AND. ") + term;
     };

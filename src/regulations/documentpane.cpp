@@ -9,6 +9,7 @@
 #include "regulations/documentformat.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
+#include "shell/choices.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,12 +23,6 @@ using cmdbars::Item;
 using namespace vestara;
 
 namespace {
-
-DocumentPane::PopupRunner& popupRunner()
-{
-    static DocumentPane::PopupRunner runner;
-    return runner;
-}
 
 Item withCaption(Item i)
 {
@@ -107,11 +102,6 @@ QList<Item> bottomItems()
 
 } // namespace
 
-void DocumentPane::setPopupRunner(PopupRunner runner)
-{
-    popupRunner() = std::move(runner);
-}
-
 QList<Item> DocumentPane::contextMenuItems()
 {
     return {Item::button(1047, QStringLiteral("Salin")),
@@ -184,11 +174,7 @@ DocumentPane::DocumentPane(Style style, const cmdbars::IconStore* icons, QWidget
     });
     connect(m_text, &RegulationTextView::contextRequested, this, [this](const QPoint& global) {
         m_bars->updateStates();
-        const QList<Item> items = contextMenuItems();
-        if (popupRunner())
-            popupRunner()(*m_bars, items, global);
-        else
-            m_bars->showPopup(items, global);
+        shell::ChoosePopupItem({m_bars, this, contextMenuItems(), global});
     });
 
     if (style == Style::Linked) {

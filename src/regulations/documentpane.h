@@ -78,11 +78,8 @@ public:
     void setRecentDocuments(const QStringList& captions);
     static constexpr int kRecentBase = 30000; // ids of the recent-document entries
 
-    // The menu of a right click, and how it is shown (tests replace the runner).
+    // The menu of a right click (shown through shell::ChoosePopupItem).
     static QList<cmdbars::Item> contextMenuItems();
-    using PopupRunner = std::function<int(cmdbars::CommandBars& bars, const QList<cmdbars::Item>& items,
-                                          const QPoint& globalPosition)>;
-    static void setPopupRunner(PopupRunner runner);
 
     // The window's command handler for the ids this pane does not do itself.
     void execute(int id);

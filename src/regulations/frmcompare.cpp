@@ -17,6 +17,7 @@
 #include "regulations/regulationtextview.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
+#include "shell/choices.h"
 #include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
@@ -38,12 +39,6 @@ namespace {
 
 constexpr int kBellImage = 32988;
 constexpr int kLineWidthTwips = 11500;
-
-FrmCompare::PopupRunner& popupRunner()
-{
-    static FrmCompare::PopupRunner runner;
-    return runner;
-}
 
 Item withCaption(Item i)
 {
@@ -118,11 +113,6 @@ protected:
 };
 
 } // namespace
-
-void FrmCompare::setPopupRunner(PopupRunner runner)
-{
-    popupRunner() = std::move(runner);
-}
 
 QList<Item> FrmCompare::toolbarItems()
 {
@@ -337,10 +327,7 @@ bool FrmCompare::load()
         });
         connect(view, &RegulationTextView::contextRequested, this, [this, bars](const QPoint& global) {
             bars->updateStates();
-            if (popupRunner())
-                popupRunner()(*bars, contextMenuItems(), global);
-            else
-                bars->showPopup(contextMenuItems(), global);
+            shell::ChoosePopupItem({bars, this, contextMenuItems(), global});
         });
         m_splitter->addWidget(host);
     }
@@ -519,7 +506,7 @@ void FrmCompare::openChooser()
     }
     connect(&chooser, &FrmOpenSanding::documentOpened, this, &FrmCompare::loadSecondDocument);
     themeChildFrame(&chooser);
-    RunDialog(chooser);
+    shell::RunModal(chooser);
     for (cmdbars::CommandBars* bars : {m_bars, m_paneBars[0], m_paneBars[1]})
         bars->updateStates();
 }
@@ -563,7 +550,7 @@ void ShowComparison(QWidget* owner, const QString& baseTitle, const QString& pla
     themeChildFrame(&dialog);
     dialog.setFirstDocument(plainText);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    RunDialog(dialog);
+    shell::RunModal(dialog);
     if (!dialog.splitOffRequested())
         return;
     const std::int32_t second = s.linkedRegulationId;

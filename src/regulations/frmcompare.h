@@ -89,11 +89,6 @@ public:
     static QString MessageBarMarkup();
     static QString NoticeMarkup();
 
-    // How a pane's menu is shown (tests replace it).
-    using PopupRunner = std::function<int(cmdbars::CommandBars& bars, const QList<cmdbars::Item>& items,
-                                          const QPoint& globalPosition)>;
-    static void setPopupRunner(PopupRunner runner);
-
 public slots:
     void done(int result) override;
 

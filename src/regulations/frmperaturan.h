@@ -53,13 +53,6 @@ public:
     DocumentPane* document() const { return m_document; }
     FrmDisplayLink* linkedWindow() const { return m_linked.data(); }
 
-    // Seams for the tests: file dialogs (save: true for a backup) and the font dialog.
-    using FileChooser =
-        std::function<QString(QWidget* owner, bool save, const QString& title, const QString& suggested)>;
-    static void setFileChooser(FileChooser chooser);
-    using FontChooser = std::function<std::optional<QFont>(QWidget* owner, const QFont& current)>;
-    static void setFontChooser(FontChooser chooser);
-
 protected:
     void showSelectedRecord(int row) override;
     QString listQuery() const override;

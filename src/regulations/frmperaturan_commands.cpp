@@ -20,11 +20,11 @@
 #include "regulations/regulationtables.h"
 #include "regulations/services.h"
 #include "regulations/textsearch.h"
+#include "shell/choices.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
-#include <QFontDialog>
+#include <QFileInfo>
 
 namespace regulations {
 
@@ -38,29 +38,25 @@ namespace pane = docview::pane;
 
 namespace {
 
-FrmPeraturan::FileChooser& fileChooser()
+// The favourites table a backup is written to (`save`, proposed as `suggested`) or a restore reads
+// (starting in the folder `suggested`).
+QString chooseFavoritesTable(QWidget* owner, bool save, const QString& title, const QString& suggested)
 {
-    static FrmPeraturan::FileChooser chooser;
-    return chooser;
-}
-
-FrmPeraturan::FontChooser& fontChooser()
-{
-    static FrmPeraturan::FontChooser chooser;
-    return chooser;
-}
-
-QString chooseFile(QWidget* owner, bool save, const QString& title, const QString& suggested)
-{
-    if (fileChooser())
-        return fileChooser()(owner, save, title, suggested);
-    QFileDialog dialog(owner, title, suggested, QStringLiteral("Favorites Table (*.dbf)"));
-    dialog.setDefaultSuffix(QStringLiteral("dbf"));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    shell::FileChoice choice;
+    choice.parent = owner;
+    choice.title = title;
+    choice.save = save;
+    if (save) {
+        const QFileInfo proposed(suggested);
+        choice.folder = proposed.path();
+        choice.name = proposed.fileName();
+    } else {
+        choice.folder = suggested;
+    }
+    choice.filters = {QStringLiteral("Favorites Table (*.dbf)")};
+    choice.suffixes = {QStringLiteral("dbf")};
+    choice.defaultSuffix = QStringLiteral("dbf");
+    return shell::ChooseFile(choice);
 }
 
 const QString kHelp1001 = QStringLiteral("Pencarian Dokumen, digunakan untuk melakukan pencarian dokumen "
@@ -126,16 +122,6 @@ const QString kHelp1032 = QStringLiteral(
     "dokumen dsb.");
 
 } // namespace
-
-void FrmPeraturan::setFileChooser(FileChooser chooser)
-{
-    fileChooser() = std::move(chooser);
-}
-
-void FrmPeraturan::setFontChooser(FontChooser chooser)
-{
-    fontChooser() = std::move(chooser);
-}
 
 void FrmPeraturan::buildRibbon()
 {
@@ -403,16 +389,8 @@ void FrmPeraturan::executeCommand(int id)
 
 void FrmPeraturan::changeDocumentFont()
 {
-    QFont current = m_document->viewFont().value_or(designFont());
-    std::optional<QFont> chosen;
-    if (fontChooser()) {
-        chosen = fontChooser()(this, current);
-    } else {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, current, this, QStringLiteral("Ubah Huruf"));
-        if (ok)
-            chosen = f;
-    }
+    const QFont current = m_document->viewFont().value_or(designFont());
+    const std::optional<QFont> chosen = shell::ChooseFont({this, QStringLiteral("Ubah Huruf"), current});
     if (!chosen)
         return;
     QFont f = *chosen;
@@ -425,7 +403,7 @@ void FrmPeraturan::backupFavorites()
     ModDefinition& s = md();
     const QString suggested =
         JoinPath(ProgramFolder(), DefaultBackupName(QDateTime::currentDateTime()) + QStringLiteral(".dbf"));
-    const QString file = chooseFile(this, true, QStringLiteral("Backup Favorites"), suggested);
+    const QString file = chooseFavoritesTable(this, true, QStringLiteral("Backup Favorites"), suggested);
     if (file.isEmpty())
         return;
     docview::ProgressPanel* panel = progressPanel();
@@ -473,7 +451,7 @@ void FrmPeraturan::restoreFavorites()
                     QStringLiteral("Konfirmasi"), MessageIcon::Question, MessageButtons::YesNo,
                     MessageAnswer::Yes, this) != MessageAnswer::Yes)
         return;
-    const QString file = chooseFile(this, false, QStringLiteral("Restore Favorites"), ProgramFolder());
+    const QString file = chooseFavoritesTable(this, false, QStringLiteral("Restore Favorites"), ProgramFolder());
     if (file.isEmpty())
         return;
     docview::ProgressPanel* panel = progressPanel();

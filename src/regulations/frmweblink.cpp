@@ -36,12 +36,6 @@ namespace {
 
 QPointer<FrmWebLink> g_current;
 
-FrmWebLink::PopupRunner& popupRunner()
-{
-    static FrmWebLink::PopupRunner runner;
-    return runner;
-}
-
 // The page's visible text as the find bar searches it: the text of the body without scripts and
 // styles, every run of white space one blank, a blank between blocks. `vfCollect` also keeps, for
 // each character, the text node and the offset it came from, so that a hit can be selected.
@@ -140,11 +134,6 @@ protected:
 private:
     FrmWebLink* m_window;
 };
-
-void FrmWebLink::setPopupRunner(PopupRunner runner)
-{
-    popupRunner() = std::move(runner);
-}
 
 QList<Item> FrmWebLink::documentBarItems()
 {
@@ -433,10 +422,7 @@ void FrmWebLink::showContextMenu(const QPoint& position)
     activateWindow();
     bars().updateStates();
     const QPoint global = m_view->mapToGlobal(position);
-    if (popupRunner())
-        popupRunner()(bars(), contextMenuItems(), global);
-    else
-        bars().showPopup(contextMenuItems(), global);
+    shell::ChoosePopupItem({&bars(), this, contextMenuItems(), global});
 }
 
 QString FrmWebLink::findText() const

@@ -69,10 +69,6 @@ public:
     // The printer the page-setup and print-preview commands share.
     QPrinter* printer();
 
-    using PopupRunner = std::function<int(cmdbars::CommandBars& bars, const QList<cmdbars::Item>& items,
-                                          const QPoint& globalPosition)>;
-    static void setPopupRunner(PopupRunner runner);
-
 signals:
     void findFinished(int hit);
 

@@ -5,6 +5,8 @@
 #include "regulations/attachments.h"
 #include "regulations/frmlinks.h"
 #include "regulations/services.h"
+#include "shell/choices.h"
+#include "shell/features.h"
 #include "shell/host.h"
 
 #include <QDialog>
@@ -13,24 +15,9 @@ namespace regulations {
 
 using namespace vestara;
 
-namespace {
-DialogRunner& runner()
+void ShowServiceNotAvailable(QWidget* owner)
 {
-    static DialogRunner r;
-    return r;
-}
-} // namespace
-
-void setDialogRunner(DialogRunner r)
-{
-    runner() = std::move(r);
-}
-
-int RunDialog(QDialog& dialog)
-{
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec();
+    shell::ShowNotAvailable(owner);
 }
 
 void OpenAttachment(QWidget* owner, const RegulationSnapshot& shown)
@@ -90,7 +77,7 @@ bool ShowLinkList(QWidget* owner, const cmdbars::IconStore* icons, LinkListKind 
             host->themeChildFrame(&dialog);
         QObject::connect(&dialog, &FrmLinks::openRequested, &dialog,
                          [&chosen](std::int32_t id) { chosen = id; });
-        RunDialog(dialog);
+        shell::RunModal(dialog);
     }
     s.linkRecordList.clear();
     if (chosen > 0 && openLinked)

@@ -1,13 +1,12 @@
 #pragma once
-// The actions both regulation windows take the same way: open an attachment by its kind, show a
-// history, related or status list, and run a modal dialog (a seam the tests replace).
+// The actions both regulation windows take the same way: open an attachment by its kind, and show a
+// history, related or status list.
 #include "regulations/linklists.h"
 #include "regulations/regulationrecord.h"
 
 #include <cstdint>
 #include <functional>
 
-class QDialog;
 class QWidget;
 
 namespace cmdbars {
@@ -15,11 +14,6 @@ class IconStore;
 }
 
 namespace regulations {
-
-// Runs a modal dialog (default: exec()); tests replace it to act on the dialog and return.
-using DialogRunner = std::function<int(QDialog& dialog)>;
-void setDialogRunner(DialogRunner runner);
-int RunDialog(QDialog& dialog);
 
 // `OpenAttachment` for the shown regulation: the messages of its kind, then the viewer or the PDF.
 void OpenAttachment(QWidget* owner, const RegulationSnapshot& shown);
@@ -29,6 +23,9 @@ void OpenAttachment(QWidget* owner, const RegulationSnapshot& shown);
 // said) when the memo names no ID. Returns whether the dialog was shown.
 bool ShowLinkList(QWidget* owner, const cmdbars::IconStore* icons, LinkListKind kind,
                   std::int32_t regulationId, const std::function<void(std::int32_t)>& openLinked);
+
+// The message of a service (regulations::services()) that this version does not have.
+void ShowServiceNotAvailable(QWidget* owner);
 
 // The message when a regulation to be shown does not exist.
 void ShowRegulationMissing(QWidget* owner, const QString& regulationId);

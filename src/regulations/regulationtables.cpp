@@ -7,25 +7,6 @@ namespace regulations {
 
 using namespace vestara;
 
-QString FamilyFilter(const QString& documentFamily)
-{
-    for (const char* flag : {kFamilyTax, kFamilyCustoms, kFamilyOther})
-        if (documentFamily == QLatin1String(flag))
-            return documentFamily + QStringLiteral("=1");
-    return {};
-}
-
-QString FamilyName(const QString& documentFamily)
-{
-    if (documentFamily == QLatin1String(kFamilyTax))
-        return QStringLiteral("Peraturan Pajak");
-    if (documentFamily == QLatin1String(kFamilyCustoms))
-        return QStringLiteral("Peraturan Bea Cukai");
-    if (documentFamily == QLatin1String(kFamilyOther))
-        return QStringLiteral("Peraturan Lainnya");
-    return QStringLiteral("Semua Peraturan");
-}
-
 const docview::FeatureTableSet& RegulationTables()
 {
     using docview::TableFolder;

@@ -11,21 +11,11 @@
 #include "common/state.h"
 #include "docview/featuretables.h"
 #include "docview/recordlists.h"
+#include "regulations/family.h"
 
 #include <QString>
 
 namespace regulations {
-
-// The family flags that a family may name; anything else lists every regulation.
-inline constexpr char kFamilyTax[] = "DOKPAJAK";
-inline constexpr char kFamilyCustoms[] = "DOKBC";
-inline constexpr char kFamilyOther[] = "DOKTAMBAH";
-
-// The family filter: "DOKPAJAK=1" for the tax family, the empty query for all regulations.
-QString FamilyFilter(const QString& documentFamily);
-// The family's name in the status bar: "Peraturan Pajak", "Peraturan Bea Cukai",
-// "Peraturan Lainnya" or "Semua Peraturan".
-QString FamilyName(const QString& documentFamily);
 
 // The regulation library's tables as the opener opens them and the close path closes them:
 // DFRULE, FAVORITE (settings folder), LISTJENIS and DFLAMP in this order, with `favoriteRelation`

@@ -1,7 +1,6 @@
 #include "regulations/services.h"
 
 #include "common/files.h"
-#include "shell/features.h"
 
 namespace regulations {
 
@@ -23,11 +22,6 @@ RegulationServices& services()
 void resetServices()
 {
     services() = defaults();
-}
-
-void ShowServiceNotAvailable(QWidget* owner)
-{
-    shell::ShowNotAvailable(owner);
 }
 
 } // namespace regulations

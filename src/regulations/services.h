@@ -47,7 +47,4 @@ RegulationServices& services();
 // Back to the defaults (tests).
 void resetServices();
 
-// The message of a service that this version does not have.
-void ShowServiceNotAvailable(QWidget* owner);
-
 } // namespace regulations

@@ -1,6 +1,7 @@
 #include "search/criteria.h"
 
 #include "common/tablecalls.h"
+#include "regulations/family.h"
 
 #include <QRegularExpression>
 
@@ -52,12 +53,6 @@ namespace {
 QString joinTerms(const QStringList& terms)
 {
     return terms.join(QStringLiteral(" .OR. "));
-}
-
-bool knownFamily(const QString& family)
-{
-    return family.isEmpty() || family == QLatin1String("DOKPAJAK") || family == QLatin1String("DOKBC") ||
-           family == QLatin1String("DOKTAMBAH");
 }
 
 } // namespace
@@ -115,20 +110,19 @@ std::vector<bool> TicksFromList(const QString& list, int count)
 FilterBuild BuildSearchFilter(const FilterInput& in)
 {
     FilterBuild out;
-    if (!knownFamily(in.family)) {
+    if (!regulations::IsKnownFamily(in.family)) {
         out.refusal =
             FilterRefusal{QStringLiteral("Kelompok peraturan tidak dikenal."), QStringLiteral("Kategori")};
         return out;
     }
     QString f;
     // 1. The family, always first when there is one.
-    if (!in.family.isEmpty())
-        f = in.family + QStringLiteral(" = 1 ");
+    f = regulations::FamilySearchTerm(in.family);
     // 2. Categories (only the tax family has them).
     if (!in.categoryFilter.isEmpty()) {
         f += f.isEmpty() ? QStringLiteral("(") + in.categoryFilter + QLatin1Char(')')
                          : QStringLiteral(".AND. (") + in.categoryFilter + QLatin1Char(')');
-    } else if (in.family == QLatin1String("DOKPAJAK") && !in.allCategoriesTicked) {
+    } else if (in.family == QLatin1String(regulations::kFamilyTax) && !in.allCategoriesTicked) {
         out.refusal =
             FilterRefusal{QStringLiteral("Pilih Kategori terlebih dahulu"), QStringLiteral("Kategori")};
         return out;

@@ -4,6 +4,7 @@
 #include "common/tablecalls.h"
 #include "common/tablefiles.h"
 #include "common/yield.h"
+#include "regulations/family.h"
 #include "search/keywords.h"
 #include "search/searchrun.h"
 #include "xbase/table.h"
@@ -346,7 +347,7 @@ std::optional<SearchHistory::Reopened> SearchHistory::reopen(const std::function
     if (progress)
         progress(0);
     Reopened out;
-    out.records = RecordsPassing(m_state, FamilyFilter(m_state.documentFamily), &set);
+    out.records = RecordsPassing(m_state, regulations::FamilyFilter(m_state.documentFamily), &set);
     out.highlightWords = HighlightWordsFor(row->summary.keyword, row->summary.method);
     out.summary = row->summary;
     if (progress)

@@ -4,6 +4,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "regulations/family.h"
 #include "search/hintpages.h"
 #include "search/searchquestions.h"
 #include "search/searchrun.h"
@@ -396,8 +397,8 @@ void SearchDialog::fillTypes()
         s.formLoadFailed = true; // no relation: the load ends without a message
         return;
     }
-    if (!s.documentFamily.isEmpty())
-        relate4querySet(relation, FamilyFilter(s.documentFamily));
+    if (const QString family = regulations::FamilyFilter(s.documentFamily); !family.isEmpty())
+        relate4querySet(relation, family);
     m_updatingTypes = true;
     {
         const QSignalBlocker block(m_types);

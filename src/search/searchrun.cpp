@@ -2,6 +2,7 @@
 
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "regulations/family.h"
 #include "search/phrase.h"
 #include "search/recordscan.h"
 
@@ -116,15 +117,10 @@ std::vector<std::int32_t> CollectDirect(RecordScan& scan, const std::unordered_s
 
 } // namespace
 
-QString FamilyFilter(const QString& documentFamily)
-{
-    return documentFamily.isEmpty() ? QString() : documentFamily + QStringLiteral("=1");
-}
-
 void ResetBaseQuery(ModDefinition& s)
 {
     s.resultListed = true;
-    s.lastResult = relate4querySet(s.mainRelation, FamilyFilter(s.documentFamily));
+    s.lastResult = relate4querySet(s.mainRelation, regulations::FamilyFilter(s.documentFamily));
     relate4sortSet(s.mainRelation, QString());
 }
 

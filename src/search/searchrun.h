@@ -69,9 +69,6 @@ struct SearchResult
 SearchResult RunRegulationSearch(vestara::ModDefinition& state, const SearchRequest& request,
                                  const SearchCallbacks& callbacks = {});
 
-// The family filter: "DOKPAJAK=1", or the empty query (every regulation) without a family.
-QString FamilyFilter(const QString& documentFamily);
-
 // `resultListed` := true; the relation's query goes back to the family and its sort is cleared.
 void ResetBaseQuery(vestara::ModDefinition& state);
 

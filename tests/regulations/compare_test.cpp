@@ -20,6 +20,7 @@
 #include "regulations/regulationtables.h"
 #include "regulations/regulationtextview.h"
 #include "regulations/viewersregister.h"
+#include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
 #include "shell/hintpanel.h"
@@ -75,28 +76,28 @@ std::vector<TinyRegulation> library()
     return rules;
 }
 
-// Answers the modal dialogs in the order they come.
+// Answers the modal dialogs in the order they come; a dialog nobody expected fails the test.
 class DialogScript
 {
 public:
     DialogScript()
     {
-        setDialogRunner([this](QDialog& dialog) {
+        m_choices.onModal = [this](QDialog& dialog) {
             if (m_steps.empty()) {
                 ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
-                return 0;
+                return;
             }
             auto step = std::move(m_steps.front());
             m_steps.pop_front();
             step(dialog);
-            return dialog.result();
-        });
+        };
     }
-    ~DialogScript() { setDialogRunner({}); }
     void then(std::function<void(QDialog&)> step) { m_steps.push_back(std::move(step)); }
     bool done() const { return m_steps.empty(); }
+    shell::ChoiceCapture& choices() { return m_choices; }
 
 private:
+    shell::ChoiceCapture m_choices;
     std::deque<std::function<void(QDialog&)>> m_steps;
 };
 
@@ -118,7 +119,6 @@ protected:
     }
     void TearDown() override
     {
-        FrmCompare::setPopupRunner({});
         if (window)
             window->close();
         QApplication::processEvents();
@@ -224,18 +224,13 @@ TEST_F(Comparison, TwoDocumentsSideBySideAndAboveEachOtherWithFindInEachPane)
         EXPECT_EQ(c->splitter()->orientation(), Qt::Vertical);
         EXPECT_LT(c->paneWidget(FrmCompare::Pane::First)->geometry().bottom(),
                   c->paneWidget(FrmCompare::Pane::Second)->geometry().top());
-        QStringList menu;
-        FrmCompare::setPopupRunner(
-            [&](cmdbars::CommandBars&, const QList<cmdbars::Item>& items, const QPoint&) {
-                for (const cmdbars::Item& i : items)
-                    menu << QString::number(i.id);
-                return 0;
-            });
-        emit c->textView(FrmCompare::Pane::Second)->contextRequested(QPoint(10, 10));
-        EXPECT_EQ(menu.join(','), QStringLiteral("1606,1630,1629,1628"));
         QTest::qWait(50);
         testsupport::screenshot(c, QStringLiteral("compare-above-each-other"));
-        c->executeCommand(1630);
+        // Back side by side from the pane's right-click menu: the choice runs through the bars.
+        script.choices().answerPopup(1630);
+        emit c->textView(FrmCompare::Pane::Second)->contextRequested(QPoint(10, 10));
+        ASSERT_EQ(script.choices().popups().size(), 1u);
+        EXPECT_EQ(script.choices().popups().back().ids(), (QList<int>{1606, 1630, 1629, 1628}));
         EXPECT_TRUE(c->verticalArrangement());
         EXPECT_EQ(c->splitter()->orientation(), Qt::Horizontal);
 
@@ -330,6 +325,8 @@ TEST(CompareChooser, FiveSourcesCountersAndTheSearch)
               QStringLiteral("DOKPAJAK = 1  .AND. IDJENIS=5 .AND. TAHUN=2008 .AND. NOMOR=15"));
     EXPECT_EQ(ChooserSearchCondition(QString(), {0, 2008, 0}), QStringLiteral("TAHUN=2008"));
     EXPECT_EQ(ChooserSearchCondition(QStringLiteral("DOKPAJAK"), {}), QStringLiteral("DOKPAJAK = 1 "));
+    EXPECT_EQ(ChooserSearchCondition(QStringLiteral("DOKPAJAK=0 .OR. .T."), {0, 2008, 0}),
+              QStringLiteral("TAHUN=2008"));
     EXPECT_EQ(ids(ListSearch(md(), {2, 2012, 0}).records), QStringLiteral("3,4"));
     EXPECT_EQ(ids(ListSearch(md(), {0, 0, 15}).records), QStringLiteral("3,6"));
     EXPECT_EQ(ids(ListSearch(md(), {}).records), QStringLiteral("1,2,3,4,5,6"));

@@ -2,6 +2,7 @@
 // sort toggles and the family names.
 #include "regulations/catalogue.h"
 #include "regulations/documentlinks.h"
+#include "regulations/family.h"
 #include "regulations/regulationtables.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
@@ -185,4 +186,43 @@ TEST(Families, FiltersAndNames)
     EXPECT_EQ(FamilyName(QStringLiteral("DOKTAMBAH")), QStringLiteral("Peraturan Lainnya"));
     EXPECT_EQ(FamilyName(QString()), QStringLiteral("Semua Peraturan"));
     EXPECT_EQ(FamilyName(QStringLiteral("DOKPAJAK")), QStringLiteral("Peraturan Pajak"));
+}
+
+// The family condition is made of the program's own flag names: whatever `documentFamily` holds,
+// nothing of it but one of the three flags reaches a query, and the rest lists every regulation.
+TEST(Families, OnlyTheThreeFlagsReachAQuery)
+{
+    struct Case
+    {
+        QString family;
+        const char* filter;
+        const char* searchTerm;
+        bool known;
+    };
+    const Case cases[] = {
+        {QStringLiteral("DOKPAJAK"), "DOKPAJAK=1", "DOKPAJAK = 1 ", true},
+        {QStringLiteral("DOKBC"), "DOKBC=1", "DOKBC = 1 ", true},
+        {QStringLiteral("DOKTAMBAH"), "DOKTAMBAH=1", "DOKTAMBAH = 1 ", true},
+        {QString(), "", "", true},
+        // Near misses: the flags are spelt exactly.
+        {QStringLiteral("dokpajak"), "", "", false},
+        {QStringLiteral("DOKPAJAK "), "", "", false},
+        {QStringLiteral(" DOKBC"), "", "", false},
+        {QString::fromLatin1("DOKPAJAK\0X", 10), "", "", false},
+        {QStringLiteral("DOKBC\n"), "", "", false},
+        // Conditions and other fields of their own.
+        {QStringLiteral("DOKPAJAK=0 .AND. DOKBC"), "", "", false},
+        {QStringLiteral("DOKPAJAK=1 .OR. .T."), "", "", false},
+        {QStringLiteral("DOKBC) .OR. (.T."), "", "", false},
+        {QStringLiteral("ID"), "", "", false},
+        {QStringLiteral("DELETED()"), "", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FamilyFilter(c.family), QString::fromLatin1(c.filter)) << c.family.toStdString();
+        EXPECT_EQ(FamilySearchTerm(c.family), QString::fromLatin1(c.searchTerm)) << c.family.toStdString();
+        EXPECT_EQ(IsKnownFamily(c.family), c.known) << c.family.toStdString();
+        if (!c.known) {
+            EXPECT_EQ(FamilyName(c.family), QStringLiteral("Semua Peraturan"));
+        }
+    }
 }

@@ -223,7 +223,6 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        FrmWebLink::setPopupRunner({});
         output::resetPrinterHooks();
     }
     QString chm() const { return dir.filePath(QStringLiteral("AttDAT.chm")); }
@@ -347,14 +346,9 @@ TEST_F(PageViewer, LayoutCommandsMenuAndFiles)
     }));
 
     // The page's own menu gives way to the viewer's.
-    QStringList menu;
-    FrmWebLink::setPopupRunner([&](cmdbars::CommandBars&, const QList<cmdbars::Item>& items, const QPoint&) {
-        for (const cmdbars::Item& i : items)
-            menu << QString::number(i.id);
-        return 0;
-    });
     emit window->browser()->customContextMenuRequested(QPoint(30, 30));
-    EXPECT_EQ(menu.join(','), QStringLiteral("1625,1626,1609,1008,1027,1047,1058"));
+    ASSERT_EQ(choices.popups().size(), 1u);
+    EXPECT_EQ(choices.popups().back().ids(), (QList<int>{1625, 1626, 1609, 1008, 1027, 1047, 1058}));
 
     QStringList keys;
     for (const auto& [sequence, id] : window->bars().keyBindings())

@@ -66,10 +66,6 @@ protected:
         if (m_window)
             m_window->close();
         QApplication::processEvents();
-        DocumentPane::setPopupRunner({});
-        setDialogRunner({});
-        FrmPeraturan::setFileChooser({});
-        FrmPeraturan::setFontChooser({});
     }
     FrmPeraturan* open(const QString& family)
     {
@@ -258,19 +254,35 @@ TEST_F(RegulationWindow, ListsOpenWithTheirCounterAndOpenARow)
     w->catalogue()->selectRow(row);
     QString counter;
     int rows = 0;
-    setDialogRunner([&](QDialog& d) {
+    shell::ChoiceCapture choices;
+    choices.answerModal([&](QDialog& d) {
         auto* links = qobject_cast<FrmLinks*>(&d);
+        ASSERT_NE(links, nullptr);
         counter = links->grid()->counter();
         rows = links->grid()->model()->rowCount();
         EXPECT_EQ(links->windowTitle(), QStringLiteral("Riwayat Peraturan"));
         testsupport::screenshot(links, QStringLiteral("regulation-history-list"));
         links->grid()->navigate(1024);
         links->openSelected();
-        return 1;
     });
     w->document()->execute(1045);
+    EXPECT_EQ(choices.modals().size(), 1);
     EXPECT_EQ(counter, QStringLiteral("1 dari %1").arg(rows));
     ASSERT_NE(w->linkedWindow(), nullptr);
+    EXPECT_TRUE(md().linkRecordList.empty());
+
+    // The same list from the text's right-click menu: the item chosen runs through the bars; the
+    // list closed without a choice leaves nothing behind.
+    choices.answerPopup(1045);
+    emit w->document()->textView()->contextRequested(QPoint(10, 10));
+    ASSERT_EQ(choices.popups().size(), 1u);
+    EXPECT_EQ(choices.popups()[0].ids(), [] {
+        QList<int> ids;
+        for (const cmdbars::Item& item : DocumentPane::contextMenuItems())
+            ids << item.id;
+        return ids;
+    }());
+    EXPECT_EQ(choices.modals().size(), 2);
     EXPECT_TRUE(md().linkRecordList.empty());
 }
 
@@ -355,13 +367,14 @@ TEST_F(RegulationWindow, DisplaySettingsSaveResetAndApply)
     EXPECT_EQ(w->paneSide(161), docview::SideTop);
     w->executeCommand(1030); // favourites closed
     EXPECT_FALSE(w->isPaneOpen(162));
-    FrmPeraturan::setFontChooser([](QWidget*, const QFont&) {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPointSizeF(9.75);
-        f.setBold(true);
-        return std::optional<QFont>(f);
-    });
+    shell::ChoiceCapture choices;
+    QFont chosenFont(QStringLiteral("DejaVu Sans"));
+    chosenFont.setPointSizeF(9.75);
+    chosenFont.setBold(true);
+    choices.answerFont(chosenFont);
     w->executeCommand(1031);
+    ASSERT_EQ(choices.fonts().size(), 1u);
+    EXPECT_EQ(choices.fonts()[0].title, QStringLiteral("Ubah Huruf"));
     emit w->commandBars().statusBar()->switchClicked(1507, 1506);
     w->commandBars().ribbon()->setMinimized(true);
     {
@@ -441,13 +454,17 @@ TEST_F(RegulationWindow, FavoritesOpenTheirRegulationAndRoundTrip)
 
     QTemporaryDir out;
     const QString backup = out.filePath(QStringLiteral("BFav-test.dbf"));
-    FrmPeraturan::setFileChooser([&](QWidget*, bool save, const QString& title, const QString& suggested) {
-        if (save) {
-            EXPECT_EQ(title, QStringLiteral("Backup Favorites"));
-            EXPECT_TRUE(QFileInfo(suggested).fileName().startsWith(QStringLiteral("BFav-")));
+    shell::ChoiceCapture choices;
+    choices.onFile = [&](const shell::FileChoice& c) {
+        if (c.save) {
+            EXPECT_EQ(c.title, QStringLiteral("Backup Favorites"));
+            EXPECT_TRUE(c.name.startsWith(QStringLiteral("BFav-")));
+        } else {
+            EXPECT_EQ(c.title, QStringLiteral("Restore Favorites"));
         }
+        EXPECT_EQ(c.filters, QStringList{QStringLiteral("Favorites Table (*.dbf)")});
         return backup;
-    });
+    };
     {
         MessageCapture capture;
         w->executeCommand(1027);

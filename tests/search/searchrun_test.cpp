@@ -352,6 +352,21 @@ TEST(RegulationSearch, PublishAndReload)
     EXPECT_TRUE(md().lastSearchCriteria[0]->isEmpty());
 }
 
+// The search puts the family back through the regulation library's family rule: a family that is
+// none of the flags lists every regulation instead of becoming part of the query.
+TEST(RegulationSearch, AFamilyOutsideTheFlagsListsEveryRegulation)
+{
+    OpenFamily open{QString()};
+    const auto every = std::int32_t(md().recordList.size());
+    ASSERT_GT(every, 0);
+    for (const char* family : {"DOKPAJAK=0 .AND. DOKBC", "DOKBC=1 .OR. DOKPAJAK", "dokpajak"}) {
+        md().documentFamily = QString::fromLatin1(family);
+        ResetBaseQuery(md());
+        EXPECT_EQ(md().lastResult, 0) << family;
+        EXPECT_EQ(vestara::relate4count(md().mainRelation), every) << family;
+    }
+}
+
 TEST(RegulationSearch, MissingIndexIsReportedAsUnavailable)
 {
     OpenFamily open(QStringLiteral("DOKPAJAK"));
