@@ -1,5 +1,7 @@
 #include "common/tablecalls.h"
 
+#include "common/state.h"
+
 #include "xbase/codepage.h"
 #include "xbase/expression.h"
 #include "xbase/field.h"
@@ -8,6 +10,8 @@
 #include "xbase/tag.h"
 #include "xbase/value.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -168,9 +172,66 @@ int d4optimizeVB(TableHandle table, int on)
 
 // --- tables --------------------------------------------------------------------------------------
 
+
+namespace {
+
+// The tables of the settings folder and the tags the program gives them.
+struct SettingsTable
+{
+    const char* name;
+    const char* tag; // null: the table has no tag
+    const char* key;
+};
+constexpr SettingsTable kSettingsTables[] = {{"DBSOURCE", nullptr, nullptr},
+                                             {"SETTING", "FITUR_TG", "FITUR"},
+                                             {"FAVORITE", "NKEY_TG", "UPPER(NODEKEY)"},
+                                             {"SAVELIST", "FNAME_TG", "UPPER(FILENAME)"}};
+
+const SettingsTable* settingsTableAt(const QString& path)
+{
+    const QString folder = md().settingsFolder;
+    if (folder.isEmpty())
+        return nullptr;
+    const QFileInfo info(path);
+    const QString base =
+        info.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0 ? info.completeBaseName() : info.fileName();
+    if (QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(folder).canonicalFilePath())
+        return nullptr;
+    for (const SettingsTable& t : kSettingsTables)
+        if (base.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+// A settings table opened without its structural index gets its tag back (or, having none, loses
+// the header's claim of an index), rather than being worked on without it.
+bool restoreSettingsTags(TableHandle table, const SettingsTable& kind)
+{
+    if (table->missingIndex().isEmpty())
+        return true;
+    if (!kind.tag)
+        return table->dropIndexFlag() == 0;
+    xbase::TagInfo info;
+    info.name = QLatin1String(kind.tag);
+    info.key = kind.key;
+    return table->createTag(info) != nullptr;
+}
+
+} // namespace
+
 TableHandle d4open(EngineHandle engine, const QString& path)
 {
-    return engine ? engine->open(path) : nullptr;
+    if (!engine)
+        return nullptr;
+    const SettingsTable* own = settingsTableAt(path);
+    if (!own)
+        return engine->open(path);
+    TableHandle table = engine->open(path, xbase::MissingIndex::Allow);
+    if (table && !restoreSettingsTags(table, *own)) {
+        d4close(table);
+        return nullptr;
+    }
+    return table;
 }
 
 TableHandle OpenTable(EngineHandle engine, const QString& path)

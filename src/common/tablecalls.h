@@ -63,7 +63,9 @@ int d4optimizeVB(TableHandle table, int on);
 
 // --- tables -------------------------------------------------------------------------------------
 // Opens a table by path without extension (".dbf" optional); its memo and structural index open
-// with it. Null on failure: ask CodeBaseErrorPending.
+// with it. Null on failure: ask CodeBaseErrorPending. A table whose structural index is missing
+// does not open, except the program's own settings tables (DBSOURCE, SETTING, FAVORITE, SAVELIST
+// in the settings folder), whose tags are made again from their known expressions.
 TableHandle d4open(EngineHandle engine, const QString& path);
 // The table at `path`, opened; null when it cannot be (the engine's error is read and cleared, and
 // a table that opened with an error is closed again).

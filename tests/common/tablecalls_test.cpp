@@ -1,10 +1,15 @@
 // The engine calls as the windows use them, over a small fixture: a regulation table with a
 // document-type table joined to it.
+#include "common/state.h"
 #include "common/tablecalls.h"
+#include "xbase/engine.h"
 #include "xbase/field.h"
+#include "xbase/result.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -332,4 +337,77 @@ TEST(TableCallStrings, CopyCStringStopsAtNulOr256)
     const QByteArray longText(300, 'a');
     EXPECT_EQ(CopyCString(longText.constData()).size(), 256);
     EXPECT_EQ(CopyCString(nullptr), QString());
+}
+
+// A table whose structural index is gone opens with a clear error; the program's own settings
+// tables get their tags back instead.
+TEST(TableCallsIndex, SettingsTablesGetTheirTagsBackWhenTheirIndexIsGone)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("Vestara 6.0/"));
+    ASSERT_TRUE(QDir().mkpath(settings));
+    EngineHandle engine = code4initVB();
+    ASSERT_NE(engine, nullptr);
+    const struct
+    {
+        QString path;
+        const char* field;
+        const char* tag; // null: no tag (the header still claims an index)
+        const char* key;
+        bool settings;
+    } tables[] = {
+        {settings + QStringLiteral("SETTING"), "FITUR", "FITUR_TG", "FITUR", true},
+        {settings + QStringLiteral("favorite"), "NODEKEY", "NKEY_TG", "UPPER(NODEKEY)", true},
+        {settings + QStringLiteral("SAVELIST"), "FILENAME", "FNAME_TG", "UPPER(FILENAME)", true},
+        {settings + QStringLiteral("DBSOURCE"), "PATH", nullptr, nullptr, true},
+        {dir.filePath(QStringLiteral("FAVORITE")), "NODEKEY", "NKEY_TG", "UPPER(NODEKEY)", false},
+        {settings + QStringLiteral("DFRULE"), "NOMORDOKUM", "NOMOR_TG", "NOMORDOKUM", false},
+    };
+    for (const auto& t : tables) {
+        TableHandle table = d4create(engine, t.path, {def(t.field, 'C', 180)});
+        ASSERT_NE(table, nullptr);
+        d4appendStart(table, 0);
+        AssignFieldText(d4field(table, QString::fromLatin1(t.field)), QStringLiteral("1ChildPajak"));
+        ASSERT_EQ(d4append(table), 0);
+        xbase::TagInfo tag;
+        tag.name = QStringLiteral("DUMMY");
+        tag.key = t.field;
+        if (t.tag) {
+            tag.name = QLatin1String(t.tag);
+            tag.key = t.key;
+        }
+        ASSERT_NE(table->createTag(tag), nullptr);
+        d4close(table);
+        ASSERT_TRUE(QFile::remove(t.path + QStringLiteral(".cdx")));
+    }
+    const QString previous = md().settingsFolder;
+    md().settingsFolder = settings;
+    for (const auto& t : tables) {
+        SCOPED_TRACE(qPrintable(t.path));
+        TableHandle table = OpenTable(engine, t.path);
+        if (!t.settings) {
+            EXPECT_EQ(table, nullptr);
+            EXPECT_EQ(d4open(engine, t.path), nullptr);
+            EXPECT_EQ(code4errorCode(engine, 0), xbase::rc::ErrorIndexMissing);
+            continue;
+        }
+        ASSERT_NE(table, nullptr);
+        if (t.tag) {
+            TagHandle tag = d4tag(table, QLatin1String(t.tag));
+            ASSERT_NE(tag, nullptr);
+            EXPECT_EQ(tag->keyExpression(), QByteArray(t.key));
+            d4tagSelect(table, tag);
+            const QString key = QByteArray(t.key).startsWith("UPPER") ? QStringLiteral("1CHILDPAJAK")
+                                                                       : QStringLiteral("1ChildPajak");
+            EXPECT_EQ(d4seek(table, key.leftJustified(180)), 0);
+        }
+        d4close(table);
+        // Whole again: the next open needs no repair.
+        xbase::Engine plain;
+        xbase::Table* again = plain.open(t.path);
+        ASSERT_NE(again, nullptr) << qPrintable(plain.errorText());
+        EXPECT_EQ(again->tagCount(), t.tag ? 1 : 0);
+    }
+    md().settingsFolder = previous;
+    code4initUndo(engine);
 }

@@ -2,6 +2,7 @@
 // index tags walk in the order the independent decoder found.
 #include "xbase/cdx.h"
 #include "xbase/engine.h"
+#include "xbase/result.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase_support.h"
@@ -75,7 +76,9 @@ TEST_P(CorpusTableTest, ReadsLikeDbfread)
     const QJsonObject expected = loadJson(dir.filePath(QString::fromLatin1(c.dump)));
     ASSERT_FALSE(expected.isEmpty()) << c.dump;
     Engine engine;
-    Table* t = engine.open(dir.filePath(QString::fromLatin1(c.path)));
+    // Three of these files name a structural index that was not shipped with them; like other
+    // readers, the records are read all the same.
+    Table* t = engine.open(dir.filePath(QString::fromLatin1(c.path)), MissingIndex::Allow);
     ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
 
     // Fields: same names, types and widths, by position (dbfread lists _NullFlags, which
@@ -132,8 +135,19 @@ TEST_P(CorpusTableTest, IndexAgreesWithRecords)
 {
     const CorpusTable& c = GetParam();
     Engine engine;
-    Table* t = engine.open(QDir(xbase::testing::corpusDir()).filePath(QString::fromLatin1(c.path)));
-    ASSERT_NE(t, nullptr);
+    const QString path = QDir(xbase::testing::corpusDir()).filePath(QString::fromLatin1(c.path));
+    Table* t = engine.open(path);
+    if (!t) {
+        // Refused only for the index that is not there, by name; read without it, that is the
+        // one damage the inspector sees.
+        ASSERT_EQ(engine.errorCode(), rc::ErrorIndexMissing) << qPrintable(engine.errorText());
+        EXPECT_TRUE(engine.errorText().contains(QStringLiteral("structural index"))) << qPrintable(engine.errorText());
+        t = engine.open(path, MissingIndex::Allow);
+        ASSERT_NE(t, nullptr);
+        ASSERT_FALSE(t->missingIndex().isEmpty());
+        EXPECT_EQ(inspect::check(*t), QStringList{QStringLiteral("the structural index %1 is missing").arg(t->missingIndex())});
+        return;
+    }
     const QStringList problems = inspect::check(*t);
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(QLatin1Char('\n')));
 }

@@ -1,6 +1,7 @@
 // Tables: creating, appending, changing, deleting, packing, memos, file names, switches,
 // errors on garbled files, and the in-memory read optimisation.
 #include "xbase/engine.h"
+#include "xbase/inspect.h"
 #include "xbase/filestore.h"
 #include "xbase/memo.h"
 #include "xbase/result.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace xbase;
@@ -746,6 +748,161 @@ TEST(Inspector, ToolReportsAndChecks)
         xbase::testing::run(tool, {QStringLiteral("info"), dir.filePath(QStringLiteral("nothing"))});
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->exitCode, 2);
+}
+
+// Damaged tables made by hand: the inspector names each damage and fails; a memo pointer into
+// the memo file's header is read as an empty memo by a dump, with a warning.
+TEST(Inspector, CheckNamesEveryDamage)
+{
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vestara-dbf"));
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "vestara-dbf is not built";
+    struct Layout
+    {
+        int headerLength = 0, recordLength = 0, idName = 0, body = 0;
+    };
+    const auto setBody = [](QByteArray& dbf, const Layout& l, int record, const QByteArray& pointer) {
+        dbf.replace(l.headerLength + (record - 1) * l.recordLength + l.body, 10, pointer.rightJustified(10, ' '));
+    };
+    const struct
+    {
+        const char* damage;
+        std::function<void(const QString& path, const Layout&)> apply;
+        std::vector<const char*> expected; // lines (or parts of lines) of the report
+    } cases[] = {
+        {"a record count beyond the file",
+         [](const QString& path, const Layout&) {
+             QByteArray dbf = readFile(path + ".dbf");
+             dbf[4] = 17;
+             writeFile(path + ".dbf", dbf);
+         },
+         {"the header counts 17 records but the file holds 12 whole ones"}},
+        {"a record cut short",
+         [](const QString& path, const Layout& l) {
+             QByteArray dbf = readFile(path + ".dbf");
+             dbf.truncate(l.headerLength + 11 * l.recordLength + 30);
+             writeFile(path + ".dbf", dbf);
+         },
+         {"the header counts 12 records but the file holds 11 whole ones",
+          "record 12 is cut short: 30 of its 87 bytes are there"}},
+        {"a memo pointer outside the memo file",
+         [&](const QString& path, const Layout& l) {
+             QByteArray dbf = readFile(path + ".dbf");
+             setBody(dbf, l, 2, "999999");
+             writeFile(path + ".dbf", dbf);
+         },
+         {"record 2, field BODY: memo pointer 999999 outside the memo file"}},
+        {"a memo length past the end",
+         [](const QString& path, const Layout&) {
+             QByteArray fpt = readFile(path + ".fpt");
+             fpt[8 * 64 + 4] = '\x7f'; // the first memo's length
+             writeFile(path + ".fpt", fpt);
+         },
+         {"record 1, field BODY: memo block 8 claims"}},
+        {"a memo file cut short",
+         [](const QString& path, const Layout&) {
+             QByteArray fpt = readFile(path + ".fpt");
+             fpt.truncate(fpt.size() / 2);
+             writeFile(path + ".fpt", fpt);
+         },
+         {"the memo file is cut short", "record 12, field BODY: memo pointer"}},
+        {"a memo pointer into the memo file's header",
+         [&](const QString& path, const Layout& l) {
+             QByteArray dbf = readFile(path + ".dbf");
+             setBody(dbf, l, 3, "2");
+             writeFile(path + ".dbf", dbf);
+         },
+         {"record 3, field BODY: memo block 2 lies in the memo file's header"}},
+        {"a tag whose expression no longer compiles",
+         [](const QString& path, const Layout& l) {
+             QByteArray dbf = readFile(path + ".dbf");
+             dbf.replace(l.idName, 3, QByteArray("IDX", 3)); // the field ID_TG's key names is renamed
+             writeFile(path + ".dbf", dbf);
+         },
+         {"tag ID_TG no longer fits the table: key expression"}},
+        {"a structural index that is missing",
+         [](const QString& path, const Layout&) { QFile::remove(path + ".cdx"); },
+         {"the structural index ", " is missing"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rules"));
+        Layout layout;
+        {
+            Engine engine;
+            Table* t = engine.create(path, kRegulationFields);
+            ASSERT_NE(t, nullptr);
+            fillRegulations(*t, 12);
+            ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
+            layout.headerLength = t->header().headerLength;
+            layout.recordLength = t->header().recordLength;
+            layout.idName = 32; // the first field descriptor
+            layout.body = t->desc(t->fieldIndex("BODY")).offset;
+            ASSERT_EQ(layout.recordLength, 87);
+        }
+        c.apply(path, layout);
+        const auto r = xbase::testing::run(tool, {QStringLiteral("check"), path});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->exitCode, 1);
+        for (const char* line : c.expected)
+            EXPECT_TRUE(r->err.contains(line)) << "missing '" << line << "' in:\n" << r->err.constData();
+    }
+
+    // A dump reads a pointer into the memo file's header as an empty memo and says so.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rules"));
+    int body = 0, headerLength = 0, recordLength = 0;
+    {
+        Engine engine;
+        Table* t = engine.create(path, kRegulationFields);
+        ASSERT_NE(t, nullptr);
+        fillRegulations(*t, 4);
+        body = t->desc(t->fieldIndex("BODY")).offset;
+        headerLength = t->header().headerLength;
+        recordLength = t->header().recordLength;
+    }
+    QByteArray dbf = readFile(path + QStringLiteral(".dbf"));
+    dbf.replace(headerLength + 2 * recordLength + body, 10, "         1");
+    writeFile(path + QStringLiteral(".dbf"), dbf);
+    const auto dump = xbase::testing::run(tool, {QStringLiteral("dump"), path, QStringLiteral("--json")});
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->exitCode, 0) << dump->err.constData();
+    const QList<QByteArray> lines = dump->out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(QJsonDocument::fromJson(lines[2]).object().value(QStringLiteral("BODY")).isNull());
+    EXPECT_FALSE(QJsonDocument::fromJson(lines[1]).object().value(QStringLiteral("BODY")).isNull());
+    EXPECT_TRUE(dump->err.contains("warning: record 3, field BODY: memo block 1 lies in the memo file's header"))
+        << dump->err.constData();
+}
+
+TEST(Table, FieldNamesReadInTheTablesCodePage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gbk"));
+    {
+        Engine engine;
+        Table* t = engine.create(path, {{"NAME", 'C', 10}, {"N", 'N', 4}});
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->appendStart(), 0);
+        t->field(1)->assignLong(7);
+        ASSERT_EQ(t->append(), 0);
+    }
+    // A GBK table (mark 0x7A) whose first field is named 名称 in GBK bytes.
+    QByteArray dbf = readFile(path + QStringLiteral(".dbf"));
+    dbf[29] = char(0x7A);
+    dbf.replace(32, 4, QByteArray("\xC3\xFB\xB3\xC6", 4));
+    writeFile(path + QStringLiteral(".dbf"), dbf);
+
+    Engine engine;
+    Table* t = engine.open(path);
+    ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+    EXPECT_EQ(t->field(0)->name(), QStringLiteral("名称"));
+    EXPECT_EQ(t->field(QStringLiteral("名称")), t->field(0));
+    ASSERT_EQ(t->go(1), 0);
+    const QJsonObject row = QJsonDocument::fromJson(inspect::recordJson(*t)).object();
+    EXPECT_TRUE(row.contains(QStringLiteral("名称")));
+    EXPECT_EQ(row.value(QStringLiteral("N")).toInt(), 7);
 }
 
 TEST(NumberFormat, RoundsHalfUpWithoutDisturbingLargeWholeNumbers)

@@ -37,17 +37,24 @@ int main(int argc, char** argv)
         return usage();
     const QString command = args[0];
     xbase::Engine engine;
-    xbase::Table* table = engine.open(args[1]);
+    // A table whose structural index is missing is still read (check reports it as damage).
+    xbase::Table* table = engine.open(args[1], xbase::MissingIndex::Allow);
     if (!table) {
         std::fprintf(stderr, "vestara-dbf: %s\n", qPrintable(engine.errorText()));
         return 2;
     }
+    if (!table->missingIndex().isEmpty() && command != QLatin1String("check"))
+        std::fprintf(stderr, "vestara-dbf: warning: the structural index %s is missing\n",
+                     qPrintable(table->missingIndex()));
     if (command == QLatin1String("info")) {
         write(xbase::inspect::info(*table).toUtf8());
     } else if (command == QLatin1String("dump")) {
         if (!json)
             return usage();
-        write(xbase::inspect::dumpJson(*table));
+        QStringList warnings;
+        write(xbase::inspect::dumpJson(*table, &warnings));
+        for (const QString& w : warnings)
+            std::fprintf(stderr, "vestara-dbf: warning: %s\n", qPrintable(w));
     } else if (command == QLatin1String("tags")) {
         if (!json)
             return usage();
@@ -61,6 +68,11 @@ int main(int argc, char** argv)
         }
         std::puts("ok");
     } else if (command == QLatin1String("reindex")) {
+        if (!table->missingIndex().isEmpty()) {
+            std::fprintf(stderr, "vestara-dbf: the tags cannot be rebuilt: their index %s is missing\n",
+                         qPrintable(table->missingIndex()));
+            return 1;
+        }
         if (table->reindex() < 0) {
             std::fprintf(stderr, "vestara-dbf: %s\n", qPrintable(engine.errorText()));
             return 1;

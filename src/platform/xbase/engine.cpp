@@ -55,6 +55,8 @@ const char* resultName(int code)
         return "memo error";
     case rc::ErrorIndex:
         return "index error";
+    case rc::ErrorIndexMissing:
+        return "structural index missing";
     case rc::ErrorTagName:
         return "unknown tag";
     case rc::ErrorUnique:
@@ -171,11 +173,11 @@ Table* Engine::adopt(std::unique_ptr<Table> table)
     return raw;
 }
 
-Table* Engine::open(const QString& path)
+Table* Engine::open(const QString& path, MissingIndex missing)
 {
     int code = 0;
     QString message;
-    auto table = Table::openFiles(*this, path, code, message);
+    auto table = Table::openFiles(*this, path, missing, code, message);
     if (!table) {
         if (!m_reportOpen) {
             m_error = rc::NoOpen;

@@ -49,6 +49,15 @@ struct EngineStats
     std::int64_t memoryInUse = 0;  // bytes of in-memory images held now
 };
 
+// What an open does with a table whose header says it has a structural index (.cdx) that is not
+// there: refuse (rc::ErrorIndexMissing), or open the table without tags, so that they can be made
+// again (or the records read, as other readers do).
+enum class MissingIndex
+{
+    Refuse,
+    Allow
+};
+
 class Engine
 {
 public:
@@ -60,7 +69,7 @@ public:
     // --- tables ---------------------------------------------------------------------
     // Opens a table by path, with or without ".dbf"; the file, its memo and its structural
     // index are found without regard to case. nullptr on failure (see errorCode()).
-    Table* open(const QString& path);
+    Table* open(const QString& path, MissingIndex missing = MissingIndex::Refuse);
     // Opens a table held in memory (tests, fuzzing): nothing is written to disk.
     Table* openMemory(const QString& alias, const QByteArray& dbf, const QByteArray& memo = {},
                       const QByteArray& index = {});

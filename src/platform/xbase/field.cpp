@@ -19,7 +19,8 @@ const FieldDesc& Field::desc() const
 
 QString Field::name() const
 {
-    return QString::fromLatin1(desc().name);
+    // Names are bytes in the table's code page, like its values.
+    return m_table->codec().decode(desc().name);
 }
 
 const QByteArray& Field::nameBytes() const

@@ -176,13 +176,25 @@ QByteArray recordJson(Table& table)
     return out;
 }
 
-QByteArray dumpJson(Table& table)
+QByteArray dumpJson(Table& table, QStringList* warnings)
 {
     QByteArray out;
     Tag* previous = table.selectTag(nullptr);
+    MemoFile* memo = table.memoFile();
     for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
         if (table.go(r) < 0)
             break;
+        if (warnings && memo) {
+            for (int i = 0; i < table.fieldCount(); ++i) {
+                const std::uint32_t block = table.memoPointer(i, table.recordBuffer());
+                if (memo->inHeader(block))
+                    *warnings << QStringLiteral("record %1, field %2: memo block %3 lies in the memo file's "
+                                                "header; read as an empty memo")
+                                     .arg(r)
+                                     .arg(table.field(i)->name())
+                                     .arg(block);
+            }
+        }
         out.append(recordJson(table)).append('\n');
     }
     table.selectTag(previous);
@@ -215,6 +227,8 @@ QString info(Table& table)
                  .arg(h.memoKind == MemoKind::None  ? QStringLiteral("none")
                       : h.memoKind == MemoKind::Fpt ? QStringLiteral("fpt")
                                                     : QStringLiteral("dbt"));
+    if (!table.missingIndex().isEmpty())
+        lines << QStringLiteral("index: %1 is missing").arg(table.missingIndex());
     lines << QStringLiteral("tags: %1").arg(table.tagCount());
     for (int i = 0; i < table.tagCount(); ++i) {
         Tag& t = *table.tag(i);
@@ -269,15 +283,85 @@ QByteArray tagsJson(Table& table)
     return out;
 }
 
+namespace {
+
+// The table file against its header: the records it counts are all there, whole.
+void checkRecords(Table& table, QStringList& problems)
+{
+    const DbfHeader& h = table.header();
+    const std::int64_t room = std::max<std::int64_t>(0, table.dbfStore()->size() - h.headerLength);
+    const std::int64_t whole = h.recordLength > 0 ? room / h.recordLength : 0;
+    if (std::int64_t(h.headerRecordCount) <= whole)
+        return;
+    problems << QStringLiteral("the header counts %1 records but the file holds %2 whole ones")
+                    .arg(h.headerRecordCount)
+                    .arg(whole);
+    const std::int64_t rest = room - whole * h.recordLength;
+    if (rest > 0)
+        problems << QStringLiteral("record %1 is cut short: %2 of its %3 bytes are there")
+                        .arg(whole + 1)
+                        .arg(rest)
+                        .arg(h.recordLength);
+}
+
+// The memo file against its header, and every memo pointer of every record against the file.
+void checkMemos(Table& table, QStringList& problems)
+{
+    MemoFile* memo = table.memoFile();
+    if (!memo)
+        return;
+    if (memo->cutShort())
+        problems << QStringLiteral("the memo file is cut short: its header counts %1 blocks of %2 bytes, "
+                                   "it has %3 bytes")
+                        .arg(memo->statedNextFree())
+                        .arg(memo->blockSize())
+                        .arg(memo->store().size());
+    std::vector<int> memoFields;
+    for (int i = 0; i < table.fieldCount(); ++i)
+        if (table.field(i)->isMemo())
+            memoFields.push_back(i);
+    int reported = 0;
+    std::vector<std::uint8_t> rec;
+    QByteArray value;
+    for (std::uint32_t r = 1; r <= table.recordCount() && !memoFields.empty(); ++r) {
+        if (table.readRecord(r, rec) < 0) {
+            problems << QStringLiteral("record %1 cannot be read").arg(r);
+            return;
+        }
+        for (int i : memoFields) {
+            const std::uint32_t block = table.memoPointer(i, rec.data());
+            QString problem;
+            if (memo->inHeader(block))
+                problem = QStringLiteral("memo block %1 lies in the memo file's header").arg(block);
+            else if (block != 0 && !memo->read(block, value))
+                problem = memo->lastError();
+            if (problem.isEmpty())
+                continue;
+            if (reported++ < 20)
+                problems << QStringLiteral("record %1, field %2: %3").arg(r).arg(table.field(i)->name(), problem);
+        }
+    }
+    if (reported > 20)
+        problems << QStringLiteral("%1 more memo pointers are damaged").arg(reported - 20);
+}
+
+} // namespace
+
 QStringList check(Table& table)
 {
     QStringList problems;
     if (table.flush() < 0)
         problems << QStringLiteral("the current record could not be written");
+    checkRecords(table, problems);
+    if (!table.missingIndex().isEmpty())
+        problems << QStringLiteral("the structural index %1 is missing").arg(table.missingIndex());
+    checkMemos(table, problems);
     CdxIndex* index = table.index();
     for (int i = 0; i < table.tagCount(); ++i) {
         Tag& tag = *table.tag(i);
         const QString name = tag.name();
+        if (!tag.expressionProblem().isEmpty())
+            problems << QStringLiteral("tag %1 no longer fits the table: %2").arg(name, tag.expressionProblem());
         const QString shape = index->verify(tag.header());
         if (!shape.isEmpty()) {
             problems << QStringLiteral("tag %1: %2").arg(name, shape);

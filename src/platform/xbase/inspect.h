@@ -15,15 +15,20 @@ QString info(Table& table);
 
 // One JSON object per record and line: "_deleted" and every field by name. C and M text
 // without trailing blanks, numbers as numbers, D "YYYY-MM-DD", T "YYYY-MM-DDTHH:MM:SS",
-// L true/false, blank and .NULL. values as null, binary memos as base64.
-QByteArray dumpJson(Table& table);
+// L true/false, blank and .NULL. values as null, binary memos as base64. A memo pointer into
+// the memo file's header reads as an empty memo (as other readers read it), with a line in
+// `warnings`.
+QByteArray dumpJson(Table& table, QStringList* warnings = nullptr);
 QByteArray recordJson(Table& table); // the current record
 
 // {"table": ..., "tags": [{name, key, for, descending, unique, candidate, keyLength,
 // keyCount, records: [record numbers in tag order]}]}
 QByteArray tagsJson(Table& table);
 
-// Every tag checked against the records and its own tree shape; empty when all agree.
+// Every damage that can be seen, one line each; empty when there is none: a record count beyond
+// the file or a record cut short, a structural index that is missing, a memo file cut short,
+// memo pointers and lengths outside the memo file, a tag whose expression no longer fits the
+// table, and every tag checked against the records and its own tree shape.
 QStringList check(Table& table);
 
 } // namespace inspect

@@ -49,6 +49,7 @@ bool MemoFile::readHeader(QString* error)
             return false;
         }
         m_nextFree = be32(h);
+        m_statedNextFree = m_nextFree;
         m_blockSize = int(std::uint32_t(h[6]) << 8 | h[7]);
         if (m_blockSize == 0) {
             if (error)
@@ -64,11 +65,13 @@ bool MemoFile::readHeader(QString* error)
     } else if (m_kind == MemoKind::Dbt3) {
         m_blockSize = 512;
         m_nextFree = le32(h);
+        m_statedNextFree = m_nextFree;
         const std::int64_t sizeBlocks = (size + 511) / 512;
         if (m_nextFree < 1 || std::int64_t(m_nextFree) > sizeBlocks + 1)
             m_nextFree = std::uint32_t(std::max<std::int64_t>(1, sizeBlocks));
     } else if (m_kind == MemoKind::Dbt4) {
         m_nextFree = le32(h);
+        m_statedNextFree = m_nextFree;
         m_blockSize = int(h[20] | (h[21] << 8));
         if (m_blockSize == 0)
             m_blockSize = 512;
@@ -219,6 +222,7 @@ bool MemoFile::append(QByteArrayView data, std::uint32_t type, std::uint32_t& bl
         return false;
     }
     const std::uint32_t next = std::uint32_t(start + blocks);
+    m_statedNextFree = next;
     std::uint8_t h[4];
     if (m_kind == MemoKind::Fpt)
         putBe32(h, next);
@@ -231,6 +235,12 @@ bool MemoFile::append(QByteArrayView data, std::uint32_t type, std::uint32_t& bl
     m_nextFree = next;
     block = start;
     return true;
+}
+
+bool MemoFile::cutShort() const
+{
+    const std::int64_t bs = std::max(1, m_blockSize);
+    return (m_store->size() + bs - 1) / bs < std::int64_t(m_statedNextFree);
 }
 
 MemoFile::Mark MemoFile::mark() const
@@ -252,6 +262,7 @@ bool MemoFile::rollBack(const Mark& mark)
         return false;
     }
     m_nextFree = mark.nextFree;
+    m_statedNextFree = mark.nextFree;
     return true;
 }
 

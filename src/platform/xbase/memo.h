@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,16 @@ public:
     Mark mark() const;
     bool rollBack(const Mark& mark);
 
+    // A pointer into the memo file's own header: other readers read such a value as empty.
+    bool inHeader(std::uint32_t block) const
+    {
+        return block != 0 && std::int64_t(block) * std::max(1, m_blockSize) < 512;
+    }
+    // The next free block the header states, before any repair from the file's length; the file
+    // is cut short when it ends before that block begins.
+    std::uint32_t statedNextFree() const { return m_statedNextFree; }
+    bool cutShort() const;
+
     MemoKind kind() const { return m_kind; }
     int blockSize() const { return m_blockSize; }
     std::uint32_t nextFree() const { return m_nextFree; }
@@ -52,6 +63,7 @@ private:
     MemoKind m_kind = MemoKind::Fpt;
     int m_blockSize = 64;
     std::uint32_t m_nextFree = 0;
+    std::uint32_t m_statedNextFree = 0;
     QString m_error;
 };
 

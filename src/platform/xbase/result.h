@@ -33,6 +33,7 @@ enum : int
     ErrorAppend = -240,          // append() without appendStart()
     ErrorMemo = -250,            // memo file missing or garbled
     ErrorIndex = -310,           // index file garbled, or an index operation that cannot be done
+    ErrorIndexMissing = -315,    // the header names a structural index (.cdx) that is not there
     ErrorTagName = -330,         // no tag of that name / no tag selected
     ErrorUnique = -340,          // a candidate tag already holds the key; nothing was written
     ErrorTagExpression = -350,   // a tag whose key or FOR expression this engine cannot evaluate

@@ -7,6 +7,7 @@
 #include "xbase/memo.h"
 #include "xbase/result.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -61,7 +62,8 @@ int Table::fail(int code, const QString& text) const
     return m_engine->fail(code, QStringLiteral("%1: %2").arg(m_alias, text));
 }
 
-std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, int& code, QString& message)
+std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, MissingIndex missing, int& code,
+                                        QString& message)
 {
     const QFileInfo given(path);
     // A replacement of this table's files that a crash interrupted is finished first.
@@ -88,6 +90,7 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, int
     // Peek at the header to know which companion files belong to it.
     std::uint8_t head[32];
     DbfHeader h;
+    bool headerRead = false;
     std::unique_ptr<FileStore> memo;
     std::unique_ptr<FileStore> index;
     QString memoPath, indexPath;
@@ -96,8 +99,8 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, int
         std::vector<std::uint8_t> bytes(std::size_t(std::min<std::int64_t>(headerLength, dbf->size())));
         if (dbf->read(0, bytes.data(), std::int64_t(bytes.size()))) {
             QString why;
-            if (parseDbfHeader(bytes.data(), std::int64_t(bytes.size()), dbf->size(), h, &why) &&
-                h.hasMemoFields()) {
+            headerRead = parseDbfHeader(bytes.data(), std::int64_t(bytes.size()), dbf->size(), h, &why);
+            if (headerRead && h.hasMemoFields()) {
                 const QString ext =
                     h.memoKind == MemoKind::Fpt ? QStringLiteral("fpt") : QStringLiteral("dbt");
                 memoPath = findSibling(dbfPath, ext);
@@ -122,6 +125,19 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, int
     if (indexPath.isEmpty() &&
         QFileInfo(dbfPath).suffix().compare(QLatin1String("dbc"), Qt::CaseInsensitive) == 0)
         indexPath = findSibling(dbfPath, QStringLiteral("dcx"));
+    QString missingIndex;
+    if (indexPath.isEmpty() && headerRead && (h.tableFlags & 0x01)) {
+        const QFileInfo info(dbfPath);
+        const bool upper = info.suffix() == info.suffix().toUpper() && info.suffix() != info.suffix().toLower();
+        missingIndex = info.dir().filePath(info.completeBaseName() + (upper ? QStringLiteral(".CDX") : QStringLiteral(".cdx")));
+        if (missing == MissingIndex::Refuse) {
+            // Working on without its tags would leave every seek and ordered walk of the table
+            // wrong, and the tags would fall behind with every change.
+            code = rc::ErrorIndexMissing;
+            message = QStringLiteral("the structural index %1 of %2 is missing").arg(missingIndex, dbfPath);
+            return nullptr;
+        }
+    }
     if (!indexPath.isEmpty()) {
         index = FileStore::openFile(indexPath, engine.statsBlock(), &err);
         if (!index) {
@@ -136,6 +152,7 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, int
         table->m_path = dbfPath;
         table->m_memoPath = memoPath;
         table->m_indexPath = indexPath;
+        table->m_missingIndex = missingIndex;
     }
     return table;
 }
@@ -269,7 +286,7 @@ int Table::fieldIndex(QByteArrayView name) const
 
 Field* Table::field(QStringView name) const
 {
-    const int i = fieldIndex(name.toLatin1());
+    const int i = fieldIndex(m_codec->encode(name));
     if (i < 0) {
         if (m_engine->reportFieldNameErrors())
             fail(rc::ErrorFieldName, QStringLiteral("no field %1").arg(name));
@@ -303,28 +320,32 @@ bool Table::fieldNull(const FieldDesc& f, const std::uint8_t* rec) const
     return (rec[nf.offset + f.nullBit / 8] >> (f.nullBit % 8)) & 1;
 }
 
+std::uint32_t Table::memoPointer(int fieldIndex, const std::uint8_t* rec) const
+{
+    const FieldDesc& f = desc(fieldIndex);
+    if (!f.isMemo())
+        return 0;
+    const std::uint8_t* p = rec + f.offset;
+    if (f.width == 4)
+        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+               (std::uint32_t(p[3]) << 24);
+    bool blank = false;
+    const double n = parseNumber(QByteArrayView(reinterpret_cast<const char*>(p), f.width), &blank);
+    if (blank || n <= 0 || n > 4294967295.0)
+        return 0;
+    return std::uint32_t(n);
+}
+
 QByteArray Table::memoFor(int fieldIndex, const std::uint8_t* rec, bool* ok) const
 {
     if (ok)
         *ok = true;
     if (rec == m_record.data() && m_pendingMemo[std::size_t(fieldIndex)])
         return *m_pendingMemo[std::size_t(fieldIndex)];
-    const FieldDesc& f = desc(fieldIndex);
-    if (!f.isMemo() || !m_memo)
+    if (!m_memo)
         return {};
-    std::uint32_t block = 0;
-    const std::uint8_t* p = rec + f.offset;
-    if (f.width == 4) {
-        block = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                (std::uint32_t(p[3]) << 24);
-    } else {
-        bool blank = false;
-        const double n = parseNumber(QByteArrayView(reinterpret_cast<const char*>(p), f.width), &blank);
-        if (blank || n <= 0 || n > 4294967295.0)
-            return {};
-        block = std::uint32_t(n);
-    }
-    if (block == 0)
+    const std::uint32_t block = memoPointer(fieldIndex, rec);
+    if (block == 0 || m_memo->inHeader(block))
         return {};
     QByteArray out;
     if (!m_memo->read(block, out)) {

@@ -94,6 +94,12 @@ public:
     Tag* createTag(const TagInfo& info);
     // Rebuilds every tag from the records (a new index file replaces the old one).
     int reindex();
+    // The structural index the header names but that was not there when the table opened
+    // (MissingIndex::Allow); empty when there is none missing. Making a tag creates it.
+    QString missingIndex() const { return m_index ? QString() : m_missingIndex; }
+    // Takes back the header's claim of a structural index that is missing (a table that has no
+    // tags of its own); 0 or a negative code.
+    int dropIndexFlag();
 
     // --- read optimisation ---------------------------------------------------------------
     bool setReadOptimized(bool on); // returns the previous mark
@@ -102,7 +108,8 @@ public:
     std::int64_t fileBytes() const; // sizes of the table's files together
 
     // --- engine internals -----------------------------------------------------------------
-    static std::unique_ptr<Table> openFiles(Engine& engine, const QString& path, int& code, QString& message);
+    static std::unique_ptr<Table> openFiles(Engine& engine, const QString& path, MissingIndex missing, int& code,
+                                            QString& message);
     static std::unique_ptr<Table> openStores(Engine& engine, const QString& alias,
                                              std::unique_ptr<FileStore> dbf, std::unique_ptr<FileStore> memo,
                                              std::unique_ptr<FileStore> index, int& code, QString& message);
@@ -118,8 +125,11 @@ public:
     const std::uint8_t* evalRecord() const { return m_evalRecord; }
     std::uint32_t evalRecno() const { return m_evalRecno; }
     bool fieldNull(const FieldDesc& f, const std::uint8_t* rec) const;
-    // The memo of a field in a record image; `ok` turns false when the memo is garbled.
+    // The memo of a field in a record image; `ok` turns false when the memo is garbled. A
+    // pointer into the memo file's header reads as an empty memo, as other readers read it.
     QByteArray memoFor(int fieldIndex, const std::uint8_t* rec, bool* ok = nullptr) const;
+    // The memo block a memo field of a record image points at (0 for none).
+    std::uint32_t memoPointer(int fieldIndex, const std::uint8_t* rec) const;
     void markChanged();
     // Called before the record buffer is modified: keeps the on-disk image of the record,
     // which the tags need to find its old keys (taken lazily, so reading costs no copy).
@@ -168,6 +178,7 @@ private:
     QString m_path;
     QString m_memoPath;
     QString m_indexPath;
+    QString m_missingIndex;
     DbfHeader m_header;
     std::shared_ptr<const Codec> m_codec;
     std::unique_ptr<FileStore> m_dbf;

@@ -414,6 +414,20 @@ int Table::ensureIndex()
     return 0;
 }
 
+int Table::dropIndexFlag()
+{
+    if (m_index || !(m_header.tableFlags & 0x01))
+        return 0;
+    QString why;
+    if (const int refused = writable(&why, false); refused < 0)
+        return fail(refused, why);
+    m_header.tableFlags &= std::uint8_t(~0x01);
+    if (!m_dbf->write(28, &m_header.tableFlags, 1))
+        return fail(rc::ErrorWrite, m_dbf->lastError());
+    m_missingIndex.clear();
+    return 0;
+}
+
 int Table::buildTagEntries(Tag& tag, std::vector<CdxEntry>& out)
 {
     out.clear();

@@ -100,9 +100,11 @@ bool Tag::compile()
     m_for.reset();
     int code = 0;
     QString message;
+    m_expressionProblem.clear();
     m_key = Expression::compile(h.keyExpression, *m_table, {}, &code, &message);
     if (!m_key) {
         m_problem = QStringLiteral("key expression: %1").arg(message);
+        m_expressionProblem = m_problem;
         // Without a type the trailing byte is a guess: binary keys are 4 or 8 bytes long.
         h.trail = (h.keyLen == 4 || h.keyLen == 8) && !h.keyExpression.isEmpty() ? h.trail : 0x20;
         return false;
@@ -135,6 +137,7 @@ bool Tag::compile()
         else if (m_for->type() != ValueType::Logical)
             m_problem = QStringLiteral("FOR expression is not logical");
     }
+    m_expressionProblem = m_problem;
     if (!h.collation.isEmpty())
         m_problem =
             QStringLiteral("collation %1 is not supported for writing").arg(QString::fromLatin1(h.collation));

@@ -46,6 +46,9 @@ public:
     // MACHINE: the tag can be walked but the table refuses writes that would need it.
     bool writable() const;
     QString problem() const; // why it is not writable
+    // Why the key or FOR expression no longer fits the table (a field gone, renamed or of
+    // another type or width); empty when they compile. An unsupported collation is no such fault.
+    QString expressionProblem() const { return m_expressionProblem; }
 
     // --- a cursor of the tag's own (it does not move the table) ----------------------------
     // Seeks `key` (text padded/cut to the key length; a shorter key is a partial key).
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<Expression> m_key;
     std::unique_ptr<Expression> m_for;
     QString m_problem;
+    QString m_expressionProblem;
     ValueType m_keyType = ValueType::Character;
     std::unique_ptr<CdxPosition> m_pos;
     std::uint64_t m_posGeneration = 0;
