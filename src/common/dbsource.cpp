@@ -83,14 +83,20 @@ Result<DbSourceRead> ReadDbSource(EngineHandle engine, const QString& settingsFo
         r.proxyPort = rtrim(ReadFieldText(h.port));
         r.proxyUser = rtrim(ReadFieldText(h.userName));
         const auto password = UnprotectSecret(rtrim(ReadFieldText(h.password)), keys);
-        if (!password.ok()) {
-            d4close(table);
-            return R::fail(password.error);
-        }
-        r.proxyPassword = password.value;
+        if (password.ok())
+            r.proxyPassword = password.value;
+        else
+            read.passwordUnreadable = password.error; // the program works on without it
     }
     d4close(table);
     return R::of(read);
+}
+
+QString UnreadablePasswordMessage()
+{
+    return QStringLiteral("Password proxy yang tersimpan tidak dapat dibaca, misalnya karena folder dokumen "
+                          "disalin dari komputer lain. Program tetap berjalan tanpa password proxy. Silahkan "
+                          "masukkan kembali password proxy pada menu Konfigurasi.");
 }
 
 Result<DbSourceValues> DeriveDbSourceValues(const DbSourceRead& read, const QString& settingsFolder)
@@ -165,7 +171,7 @@ ErrorInfo WriteDbSource(EngineHandle engine, const QString& settingsFolder, cons
     if (ErrorInfo e = takeHandles(engine, table, h, true))
         return finish(e);
 
-    const QString password = record.proxyPassword.trimmed();
+    const QString password = record.proxyPassword; // as typed: blanks may belong to it
     if (!SecretFits(password, h.password->width()))
         return finish(
             makeError(err::ValueTooLong,

@@ -53,13 +53,18 @@ inline constexpr std::int64_t kMaxMemoryAmountMegabytes = 2147;
 inline constexpr char kOpenDatabaseSourceFailed[] = "Open Database Source Failed";
 
 // Reads `settingsFolder`/DBSOURCE. Errors: the table cannot be opened (text "Open Database
-// Source Failed"), a field is missing, the stored password cannot be unprotected. An empty table
-// reads with hasRecord false.
+// Source Failed"), a field is missing. An empty table reads with hasRecord false. A stored
+// password that cannot be unprotected (its key file is gone, say after the documents folder was
+// copied to another machine) is no error: it reads empty, and `passwordUnreadable` says why.
 struct DbSourceRead
 {
     bool hasRecord = false;
     DbSourceRecord record;
+    ErrorInfo passwordUnreadable;
 };
+
+// What the program says, once at start-up, when the stored proxy password cannot be read.
+QString UnreadablePasswordMessage();
 Result<DbSourceRead> ReadDbSource(EngineHandle engine, const QString& settingsFolder,
                                   const SecretKeyStore& keys = SecretKeyStore());
 
@@ -75,7 +80,7 @@ Result<DbSourceValues> LoadDbSource(EngineHandle engine, const QString& settings
 void ApplyDbSourceValues(const DbSourceValues& values, ModDefinition& state);
 
 // Saves the record (ID 1) into the first record, appending it when the table is empty. Texts are
-// trimmed; the password is protected. Nothing is written when a text does not fit its field (the
+// trimmed, except the password, which is kept exactly as typed and protected. Nothing is written when a text does not fit its field (the
 // protected password included) or AMOUNT is out of range: the error says which.
 ErrorInfo WriteDbSource(EngineHandle engine, const QString& settingsFolder, const DbSourceRecord& record,
                         const SecretKeyStore& keys = SecretKeyStore());

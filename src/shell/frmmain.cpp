@@ -159,6 +159,8 @@ bool FrmMain::readDbSource()
     }
     ApplyDbSourceValues(values.value, state);
     adoptInstalledDataDate();
+    if (read.value.passwordUnreadable)
+        ShowMessage(UnreadablePasswordMessage(), QStringLiteral("Perhatian"), MessageIcon::Warning);
     return true;
 }
 

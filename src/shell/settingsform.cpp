@@ -71,7 +71,7 @@ vestara::DbSourceRecord RecordFromForm(const SettingsFormValues& v)
     r.proxyName = v.address.trimmed();
     r.proxyPort = v.port.trimmed();
     r.proxyUser = v.user.trimmed();
-    r.proxyPassword = v.password.trimmed();
+    r.proxyPassword = v.password; // exactly as typed
     return r;
 }
 

@@ -178,7 +178,7 @@ TEST_F(DbSourceTest, ThePasswordIsStoredProtectedAndReadBackPlain)
 
     const auto v = LoadDbSource(engine, settings, keys());
     ASSERT_TRUE(v.ok()) << qPrintable(v.error.text);
-    EXPECT_EQ(v.value.proxyPassword, QStringLiteral("s3cret-P\u00e4ss")); // trimmed, as the dialog saves it
+    EXPECT_EQ(v.value.proxyPassword, QStringLiteral("  s3cret-P\u00e4ss  ")); // exactly as typed
 
     // The key is readable by its owner only.
     struct stat st
@@ -204,32 +204,39 @@ TEST_F(DbSourceTest, APlainPasswordOfAnEarlierInstallationReadsAsItself)
     EXPECT_FALSE(QFileInfo::exists(keys().keyFilePath())); // reading makes no key
 }
 
-TEST_F(DbSourceTest, AnAlteredValueOrAnotherKeyIsAnErrorNeverAWrongPassword)
+TEST_F(DbSourceTest, AnAlteredValueOrAnotherKeyReadsAsNoPasswordNeverAWrongOne)
 {
     DbSourceRecord r;
     r.path = QStringLiteral("/data/");
+    r.useProxy = true;
+    r.proxyName = QStringLiteral("proxy");
     r.proxyPassword = QStringLiteral("rahasia");
     ASSERT_FALSE(WriteDbSource(engine, settings, r, keys()));
     const QString stored = storedPassword();
 
+    // Everything else still reads: the program starts and the password can be entered again.
+    const auto unreadable = [&](const SecretKeyStore& k, int number) {
+        const auto read = ReadDbSource(engine, settings, k);
+        ASSERT_TRUE(read.ok()) << qPrintable(read.error.text);
+        EXPECT_EQ(read.value.passwordUnreadable.number, number);
+        EXPECT_TRUE(read.value.record.proxyPassword.isEmpty());
+        EXPECT_TRUE(read.value.record.useProxy);
+        EXPECT_EQ(read.value.record.proxyName, QStringLiteral("proxy"));
+    };
     QString altered = stored;
     const int middle = int(altered.size()) / 2;
     altered[middle] = altered[middle] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     storeRaw({{QStringLiteral("PASSWORD"), altered}});
-    auto v = LoadDbSource(engine, settings, keys());
-    ASSERT_FALSE(v.ok());
-    EXPECT_EQ(v.error.number, err::ProtectedValue);
+    unreadable(keys(), err::ProtectedValue);
 
     storeRaw({{QStringLiteral("PASSWORD"), stored}});
-    v = LoadDbSource(engine, settings, keys(QStringLiteral("another-user")));
-    ASSERT_FALSE(v.ok()); // no key there at all
-    EXPECT_EQ(v.error.number, err::SecretKey);
+    unreadable(keys(QStringLiteral("another-user")), err::SecretKey); // no key there at all
     ASSERT_TRUE(keys(QStringLiteral("another-user")).loadOrCreateKey().ok());
-    v = LoadDbSource(engine, settings, keys(QStringLiteral("another-user")));
-    ASSERT_FALSE(v.ok()); // a key, but not the one it was protected with
-    EXPECT_EQ(v.error.number, err::ProtectedValue);
+    unreadable(keys(QStringLiteral("another-user")), err::ProtectedValue); // a key, not the one it was made with
 
-    EXPECT_EQ(LoadDbSource(engine, settings, keys()).value.proxyPassword, QStringLiteral("rahasia"));
+    const auto read = ReadDbSource(engine, settings, keys());
+    EXPECT_FALSE(read.value.passwordUnreadable);
+    EXPECT_EQ(read.value.record.proxyPassword, QStringLiteral("rahasia"));
 }
 
 TEST_F(DbSourceTest, APasswordTooLongToStoreProtectedIsRefused)

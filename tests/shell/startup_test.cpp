@@ -5,10 +5,13 @@
 #include "common/state.h"
 #include "shell/frmmain.h"
 #include "shell/loadingpanel.h"
+#include "shell/frmsetdb.h"
 #include "shell/startup.h"
 #include "shelltestenv.h"
 #include "testsupport.h"
 
+#include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -193,6 +196,49 @@ TEST(StartApplication, DatabaseSourceValues)
         EXPECT_EQ(md().memoryAmount, c.bytes);
         EXPECT_FALSE(md().useProxy);
     }
+}
+
+TEST(StartApplication, AnUnreadableProxyPasswordIsSaidOnceAndEnteredAgain)
+{
+    ShellTestEnv env;
+    vestara::DbSourceRecord r = env.defaultRecord();
+    r.useProxy = true;
+    r.proxyName = QStringLiteral("proxy.kantor.local");
+    r.proxyPort = QStringLiteral("3128");
+    r.proxyPassword = QStringLiteral("rahasia");
+    env.makeSettingsTables(r);
+    // The documents folder came from another machine: the key of the stored password is not here.
+    ASSERT_TRUE(QFile::remove(env.keys.keyFilePath()));
+    {
+        MessageCapture capture;
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+        ASSERT_TRUE(w);
+        ASSERT_EQ(capture.count(), 1);
+        EXPECT_EQ(s(capture.last().title), "Perhatian");
+        EXPECT_EQ(capture.last().icon, MessageIcon::Warning);
+        EXPECT_EQ(s(capture.last().text),
+                  "Password proxy yang tersimpan tidak dapat dibaca, misalnya karena folder dokumen disalin dari "
+                  "komputer lain. Program tetap berjalan tanpa password proxy. Silahkan masukkan kembali password "
+                  "proxy pada menu Konfigurasi.");
+        EXPECT_TRUE(md().useProxy);
+        EXPECT_EQ(s(md().proxyName), "proxy.kantor.local");
+        EXPECT_TRUE(md().proxyPassword.isEmpty());
+
+        // The settings dialog opens, and the password is entered again exactly as typed.
+        FrmSetDB dialog(nullptr, env.keys);
+        ASSERT_TRUE(dialog.load());
+        EXPECT_TRUE(dialog.passwordField()->text().isEmpty());
+        dialog.passwordField()->setText(QStringLiteral(" baru 2015 "));
+        ASSERT_TRUE(dialog.save());
+        EXPECT_EQ(capture.count(), 1);
+        EXPECT_EQ(s(md().proxyPassword), " baru 2015 ");
+        w->close();
+    }
+    MessageCapture capture;
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(capture.count(), 0);
+    EXPECT_EQ(s(md().proxyPassword), " baru 2015 ");
 }
 
 TEST(StartApplication, TheInstalledDataDateFollowsTheDatabaseFolder)

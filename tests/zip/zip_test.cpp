@@ -224,11 +224,30 @@ TEST_F(ZipTest, DoesNotWriteThroughALinkInTheTargetFolder)
     const QString target = path("t");
     ASSERT_TRUE(QDir().mkpath(target));
     ASSERT_TRUE(QFile::link(outside, target + "/sub"));
-    writeRawArchive(path("l.zip"), {{"sub/x.txt", "x"}});
+    // Files, and folders to be made below the link (as a folder entry or a file's parents):
+    // nothing is created through it, not even an empty folder.
+    const struct
+    {
+        const char* entry;
+        const char* made; // what must not appear outside
+    } cases[] = {{"sub/x.txt", "/x.txt"}, {"sub/new/deeper/", "/new"}, {"sub/new/deeper/y.txt", "/new"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        writeRawArchive(path("l.zip"), {{c.entry, "x"}});
+        zipx::Archive a;
+        ASSERT_TRUE(a.open(path("l.zip")));
+        const zipx::Result r = a.extractAll(target);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("outside the target folder"))) << r.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(outside + QLatin1String(c.made)));
+    }
+    // Below a real folder of the target, folders are made as before.
+    writeRawArchive(path("l.zip"), {{"real/new/z.txt", "z"}, {"real/empty/", ""}});
     zipx::Archive a;
     ASSERT_TRUE(a.open(path("l.zip")));
-    EXPECT_FALSE(a.extractAll(target));
-    EXPECT_FALSE(QFileInfo::exists(outside + "/x.txt"));
+    EXPECT_TRUE(a.extractAll(target));
+    EXPECT_TRUE(QFileInfo::exists(target + "/real/new/z.txt"));
+    EXPECT_TRUE(QFileInfo(target + "/real/empty").isDir());
 }
 
 TEST_F(ZipTest, AnArchiveHoldingALinkIsRefusedWhole)

@@ -46,6 +46,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray rtf = file.readAll();
+    // Every command refuses bytes that are not RTF (the reader's own test: "{\rtf", after an
+    // optional byte-order mark and blanks), rather than printing nothing and saying "done".
+    QByteArrayView head(rtf);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.sliced(3);
+    while (!head.isEmpty() && (head.front() == ' ' || (head.front() >= '\t' && head.front() <= '\r')))
+        head = head.sliced(1);
+    if (!head.startsWith("{\\rtf")) {
+        std::fprintf(stderr, "vestara-rtf: %s is not an RTF document\n", qPrintable(args.at(2)));
+        return 1;
+    }
 
     if (command == QLatin1String("text")) {
         // The control's text separates paragraphs with CR LF; a terminal wants LF.

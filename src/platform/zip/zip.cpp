@@ -525,14 +525,28 @@ Result Archive::extractAll(const QString& folder, const ProgressCallback& callba
         progress.entryName = e.name;
         const QString relative = normalised(e.name);
         const QString target = QDir(rootPath).filePath(relative);
-        const QString parent = e.isFolder ? target : QFileInfo(target).path();
-        if (!QDir().mkpath(parent))
-            return Result::failure(QStringLiteral("Cannot create the folder %1").arg(parent));
-        // A folder inside the target that is a link elsewhere must not carry files out.
-        const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
-        if (canonicalParent != rootPath && !canonicalParent.startsWith(rootPath + QLatin1Char('/')))
-            return Result::failure(
-                QStringLiteral("The entry \"%1\" would be written outside the target folder").arg(e.name));
+        // The entry's folder, checked part by part before any part of it is made: a folder inside
+        // the target that is a link elsewhere must carry out neither files nor new folders.
+        QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!e.isFolder && !parts.isEmpty())
+            parts.removeLast();
+        QString parent = rootPath;
+        for (const QString& part : parts) {
+            const QString next = parent + QLatin1Char('/') + part;
+            const QFileInfo info(next);
+            if (info.exists() || info.isSymLink()) {
+                const QString canonical = info.canonicalFilePath();
+                if (canonical.isEmpty() || !QFileInfo(canonical).isDir() ||
+                    (canonical != rootPath && !canonical.startsWith(rootPath + QLatin1Char('/'))))
+                    return Result::failure(
+                        QStringLiteral("The entry \"%1\" would be written outside the target folder").arg(e.name));
+                parent = canonical;
+            } else {
+                if (!QDir(parent).mkdir(part))
+                    return Result::failure(QStringLiteral("Cannot create the folder %1").arg(next));
+                parent = next;
+            }
+        }
         if (e.isFolder) {
             if (callback && !callback(progress)) {
                 Result r = Result::failure(QStringLiteral("Extraction cancelled"));
