@@ -4,6 +4,7 @@
 #include "common/tablecalls.h"
 #include "shell/themes.h"
 
+#include <QDir>
 #include <cmath>
 
 namespace docview {
@@ -12,12 +13,25 @@ using namespace vestara;
 
 namespace {
 
-TableHandle openSetting(EngineHandle engine, const QString& settingsFolder)
+TableHandle openSetting(EngineHandle engine, const QString& settingsFolder, ErrorInfo* failure = nullptr)
 {
     CodeBaseErrorPending(engine); // an earlier, handled failure is not this open's
-    TableHandle table = OpenTable(engine, JoinPath(settingsFolder, QLatin1String(shell::kSettingTable)));
-    if (!table)
+    const QString path = JoinPath(settingsFolder, QLatin1String(shell::kSettingTable));
+    TableHandle table = d4open(engine, path);
+    const ErrorInfo reason = EngineError(engine);
+    if (CodeBaseErrorPending(engine) || !table) {
+        if (table)
+            d4close(table);
+        // Named like every other table that does not open: which one, where, and why.
+        if (failure) {
+            QString text = QStringLiteral("Tabel %1 tidak dapat dibuka.").arg(QLatin1String(shell::kSettingTable));
+            text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+            if (!reason.text.isEmpty())
+                text += QStringLiteral("\r\n") + reason.text;
+            *failure = makeError(err::TableOpen, text);
+        }
         return nullptr;
+    }
     d4tagSelect(table, d4tag(table, QLatin1String(shell::kSettingTag)));
     CodeBaseErrorPending(engine);
     return table;
@@ -68,7 +82,7 @@ DisplaySettingsRead ReadDisplaySettings(EngineHandle engine, const QString& sett
                                         const DisplaySettingsSpec& spec)
 {
     DisplaySettingsRead out;
-    TableHandle table = openSetting(engine, settingsFolder);
+    TableHandle table = openSetting(engine, settingsFolder, &out.failure);
     if (!table)
         return out;
     out.opened = true;

@@ -48,6 +48,7 @@ struct DisplaySettingsRead
 {
     bool opened = false;                   // false: SETTING could not be opened
     std::optional<DisplaySettings> record; // empty when the window has no record
+    vestara::ErrorInfo failure;            // why not: the table, where it was looked for, the reason
 };
 DisplaySettingsRead ReadDisplaySettings(vestara::EngineHandle engine, const QString& settingsFolder,
                                         const DisplaySettingsSpec& spec);

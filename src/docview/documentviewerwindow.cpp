@@ -263,8 +263,10 @@ bool DocumentViewerWindow::restorePaneLayout(const QByteArray& layout)
 bool DocumentViewerWindow::loadDisplaySettings()
 {
     const DisplaySettingsRead read = ReadDisplaySettings(md().codeEngine, md().settingsFolder, m_spec);
-    if (!read.opened)
+    if (!read.opened) {
+        ReportError(read.failure, this);
         return false;
+    }
     if (read.record) {
         const DisplaySettings& s = *read.record;
         restorePaneLayout(s.dockingPane);

@@ -123,7 +123,8 @@ public:
     void setDisplaySettingsSpec(const DisplaySettingsSpec& spec) { m_spec = spec; }
     const DisplaySettingsSpec& displaySettingsSpec() const { return m_spec; }
     // Reads and applies the record; false when SETTING could not be opened (the load then fails,
-    // without a message). The pane states are read back either way.
+    // after a message naming the table, where it was looked for and why). The pane states are
+    // read back either way.
     bool loadDisplaySettings();
     // The two commands, with their questions and messages.
     void saveDisplaySettings();

@@ -114,8 +114,17 @@ TEST_F(RegulationWindow, OpensNewestFirstAndClosesBackToTheHomePage)
 
 TEST_F(RegulationWindow, AFailedLoadLeavesNothingOpen)
 {
+    // SETTING cannot be opened: the window says which table, where, and why, and opens nothing.
     QFile::remove(m_env.settings + QStringLiteral("SETTING.dbf"));
+    MessageCapture capture;
     EXPECT_EQ(openWindow(m_host, QStringLiteral("DOKPAJAK")), nullptr);
+    ASSERT_EQ(capture.count(), 1);
+    const QStringList lines = capture.last().text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Tabel SETTING tidak dapat dibuka."));
+    EXPECT_EQ(lines[1], QDir::toNativeSeparators(m_env.settings + QStringLiteral("SETTING")));
+    EXPECT_EQ(capture.last().title, QStringLiteral("3001"));
+    EXPECT_EQ(capture.last().icon, MessageIcon::Critical);
     EXPECT_TRUE(md().codeEngine->tables().empty());
     EXPECT_FALSE(md().formLoadFailed);
     EXPECT_FALSE(m_host.panelVisible);
