@@ -10,6 +10,8 @@ PKGS=(
   libzip-dev libchm-dev libsqlite3-dev
   xvfb xauth fonts-dejavu-core xdg-user-dirs
   libdbd-xbase-perl python3-dbfread poppler-utils tinyproxy-bin zip unzip
+  # An independent reader of the RTF, DOCX and PDF files the program writes (Writer, no GUI).
+  libreoffice-writer-nogui
 )
 
 missing=()

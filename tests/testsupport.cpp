@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -20,13 +22,39 @@ QString binDir()
     return dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
 }
 
-void screenshot(QWidget* widget, const QString& name)
+bool drewSomething(const QImage& image)
 {
+    if (image.isNull() || image.width() < 1 || image.height() < 1)
+        return false;
+    // A window that drew has text, frames or pictures: at least a few colours besides its
+    // background. (A blank one is one colour all over.)
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            colours.insert(line[x]);
+            if (colours.size() >= 3)
+                return true;
+        }
+    }
+    return false;
+}
+
+QImage screenshot(QWidget* widget, const QString& name)
+{
+    if (!widget) {
+        ADD_FAILURE() << "no window for the picture " << name.toStdString();
+        return {};
+    }
+    const QImage image = widget->grab().toImage();
+    EXPECT_TRUE(drewSomething(image)) << "the picture " << name.toStdString() << " is blank";
     const QString dir = qEnvironmentVariable("VESTARA_SCREENSHOTS");
-    if (dir.isEmpty() || !widget)
-        return;
-    QDir().mkpath(dir);
-    widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+    return image;
 }
 
 } // namespace testsupport

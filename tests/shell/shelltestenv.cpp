@@ -125,10 +125,8 @@ void vestaraTestBeforeApplication()
 void ShellTestEnv::screenshotWindow(QWidget* window, const QString& name)
 {
     const QString dir = qEnvironmentVariable("VESTARA_SCREENSHOTS");
-    if (dir.isEmpty() || !window)
-        return;
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        testsupport::screenshot(window, name);
+    if (dir.isEmpty() || !window || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        testsupport::screenshot(window, name); // checked in every run, saved when asked for
         return;
     }
     // Let the web view's compositor catch up before the screen is read.

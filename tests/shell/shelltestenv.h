@@ -42,7 +42,8 @@ public:
     static void write(const QString& file, const QString& text);
 
     // Saves a window's picture under $VESTARA_SCREENSHOTS: on a real X server (QT_QPA_PLATFORM=xcb
-    // under Xvfb) as the screen shows it, web page included; offscreen as the widget paints itself.
+    // under Xvfb) as the screen shows it, web page included; offscreen as the widget paints itself,
+    // checking in every run that it drew (testsupport::screenshot).
     static void screenshotWindow(QWidget* window, const QString& name);
 
     // DBSOURCE (with this record, or empty when none), SETTING (empty, with its tag) and a
