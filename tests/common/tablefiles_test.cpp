@@ -5,6 +5,7 @@
 #include "xbase/table.h"
 #include "xbase/tag.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +148,28 @@ TEST(PutTableInPlace, ReplacesEveryFileOfTheOldTableOrNone)
     ASSERT_FALSE(PutTableInPlace(FilesOf(dir.filePath(QStringLiteral(".fresh.1-0000abcd.dbf"))),
                                  dir.filePath(QStringLiteral("fresh.dbf"))));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("fresh.dbf"))), "new table");
+}
+
+TEST_F(TableFilesTest, ANewTableTidiesWhatAStoppedOneLeftInItsFolder)
+{
+    TableHandle source = numbers(dir.filePath(QStringLiteral("SOURCE")), 2);
+    ASSERT_NE(source, nullptr);
+    // A backup stopped half-way by a process that is gone, one of a process still running (this
+    // one), and one whose table's replacement is pending (its journal finishes it on the next open).
+    const QStringList stale = {QStringLiteral(".BFav-20150630140509.999999999-0000abcd.dbf"),
+                               QStringLiteral(".BFav-20150630140509.999999999-0000abcd.fpt")};
+    const QString busy = QStringLiteral(".BFav-1.%1-0000abcd.dbf").arg(QCoreApplication::applicationPid());
+    const QStringList kept = {busy, QStringLiteral(".LIST.999999999-0000abcd.dbf"), QStringLiteral(".LIST.swap")};
+    for (const QString& name : stale + kept)
+        writeFile(dir.filePath(name), "x");
+    TableHandle copy = CreateTableLike(engine, source, dir.filePath(QStringLiteral("BFav-20150701090000.dbf")));
+    ASSERT_NE(copy, nullptr);
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << qPrintable(name);
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << qPrintable(name);
+    d4close(copy);
+    d4close(source);
 }
 
 TEST_F(TableFilesTest, RowsAndTagsGoIntoANewTableOfTheSameLayout)

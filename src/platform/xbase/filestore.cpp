@@ -512,9 +512,31 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
+namespace {
+
+// Staging files in `folder` whose process is gone, of tables with no replacement pending: what a
+// program stopped half-way through writing a new table (a backup, say) left behind.
+void removeStaleStaging(const QDir& folder)
+{
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList pending;
+    for (const QString& e : entries)
+        if (e.startsWith(QLatin1Char('.')) && e.endsWith(QLatin1String(".swap"), Qt::CaseInsensitive) &&
+            !stagingPattern().match(e).hasMatch())
+            pending << e.mid(1, e.size() - 6).toLower();
+    for (const QString& e : entries) {
+        const QRegularExpressionMatch m = stagingPattern().match(e);
+        if (m.hasMatch() && !pending.contains(m.captured(1).toLower()) && processGone(m.captured(2).toLongLong()))
+            removeIfThere(folder.filePath(e));
+    }
+}
+
+} // namespace
+
 QString stagingBase(const QString& targetDbf)
 {
     const QFileInfo info(targetDbf);
+    removeStaleStaging(info.dir());
     for (int i = 0; i < 100; ++i) {
         const QString base = info.dir().filePath(QLatin1Char('.') + baseOf(targetDbf) + QLatin1Char('.') + randomTag());
         bool taken = false;

@@ -120,7 +120,8 @@ QString findFileNoCase(const QString& dir, const QString& name);
 // removes such files once the process that made them is gone.
 QString temporarySibling(const QString& target);
 // The same for a whole table to be written beside `targetDbf`: a base name (no extension) to
-// which ".dbf", ".fpt" and ".cdx" are added.
+// which ".dbf", ".fpt" and ".cdx" are added. Staging files of that folder whose process is gone
+// (and whose table has no replacement pending) are removed first, whatever their table.
 QString stagingBase(const QString& targetDbf);
 
 // One step of a replacement: `fresh` takes the name `target`; an empty `fresh` removes `target`.
