@@ -1,10 +1,13 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
 #include <QSet>
+#include <QThread>
 #include <QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -47,7 +50,15 @@ QImage screenshot(QWidget* widget, const QString& name)
         ADD_FAILURE() << "no window for the picture " << name.toStdString();
         return {};
     }
-    const QImage image = widget->grab().toImage();
+    // Some windows draw a little later (a web page, a pane shown after a delay): their picture is
+    // taken again for a while before it counts as blank.
+    QImage image = widget->grab().toImage();
+    const QDeadlineTimer deadline(10000);
+    while (!drewSomething(image) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+        image = widget->grab().toImage();
+    }
     EXPECT_TRUE(drewSomething(image)) << "the picture " << name.toStdString() << " is blank";
     const QString dir = qEnvironmentVariable("VESTARA_SCREENSHOTS");
     if (!dir.isEmpty()) {
@@ -55,6 +66,27 @@ QImage screenshot(QWidget* widget, const QString& name)
         image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
     return image;
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (getrlimit(RLIMIT_FSIZE, &m_old) != 0) {
+        ADD_FAILURE() << "getrlimit failed";
+        return;
+    }
+    rlimit lim = m_old;
+    lim.rlim_cur = rlim_t(bytes);
+    m_set = setrlimit(RLIMIT_FSIZE, &lim) == 0;
+    if (!m_set)
+        ADD_FAILURE() << "setrlimit failed";
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    if (m_set)
+        setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace testsupport

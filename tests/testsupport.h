@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 class QWidget;
 
@@ -20,5 +21,22 @@ QString binDir();
 QImage screenshot(QWidget* widget, const QString& name);
 // True when a picture shows something drawn: not empty, and more than a flat background.
 bool drewSomething(const QImage& image);
+
+// While alive, no file of this process can grow past `bytes`: a write that would fails as on a
+// full disk (EFBIG; the signal it raises is ignored meanwhile). For the failed-save paths of the
+// windows, which have no other way to fail while running as root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace testsupport

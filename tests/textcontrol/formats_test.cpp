@@ -52,20 +52,24 @@ QString run(const QString& program, const QStringList& args, int timeoutMs = 120
     return QString::fromUtf8(p.readAll());
 }
 
-// Converts with LibreOffice into `outDir`; gives the text of the result or a null string
-// when soffice is not installed.
-QString sofficeToText(const QString& file, const QString& outDir)
+// Converts the files to text with LibreOffice (one start for all of them, which is most of its
+// time) into `outDir`; gives the text of each or null strings when soffice is not installed.
+QStringList sofficeToText(const QStringList& files, const QString& outDir)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
-        return {};
+        return QStringList(files.size(), QString());
     const QString profile =
         QStringLiteral("-env:UserInstallation=file://") + outDir + QStringLiteral("/lo-profile");
-    run(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                  QStringLiteral("txt:Text (encoded):UTF8"), file, QStringLiteral("--outdir"), outDir});
-    const QString txt =
-        outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".txt");
-    return QString::fromUtf8(readAll(txt));
+    run(soffice, QStringList{profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                             QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), outDir} +
+                     files,
+        240000);
+    QStringList texts;
+    for (const QString& file : files)
+        texts << QString::fromUtf8(
+            readAll(outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".txt")));
+    return texts;
 }
 
 TEST(TextControlFormats, FromFileName)
@@ -330,18 +334,19 @@ TEST_F(TextControlFiles, DocxAndRtfOpenInLibreOfficeWithTheSameText)
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     const QStringList expected = words(plainText(*m_doc.document()));
-    for (const char* name : {"lo.docx", "lo.rtf", "lo.doc"}) {
-        const IoResult saved = saveFile(m_doc, path(QString::fromLatin1(name)));
-        if (!saved.ok && QString::fromLatin1(name).endsWith(QLatin1String("rtf"))) {
-            ADD_FAILURE() << "RTF save failed: " << saved.error.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(saved.ok) << name << saved.error.toStdString();
-        QDir().mkpath(path(QStringLiteral("lo-") + QString::fromLatin1(name)));
-        const QString text = sofficeToText(path(QString::fromLatin1(name)),
-                                           path(QStringLiteral("lo-") + QString::fromLatin1(name)));
-        EXPECT_EQ(words(text), expected) << name;
+    // Three names, so that the three text files do not overwrite each other.
+    const QStringList names = {QStringLiteral("lo-docx.docx"), QStringLiteral("lo-rtf.rtf"),
+                               QStringLiteral("lo-doc.doc")};
+    QStringList files;
+    for (const QString& name : names) {
+        const IoResult saved = saveFile(m_doc, path(name));
+        ASSERT_TRUE(saved.ok) << qPrintable(name) << saved.error.toStdString();
+        files << path(name);
     }
+    QDir().mkpath(path(QStringLiteral("lo")));
+    const QStringList texts = sofficeToText(files, path(QStringLiteral("lo")));
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(words(texts[i]), expected) << qPrintable(names[i]);
 }
 
 TEST_F(TextControlFiles, SaveErrors)
