@@ -102,11 +102,16 @@ TEST(AttachmentCommand, EachKindAsTheDocumentBarOpensIt)
         EXPECT_EQ(titles, c.messages) << c.row;
         EXPECT_EQ(calls, c.call.isEmpty() ? QStringList() : QStringList{c.call}) << c.row;
         if (c.row == 1) {
-            EXPECT_TRUE(capture.messages().front().text.startsWith(
-                QStringLiteral("Data lampiran pada peraturan ini masih dalam proses editing.\r\n")));
+            EXPECT_EQ(capture.messages().front().text,
+                      QStringLiteral("Data lampiran pada peraturan ini masih dalam proses editing.\r\n"
+                                     "Untuk sementara dokumen ditampilkan dalam format PDF.\r\n"
+                                     "Pastikan komputer Anda telah terinstall Program Adobe Reader\r\n"
+                                     "Agar dokumen dapat ditampilkan dengan baik.\r\n"
+                                     "Program Adobe Reader dapat Anda peroleh Pada CD Installasi Vestara 6.0."));
         }
         if (c.row == 4) {
-            EXPECT_EQ(capture.last().text, AttachmentNotAvailableText());
+            EXPECT_EQ(capture.last().text, QStringLiteral("Data Lampiran pada Peraturan ini belum kami peroleh\r\n"
+                                                          "Hubungi Customer Service kami untuk informasi lebih lanjut"));
         }
     }
     w->close();

@@ -1,5 +1,7 @@
 // The regulation window through its widgets: opened by its opener on the sample database, its
 // catalogue, document, notices, links, lists, find, zoom, display settings and favourites.
+#include "commandbars/buttons.h"
+#include "commandbars/commandbars.h"
 #include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "common/messages.h"
@@ -25,10 +27,12 @@
 #include "shell/features.h"
 #include "testsupport.h"
 #include "xbase/engine.h"
+#include "xbase/table.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -51,6 +55,22 @@ FrmPeraturan* openWindow(testsupport::StandInHost& host, const QString& family)
         return nullptr;
     (*open)(host);
     return qobject_cast<FrmPeraturan*>(host.shown);
+}
+
+// Ribbon and menu items as "id caption", the entries of a drop-down indented under it.
+void describe(const QList<cmdbars::Item>& items, QStringList& out, const QString& indent = QString())
+{
+    for (const cmdbars::Item& i : items) {
+        out << indent + QString::number(i.id) + QLatin1Char(' ') + cmdbars::displayText(i.caption);
+        describe(i.items, out, indent + QStringLiteral("  "));
+    }
+}
+
+QStringList describe(const cmdbars::RibbonGroup& group)
+{
+    QStringList out{group.caption};
+    describe(group.items, out, QStringLiteral("  "));
+    return out;
 }
 
 class RegulationWindow : public ::testing::Test
@@ -393,6 +413,22 @@ TEST_F(RegulationWindow, DisplaySettingsSaveResetAndApply)
         ASSERT_EQ(capture.count(), 1);
         EXPECT_EQ(capture.last().text, QStringLiteral("Simpan Pengaturan Tampilan ?"));
         EXPECT_EQ(capture.last().defaultButton, MessageAnswer::No);
+        // A save the disk cannot take is said, and nothing is saved.
+        capture.clear();
+        capture.answerNext(MessageAnswer::Yes);
+        {
+            testsupport::FileSizeLimit full(QFileInfo(m_env.settings + QStringLiteral("SETTING.dbf")).size());
+            w->executeCommand(1033);
+        }
+        ASSERT_EQ(capture.count(), 2);
+        EXPECT_EQ(capture.last().icon, MessageIcon::Critical);
+        // The engine's words: the table, its file that could not be written, and why.
+        EXPECT_TRUE(capture.last().text.startsWith(QStringLiteral("SETTING: cannot write SETTING.")))
+            << qPrintable(capture.last().text);
+        EXPECT_TRUE(capture.last().text.endsWith(QStringLiteral(": the disk is full")))
+            << qPrintable(capture.last().text);
+        EXPECT_FALSE(
+            docview::ReadDisplaySettings(md().codeEngine, md().settingsFolder, w->displaySettingsSpec()).record);
         capture.clear();
         capture.answerNext(MessageAnswer::Yes);
         w->executeCommand(1033);
@@ -497,6 +533,164 @@ TEST_F(RegulationWindow, FavoritesOpenTheirRegulationAndRoundTrip)
     EXPECT_FALSE(md().formLoadFailed);
 }
 
+TEST_F(RegulationWindow, FavoritesBackupAndRestoreSayWhatWentWrong)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    QTreeWidget* tree = w->favorites()->tree();
+    auto nodes = [tree] {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            ++n;
+        return n;
+    };
+    const int before = nodes();
+    QTemporaryDir out;
+    QString chosen;
+    FrmPeraturan::setFileChooser([&](QWidget*, bool, const QString&, const QString&) { return chosen; });
+    const QString favorite = m_env.settings + QStringLiteral("FAVORITE.dbf");
+    struct Case
+    {
+        QString file;
+        QString text;
+        QString title;
+    };
+
+    const QString addFailed = QStringLiteral("Error menambahkan database");
+    const Case backups[] = {
+        {favorite,
+         QStringLiteral("File cadangan tidak boleh menimpa tabel yang sedang digunakan program. "
+                        "Pilih nama file yang lain."),
+         addFailed},
+        {out.filePath(QStringLiteral("no/such/folder/BFav.dbf")),
+         QStringLiteral("Proses mencadangkan Database Favorites Gagal"), addFailed},
+    };
+    for (const Case& c : backups) {
+        MessageCapture capture;
+        chosen = c.file;
+        w->executeCommand(1027);
+        ASSERT_EQ(capture.count(), 1) << qPrintable(c.file);
+        EXPECT_EQ(capture.last().text, c.text);
+        EXPECT_EQ(capture.last().title, c.title);
+        EXPECT_EQ(capture.last().icon, MessageIcon::Warning);
+    }
+
+    // Restores from tables that cannot be a favourites backup.
+    {
+        xbase::Engine engine;
+        xbase::FieldInfo f;
+        f.name = "NOURUT";
+        f.type = 'N';
+        f.width = 5;
+        engine.close(engine.create(out.filePath(QStringLiteral("narrow.dbf")), {f}));
+    }
+    m_env.writeFavorites(out.path(), {}, QStringLiteral("empty"));
+    m_env.writeFavorites(out.path(),
+                         {{2, QStringLiteral("1ChildPPh"), QStringLiteral("PPh"), QStringLiteral("T"), 1, 1,
+                           QStringLiteral("Main"), 0}},
+                         QStringLiteral("rootless"));
+    const QString openFailed = QStringLiteral("Error membuka cadangan database");
+    const Case restores[] = {
+        {out.filePath(QStringLiteral("narrow.dbf")), QStringLiteral("Format database tidak sama"), openFailed},
+        {out.filePath(QStringLiteral("empty.dbf")), QStringLiteral("Tidak ada data pada database yang dipilih"),
+         openFailed},
+        {out.filePath(QStringLiteral("rootless.dbf")),
+         QStringLiteral("Database yang dipilih tidak memiliki folder utama Favorites."), openFailed},
+        {favorite, QStringLiteral("Database Favorites yang sedang aktif tidak dapat dibuka sebagai cadangan."),
+         openFailed},
+    };
+    for (const Case& c : restores) {
+        MessageCapture capture;
+        capture.answerNext(MessageAnswer::Yes);
+        chosen = c.file;
+        w->executeCommand(1028);
+        ASSERT_EQ(capture.count(), 2) << qPrintable(c.file);
+        EXPECT_EQ(capture.messages().front().text,
+                  QStringLiteral("Membuka cadangan database akan menghapus seluruh data pada Dokumen Favorites "
+                                 "yang sedang aktif.\r\nApakah Anda yakin?"));
+        EXPECT_EQ(capture.messages().front().defaultButton, MessageAnswer::Yes);
+        EXPECT_EQ(capture.last().text, c.text) << qPrintable(c.file);
+        EXPECT_EQ(capture.last().title, c.title);
+        EXPECT_EQ(capture.last().icon, MessageIcon::Warning);
+        EXPECT_EQ(nodes(), before) << qPrintable(c.file);
+    }
+    // "No" to the question: no file is asked for.
+    {
+        MessageCapture capture;
+        capture.answerNext(MessageAnswer::No);
+        chosen.clear();
+        bool asked = false;
+        FrmPeraturan::setFileChooser([&](QWidget*, bool, const QString&, const QString&) {
+            asked = true;
+            return QString();
+        });
+        w->executeCommand(1028);
+        EXPECT_EQ(capture.count(), 1);
+        EXPECT_FALSE(asked);
+    }
+    EXPECT_EQ(nodes(), before);
+    EXPECT_FALSE(w->busy());
+}
+
+TEST_F(RegulationWindow, TheRibbonAndTheKeys)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    cmdbars::Ribbon* ribbon = w->commandBars().ribbon();
+    ASSERT_GE(ribbon->tabCount(), 1);
+    const cmdbars::RibbonTab tab = ribbon->tab(0);
+    EXPECT_EQ(tab.caption, QStringLiteral("Dokumentasi Peraturan"));
+    ASSERT_EQ(tab.groups.size(), 4);
+    const QStringList groups[] = {
+        {"Pencarian", "  1001 Pencarian Dokumen", "  1002 Simpan Hasil Pencarian", "  1003 Pencarian Berikutnya",
+         "  1004 Reload Database", "  1005 Riwayat Pencarian"},
+        {"Dokumen", "  1006 Cetak Dokumen", "  1007 Persandingan Dokumen", "  1008 Pencarian Kata",
+         "  1009 Ekspor Dokumen", "  1010 Salin Isi Dokumen"},
+        {"Katalog Peraturan", "  1012 Ekspor Katalog", "  1011 Cetak Katalog", "  1013 Urut Berdasarkan",
+         "    1056 Nomor", "      1017 Ascending", "      1018 Descending", "    1055 Tanggal", "      1015 Ascending",
+         "      1016 Descending", "    1057 Jenis", "      1019 Ascending", "      1020 Descending",
+         "  1014 Navigasi", "    1021 Awal", "    1023 Sebelumnya", "    1022 Berikutnya", "    1024 Akhir"},
+        {"Favorites", "  1025 Tambah Favorites", "  1026 Pengaturan Favorites", "  1027 Backup Favorites",
+         "  1028 Restore Favorites"},
+    };
+    for (int g = 0; g < 4; ++g)
+        EXPECT_EQ(describe(tab.groups[g]), groups[g]) << g;
+    // Every ribbon button says what it does.
+    for (const cmdbars::RibbonGroup& group : tab.groups)
+        for (const cmdbars::Item& item : group.items)
+            EXPECT_FALSE(item.description.isEmpty()) << item.id;
+
+    QStringList menu;
+    for (QAction* a : ribbon->systemMenu()->actions())
+        if (!a->isSeparator())
+            menu << a->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(menu, QStringList({"Pencarian Dokumen", "Simpan Hasil Pencarian", "Cetak Dokumen",
+                                 "Persandingan Dokumen", "Ekspor Katalog", "Tambah Favorites", "Keluar"}));
+    EXPECT_EQ(w->commandBars().findControl(1051)->caption(), QStringLiteral("User's Guide"));
+    QStringList quick;
+    for (cmdbars::BarButton* b : ribbon->quickAccessBar()->buttons())
+        quick << b->shownText();
+    EXPECT_TRUE(quick.contains(QStringLiteral("Pengaturan"))) << qPrintable(quick.join(QLatin1Char('|')));
+
+    // The keys run their commands (recorded here instead of run).
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QList<int> ran;
+    w->commandBars().setExecuteHandler([&ran](int id) { ran << id; });
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_S, Qt::ControlModifier}, {Qt::Key_N, Qt::ControlModifier}, {Qt::Key_R, Qt::ControlModifier},
+                {Qt::Key_P, Qt::ControlModifier}, {Qt::Key_F, Qt::ControlModifier}, {Qt::Key_E, Qt::ControlModifier},
+                {Qt::Key_K, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_F1, Qt::NoModifier}};
+    for (const auto& k : keys)
+        QTest::keyClick(w, k.key, k.modifiers);
+    EXPECT_EQ(ran, (QList<int>{1001, 1003, 1004, 1006, 1008, 1009, 1011, 1052, 1051}));
+    w->commandBars().setExecuteHandler([w](int id) { w->executeCommand(id); });
+}
+
 TEST_F(RegulationWindow, ServicesNotYetBuiltSayNotAvailable)
 {
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
@@ -506,7 +700,7 @@ TEST_F(RegulationWindow, ServicesNotYetBuiltSayNotAvailable)
         capture.clear();
         w->executeCommand(id);
         ASSERT_EQ(capture.count(), 1) << id;
-        EXPECT_EQ(capture.last().text, QString::fromUtf8(shell::kNotAvailableText)) << id;
+        EXPECT_EQ(capture.last().text, QStringLiteral("Fitur ini belum tersedia pada versi ini.")) << id;
     }
     // Printing and export are always there: the window opens them itself.
     {
@@ -575,7 +769,9 @@ TEST(RegulationWindowDamaged, ABodyTheMemoFileCannotGiveIsSaidInTheDocumentArea)
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->document()->shown().found);
     EXPECT_TRUE(w->document()->shown().bodyUnreadable);
-    EXPECT_EQ(w->document()->textView()->toPlainText(), UnreadableBodyText());
+    EXPECT_EQ(w->document()->textView()->toPlainText(),
+              QStringLiteral("Isi dokumen ini tidak dapat dibaca karena berkas memo DFRULE (DFRULE.fpt) rusak.\n"
+                             "Pasang ulang database Vestara untuk memperbaikinya."));
     w->close();
     QApplication::processEvents();
     EXPECT_TRUE(md().codeEngine->tables().empty());

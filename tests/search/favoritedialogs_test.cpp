@@ -191,6 +191,7 @@ TEST(FavoriteManagerDialog, ButtonsChangeTheTableAndTheTree)
     EXPECT_EQ(d.selectedKey(), ekspor);
     d.upButton()->click();
     EXPECT_EQ(messages.last().text, QStringLiteral("Folder utama Favorites tidak dapat dipindahkan"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Instruksi tidak diperkenankan"));
 
     // Delete a folder with its contents, after a Yes.
     d.select(kepabeanan);
@@ -245,6 +246,7 @@ TEST(FavoriteManagerDialog, DragAndDrop)
         QString dragged;
         QString target; // empty: below the last item
         QString text;
+        QString title;
         MessageIcon icon;
     };
     QString documentKey;
@@ -252,14 +254,18 @@ TEST(FavoriteManagerDialog, DragAndDrop)
         if (!i.folder && i.parentKey == QLatin1String("Main"))
             documentKey = i.key;
     ASSERT_FALSE(documentKey.isEmpty());
+    const QString notAllowed = QStringLiteral("Instruksi tidak diperkenankan");
     const Refusal refusals[] = {
-        {QStringLiteral("Main"), ppn, QStringLiteral("Folder utama Favorites tidak dapat dipindahkan"),
+        {QStringLiteral("Main"), ppn, QStringLiteral("Folder utama Favorites tidak dapat dipindahkan"), notAllowed,
          MessageIcon::Warning},
-        {pph21, QString(), QStringLiteral("Tentukan lokasi pemindahan"), MessageIcon::Warning},
-        {pph21, documentKey, QStringLiteral("Pemindahan folder/dokumen tidak diperkenankan"),
+        {pph21, QString(), QStringLiteral("Tentukan lokasi pemindahan"),
+         QStringLiteral("Error Pemindahan Folder/Dokumen"), MessageIcon::Warning},
+        {pph21, documentKey, QStringLiteral("Pemindahan folder/dokumen tidak diperkenankan"), notAllowed,
          MessageIcon::Warning},
-        {pph21, pph, QStringLiteral("Pemindahan folder/dokumen tidak diperkenankan"), MessageIcon::Warning},
-        {pph, pph21, QStringLiteral("Pemindahan folder/dokumen tidak diperkenankan"), MessageIcon::Critical},
+        {pph21, pph, QStringLiteral("Pemindahan folder/dokumen tidak diperkenankan"), notAllowed,
+         MessageIcon::Warning},
+        {pph, pph21, QStringLiteral("Pemindahan folder/dokumen tidak diperkenankan"), notAllowed,
+         MessageIcon::Critical},
     };
     const std::size_t rows = reread().items().size();
     for (const Refusal& r : refusals) {
@@ -270,6 +276,7 @@ TEST(FavoriteManagerDialog, DragAndDrop)
         ASSERT_EQ(messages.count(), 1)
             << qPrintable(r.text) << " " << qPrintable(r.dragged) << " -> " << qPrintable(r.target);
         EXPECT_EQ(messages.last().text, r.text);
+        EXPECT_EQ(messages.last().title, r.title) << qPrintable(r.text);
         EXPECT_EQ(messages.last().icon, r.icon) << qPrintable(r.text);
         EXPECT_FALSE(d.dropHighlight());
     }
@@ -298,6 +305,7 @@ TEST(FavoriteManagerDialog, DragAndDrop)
     d.dropAt(pointOf(tree, itemOf(tree, pph)), moved);
     EXPECT_EQ(messages.last().text,
               QStringLiteral("Nama folder/dokumen di lokasi ini sudah ada. Pilih lokasi lain."));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Error Memindahkan Folder/Dokumen"));
     EXPECT_EQ(messages.last().icon, MessageIcon::Critical);
 
     // Edge scrolling: hovering near the top or the bottom edge runs the 200 ms timer.

@@ -9,9 +9,12 @@
 #include "shell/choices.h"
 #include "shell/hintpanel.h"
 #include "testsupport.h"
+#include "xbase/engine.h"
+#include "xbase/table.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +98,28 @@ TEST(SaveResultDialog, ShowsTheCriteriaAndSaves)
     EXPECT_FALSE(d.save());
     EXPECT_EQ(messages.last().text,
               QStringLiteral("Nama berkas yang Anda ketikan sudah ada. Silahkan ketikan nama yang lain."));
+    // A full disk: the save says so, the dialog stays open and the history keeps what it had.
+    auto saved = [] {
+        SearchHistory h(md());
+        return h.open() ? h.count() : -1;
+    };
+    const int rows = saved();
     d.nameField()->setText(QStringLiteral("Bunga"));
+    {
+        qint64 size = 0;
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            size = std::max(size, QFileInfo(md().settingsFolder + QStringLiteral("SAVELIST") + QLatin1String(ext)).size());
+        testsupport::FileSizeLimit full(size);
+        messages.clear();
+        EXPECT_FALSE(d.save());
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Hasil Pencarian tidak dapat disimpan."));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Error Menyimpan Hasil Pencarian"));
+    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Critical);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(saved(), rows);
+    // With room again the same name saves.
     EXPECT_TRUE(d.save());
     EXPECT_EQ(messages.last().text, QStringLiteral("Hasil Pencarian berhasil disimpan."));
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -216,6 +240,29 @@ TEST(SearchHistoryDialog, BackupAndRestoreSayWhatHappened)
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Proses Restore Gagal")));
     messages.answerNext(MessageAnswer::Yes);
     d.clearButton()->click();
+    EXPECT_EQ(d.positionBox()->text(), QStringLiteral("0 dari 0"));
+    // A backup with no rows: nothing to restore, and the empty history stays as it is.
+    const QString emptied = elsewhere.filePath(QStringLiteral("BSav-empty.dbf"));
+    for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
+        const QString from = elsewhere.filePath(QStringLiteral("BSav-20150630") + QLatin1String(ext));
+        if (QFileInfo::exists(from)) {
+            ASSERT_TRUE(QFile::copy(from, elsewhere.filePath(QStringLiteral("BSav-empty") + QLatin1String(ext))));
+        }
+    }
+    {
+        xbase::Engine engine;
+        xbase::Table* t = engine.open(emptied);
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        for (std::uint32_t r = 1; r <= t->recordCount(); ++r)
+            ASSERT_TRUE(t->go(r) == 0 && t->deleteRecord() == 0);
+        ASSERT_EQ(t->pack(), 0);
+        ASSERT_EQ(t->recordCount(), 0u);
+    }
+    choices.file = emptied;
+    d.restoreButton()->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Tidak ada data pada database sumber."));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Nothing to Restore"));
+    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Warning);
     EXPECT_EQ(d.positionBox()->text(), QStringLiteral("0 dari 0"));
     choices.file = elsewhere.filePath(QStringLiteral("BSav-20150630.dbf"));
     d.restoreButton()->click();
