@@ -85,6 +85,7 @@ void readAll(Table& t)
         (void)t.isDeleted();
         for (int i = 0; i < t.fieldCount(); ++i) {
             Field& f = *t.field(i);
+            (void)f.name();
             (void)f.raw();
             (void)f.string();
             (void)f.value();
@@ -95,6 +96,17 @@ void readAll(Table& t)
         }
     }
     (void)inspect::recordJson(t);
+}
+
+// What the table tool reports: its info, its damage and its dump with the dump's warnings.
+void inspectAll(Table& t)
+{
+    (void)inspect::info(t);
+    (void)inspect::check(t);
+    if (t.recordCount() <= kMaxRecords) {
+        QStringList warnings;
+        (void)inspect::dumpJson(t, &warnings);
+    }
 }
 
 void walkTags(Table& t)
@@ -182,6 +194,7 @@ int dbf(const std::uint8_t* data, std::size_t size)
     if (!t)
         return 0;
     readAll(*t);
+    inspectAll(*t);
     relate(e, *t);
     if (t->recordCount() <= kMaxRecords)
         writeSome(*t);
@@ -204,6 +217,7 @@ int fpt(const std::uint8_t* data, std::size_t size)
         t->field(4)->assignMemo(QByteArrayView("a new memo that grows the file"));
         t->flush();
     }
+    inspectAll(*t);
     t->compressMemo();
     readAll(*t);
     return 0;
