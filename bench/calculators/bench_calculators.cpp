@@ -14,6 +14,7 @@
 #include "xbase/field.h"
 #include "xbase/table.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -96,14 +97,22 @@ void writeForms(const QString& where, int nodes)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int repeats = 30;
-    int nodes = 2000;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--repeats"))
-            repeats = std::max(1, args[i + 1].toInt());
-        else if (args[i] == QLatin1String("--nodes"))
-            nodes = std::max(3, args[i + 1].toInt());
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times the PPh 21 computations and the loading of the form tree."));
+    parser.addHelpOption();
+    const QCommandLineOption repeatsOpt(QStringLiteral("repeats"), QStringLiteral("Runs per measurement (30)."),
+                                        QStringLiteral("N"), QStringLiteral("30"));
+    const QCommandLineOption nodesOpt(QStringLiteral("nodes"), QStringLiteral("Nodes of the form tree (2000)."),
+                                      QStringLiteral("N"), QStringLiteral("2000"));
+    parser.addOptions({repeatsOpt, nodesOpt});
+    parser.process(app);
+    bool repeatsOk = false, nodesOk = false;
+    const int repeats = parser.value(repeatsOpt).toInt(&repeatsOk);
+    const int nodes = parser.value(nodesOpt).toInt(&nodesOk);
+    if (!repeatsOk || repeats < 1 || !nodesOk || nodes < 3) {
+        std::fprintf(stderr, "--repeats takes a count of at least 1, --nodes at least 3 (see --help)\n");
+        return 2;
     }
 
     measure("monthly gross-up, 100 passes", repeats, [] {

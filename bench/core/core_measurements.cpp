@@ -43,51 +43,68 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql)
     return s;
 }
 
-// Opening a family's catalogue as the regulation opener does it: open the tables, query the
-// family, count, list the record numbers newest first, join the document types and show the
-// first row.
-std::int64_t openCatalogueOurs(bench::BenchContext& c, const QString& family)
+// Opening a family's catalogue as the regulation opener does it: query the family, count, list the
+// record numbers newest first, join the document types and show the first row. The tables (our
+// side) and the connection (SQLite's) are already open, as the running program keeps them; each
+// side builds its query inside the timing (our relation and query, SQLite's prepared statements).
+// With `coldOpen` the tables and the connection are opened and closed inside the timing too.
+struct CatalogueTables
 {
-    EngineHandle e = c.engine;
-    TableHandle rules = d4open(e, c.databaseFolder + QStringLiteral("DFRULE"));
-    TableHandle kinds = d4open(e, c.databaseFolder + QStringLiteral("LISTJENIS"));
-    if (!rules || !kinds)
+    TableHandle rules = nullptr;
+    TableHandle kinds = nullptr;
+};
+
+CatalogueTables openCatalogueTables(bench::BenchContext& c)
+{
+    CatalogueTables t;
+    t.rules = d4open(c.engine, c.databaseFolder + QStringLiteral("DFRULE"));
+    t.kinds = d4open(c.engine, c.databaseFolder + QStringLiteral("LISTJENIS"));
+    if (!t.rules || !t.kinds)
         qFatal("cannot open the tables in %s", qPrintable(c.databaseFolder));
-    RelationHandle rel = relate4init(rules);
+    return t;
+}
+
+void closeCatalogueTables(CatalogueTables& t)
+{
+    d4close(t.kinds);
+    d4close(t.rules);
+    t = {};
+}
+
+std::int64_t openCatalogueOurs(const CatalogueTables& t, const QString& family)
+{
+    RelationHandle rel = relate4init(t.rules);
     if (!family.isEmpty())
         relate4querySet(rel, family + QStringLiteral("=1"));
     const std::int32_t count = relate4count(rel);
     std::vector<std::int32_t> recordList(std::size_t(std::max(0, count)));
     relate4sortSet(rel, QStringLiteral("DESCEND(TGL)"));
-    FieldHandle tgl = d4field(rules, QStringLiteral("TGL"));
-    FieldHandle tahun = d4field(rules, QStringLiteral("TAHUN"));
+    FieldHandle tgl = d4field(t.rules, QStringLiteral("TGL"));
+    FieldHandle tahun = d4field(t.rules, QStringLiteral("TAHUN"));
     int rc = relate4top(rel);
     const QString newest = ReadFieldText(tgl);
     const std::int32_t newestYear = f4long(tahun);
     std::size_t i = 0;
     while (rc == 0 && i < recordList.size()) {
         YieldToEventLoop();
-        recordList[i++] = d4recNoLow(rules);
+        recordList[i++] = d4recNoLow(t.rules);
         rc = relate4skip(rel, 1);
     }
     relate4sortSet(rel, QString());
-    relate4createSlave(rel, kinds, QStringLiteral("IDJENIS"), d4tag(kinds, QStringLiteral("IDJNS_TG")));
+    relate4createSlave(rel, t.kinds, QStringLiteral("IDJENIS"), d4tag(t.kinds, QStringLiteral("IDJNS_TG")));
     std::int64_t shown = 0;
     if (!recordList.empty()) {
-        GoToRecord(rules, recordList.front());
+        GoToRecord(t.rules, recordList.front());
         relate4doAll(rel);
-        shown = ReadFieldText(d4field(rules, QStringLiteral("NOMORDOKUMEN"))).trimmed().size() +
-                ReadFieldText(d4field(kinds, QStringLiteral("DESC"))).trimmed().size();
+        shown = ReadFieldText(d4field(t.rules, QStringLiteral("NOMORDOKUMEN"))).trimmed().size() +
+                ReadFieldText(d4field(t.kinds, QStringLiteral("DESC"))).trimmed().size();
     }
     relate4freeVB(rel, 0);
-    d4close(kinds);
-    d4close(rules);
     return (orderedSum(recordList) + shown + newest.toLongLong() % 1000 + newestYear) % kMod;
 }
 
-std::int64_t openCatalogueSqlite(bench::BenchContext& c, const char* family)
+std::int64_t openCatalogueSqlite(sqlite3* db, const char* family)
 {
-    sqlite3* db = openSqlite(c);
     const QByteArray where = family ? QByteArray(" WHERE ") + family + "=1" : QByteArray();
     sqlite3_stmt* count = prepare(db, ("SELECT count(*) FROM dfrule" + where).constData());
     sqlite3_step(count);
@@ -117,17 +134,97 @@ std::int64_t openCatalogueSqlite(bench::BenchContext& c, const char* family)
             shown = sqlite3_column_bytes(row, 0) + sqlite3_column_bytes(row, 1);
         sqlite3_finalize(row);
     }
-    sqlite3_close(db);
     return (orderedSum(recordList) + shown + newest.toLongLong() % 1000 + newestYear) % kMod;
 }
 
-bench::Measurement catalogue(const char* label, const char* family)
+bench::Measurement catalogue(const char* label, const char* family, bool coldOpen)
 {
+    struct State
+    {
+        CatalogueTables tables;
+        sqlite3* db = nullptr;
+    };
+    auto s = std::make_shared<State>();
     bench::Measurement m;
     m.name = label;
     const QString fam = family ? QString::fromLatin1(family) : QString();
-    m.ours.run = [fam](bench::BenchContext& c) { return openCatalogueOurs(c, fam); };
-    m.sqlite.run = [family](bench::BenchContext& c) { return openCatalogueSqlite(c, family); };
+    if (coldOpen) {
+        m.ours.run = [fam](bench::BenchContext& c) {
+            CatalogueTables t = openCatalogueTables(c);
+            const std::int64_t sum = openCatalogueOurs(t, fam);
+            closeCatalogueTables(t);
+            return sum;
+        };
+        m.sqlite.run = [family](bench::BenchContext& c) {
+            sqlite3* db = openSqlite(c);
+            const std::int64_t sum = openCatalogueSqlite(db, family);
+            sqlite3_close(db);
+            return sum;
+        };
+        return m;
+    }
+    m.ours.prepare = [s](bench::BenchContext& c) { s->tables = openCatalogueTables(c); };
+    m.ours.run = [s, fam](bench::BenchContext&) { return openCatalogueOurs(s->tables, fam); };
+    m.ours.finish = [s](bench::BenchContext&) { closeCatalogueTables(s->tables); };
+    m.sqlite.prepare = [s](bench::BenchContext& c) { s->db = openSqlite(c); };
+    m.sqlite.run = [s, family](bench::BenchContext&) { return openCatalogueSqlite(s->db, family); };
+    m.sqlite.finish = [s](bench::BenchContext&) { sqlite3_close(s->db); };
+    return m;
+}
+
+// Re-sorting the open tax-family catalogue by one of the ribbon's sorts. Both sides keep their
+// tables or connection and the family's query open; inside the timing each sets its sort (our sort
+// expression, SQLite's prepared statement) and lists the record numbers in the new order.
+bench::Measurement resort(const char* label, const char* ourSort, const char* sqlOrder)
+{
+    struct State
+    {
+        CatalogueTables tables;
+        RelationHandle rel = nullptr;
+        sqlite3* db = nullptr;
+    };
+    auto s = std::make_shared<State>();
+    bench::Measurement m;
+    m.name = label;
+    const QString sort = QString::fromLatin1(ourSort);
+    const QByteArray sql = QByteArray("SELECT r.rno FROM dfrule r LEFT JOIN listjenis j ON j.idjenis = r.idjenis "
+                                      "WHERE r.dokpajak = 1 ORDER BY ") +
+                           sqlOrder + ", r.rno";
+    m.ours.prepare = [s](bench::BenchContext& c) {
+        s->tables = openCatalogueTables(c);
+        s->rel = relate4init(s->tables.rules);
+        relate4querySet(s->rel, QStringLiteral("DOKPAJAK=1"));
+        relate4createSlave(s->rel, s->tables.kinds, QStringLiteral("IDJENIS"),
+                           d4tag(s->tables.kinds, QStringLiteral("IDJNS_TG")));
+        relate4count(s->rel);
+    };
+    m.ours.run = [s, sort](bench::BenchContext&) {
+        std::vector<std::int32_t> list;
+        list.reserve(std::size_t(std::max(0, relate4count(s->rel))));
+        relate4sortSet(s->rel, sort);
+        for (int rc = relate4top(s->rel); rc == 0; rc = relate4skip(s->rel, 1)) {
+            YieldToEventLoop();
+            list.push_back(d4recNoLow(s->tables.rules));
+        }
+        relate4sortSet(s->rel, QString());
+        return orderedSum(list);
+    };
+    m.ours.finish = [s](bench::BenchContext&) {
+        relate4freeVB(s->rel, 0);
+        closeCatalogueTables(s->tables);
+    };
+    m.sqlite.prepare = [s](bench::BenchContext& c) { s->db = openSqlite(c); };
+    m.sqlite.run = [s, sql](bench::BenchContext&) {
+        sqlite3_stmt* st = prepare(s->db, sql.constData());
+        std::vector<std::int32_t> list;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            YieldToEventLoop();
+            list.push_back(sqlite3_column_int(st, 0));
+        }
+        sqlite3_finalize(st);
+        return orderedSum(list);
+    };
+    m.sqlite.finish = [s](bench::BenchContext&) { sqlite3_close(s->db); };
     return m;
 }
 
@@ -149,12 +246,17 @@ std::vector<std::int32_t> seekIds(const bench::BenchContext& c, int n)
 
 VESTARA_BENCH_MEASUREMENT(catalogueTax)
 {
-    return catalogue("catalogue open: tax family", "DOKPAJAK");
+    return catalogue("catalogue open: tax family", "DOKPAJAK", false);
 }
 
 VESTARA_BENCH_MEASUREMENT(catalogueAll)
 {
-    return catalogue("catalogue open: all regulations", nullptr);
+    return catalogue("catalogue open: all regulations", nullptr, false);
+}
+
+VESTARA_BENCH_MEASUREMENT(catalogueTaxFirstOpen)
+{
+    return catalogue("first open (tables/connection): tax family", "DOKPAJAK", true);
 }
 
 VESTARA_BENCH_MEASUREMENT(seekById)
@@ -208,52 +310,15 @@ VESTARA_BENCH_MEASUREMENT(seekById)
 
 VESTARA_BENCH_MEASUREMENT(resortByType)
 {
-    struct State
-    {
-        TableHandle rules = nullptr, kinds = nullptr;
-        RelationHandle rel = nullptr;
-    };
-    auto s = std::make_shared<State>();
-    bench::Measurement m;
-    m.name = "catalogue re-sort: tax family by type";
-    m.ours.prepare = [s](bench::BenchContext& c) {
-        s->rules = d4open(c.engine, c.databaseFolder + QStringLiteral("DFRULE"));
-        s->kinds = d4open(c.engine, c.databaseFolder + QStringLiteral("LISTJENIS"));
-        s->rel = relate4init(s->rules);
-        relate4querySet(s->rel, QStringLiteral("DOKPAJAK=1"));
-        relate4createSlave(s->rel, s->kinds, QStringLiteral("IDJENIS"),
-                           d4tag(s->kinds, QStringLiteral("IDJNS_TG")));
-        relate4count(s->rel);
-    };
-    m.ours.run = [s](bench::BenchContext&) {
-        std::vector<std::int32_t> list;
-        list.reserve(std::size_t(std::max(0, relate4count(s->rel))));
-        relate4sortSet(s->rel, QStringLiteral("ASCEND(LISTJENIS->DESC)"));
-        for (int rc = relate4top(s->rel); rc == 0; rc = relate4skip(s->rel, 1)) {
-            YieldToEventLoop();
-            list.push_back(d4recNoLow(s->rules));
-        }
-        relate4sortSet(s->rel, QString());
-        return orderedSum(list);
-    };
-    m.ours.finish = [s](bench::BenchContext&) {
-        relate4freeVB(s->rel, 0);
-        d4close(s->kinds);
-        d4close(s->rules);
-    };
-    m.sqlite.run = [](bench::BenchContext& c) {
-        sqlite3* db = openSqlite(c);
-        sqlite3_stmt* st =
-            prepare(db, "SELECT r.rno FROM dfrule r LEFT JOIN listjenis j ON j.idjenis = r.idjenis "
-                        "WHERE r.dokpajak = 1 ORDER BY j.desc, r.rno");
-        std::vector<std::int32_t> list;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            YieldToEventLoop();
-            list.push_back(sqlite3_column_int(st, 0));
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return orderedSum(list);
-    };
-    return m;
+    return resort("catalogue re-sort: tax family by type", "ASCEND(LISTJENIS->DESC)", "j.desc");
+}
+
+VESTARA_BENCH_MEASUREMENT(resortByNumber)
+{
+    return resort("catalogue re-sort: tax family by number", "ASCEND(NOMOR)", "r.nomor");
+}
+
+VESTARA_BENCH_MEASUREMENT(resortByDate)
+{
+    return resort("catalogue re-sort: tax family by date", "ASCEND(TGL)", "r.tgl");
 }

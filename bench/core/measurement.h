@@ -16,7 +16,9 @@
 //
 // A side's `run` does the work once and returns a checksum of what it found; both sides should
 // give the same checksum (the harness says when they differ). `prepare` and `finish` run outside
-// the timing.
+// the timing. Both sides do the same work inside it: tables and connections are opened in
+// `prepare` on both sides or in `run` on both; a query is built inside `run` on both sides (our
+// relation, query and sort; SQLite's prepared statement) or outside on both.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,7 @@
 #include <vector>
 
 struct sqlite3;
+
 
 namespace xbase {
 class Engine;
@@ -37,9 +40,10 @@ struct BenchContext
     QString sqlitePath;     // the same data as an SQLite file
     std::int32_t regulationCount = 0;
     std::int32_t maxId = 0;
-    // Opened by the harness for the measurements; each side may also open its own.
+    // The engine our side opens its tables in. Each side opens its tables or its connection in
+    // `prepare` and keeps them for every run, as the running program does; a measurement of the
+    // first open opens and closes them inside `run` on both sides.
     xbase::Engine* engine = nullptr;
-    sqlite3* db = nullptr;
 };
 
 struct Side

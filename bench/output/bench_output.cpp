@@ -19,6 +19,7 @@
 #include "xbase/engine.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -91,14 +92,27 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times the regulation catalogue printed to PDF and RTF for each row count."));
+    parser.addHelpOption();
+    const QCommandLineOption dbOpt(QStringLiteral("db"),
+                                   QStringLiteral("Keep the generated tables in FOLDER and reuse them."),
+                                   QStringLiteral("FOLDER"));
+    parser.addOption(dbOpt);
+    parser.addPositionalArgument(QStringLiteral("rows"), QStringLiteral("Row counts (5000 50000)."),
+                                 QStringLiteral("[rows ...]"));
+    parser.process(app);
+    QString dbRoot = parser.value(dbOpt);
     QList<int> sizes;
-    QString dbRoot;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--db") && i + 1 < argc)
-            dbRoot = QString::fromLocal8Bit(argv[++i]);
-        else
-            sizes << arg.toInt();
+    for (const QString& arg : parser.positionalArguments()) {
+        bool ok = false;
+        const int rows = arg.toInt(&ok);
+        if (!ok || rows <= 0) {
+            std::fprintf(stderr, "not a row count: %s (see --help)\n", qPrintable(arg));
+            return 2;
+        }
+        sizes << rows;
     }
     if (sizes.isEmpty())
         sizes = {5000, 50000};

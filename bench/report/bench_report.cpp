@@ -11,6 +11,7 @@
 #include "report/recordset.h"
 #include "report/renderer.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -90,9 +91,23 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times the catalogue layout over generated rows, to PDF and RTF, for each row count."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("rows"), QStringLiteral("Row counts (5000 50000)."),
+                                 QStringLiteral("[rows ...]"));
+    parser.process(app);
     QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    for (const QString& arg : parser.positionalArguments()) {
+        bool ok = false;
+        const int rows = arg.toInt(&ok);
+        if (!ok || rows <= 0) {
+            std::fprintf(stderr, "not a row count: %s (see --help)\n", qPrintable(arg));
+            return 2;
+        }
+        sizes << rows;
+    }
     if (sizes.isEmpty())
         sizes = {5000, 50000};
 
