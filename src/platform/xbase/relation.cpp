@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <numeric>
 
 namespace xbase {
@@ -227,6 +228,51 @@ bool Relation::stale() const
     return false;
 }
 
+namespace {
+
+// The first eight bytes of a key as a number that orders as the bytes do.
+std::uint64_t keyPrefix(const std::uint8_t* key, std::size_t width)
+{
+    std::uint64_t v = 0;
+    const std::size_t n = std::min<std::size_t>(width, 8);
+    for (std::size_t i = 0; i < n; ++i)
+        v = (v << 8) | key[i];
+    return v << (8 * (8 - n));
+}
+
+// Puts `records` (ascending) in the order of their keys (`keys` holds one key of `width` bytes per
+// record, in the same order), equal keys in record order. The comparisons mostly read a
+// contiguous array of prefixes; only keys longer than eight bytes that share their first eight
+// bytes compare the rest.
+void sortByKeys(std::vector<std::uint32_t>& records, const std::uint8_t* keys, std::size_t width)
+{
+    struct Entry
+    {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<Entry> entries(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        entries[i] = {keyPrefix(keys + i * width, width), std::uint32_t(i)};
+    const std::size_t rest = width > 8 ? width - 8 : 0;
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        if (rest) {
+            const int c = std::memcmp(keys + a.index * width + 8, keys + b.index * width + 8, rest);
+            if (c != 0)
+                return c < 0;
+        }
+        return a.index < b.index; // record order, since `records` is ascending
+    });
+    std::vector<std::uint32_t> sorted(records.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        sorted[i] = records[entries[i].index];
+    records = std::move(sorted);
+}
+
+} // namespace
+
 int Relation::build()
 {
     if (int c = compile(); c < 0)
@@ -250,10 +296,15 @@ int Relation::build()
     const std::uint32_t n = t.recordCount();
     m_set.clear();
     m_set.reserve(n);
-    const int width = m_sort ? m_sort->width() : 0;
-    std::vector<std::uint8_t> keys;
-    if (m_sort)
-        keys.reserve(std::size_t(width) * (m_query ? n / 4 + 16 : n));
+    const std::size_t width = m_sort ? std::size_t(m_sort->width()) : 0;
+    // One key per listed record, written in place into a buffer left uninitialised (no zero fill
+    // of keys that are about to be written), grown by doubling when the query keeps many.
+    std::unique_ptr<std::uint8_t[]> keys;
+    std::size_t keyCapacity = 0; // in keys
+    if (m_sort) {
+        keyCapacity = std::max<std::size_t>(16, m_query ? n / 4 + 16 : n);
+        keys.reset(new std::uint8_t[keyCapacity * width]);
+    }
     int result = 0;
     if (!m_query && !m_sort) {
         m_set.resize(n);
@@ -274,11 +325,16 @@ int Relation::build()
                 }
             if (m_query && !m_query->isTrue())
                 continue;
-            m_set.push_back(r);
             if (m_sort) {
-                keys.resize(keys.size() + std::size_t(width));
-                m_sort->build(keys.data() + keys.size() - std::size_t(width));
+                if (m_set.size() == keyCapacity) {
+                    std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[2 * keyCapacity * width]);
+                    std::memcpy(grown.get(), keys.get(), keyCapacity * width);
+                    keys = std::move(grown);
+                    keyCapacity *= 2;
+                }
+                m_sort->build(keys.get() + m_set.size() * width);
             }
+            m_set.push_back(r);
         }
         t.endScan();
     }
@@ -287,20 +343,8 @@ int Relation::build()
         m_built = false;
         return result;
     }
-    if (m_sort && m_set.size() > 1) {
-        std::vector<std::uint32_t> order(m_set.size());
-        std::iota(order.begin(), order.end(), 0u);
-        const std::uint8_t* base = keys.data();
-        const std::size_t w = std::size_t(width);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int c = std::memcmp(base + a * w, base + b * w, w);
-            return c != 0 ? c < 0 : a < b; // a < b: record order, since m_set is ascending
-        });
-        std::vector<std::uint32_t> sorted(m_set.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            sorted[i] = m_set[order[i]];
-        m_set = std::move(sorted);
-    }
+    if (m_sort && m_set.size() > 1)
+        sortByKeys(m_set, keys.get(), width);
     m_counters.clear();
     for (Table* s : scope)
         m_counters.emplace_back(s, s->changeCounter());
