@@ -1,10 +1,14 @@
 // The catalogue of a regulation family and the seek by ID, through our engine and through SQLite.
+#include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "docview/recordlists.h"
 #include "measurement.h"
 #include "xbase/engine.h"
+#include "xbase/relation.h"
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -81,14 +85,17 @@ std::int64_t openCatalogueOurs(const CatalogueTables& t, const QString& family)
     relate4sortSet(rel, QStringLiteral("DESCEND(TGL)"));
     FieldHandle tgl = d4field(t.rules, QStringLiteral("TGL"));
     FieldHandle tahun = d4field(t.rules, QStringLiteral("TAHUN"));
-    int rc = relate4top(rel);
+    const int rc = relate4top(rel);
     const QString newest = ReadFieldText(tgl);
     const std::int32_t newestYear = f4long(tahun);
-    std::size_t i = 0;
-    while (rc == 0 && i < recordList.size()) {
-        YieldToEventLoop();
-        recordList[i++] = d4recNoLow(t.rules);
-        rc = relate4skip(rel, 1);
+    // The list as the opener takes it: the relation's selection in walk order, with the same
+    // yield per row as SQLite's side.
+    if (rc == 0) {
+        const std::vector<std::uint32_t>& records = rel->records();
+        for (std::size_t i = 0; i < records.size() && i < recordList.size(); ++i) {
+            YieldToEventLoop();
+            recordList[i] = std::int32_t(records[i]);
+        }
     }
     relate4sortSet(rel, QString());
     relate4createSlave(rel, t.kinds, QStringLiteral("IDJENIS"), d4tag(t.kinds, QStringLiteral("IDJNS_TG")));
@@ -202,10 +209,11 @@ bench::Measurement resort(const char* label, const char* ourSort, const char* sq
         std::vector<std::int32_t> list;
         list.reserve(std::size_t(std::max(0, relate4count(s->rel))));
         relate4sortSet(s->rel, sort);
-        for (int rc = relate4top(s->rel); rc == 0; rc = relate4skip(s->rel, 1)) {
-            YieldToEventLoop();
-            list.push_back(d4recNoLow(s->tables.rules));
-        }
+        if (relate4top(s->rel) == 0)
+            for (std::uint32_t record : s->rel->records()) {
+                YieldToEventLoop();
+                list.push_back(std::int32_t(record));
+            }
         relate4sortSet(s->rel, QString());
         return orderedSum(list);
     };
@@ -305,6 +313,87 @@ VESTARA_BENCH_MEASUREMENT(seekById)
         sqlite3_finalize(s->stmt);
         sqlite3_close(s->db);
     };
+    return m;
+}
+
+// Re-sorting a search result of 1,000 hits by type, as the catalogue does when a result is
+// listed: the family's query and the sort applied to the hits. Our side goes through the
+// catalogue's own re-sort; SQLite's joins a table of the hits (filled beforehand, as our hit list
+// is) to the regulations.
+VESTARA_BENCH_MEASUREMENT(resortHits)
+{
+    struct State
+    {
+        CatalogueTables tables;
+        vestara::ModDefinition state;
+        std::vector<std::int32_t> hits;
+        sqlite3* db = nullptr;
+        sqlite3_stmt* insert = nullptr;
+    };
+    auto s = std::make_shared<State>();
+    auto makeHits = [](const bench::BenchContext& c) {
+        std::vector<std::int32_t> hits;
+        std::uint64_t x = 2463534242ULL;
+        while (hits.size() < 1000) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            hits.push_back(std::int32_t(x % std::uint64_t(c.regulationCount)) + 1);
+        }
+        std::sort(hits.begin(), hits.end());
+        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+        return hits;
+    };
+    bench::Measurement m;
+    m.name = "search result re-sort: 1,000 hits by type";
+    m.ours.prepare = [s, makeHits](bench::BenchContext& c) {
+        s->hits = makeHits(c);
+        s->tables = openCatalogueTables(c);
+        s->state.mainTable = s->tables.rules;
+        s->state.mainRelation = relate4init(s->tables.rules);
+        relate4createSlave(s->state.mainRelation, s->tables.kinds, QStringLiteral("IDJENIS"),
+                           d4tag(s->tables.kinds, QStringLiteral("IDJNS_TG")));
+        s->state.resultListed = true;
+    };
+    m.ours.run = [s](bench::BenchContext&) {
+        s->state.recordList = s->hits;
+        s->state.recordCount = std::int32_t(s->hits.size());
+        docview::ResortKeepingHits(s->state, QStringLiteral("ASCEND(LISTJENIS->DESC)"),
+                                   QStringLiteral("DOKPAJAK=1"));
+        for (std::size_t i = 0; i < s->state.recordList.size(); ++i)
+            YieldToEventLoop();
+        return orderedSum(s->state.recordList);
+    };
+    m.ours.finish = [s](bench::BenchContext&) {
+        relate4freeVB(s->state.mainRelation, 0);
+        s->state.mainRelation = nullptr;
+        closeCatalogueTables(s->tables);
+    };
+    m.sqlite.prepare = [s, makeHits](bench::BenchContext& c) {
+        s->hits = makeHits(c);
+        s->db = openSqlite(c);
+        bench::exec(s->db, "CREATE TEMP TABLE hits(rno INTEGER PRIMARY KEY)");
+        s->insert = prepare(s->db, "INSERT INTO hits VALUES(?)");
+        for (std::int32_t h : s->hits) {
+            sqlite3_bind_int(s->insert, 1, h);
+            sqlite3_step(s->insert);
+            sqlite3_reset(s->insert);
+        }
+        sqlite3_finalize(s->insert);
+    };
+    m.sqlite.run = [s](bench::BenchContext&) {
+        sqlite3_stmt* st = prepare(s->db, "SELECT r.rno FROM hits h JOIN dfrule r ON r.rno = h.rno "
+                                          "LEFT JOIN listjenis j ON j.idjenis = r.idjenis "
+                                          "WHERE r.dokpajak = 1 ORDER BY j.desc, r.rno");
+        std::vector<std::int32_t> list;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            YieldToEventLoop();
+            list.push_back(sqlite3_column_int(st, 0));
+        }
+        sqlite3_finalize(st);
+        return orderedSum(list);
+    };
+    m.sqlite.finish = [s](bench::BenchContext&) { sqlite3_close(s->db); };
     return m;
 }
 

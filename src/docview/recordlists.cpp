@@ -4,7 +4,7 @@
 #include "common/yield.h"
 #include "xbase/relation.h"
 
-#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace docview {
@@ -50,23 +50,23 @@ std::int32_t ResortKeepingHits(ModDefinition& s, const QString& sortExpression, 
     if (!s.resultListed)
         return ListInOrder(s, sortExpression);
 
-    // Keep the hits: walk the whole list in the new order and take each record that is a hit, once.
-    QSet<std::int32_t> hits;
-    hits.reserve(s.recordCount);
+    // Keep the hits: the list's query and the new sort applied to the hits alone, each hit once
+    // (in the order the whole list would give them, ties in record order).
+    std::vector<std::uint32_t> hits;
+    hits.reserve(std::size_t(std::max<std::int32_t>(0, s.recordCount)));
     for (std::int32_t i = 0; i < s.recordCount && i < std::int32_t(s.recordList.size()); ++i)
         if (s.recordList[std::size_t(i)] > 0)
-            hits.insert(s.recordList[std::size_t(i)]);
+            hits.push_back(std::uint32_t(s.recordList[std::size_t(i)]));
     s.lastResult = relate4querySet(s.mainRelation, listQuery);
     s.lastResult = relate4sortSet(s.mainRelation, sortExpression);
+    s.mainRelation->setCandidates(std::move(hits));
     s.lastResult = relate4top(s.mainRelation);
     std::vector<std::int32_t> ordered;
-    ordered.reserve(std::size_t(hits.size()));
     if (s.lastResult == 0) {
-        for (std::uint32_t record : s.mainRelation->records()) {
-            if (hits.remove(std::int32_t(record)))
-                ordered.push_back(std::int32_t(record));
-        }
+        const std::vector<std::uint32_t>& records = s.mainRelation->records();
+        ordered.assign(records.begin(), records.end());
     }
+    s.mainRelation->clearCandidates();
     s.recordList = std::move(ordered);
     s.recordCount = std::int32_t(s.recordList.size());
     s.lastResult = relate4sortSet(s.mainRelation, QString());

@@ -301,3 +301,37 @@ TEST(Relation, LargeTableSortsByKeys)
     }
     EXPECT_EQ(n, 1666);
 }
+
+TEST_F(RelationTest, CandidatesAreSelectedAndSortedAsTheWholeTableWouldBe)
+{
+    // A search result's hits re-sorted: the query and sort apply to the candidates alone, in the
+    // order the whole selection gives them; numbers outside the table and repeats drop out.
+    ASSERT_NE(m_relation->createSlave(*m_jenis, "IDJENIS", m_jenisTag), nullptr);
+    struct Case
+    {
+        const char* query;
+        const char* sort;
+        std::vector<std::uint32_t> candidates; // record numbers (record n holds ID 100 + n)
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"DOKPAJAK=1", "DESCEND(TGL)", {8, 1, 3, 2, 0, 99, 3}, {108, 101, 103}},
+        {"DOKPAJAK=1", "ASCEND(LISTJENIS->DESC)", {1, 4, 5, 6, 8}, {106, 105, 104, 108, 101}},
+        {"", "DESCEND(NOMOR)", {7, 2}, {107, 102}},
+        {"", "", {6, 2, 4}, {102, 104, 106}},
+        {"DOKPAJAK=1", "DESCEND(TGL)", {}, {}},
+        {"DOKPAJAK=1", "", {2, 7}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + " / " + c.sort);
+        ASSERT_EQ(m_relation->setQuery(c.query), 0);
+        ASSERT_EQ(m_relation->setSort(c.sort), 0);
+        m_relation->setCandidates(c.candidates);
+        EXPECT_EQ(m_relation->count(), std::int64_t(c.ids.size()));
+        EXPECT_EQ(ids(), c.ids);
+    }
+    m_relation->clearCandidates();
+    ASSERT_EQ(m_relation->setQuery("DOKPAJAK=1"), 0);
+    ASSERT_EQ(m_relation->setSort("DESCEND(TGL)"), 0);
+    EXPECT_EQ(ids(), (std::vector<int>{104, 106, 108, 101, 103, 105}));
+}

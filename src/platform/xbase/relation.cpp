@@ -127,6 +127,25 @@ int Relation::setSort(QByteArrayView expression)
     return r->compile();
 }
 
+void Relation::setCandidates(std::vector<std::uint32_t> records)
+{
+    Relation* r = root();
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    r->m_candidates = std::move(records);
+    r->m_limited = true;
+    r->m_built = false;
+}
+
+void Relation::clearCandidates()
+{
+    Relation* r = root();
+    r->m_candidates.clear();
+    r->m_candidates.shrink_to_fit();
+    r->m_limited = false;
+    r->m_built = false;
+}
+
 bool Relation::setSkipBackwards(bool on)
 {
     const bool previous = m_skipBackwards;
@@ -294,26 +313,38 @@ int Relation::build()
     const bool needSlaves = !m_slaves.empty() && ((m_query && usesSlaves(m_query->tables())) ||
                                                   (m_sort && usesSlaves(m_sort->tables())));
     const std::uint32_t n = t.recordCount();
+    // The records to look at: every record, or the candidates that lie inside the table.
+    const std::uint32_t* firstCandidate = nullptr;
+    std::size_t candidates = n;
+    if (m_limited) {
+        const auto from = std::lower_bound(m_candidates.begin(), m_candidates.end(), 1u);
+        const auto to = std::upper_bound(from, m_candidates.end(), n);
+        firstCandidate = m_candidates.data() + (from - m_candidates.begin());
+        candidates = std::size_t(to - from);
+    }
+    auto candidate = [&](std::size_t i) { return m_limited ? firstCandidate[i] : std::uint32_t(i + 1); };
     m_set.clear();
-    m_set.reserve(n);
+    m_set.reserve(candidates);
     const std::size_t width = m_sort ? std::size_t(m_sort->width()) : 0;
     // One key per listed record, written in place into a buffer left uninitialised (no zero fill
     // of keys that are about to be written), grown by doubling when the query keeps many.
     std::unique_ptr<std::uint8_t[]> keys;
     std::size_t keyCapacity = 0; // in keys
     if (m_sort) {
-        keyCapacity = std::max<std::size_t>(16, m_query ? n / 4 + 16 : n);
+        keyCapacity = std::max<std::size_t>(16, m_query && !m_limited ? n / 4 + 16 : candidates);
         keys.reset(new std::uint8_t[keyCapacity * width]);
     }
     int result = 0;
     if (!m_query && !m_sort) {
-        m_set.resize(n);
-        std::iota(m_set.begin(), m_set.end(), 1u);
+        m_set.resize(candidates);
+        for (std::size_t i = 0; i < candidates; ++i)
+            m_set[i] = candidate(i);
     } else {
         // The walk that follows reads these records again, in another order.
-        if (t.dbfStore())
+        if (t.dbfStore() && !m_limited)
             t.dbfStore()->prefault();
-        for (std::uint32_t r = 1; r <= n; ++r) {
+        for (std::size_t i = 0; i < candidates; ++i) {
+            const std::uint32_t r = candidate(i);
             if (int c = t.scanRecord(r); c < 0) {
                 result = c;
                 break;

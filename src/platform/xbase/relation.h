@@ -3,7 +3,7 @@
 // expression, a query that selects master records and a sort that orders them.
 //
 // The selected records are computed once per query/sort change (or when a table changed
-// since) by one pass over the master table and one in-memory sort of fixed-width keys;
+// since) by one pass over the master table (or over a given list of candidate records) and one in-memory sort of fixed-width keys;
 // top/bottom/skip then walk that list. Without a sort the walk is in record-number order,
 // ties of a sort in record-number order. Codes: 0 while a record is current, 3 after the
 // last, 4 before the first, negative on error.
@@ -59,6 +59,12 @@ public:
     int doAll();
     // The selected record numbers in walk order (computed when needed).
     const std::vector<std::uint32_t>& records();
+    // Limits the selection to `records` (the query and sort still apply): only these records are
+    // read, so a list of a few hundred hits re-sorts without reading the rest of a large table.
+    // Numbers outside the table and repeats are dropped. clearCandidates() selects from every
+    // record again.
+    void setCandidates(std::vector<std::uint32_t> records);
+    void clearCandidates();
 
     // --- engine internals -------------------------------------------------------------------
     void tableClosed(const Table* table);
@@ -102,6 +108,8 @@ private:
     int m_compileError = 0;
     bool m_built = false;
     std::vector<std::uint32_t> m_set;
+    bool m_limited = false;                 // select only from m_candidates
+    std::vector<std::uint32_t> m_candidates; // ascending, unique
     std::int64_t m_pos = -1; // index in m_set; size() = after the last
     std::vector<std::pair<const Table*, std::uint64_t>> m_counters;
     bool m_skipBackwards = true;
