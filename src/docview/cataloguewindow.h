@@ -122,7 +122,7 @@ protected:
     // The feature window's icon, the caption `productTitle` & " - " & `caption`, and IM2's icons on
     // the command bars.
     void beginLoad(const QString& caption);
-    // The catalogue grid and its bar, reading rows through the spec's columns. The caller makes
+    // The catalogue grid and its bar, reading rows through the CatalogueSpec's columns. The caller makes
     // the panes (createPanes) with catalogue() as the pane's content.
     CatalogueGrid* createCatalogue(const CatalogueSpec& spec);
     void setPaneCommands(const QList<PaneCommands>& commands) { m_paneCommands = commands; }
@@ -156,7 +156,7 @@ protected:
     void toggleColumnSort(int column);
     void setFullPageView(bool full);
 
-    // The view mode in the display settings (when the spec names FULLPAGE); a window adds its own
+    // The view mode in the display settings (when the CatalogueSpec names FULLPAGE); a window adds its own
     // fields and calls these.
     void applyDisplaySettings(const DisplaySettings& settings) override;
     void collectDisplaySettings(DisplaySettings& settings) const override;
