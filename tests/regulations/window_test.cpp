@@ -547,7 +547,12 @@ TEST_F(RegulationWindow, FavoritesBackupAndRestoreSayWhatWentWrong)
     const int before = nodes();
     QTemporaryDir out;
     QString chosen;
-    FrmPeraturan::setFileChooser([&](QWidget*, bool, const QString&, const QString&) { return chosen; });
+    bool asked = false;
+    shell::ChoiceCapture choices;
+    choices.onFile = [&](const shell::FileChoice&) {
+        asked = true;
+        return chosen;
+    };
     const QString favorite = m_env.settings + QStringLiteral("FAVORITE.dbf");
     struct Case
     {
@@ -619,11 +624,7 @@ TEST_F(RegulationWindow, FavoritesBackupAndRestoreSayWhatWentWrong)
         MessageCapture capture;
         capture.answerNext(MessageAnswer::No);
         chosen.clear();
-        bool asked = false;
-        FrmPeraturan::setFileChooser([&](QWidget*, bool, const QString&, const QString&) {
-            asked = true;
-            return QString();
-        });
+        asked = false;
         w->executeCommand(1028);
         EXPECT_EQ(capture.count(), 1);
         EXPECT_FALSE(asked);
