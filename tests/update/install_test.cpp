@@ -582,7 +582,7 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          "Formulir.zip"},
         {"a history table without its tag",
          [](Install& in) { ASSERT_TRUE(QFile::remove(in.database + QStringLiteral("/Update/UPDHIST.cdx"))); },
-         "NAMAFILE_TG"},
+         "UPDHIST.cdx"}, // a flagged index that is missing refuses the open
         {"a content table that does not open",
          [](Install& in) {
              QFile f(in.table("DFARTIKEL") + QStringLiteral(".dbf"));
