@@ -309,10 +309,11 @@ TEST_F(CatalogueWindowTest, AFailedOpenOrLoadLeavesNothingOpen)
     const struct
     {
         const char* remove;
-        int messages;
+        const char* named;
     } cases[] = {
-        {"database/LISTKATEGORI.dbf", 1}, // named over the main window, with the reason
-        {"settings/SETTING.dbf", 0},      // the load fails without a word
+        // Each table that does not open is named, with where it was looked for and why.
+        {"database/LISTKATEGORI.dbf", "Tabel LISTKATEGORI tidak dapat dibuka."},
+        {"settings/SETTING.dbf", "Tabel SETTING tidak dapat dibuka."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remove);
@@ -321,11 +322,10 @@ TEST_F(CatalogueWindowTest, AFailedOpenOrLoadLeavesNothingOpen)
         ASSERT_TRUE(QFile::remove(dir.filePath(QLatin1String(c.remove))));
         MessageCapture capture;
         EXPECT_EQ(open(), nullptr);
-        ASSERT_EQ(capture.count(), c.messages);
-        if (c.messages) {
-            EXPECT_TRUE(
-                capture.last().text.startsWith(QStringLiteral("Tabel LISTKATEGORI tidak dapat dibuka.")));
-            EXPECT_EQ(capture.last().parent, host.mainWindow());
+        ASSERT_EQ(capture.count(), 1);
+        EXPECT_TRUE(capture.last().text.startsWith(QLatin1String(c.named))) << qPrintable(capture.last().text);
+        if (QByteArrayView(c.remove).startsWith("database/")) {
+            EXPECT_EQ(capture.last().parent, host.mainWindow()); // the opener's failure, before any window
         }
         EXPECT_TRUE(md().codeEngine->tables().empty());
         EXPECT_EQ(md().mainRelation, nullptr);
