@@ -56,4 +56,17 @@ private:
     ZoomStepper m_stepper;
 };
 
+// A document half that is one widget of the window's own, shown at its one size: the zoom and the
+// full-width switch leave it as it is, and it does no commands itself (the rate grids).
+class WidgetHalf : public DocumentHalf
+{
+public:
+    explicit WidgetHalf(QWidget* widget) : m_widget(widget) {}
+    QWidget* documentWidget() override { return m_widget; }
+    void applyZoom(int /*percent*/) override {}
+
+private:
+    QWidget* m_widget;
+};
+
 } // namespace docview

@@ -8,7 +8,6 @@
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
-#include "docview/documenthalf.h"
 #include "output/output.h"
 #include "rates/biviews.h"
 #include "rates/frmsearchbi.h"
@@ -68,18 +67,6 @@ void ShowNotice(const Notice& notice, QWidget* parent)
 
 } // namespace
 
-// The main area: the two views in the designs' centred column.
-class FrmKursBI::ViewsHalf : public docview::DocumentHalf
-{
-public:
-    explicit ViewsHalf(BiViews* views) : m_views(views) {}
-    QWidget* documentWidget() override { return m_views; }
-    void applyZoom(int) override {}
-
-private:
-    BiViews* m_views;
-};
-
 FrmKursBI::FrmKursBI(shell::MainWindowHost* host) : CatalogueWindow(host), m_data(md())
 {
     setObjectName(QStringLiteral("frmKursBI"));
@@ -136,7 +123,7 @@ bool FrmKursBI::load()
     createCatalogue(catalogue);
 
     m_views = new BiViews(clientArea());
-    m_half = std::make_unique<ViewsHalf>(m_views);
+    m_half = std::make_unique<docview::WidgetHalf>(m_views);
     setDocumentHalf(m_half.get(), docview::DocumentPlacement::Column);
     m_rtf1 = MakeRateDocumentControl(this);
 

@@ -6,6 +6,7 @@
 // lists one currency's rates over the dates, newest first, under three labels; print previews that
 // list as the catalogue report "KURSBI". No display settings are kept.
 #include "docview/cataloguewindow.h"
+#include "docview/documenthalf.h"
 #include "rates/bidata.h"
 
 #include <QHash>
@@ -77,8 +78,7 @@ private:
     BiDayRates m_day;
     BiViews* m_views = nullptr;
     textcontrol::TextControl* m_rtf1 = nullptr;
-    class ViewsHalf;
-    std::unique_ptr<ViewsHalf> m_half;
+    std::unique_ptr<docview::WidgetHalf> m_half;
     bool m_initialLoad = true;
     bool m_loaded = false;
     bool m_filling = false;

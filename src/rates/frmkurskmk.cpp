@@ -6,7 +6,6 @@
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
-#include "docview/documenthalf.h"
 #include "output/output.h"
 #include "rates/frmdasarhukum.h"
 #include "rates/frmsearchkurskmk.h"
@@ -92,18 +91,6 @@ void ShowNoDocument(QWidget* parent)
 
 } // namespace
 
-// The main area: the rate grid in the designs' centred column.
-class FrmKursKMK::RateHalf : public docview::DocumentHalf
-{
-public:
-    explicit RateHalf(RateGrid* grid) : m_grid(grid) {}
-    QWidget* documentWidget() override { return m_grid; }
-    void applyZoom(int) override {}
-
-private:
-    RateGrid* m_grid;
-};
-
 FrmKursKMK::FrmKursKMK(shell::MainWindowHost* host) : CatalogueWindow(host), m_data(md())
 {
     setObjectName(QStringLiteral("frmKursKMK"));
@@ -171,7 +158,7 @@ bool FrmKursKMK::load()
     createCatalogue(catalogue);
 
     m_rates = new RateGrid(QStringLiteral("CJGrid2"), rateColumns(), RateShading::Rows, clientArea());
-    m_half = std::make_unique<RateHalf>(m_rates);
+    m_half = std::make_unique<docview::WidgetHalf>(m_rates);
     setDocumentHalf(m_half.get(), docview::DocumentPlacement::Column);
     m_rtf1 = MakeRateDocumentControl(this);
 

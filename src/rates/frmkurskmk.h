@@ -6,6 +6,7 @@
 // hidden text control `rtf1`, into which the decree's rate document is built afresh each time;
 // "Dasar Hukum" opens the decree's own text beside the window. Display settings under "KMK".
 #include "docview/cataloguewindow.h"
+#include "docview/documenthalf.h"
 #include "rates/frmdasarhukum.h"
 #include "rates/kmkdata.h"
 
@@ -70,8 +71,7 @@ private:
     RateGrid* m_rates = nullptr;
     textcontrol::TextControl* m_rtf1 = nullptr;
     QPointer<FrmDasarHukum> m_legalBasis;
-    class RateHalf;
-    std::unique_ptr<RateHalf> m_half;
+    std::unique_ptr<docview::WidgetHalf> m_half;
     bool m_initialLoad = true;
     bool m_loaded = false;
     bool m_filling = false;
