@@ -2,6 +2,7 @@
 
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "docview/featuretables.h"
 #include "rates/ratedates.h"
 #include "xbase/table.h"
 
@@ -12,6 +13,16 @@ namespace rates {
 using namespace vestara;
 
 namespace {
+
+// DFBIDATA, one record a date, with the currency list DFBICODE; both are read optimised.
+const docview::FeatureTableSet& biTables()
+{
+    static const docview::FeatureTableSet set{
+        {{docview::TableSlot::Main, docview::TableFolder::Database, "DFBIDATA"},
+         {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFBICODE"}},
+        {docview::TableSlot::Main, docview::TableSlot::Lookup}};
+    return set;
+}
 
 QString rightTrimmed(const QString& text)
 {
@@ -101,7 +112,7 @@ QString TanggalLabel(const QDate& oldest, const QDate& newest)
     return QStringLiteral("Tanggal : %1 s/d %2").arg(FixedDateText(oldest), FixedDateText(newest));
 }
 
-BiData::BiData(ModDefinition& state) : m_state(state), m_tables(state) {}
+BiData::BiData(ModDefinition& state) : m_state(state) {}
 
 BiData::~BiData()
 {
@@ -115,18 +126,16 @@ bool BiData::open(ErrorInfo* failure)
     ErrorInfo openFailure;
     auto fail = [&]() {
         close();
+        s.recordCount = 0;
         if (failure)
             *failure = openFailure;
         return false;
     };
-    m_data = m_tables.open("DFBIDATA", openFailure);
-    if (!m_data)
+    if (!docview::OpenFeatureTables(s, biTables(), openFailure))
         return fail();
-    m_codes = m_tables.open("DFBICODE", openFailure);
-    if (!m_codes)
-        return fail();
-    s.mainTable = m_data;
-    s.lookupTable = m_codes;
+    m_open = true;
+    m_data = s.mainTable;
+    m_codes = s.lookupTable;
     TagHandle codeTag = d4tag(m_codes, QStringLiteral("KODE_TG"));
     m_id = d4field(m_data, QStringLiteral("Id"));
     m_date = d4field(m_data, QStringLiteral("Showtgl"));
@@ -148,16 +157,17 @@ bool BiData::open(ErrorInfo* failure)
         f.rule = ClassifyRateField(f.name);
         m_rateFields.push_back(f);
     }
-    if (!m_tables.makeMainRelation(m_data))
-        return fail();
-    m_tables.optimise({m_data, m_codes});
     CodeBaseErrorPending(s.codeEngine);
     return true;
 }
 
 void BiData::close()
 {
-    m_tables.close();
+    if (m_open) {
+        docview::CloseFeatureTables(m_state, biTables());
+        m_state.recordCount = 0;
+        m_open = false;
+    }
     m_data = m_codes = nullptr;
     m_id = m_date = m_code = m_name = m_unit = nullptr;
     m_rateFields.clear();

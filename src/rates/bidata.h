@@ -5,7 +5,6 @@
 // over it alone; DFBICODE is `lookupTable`, only sought by code.
 #include "common/errors.h"
 #include "common/state.h"
-#include "rates/featuretables.h"
 #include "rates/kmkdata.h"
 #include "rates/notice.h"
 #include "rates/ratefields.h"
@@ -121,7 +120,7 @@ public:
     // cannot be made; everything opened is closed again then.
     bool open(vestara::ErrorInfo* failure = nullptr);
     void close();
-    bool isOpen() const { return m_tables.isOpen(); }
+    bool isOpen() const { return m_open; }
 
     // All dates (the relation's query cleared), newest first; nullopt when DFBIDATA has none
     // (the catalogue keeps what it shows).
@@ -166,7 +165,7 @@ private:
     const Currency& currency(const QString& code);
 
     vestara::ModDefinition& m_state;
-    FeatureTables m_tables;
+    bool m_open = false;
     vestara::TableHandle m_data = nullptr;
     vestara::TableHandle m_codes = nullptr;
     vestara::FieldHandle m_id = nullptr;

@@ -1,6 +1,7 @@
 #include "rates/kmkdata.h"
 
 #include "common/tablecalls.h"
+#include "docview/featuretables.h"
 #include "common/yield.h"
 #include "rates/ratedates.h"
 
@@ -34,6 +35,16 @@ template <class Row, class Key> void sortByDate(std::vector<Row>& rows, Key key,
     });
 }
 
+// DFKMK with DFRULE beside it (joined at the open); the decrees are read optimised.
+const docview::FeatureTableSet& kmkTables()
+{
+    static const docview::FeatureTableSet set{
+        {{docview::TableSlot::Main, docview::TableFolder::Database, "DFKMK"},
+         {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFRULE"}},
+        {docview::TableSlot::Main}};
+    return set;
+}
+
 } // namespace
 
 void SortDecrees(std::vector<KmkDecreeRow>& rows, KmkSortColumn column, bool descending)
@@ -46,7 +57,7 @@ void SortDecrees(std::vector<KmkDecreeRow>& rows, KmkSortColumn column, bool des
             rows, [](const KmkDecreeRow& r) -> const QDate& { return r.end; }, descending);
 }
 
-KmkData::KmkData(ModDefinition& state) : m_state(state), m_tables(state) {}
+KmkData::KmkData(ModDefinition& state) : m_state(state) {}
 
 KmkData::~KmkData()
 {
@@ -60,17 +71,16 @@ bool KmkData::open(ErrorInfo* failure)
     ErrorInfo openFailure;
     auto fail = [&]() {
         close();
+        s.recordCount = 0;
         if (failure)
             *failure = openFailure;
         return false;
     };
-    m_kmk = m_tables.open("DFKMK", openFailure);
-    if (!m_kmk)
+    if (!docview::OpenFeatureTables(s, kmkTables(), openFailure))
         return fail();
-    m_rule = m_tables.open("DFRULE", openFailure);
-    if (!m_rule)
-        return fail();
-    s.mainTable = m_kmk;
+    m_open = true;
+    m_kmk = s.mainTable;
+    m_rule = s.lookupTable;
     m_id = d4field(m_kmk, QStringLiteral("ID"));
     m_start = d4field(m_kmk, QStringLiteral("TGLAWAL"));
     m_end = d4field(m_kmk, QStringLiteral("TGLAKHIR"));
@@ -86,19 +96,19 @@ bool KmkData::open(ErrorInfo* failure)
                                                "NOMORDOKUMEN, BODYDOKUMEN dan tag ID_TG)."));
         return fail();
     }
-    RelationHandle relation = m_tables.makeMainRelation(m_kmk);
-    if (!relation)
+    if (!relate4createSlave(s.mainRelation, m_rule, QStringLiteral("IDPERATURAN"), ruleIds))
         return fail();
-    if (!relate4createSlave(relation, m_rule, QStringLiteral("IDPERATURAN"), ruleIds))
-        return fail();
-    m_tables.optimise({m_kmk});
     CodeBaseErrorPending(s.codeEngine);
     return true;
 }
 
 void KmkData::close()
 {
-    m_tables.close();
+    if (m_open) {
+        docview::CloseFeatureTables(m_state, kmkTables());
+        m_state.recordCount = 0;
+        m_open = false;
+    }
     m_kmk = m_rule = nullptr;
     m_id = m_start = m_end = m_ruleId = m_rates = m_number = m_body = nullptr;
 }

@@ -5,7 +5,6 @@
 // `mainRelation`; DFRULE is the window's own handle.
 #include "common/errors.h"
 #include "common/state.h"
-#include "rates/featuretables.h"
 #include "rates/notice.h"
 
 #include <QByteArray>
@@ -63,7 +62,7 @@ public:
     bool open(vestara::ErrorInfo* failure = nullptr);
     // Frees the relation, closes both tables and undoes the optimisation.
     void close();
-    bool isOpen() const { return m_tables.isOpen(); }
+    bool isOpen() const { return m_open; }
     vestara::TableHandle ruleTable() const { return m_rule; }
 
     // Every decree, newest start date first; nullopt (the catalogue keeps what it shows) when
@@ -83,7 +82,7 @@ public:
 
 private:
     vestara::ModDefinition& m_state;
-    FeatureTables m_tables;
+    bool m_open = false;
     vestara::TableHandle m_kmk = nullptr;
     vestara::TableHandle m_rule = nullptr;
     vestara::FieldHandle m_id = nullptr;
