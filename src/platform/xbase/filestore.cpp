@@ -561,160 +561,161 @@ QString temporarySibling(const QString& target)
     return info.dir().filePath(QLatin1Char('.') + baseOf(target) + QLatin1Char('.') + randomTag() + QLatin1Char('.') + ext);
 }
 
-bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error, const char* label)
+namespace {
+
+// Both forms of replacement: the fresh files are removed and `why` is the error; nothing changed.
+bool abandonSwaps(const std::vector<FileSwap>& swaps, QString* error, const QString& why)
+{
+    for (const FileSwap& s : swaps)
+        if (!s.fresh.isEmpty())
+            QFile::remove(s.fresh);
+    if (error)
+        *error = why;
+    return false;
+}
+
+// A fresh file of a replacement exists and is on the disk; else the reason it cannot be used.
+QString checkStaged(const FileSwap& s)
+{
+    if (s.fresh.isEmpty())
+        return {};
+    if (!QFileInfo::exists(s.fresh))
+        return QStringLiteral("the new %1 is missing").arg(s.target);
+    if (!syncPath(s.fresh))
+        return QStringLiteral("cannot flush %1 to the disk").arg(s.fresh);
+    return {};
+}
+
+// A replacement whose fresh files are checked and flushed, ready to be put in place.
+struct SwapRun
+{
+    QDir base;                      // the steps' names are relative to it; the journal lies in it
+    std::vector<JournalStep> steps; // in the order they are run
+    QStringList folders;            // flushed once the renames are done
+    bool journalled = true;         // false: a single rename, which is atomic by itself
+    QByteArray journalHeader;       // the journal's first line
+    QString journal;                // where the journal goes
+    QString journalStaging;         // the name it is written under first
+    QString journalError;           // the error when it cannot be written
+    QString pendingNote;            // added to an error after the first rename
+};
+
+// The part both forms share: the journal made durable, the renames in order, the folders flushed
+// and the journal removed, with the test hook's points "<label>:staged", "<label>:journal",
+// "<label>:renamed-<n>". A failure before the first rename of an unjournalled run abandons the
+// swaps; any later one leaves the journal for the next open to finish.
+bool runSwap(const SwapRun& run, const std::vector<FileSwap>& swaps, QString* error, const char* label)
 {
     const auto point = [label](const QByteArray& step) { crashPoint((QByteArray(label) + ':' + step).constData()); };
-    const QFileInfo table(tableDbf);
-    const QDir folder = table.dir();
-    const QString folderPath = table.absolutePath();
-    auto giveUp = [&](const QString& why) {
-        for (const FileSwap& s : swaps)
-            if (!s.fresh.isEmpty())
-                QFile::remove(s.fresh);
-        if (error)
-            *error = why;
-        return false;
-    };
-    std::vector<JournalStep> steps;
-    for (const FileSwap& s : swaps) {
-        if (QFileInfo(s.target).absolutePath() != folderPath ||
-            (!s.fresh.isEmpty() && QFileInfo(s.fresh).absolutePath() != folderPath))
-            return giveUp(QStringLiteral("%1 is not beside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, tableDbf));
-        if (!s.fresh.isEmpty() && !QFileInfo::exists(s.fresh))
-            return giveUp(QStringLiteral("the new %1 is missing").arg(s.target));
-        if (!s.fresh.isEmpty() && !syncPath(s.fresh))
-            return giveUp(QStringLiteral("cannot flush %1 to the disk").arg(s.fresh));
-        steps.push_back({s.fresh.isEmpty() ? QString() : QFileInfo(s.fresh).fileName(), QFileInfo(s.target).fileName()});
-    }
+    const QString basePath = run.base.absolutePath();
     point("staged");
-    const bool single = steps.size() == 1 && !steps[0].fresh.isEmpty();
-    const QString journal = folder.filePath(journalName(tableDbf));
-    if (!single) {
+    if (run.journalled) {
         // File names percent-encoded: a name the user chose may hold any character.
         const auto name = [](const QString& n) { return QFile::encodeName(n).toPercentEncoding(); };
-        QByteArray text = "vestara-swap 1\n";
-        for (const JournalStep& s : steps)
+        QByteArray text = run.journalHeader + '\n';
+        for (const JournalStep& s : run.steps)
             text += s.fresh.isEmpty() ? "D\t" + name(s.target) + '\n'
                                       : "R\t" + name(s.fresh) + '\t' + name(s.target) + '\n';
         text += "end\n";
-        const QString temp =
-            folder.filePath(QLatin1Char('.') + baseOf(tableDbf) + QLatin1Char('.') + randomTag() + QStringLiteral(".swap"));
-        QFile f(temp);
-        bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
-                       f.flush() && ::fsync(f.handle()) == 0;
+        QFile f(run.journalStaging);
+        const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
+                             f.flush() && ::fsync(f.handle()) == 0;
         f.close();
-        if (!written || !renameOver(temp, journal, nullptr)) {
-            QFile::remove(temp);
-            return giveUp(QStringLiteral("cannot write the journal of %1").arg(tableDbf));
+        if (!written || !renameOver(run.journalStaging, run.journal, nullptr)) {
+            QFile::remove(run.journalStaging);
+            return abandonSwaps(swaps, error, run.journalError);
         }
-        syncFolder(folderPath);
+        syncFolder(basePath);
         point("journal");
     }
     int done = 0;
-    for (const JournalStep& s : steps) {
-        const QString target = folder.filePath(s.target);
+    for (const JournalStep& s : run.steps) {
+        const QString target = run.base.filePath(s.target);
         QString why;
-        const bool ok = s.fresh.isEmpty() ? removeIfThere(target) : renameOver(folder.filePath(s.fresh), target, &why);
+        const bool ok =
+            s.fresh.isEmpty() ? removeIfThere(target) : renameOver(run.base.filePath(s.fresh), target, &why);
         if (!ok) {
-            if (done == 0 && single)
-                return giveUp(why);
+            if (done == 0 && !run.journalled)
+                return abandonSwaps(swaps, error, why);
             if (error)
-                *error = (why.isEmpty() ? QStringLiteral("cannot remove %1").arg(target) : why) +
-                         QStringLiteral(" (the next open of the table finishes the replacement)");
+                *error = (why.isEmpty() ? QStringLiteral("cannot remove %1").arg(target) : why) + run.pendingNote;
             return false;
         }
         ++done;
-        if (done < int(steps.size()))
+        if (done < int(run.steps.size()))
             point("renamed-" + QByteArray::number(done));
     }
-    syncFolder(folderPath);
+    for (const QString& folder : run.folders)
+        syncFolder(folder);
     point("renamed-" + QByteArray::number(done));
-    if (!single) {
-        removeIfThere(journal);
-        syncFolder(folderPath);
+    if (run.journalled) {
+        removeIfThere(run.journal);
+        syncFolder(basePath);
     }
     return true;
 }
 
+} // namespace
+
+bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error, const char* label)
+{
+    const QFileInfo table(tableDbf);
+    const QString folderPath = table.absolutePath();
+    SwapRun run;
+    run.base = table.dir();
+    for (const FileSwap& s : swaps) {
+        if (QFileInfo(s.target).absolutePath() != folderPath ||
+            (!s.fresh.isEmpty() && QFileInfo(s.fresh).absolutePath() != folderPath))
+            return abandonSwaps(swaps, error,
+                                QStringLiteral("%1 is not beside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, tableDbf));
+        if (const QString why = checkStaged(s); !why.isEmpty())
+            return abandonSwaps(swaps, error, why);
+        run.steps.push_back(
+            {s.fresh.isEmpty() ? QString() : QFileInfo(s.fresh).fileName(), QFileInfo(s.target).fileName()});
+    }
+    run.folders = {folderPath};
+    run.journalled = !(run.steps.size() == 1 && !run.steps[0].fresh.isEmpty());
+    run.journalHeader = "vestara-swap 1";
+    run.journal = run.base.filePath(journalName(tableDbf));
+    run.journalStaging =
+        run.base.filePath(QLatin1Char('.') + baseOf(tableDbf) + QLatin1Char('.') + randomTag() + QStringLiteral(".swap"));
+    run.journalError = QStringLiteral("cannot write the journal of %1").arg(tableDbf);
+    run.pendingNote = QStringLiteral(" (the next open of the table finishes the replacement)");
+    return runSwap(run, swaps, error, label);
+}
+
 bool replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error, const char* label)
 {
-    const auto point = [label](const QByteArray& step) { crashPoint((QByteArray(label) + ':' + step).constData()); };
-    const QDir rootDir(root);
-    const QString rootPath = QFileInfo(root).absoluteFilePath();
-    auto giveUp = [&](const QString& why) {
-        for (const FileSwap& s : swaps)
-            if (!s.fresh.isEmpty())
-                QFile::remove(s.fresh);
-        if (error)
-            *error = why;
-        return false;
-    };
+    SwapRun run;
+    run.base = QDir(root);
     const auto below = [&](const QString& path) {
-        const QString rel = rootDir.relativeFilePath(QFileInfo(path).absoluteFilePath());
+        const QString rel = run.base.relativeFilePath(QFileInfo(path).absoluteFilePath());
         return plainName(rel, true) ? rel : QString();
     };
-    std::vector<JournalStep> steps;
-    QStringList folders;
     for (const FileSwap& s : swaps) {
         const QString target = below(s.target);
         const QString fresh = s.fresh.isEmpty() ? QString() : below(s.fresh);
         if (target.isEmpty() || (!s.fresh.isEmpty() && fresh.isEmpty()))
-            return giveUp(QStringLiteral("%1 is not inside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, root));
+            return abandonSwaps(swaps, error,
+                                QStringLiteral("%1 is not inside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, root));
         if (!s.fresh.isEmpty() && QFileInfo(s.fresh).absolutePath() != QFileInfo(s.target).absolutePath())
-            return giveUp(QStringLiteral("%1 is not beside %2").arg(s.fresh, s.target));
-        if (!s.fresh.isEmpty() && !QFileInfo::exists(s.fresh))
-            return giveUp(QStringLiteral("the new %1 is missing").arg(s.target));
-        if (!s.fresh.isEmpty() && !syncPath(s.fresh))
-            return giveUp(QStringLiteral("cannot flush %1 to the disk").arg(s.fresh));
-        steps.push_back({fresh, target});
+            return abandonSwaps(swaps, error, QStringLiteral("%1 is not beside %2").arg(s.fresh, s.target));
+        if (const QString why = checkStaged(s); !why.isEmpty())
+            return abandonSwaps(swaps, error, why);
+        run.steps.push_back({fresh, target});
         const QString folder = QFileInfo(s.target).absolutePath();
-        if (!folders.contains(folder))
-            folders << folder;
+        if (!run.folders.contains(folder))
+            run.folders << folder;
     }
-    for (const QString& folder : folders)
+    // The fresh files' entries in the sub-folders are durable before the journal names them.
+    for (const QString& folder : run.folders)
         syncFolder(folder);
-    point("staged");
-    const QString journal = rootDir.filePath(QLatin1String(kSetJournal));
-    {
-        const auto name = [](const QString& n) { return QFile::encodeName(n).toPercentEncoding(); };
-        QByteArray text = "vestara-swap-set 1\n";
-        for (const JournalStep& s : steps)
-            text += s.fresh.isEmpty() ? "D\t" + name(s.target) + '\n'
-                                      : "R\t" + name(s.fresh) + '\t' + name(s.target) + '\n';
-        text += "end\n";
-        const QString temp = rootDir.filePath(QStringLiteral(".vestara-set.") + randomTag() + QStringLiteral(".swap"));
-        QFile f(temp);
-        const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
-                             f.flush() && ::fsync(f.handle()) == 0;
-        f.close();
-        if (!written || !renameOver(temp, journal, nullptr)) {
-            QFile::remove(temp);
-            return giveUp(QStringLiteral("cannot write the journal in %1").arg(root));
-        }
-        syncFolder(rootPath);
-        point("journal");
-    }
-    int done = 0;
-    for (const JournalStep& s : steps) {
-        const QString target = rootDir.filePath(s.target);
-        QString why;
-        const bool ok = s.fresh.isEmpty() ? removeIfThere(target) : renameOver(rootDir.filePath(s.fresh), target, &why);
-        if (!ok) {
-            if (error)
-                *error = (why.isEmpty() ? QStringLiteral("cannot remove %1").arg(target) : why) +
-                         QStringLiteral(" (the next open of the tables finishes the replacement)");
-            return false;
-        }
-        ++done;
-        if (done < int(steps.size()))
-            point("renamed-" + QByteArray::number(done));
-    }
-    for (const QString& folder : folders)
-        syncFolder(folder);
-    point("renamed-" + QByteArray::number(done));
-    removeIfThere(journal);
-    syncFolder(rootPath);
-    return true;
+    run.journalHeader = "vestara-swap-set 1";
+    run.journal = run.base.filePath(QLatin1String(kSetJournal));
+    run.journalStaging = run.base.filePath(QStringLiteral(".vestara-set.") + randomTag() + QStringLiteral(".swap"));
+    run.journalError = QStringLiteral("cannot write the journal in %1").arg(root);
+    run.pendingNote = QStringLiteral(" (the next open of the tables finishes the replacement)");
+    return runSwap(run, swaps, error, label);
 }
 
 bool recoverFileSet(const QString& root)
