@@ -36,7 +36,7 @@ QString ArchiveProblem(const QString& archive)
 
 namespace {
 
-ErrorInfo extractChecked(const QString& archive, const QString& folder)
+ErrorInfo extractChecked(const QString& archive, const QString& folder, const zipx::ProgressCallback& progress = {})
 {
     if (const QString problem = ArchiveProblem(archive); !problem.isEmpty())
         return makeError(vestara::err::BadFileName, problem);
@@ -45,7 +45,7 @@ ErrorInfo extractChecked(const QString& archive, const QString& folder)
     zipx::Archive zip;
     zipx::Result r = zip.open(archive);
     if (r)
-        r = zip.extractAll(folder);
+        r = zip.extractAll(folder, progress);
     if (!r)
         return makeError(vestara::err::DeviceIo, QStringLiteral("%1 tidak dapat dibongkar: %2")
                                                      .arg(QFileInfo(archive).fileName(), r.error));
@@ -68,7 +68,8 @@ vestara::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QStr
     return R::of(list);
 }
 
-ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const QString& name)
+ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const QString& name,
+                        const zipx::ProgressCallback& progress)
 {
     if (const QString problem = PackageNameProblem(name); !problem.isEmpty())
         return makeError(vestara::err::BadFileName, QStringLiteral("Paket ditolak: %1.").arg(problem));
@@ -78,7 +79,7 @@ ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const
         return makeError(vestara::err::BadFileName, QStringLiteral("%1 bukan folder paket.").arg(folder));
     if (info.exists() && !QDir(folder).removeRecursively())
         return makeError(vestara::err::PermissionDenied, QStringLiteral("Folder %1 tidak dapat dikosongkan.").arg(folder));
-    if (ErrorInfo e = extractChecked(archive, folder)) {
+    if (ErrorInfo e = extractChecked(archive, folder, progress)) {
         QDir(folder).removeRecursively();
         return e;
     }

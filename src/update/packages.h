@@ -6,6 +6,7 @@
 // a folder of its own name below the run's work folder, emptied first.
 #include "common/errors.h"
 #include "update/history.h"
+#include "zip/zip.h"
 
 #include <QString>
 #include <vector>
@@ -27,7 +28,9 @@ vestara::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QStr
                                                const QString& workFolder);
 
 // Unpacks the package archive `archive` into `workFolder`/`name` (the list's NAMAFILE, which must
-// be a plain file name). An earlier folder of that name is removed first.
-vestara::ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const QString& name);
+// be a plain file name). An earlier folder of that name is removed first. `progress` hears the
+// bytes written so far; answering false stops the extraction, which then fails and leaves no folder.
+vestara::ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const QString& name,
+                                 const zipx::ProgressCallback& progress = {});
 
 } // namespace update

@@ -19,6 +19,7 @@ void RunReporter::phase(Phase) {}
 void RunReporter::listed(const std::vector<ListedPackage>&) {}
 void RunReporter::downloadState(int, const QString&) {}
 void RunReporter::transferProgress(qint64, qint64) {}
+void RunReporter::unzipProgress(qint64, qint64) {}
 
 vestara::Result<QString> DataDateOf(const QByteArray& versionText)
 {
@@ -212,7 +213,17 @@ RunOutcome UpdateRun::run()
         if (m_cancel)
             return finish(RunEnd::Cancelled, QStringLiteral("Proses Online Update dibatalkan"));
         status(QStringLiteral("Unzipping ") + p.name);
-        if (const ErrorInfo e = UnpackPackage(QDir(updateFolder).filePath(p.name), work, p.name))
+        // The window stays live while a large package unpacks, and Stop ends the extraction.
+        const auto progress = [this](const zipx::Progress& done) {
+            m_reporter.unzipProgress(done.bytesDone, done.bytesTotal);
+            m_reporter.yield();
+            return !m_cancel;
+        };
+        const ErrorInfo e = UnpackPackage(QDir(updateFolder).filePath(p.name), work, p.name, progress);
+        m_reporter.unzipProgress(0, 0);
+        if (m_cancel)
+            return finish(RunEnd::Cancelled, QStringLiteral("Proses Online Update dibatalkan"));
+        if (e)
             return finish(RunEnd::Failed, QStringLiteral("Error #%1 %2").arg(e.number).arg(e.text));
     }
     m_reporter.counter(QString());

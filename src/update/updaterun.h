@@ -44,6 +44,8 @@ public:
     virtual void downloadState(int row, const QString& text);
     // The running transfer: bytes so far and the total (-1 when the server did not say).
     virtual void transferProgress(qint64 received, qint64 total);
+    // The running extraction: bytes written so far of its total; (0, 0) when it has ended.
+    virtual void unzipProgress(qint64 done, qint64 total);
 };
 
 struct RunSettings
@@ -79,11 +81,13 @@ public:
     UpdateRun(RunSettings settings, RunReporter& reporter);
 
     RunOutcome run();
-    // Stop: ends a running transfer at once; a download or unzip loop ends at its next package.
-    // Does nothing once the installation has begun.
+    // Stop: ends a running transfer or extraction at once; between them the download or unzip loop
+    // ends at its next package. Does nothing once the installation has begun.
     void requestStop();
     bool canClose() const { return m_phase == RunReporter::Phase::Transfer || !m_running; }
     bool running() const { return m_running; }
+    // True while a transfer is under way (a stop ends it at once).
+    bool transferring() const { return m_http.isBusy(); }
 
 private:
     RunOutcome finish(RunEnd end, const QString& status);

@@ -8,7 +8,10 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -56,6 +59,36 @@ QStringList Differences(const QMap<QString, QByteArray>& a, const QMap<QString, 
 // A table's records as text (every field, memos included) and its tags' orders; "" when it does not
 // open or its tags disagree with its records (`problem` says why).
 QByteArray TableContents(const QString& path, QString* problem = nullptr);
+
+// A local update server: Python's http.server on 127.0.0.1 (a free port) serving `root`, whose
+// "files/VRSRV1" is the first server's folder, with a request log ("<path> <status>" per line)
+// that proves what was fetched, and faults switched per file name.
+struct LocalServer
+{
+    QTemporaryDir dir;
+    QString root;
+    QString folder; // files/VRSRV1
+    QString log;
+    QString faults;
+    QProcess process;
+    QUrl url; // invalid when the server did not start
+
+    LocalServer();
+    ~LocalServer();
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+
+    QStringList requests() const;
+    void clearLog() const;
+    void setVersion(const QByteArray& text) const;
+    // Serves `file` of the server folder with a fault; an empty fault serves it plainly again.
+    //   "404", "500", ...    that status instead of the file
+    //   "stall S"            headers and half the body, then S seconds of silence
+    //   "slow S"             the body in 20 pieces, S seconds apart
+    //   "nolength S"         as "slow", without a Content-Length (the end of the body closes)
+    //   "longer", "shorter"  a Content-Length 1000 bytes above / 100 bytes below the body's
+    void setFault(const QString& file, const QString& fault) const;
+};
 
 struct RecordingReporter : update::Reporter
 {

@@ -6,67 +6,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const char kServer[] = R"(
-import sys, http.server, functools
-root, log = sys.argv[1], sys.argv[2]
-class Handler(http.server.SimpleHTTPRequestHandler):
-    def log_request(self, code='-', size='-'):
-        with open(log, 'a') as f:
-            f.write('%s %s\n' % (self.path, code))
-    def log_message(self, *args):
-        pass
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=root))
-print(server.server_address[1], flush=True)
-server.serve_forever()
-)";
-
-struct LocalServer
-{
-    QTemporaryDir dir;
-    QString root = dir.filePath(QStringLiteral("www"));
-    QString folder = root + QStringLiteral("/files/VRSRV1");
-    QString log = dir.filePath(QStringLiteral("requests.log"));
-    QProcess process;
-    QUrl url;
-
-    LocalServer()
-    {
-        QDir().mkpath(folder);
-        const QString script = dir.filePath(QStringLiteral("server.py"));
-        QFile f(script);
-        if (!f.open(QIODevice::WriteOnly) || f.write(kServer) < 0)
-            return;
-        f.close();
-        process.start(QStringLiteral("/usr/bin/python3"), {script, root, log});
-        if (process.waitForReadyRead(20000))
-            url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(QString::fromLatin1(process.readLine().trimmed())));
-    }
-    ~LocalServer()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    QStringList requests() const
-    {
-        QFile f(log);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    void clearLog() const { QFile::remove(log); }
-    void setVersion(const QByteArray& text) const
-    {
-        QFile f(folder + QStringLiteral("/updver.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-};
+using updatetest::LocalServer;
 
 struct RecordingRun : update::RunReporter
 {
@@ -125,6 +70,20 @@ struct RunFixture
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
     }
 };
+
+// Gives an archive's entry another name of the same length, in its local header and in the
+// central directory, so the archive keeps its length and checksums.
+void RenameEntry(const QString& archive, const QByteArray& from, const QByteArray& to)
+{
+    ASSERT_EQ(from.size(), to.size());
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.count(from), 2) << from.constData();
+    bytes.replace(from, to);
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 const QString kVersion = QStringLiteral("/files/VRSRV1/updver.txt 200");
 const QString kList = QStringLiteral("/files/VRSRV1/UPDHIST.zip 200");
@@ -236,6 +195,30 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
              QFile::remove(f.server.folder + QStringLiteral("/UPD20150801.zip"));
          },
          update::RunEnd::Failed, "404", true},
+        {"the server fails the package with 500",
+         [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("500")); },
+         update::RunEnd::Failed, "Error #500  HTTP 500", false},
+        {"the server fails the version file with 500",
+         [](RunFixture& f) { f.server.setFault(QStringLiteral("updver.txt"), QStringLiteral("500")); },
+         update::RunEnd::Failed, "Error #500  HTTP 500", false},
+        {"the server has no package list",
+         [](RunFixture& f) { ASSERT_TRUE(QFile::remove(f.server.folder + QStringLiteral("/UPDHIST.zip"))); },
+         update::RunEnd::Failed, "Error #404  HTTP 404", false},
+        {"the server stalls past the time-out",
+         [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("stall 60")); },
+         update::RunEnd::Failed, "Error: Operation Timed Out.", false},
+        {"the server closes before the length it announced",
+         [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("longer")); },
+         update::RunEnd::Failed, "Error #", false},
+        {"the server announces a shorter length than the package's",
+         [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("shorter")); },
+         update::RunEnd::Failed, "bukan", false},
+        {"a package with an entry that climbs out of its folder",
+         [](RunFixture& f) { RenameEntry(f.server.folder + QStringLiteral("/UPD20150801.zip"), "Readme.rtf", "../../../e"); },
+         update::RunEnd::Failed, "paket ditolak", false},
+        {"a package list with an entry that climbs out of its folder",
+         [](RunFixture& f) { RenameEntry(f.server.folder + QStringLiteral("/UPDHIST.zip"), "UPDHIST.dbf", "../../e.dbf"); },
+         update::RunEnd::Failed, "bukan nama file", false},
         {"a stop during a download",
          [](RunFixture& f) {
              f.reporter.onProgress = [&f](qint64 received, qint64) {
@@ -263,6 +246,7 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         s.serverFolder = update::ServerFolder(f.server.url, 1);
         s.lastUpdateDate = QStringLiteral("20150630");
         s.proxy.mode = net::ProxyMode::None;
+        s.timeoutMs = 3000; // a local transfer is never silent this long; a stall is
         update::UpdateRun run(s, f.reporter);
         f.reporter.stop = [&run] { run.requestStop(); };
         const update::RunOutcome out = run.run();
@@ -275,6 +259,9 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         EXPECT_EQ(changed, QStringList());
         EXPECT_EQ(f.server.requests().contains(QStringLiteral("/files/VRSRV1/UPD20150701.zip 200")), c.fetchesCachedAgain)
             << qPrintable(f.server.requests().join(QLatin1Char(' ')));
+        // Nothing was written outside the work folder by an archive entry.
+        for (const char* outside : {"/e", "/e.dbf", "/Update/e", "/Update/e.dbf", "/Update/Temp/e"})
+            EXPECT_FALSE(QFileInfo::exists(f.database + QLatin1String(outside))) << outside;
         // A package that was not accepted is not kept under its name.
         if (c.end == update::RunEnd::Failed && !c.fetchesCachedAgain) {
             EXPECT_FALSE(QFileInfo::exists(f.database + QStringLiteral("/Update/UPD20150801.zip")));
