@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/yield.h"
 #include "markup/markuplabel.h"
 #include "sampledb/packages.h"
 #include "shell/dispatch.h"
@@ -372,14 +373,17 @@ TEST(OnlineUpdateWindow, TheCloseBoxDuringARun)
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(f.workFolder(), QStringList());
     }
-    // While installing: nothing is asked and the run goes on; the window closes once it has ended.
+    // While unpacking or installing: nothing is asked and the run goes on; the window closes once it
+    // has ended.
     {
         WindowFixture f;
         ASSERT_TRUE(f.server.url.isValid());
         FrmUpdate& w = *f.window;
         bool stillOpen = false, pending = false;
+        // Every yield of the unpacking and the installation lets the watcher in.
+        const int interval = vestara::SetYieldInterval(0);
         Watcher watch([&] {
-            if (!w.statusLabel()->text().startsWith(QLatin1String("Install Online Update")))
+            if (!w.updateRunning() || w.transferBar()->isVisible())
                 return false;
             w.close();
             stillOpen = w.isVisible();
@@ -387,6 +391,7 @@ TEST(OnlineUpdateWindow, TheCloseBoxDuringARun)
             return true;
         });
         w.updateButton()->click();
+        vestara::SetYieldInterval(interval);
         EXPECT_TRUE(stillOpen);
         EXPECT_TRUE(pending);
         EXPECT_EQ(w.lastEnd(), update::RunEnd::Done) << qPrintable(w.statusLabel()->text());
