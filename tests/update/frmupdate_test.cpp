@@ -403,6 +403,74 @@ TEST(OnlineUpdateWindow, TheCloseBoxDuringARun)
     }
 }
 
+TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
+{
+    enum class Act
+    {
+        Stop,
+        Close
+    };
+    const struct
+    {
+        const char* name;
+        Act act;
+        bool whileUnpacking; // else right after the first download
+        const char* status;
+        bool staysOpen;
+    } cases[] = {
+        {"Stop between two downloads", Act::Stop, false, "Proses Online Update dibatalkan ...", true},
+        {"the close box between two downloads", Act::Close, false, "Proses Online Update dibatalkan ...", false},
+        {"Stop while a package unpacks", Act::Stop, true, "Proses Online Update dibatalkan", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        ASSERT_TRUE(f.server.url.isValid());
+        FrmUpdate& w = *f.window;
+        const auto before = updatetest::Snapshot(f.database);
+        bool acted = false;
+        const auto act = [&] {
+            if (acted)
+                return;
+            acted = true;
+            f.messages.answerNext(MessageAnswer::Yes);
+            if (c.act == Act::Stop)
+                w.stopButton()->click();
+            else
+                w.close();
+        };
+        if (c.whileUnpacking) {
+            QObject::connect(w.unzipBar(), &QProgressBar::valueChanged, [&](int v) {
+                if (v > 0)
+                    act();
+            });
+        } else {
+            QObject::connect(w.grid()->model(), &QAbstractItemModel::dataChanged, [&] {
+                if (cell(w, 0, update::ColDownload) == QStringLiteral("Completed"))
+                    act();
+            });
+        }
+        w.updateButton()->click();
+
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(w.lastEnd(), update::RunEnd::Cancelled);
+        EXPECT_EQ(w.statusLabel()->text(), QLatin1String(c.status));
+        EXPECT_EQ(w.isVisible(), c.staysOpen);
+        EXPECT_EQ(vestara::md().lastUpdateDate, QStringLiteral("20150630"));
+        QStringList changed = updatetest::Differences(before, updatetest::Snapshot(f.database));
+        changed.removeIf([](const QString& n) { return n.startsWith(QLatin1String("Update/UPD2015")); });
+        EXPECT_EQ(changed, QStringList());
+        if (!c.whileUnpacking) {
+            EXPECT_FALSE(f.server.requests().contains(QStringLiteral("/files/VRSRV1/UPD20150801.zip 200")));
+        }
+        if (c.staysOpen) {
+            f.expectEndedOtherwise();
+        } else {
+            EXPECT_EQ(f.workFolder(), QStringList());
+        }
+    }
+}
+
 TEST(OnlineUpdateWindow, TheOpenerTakesTheServersFromTheSettingsFile)
 {
     WindowFixture f;
