@@ -3,6 +3,7 @@
 #include "libraries/frmartikel.h"
 #include "libraries/frmdoklain.h"
 #include "libraries/frmpengadilanpajak.h"
+#include "libraries/frmupdatehistory.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
 
@@ -30,6 +31,7 @@ void registerFeatures()
     registerWindow<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     registerWindow<FrmArtikel>(shell::names::OpenArticles);
     registerWindow<FrmDokLain>(shell::names::OpenOtherDocuments);
+    registerWindow<FrmUpdateHistory>(shell::names::OpenUpdateHistory);
 }
 
 } // namespace libraries

@@ -48,6 +48,13 @@ void LibTestEnv::writeReferences(const std::vector<sampledata::ReferenceDocument
     ASSERT_FALSE(e.failed()) << qPrintable(e.text);
 }
 
+void LibTestEnv::writeUpdateHistory(const std::vector<sampledata::UpdateHistoryEntry>& entries)
+{
+    xbase::Engine engine;
+    const ErrorInfo e = sampledata::WriteUpdateHistory(engine, folder(), entries);
+    ASSERT_FALSE(e.failed()) << qPrintable(e.text);
+}
+
 int LibTestEnv::openTables() const
 {
     return md().codeEngine ? int(md().codeEngine->tables().size()) : 0;

@@ -4,6 +4,7 @@
 // closed and the state reset when the environment goes.
 #include "common/state.h"
 #include "sampledb/libraries.h"
+#include "sampledb/updatehistory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,8 @@ public:
                     const std::vector<sampledata::CourtDecision>& decisions);
     void writeArticles(const std::vector<sampledata::LibraryArticle>& articles);
     void writeReferences(const std::vector<sampledata::ReferenceDocument>& documents);
+    // "Update/UPDHIST" holding `entries` in this record order.
+    void writeUpdateHistory(const std::vector<sampledata::UpdateHistoryEntry>& entries);
 
     // Tables the engine has open now.
     int openTables() const;

@@ -29,6 +29,7 @@ sampledata::Options SmallOptions()
     o.kmkDecrees = 20;
     o.biYears = 1;
     o.seed = 1;
+    o.updateHistory = false; // the history holds exactly what the tests install
     return o;
 }
 

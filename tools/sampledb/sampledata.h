@@ -36,6 +36,9 @@ struct Options
     // Treaties of the treaty library; up to about 90 gives one set per partner country, more adds
     // further protocols and older agreements.
     int treaties = 0;
+    // The local update history lists the packages that brought the shipped data (updatehistory.h);
+    // off, the history table is written empty.
+    bool updateHistory = true;
     // The database folder that DBSOURCE names; empty means the folder the tables are written to
     // (differs when the folders are built elsewhere and moved into place afterwards).
     QString recordedDatabaseFolder;

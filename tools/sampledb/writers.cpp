@@ -10,6 +10,7 @@
 #include "sampledb/sampledata.h"
 #include "sampledb/tablewriter.h"
 #include "sampledb/treaties.h"
+#include "sampledb/updatehistory.h"
 #include "search/wordindexbuilder.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
@@ -518,7 +519,9 @@ ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& data
         return e;
     if (ErrorInfo e = WriteUpdateVersion(databaseFolder))
         return e;
-    if (ErrorInfo e = WriteUpdateHistoryTable(engine, databaseFolder))
+    if (ErrorInfo e = WriteUpdateHistory(engine, databaseFolder,
+                                         options.updateHistory ? SampleUpdateHistory()
+                                                               : std::vector<UpdateHistoryEntry>{}))
         return e;
     if (ErrorInfo e = WriteLibraryTables(engine, databaseFolder, options))
         return e;

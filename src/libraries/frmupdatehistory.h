@@ -1,0 +1,46 @@
+#pragma once
+// `frmUpdateHistory`: the packages the online update installed, on the library frame. The
+// catalogue lists the local history newest first (one date: the larger IDHISTORY first) with a
+// running number that stays with its row; the document shows the selected package's notes with
+// the page footer, or the program folder's "What's New" document (1639), which is also what an
+// empty history shows. The window only reads.
+#include "libraries/librarywindow.h"
+#include "libraries/updatehistory.h"
+
+namespace libraries {
+
+class FrmUpdateHistory : public LibraryWindow
+{
+    Q_OBJECT
+public:
+    explicit FrmUpdateHistory(shell::MainWindowHost* host);
+    ~FrmUpdateHistory() override;
+
+    const UpdateHistoryCatalogue& history() const { return m_catalogue; }
+    // The document pane holds the "What's New" document (1639 is ticked).
+    bool whatsNewShown() const { return m_whatsNewShown; }
+
+protected:
+    QList<docview::CatalogueColumn> catalogueColumns() const override;
+    QList<docview::HeaderSortRule> headerSorts() const override;
+    bool loadContent() override;
+    void prepareForShow() override;
+    void showSelectedRecord(int row) override;
+    void applySort(const QString& expression) override;
+    bool ownCommand(int id) override;
+    void ownCommandState(cmdbars::Control& control) override;
+    void closeTables() override;
+
+private:
+    // `ShowWhatsNew`: the document from the program folder; `quiet` leaves a missing file unsaid
+    // (the load of an empty history).
+    void showWhatsNew(bool quiet);
+    void catalogueChanged();
+
+    UpdateHistoryCatalogue m_catalogue;
+    LibraryTableSet m_tables;
+    vestara::FieldHandle m_notes = nullptr;
+    bool m_whatsNewShown = false;
+};
+
+} // namespace libraries

@@ -1,0 +1,195 @@
+#include "libraries/updatehistory.h"
+
+#include "common/files.h"
+#include "common/tablecalls.h"
+#include "common/yield.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+namespace libraries {
+
+using namespace vestara;
+
+LibraryTablesSpec UpdateHistoryTablesSpec()
+{
+    using docview::TableSlot;
+    LibraryTablesSpec spec;
+    spec.tables = {{{TableSlot::Main, docview::TableFolder::Database, "Update/UPDHIST"}}, {}};
+    return spec;
+}
+
+QStringList UpdateHistoryCells(const UpdateHistoryRow& r)
+{
+    return {QString::number(r.record), QString::number(r.number) + QLatin1Char('.'), r.name,
+            r.date.isValid() ? r.date.toString(QStringLiteral("dd/MM/yyyy")) : QString(), r.size};
+}
+
+const UpdateHistoryRow* UpdateHistoryCatalogue::row(int index) const
+{
+    return index >= 0 && index < count() ? &m_rows[std::size_t(index)] : nullptr;
+}
+
+ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
+{
+    m_rows.clear();
+    s.recordCount = 0;
+    CodeBaseErrorPending(s.codeEngine);
+    FieldHandle name = d4field(s.mainTable, QStringLiteral("NAMAFILE"));
+    FieldHandle size = d4field(s.mainTable, QStringLiteral("SIZE"));
+    FieldHandle date = d4field(s.mainTable, QStringLiteral("TGL"));
+    FieldHandle id = d4field(s.mainTable, QStringLiteral("IDHISTORY"));
+    FieldHandle notes = d4field(s.mainTable, QStringLiteral("KETERANGAN"));
+    // REALSIZE only orders the size column; a history without it sorts sizes by their text.
+    const bool reportErrors = s.codeEngine && s.codeEngine->reportFieldNameErrors();
+    if (s.codeEngine)
+        s.codeEngine->setReportFieldNameErrors(false);
+    FieldHandle bytes = d4field(s.mainTable, QStringLiteral("REALSIZE"));
+    if (s.codeEngine)
+        s.codeEngine->setReportFieldNameErrors(reportErrors);
+    CodeBaseErrorPending(s.codeEngine);
+    const std::pair<FieldHandle, const char*> needed[] = {
+        {id, "IDHISTORY"}, {name, "NAMAFILE"}, {size, "SIZE"}, {date, "TGL"}, {notes, "KETERANGAN"}};
+    for (const auto& [field, fieldName] : needed)
+        if (!field)
+            return makeError(err::TableLayout,
+                             QStringLiteral("Tabel UPDHIST tidak memuat kolom %1.").arg(QLatin1String(fieldName)));
+
+    s.lastResult = relate4querySet(s.mainRelation, QString());
+    if (s.lastResult == 0)
+        s.lastResult = relate4sortSet(s.mainRelation, QLatin1String(kUpdateHistorySort));
+    if (s.lastResult != 0) {
+        ErrorInfo reason = EngineError(s.codeEngine);
+        CodeBaseErrorPending(s.codeEngine);
+        return makeError(err::TableLayout, QStringLiteral("Riwayat update tidak dapat diurutkan.") +
+                                               (reason.text.isEmpty() ? QString() : QStringLiteral("\r\n") + reason.text));
+    }
+    const std::int32_t total = std::max(0, relate4count(s.mainRelation));
+    m_rows.reserve(std::size_t(total));
+    ProgressReporter percent(progress, total);
+    for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0; s.lastResult = relate4skip(s.mainRelation, 1)) {
+        YieldToEventLoop();
+        UpdateHistoryRow r;
+        r.record = d4recNoLow(s.mainTable);
+        r.number = int(m_rows.size()) + 1;
+        r.name = TrimRight(ReadFieldText(name));
+        // A record without a date (or with a malformed one) is listed with an empty date cell.
+        r.date = QDate::fromString(ReadFieldText(date), QStringLiteral("yyyyMMdd"));
+        r.size = TrimRight(ReadFieldText(size));
+        if (bytes) {
+            bool ok = false;
+            const qlonglong n = ReadFieldText(bytes).trimmed().toLongLong(&ok);
+            r.bytes = ok && n >= 0 ? n : -1;
+        }
+        m_rows.push_back(std::move(r));
+        percent.step(std::int64_t(m_rows.size()));
+    }
+    CodeBaseErrorPending(s.codeEngine);
+    s.recordCount = count();
+    return {};
+}
+
+void UpdateHistoryCatalogue::sortBy(UpdateHistoryColumn column, bool descending)
+{
+    QCollator text;
+    text.setCaseSensitivity(Qt::CaseInsensitive);
+    text.setNumericMode(true);
+    auto compare = [&](const UpdateHistoryRow& a, const UpdateHistoryRow& b) -> int {
+        auto number = [](std::int64_t x, std::int64_t y) { return x < y ? -1 : (x > y ? 1 : 0); };
+        switch (column) {
+        case UpdateHistoryColumn::RecNo:
+            return number(a.record, b.record);
+        case UpdateHistoryColumn::Number:
+            return number(a.number, b.number);
+        case UpdateHistoryColumn::Name:
+            return text.compare(a.name, b.name);
+        case UpdateHistoryColumn::Date:
+            // No date sorts before every date.
+            return number(a.date.isValid() ? a.date.toJulianDay() : std::numeric_limits<std::int64_t>::min(),
+                          b.date.isValid() ? b.date.toJulianDay() : std::numeric_limits<std::int64_t>::min());
+        case UpdateHistoryColumn::Size:
+            if (a.bytes >= 0 && b.bytes >= 0)
+                return number(a.bytes, b.bytes);
+            return text.compare(a.size, b.size);
+        }
+        return 0;
+    };
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
+        const int c = compare(a, b);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return a.number < b.number;
+    });
+}
+
+QString UpdateHistorySortKey(UpdateHistoryColumn column)
+{
+    switch (column) {
+    case UpdateHistoryColumn::RecNo:
+        return {};
+    case UpdateHistoryColumn::Number:
+        return QStringLiteral("NO");
+    case UpdateHistoryColumn::Name:
+        return QStringLiteral("NAMAFILE");
+    case UpdateHistoryColumn::Date:
+        return QStringLiteral("TGL");
+    case UpdateHistoryColumn::Size:
+        return QStringLiteral("SIZE");
+    }
+    return {};
+}
+
+QString WhatsNewPath()
+{
+    return JoinPath(ProgramFolder(), QStringLiteral("WhatsNew.rtf"));
+}
+
+WhatsNewDocument ReadWhatsNew()
+{
+    WhatsNewDocument d;
+    const QString path = WhatsNewPath();
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return d;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        d.state = WhatsNewDocument::State::Unreadable;
+        d.problem = file.errorString();
+        return d;
+    }
+    d.rtf = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        d.state = WhatsNewDocument::State::Unreadable;
+        d.problem = file.errorString();
+        d.rtf.clear();
+        return d;
+    }
+    d.state = WhatsNewDocument::State::Read;
+    return d;
+}
+
+QByteArray UnreadableNotesRtf(const QString& packageName)
+{
+    // RTF escapes for what a file name may hold.
+    QByteArray name;
+    for (const QChar c : packageName) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}')
+            name += '\\' + QByteArray(1, char(u));
+        else if (u < 0x80 && u >= 0x20)
+            name += char(u);
+        else
+            name += "\\u" + QByteArray::number(qint16(u)) + '?';
+    }
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Verdana;}}\\pard\\f0\\fs20 "
+           "{\\b Catatan paket " +
+           name +
+           " tidak dapat dibaca.}\\par\\par Berkas memo riwayat update (UPDHIST.fpt) rusak atau tidak "
+           "lengkap. Data yang telah terpasang tidak terpengaruh; catatan paket ini akan tersedia kembali "
+           "setelah paket yang sama dipasang ulang melalui Online Update.\\par}";
+}
+
+} // namespace libraries

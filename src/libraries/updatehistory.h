@@ -1,0 +1,96 @@
+#pragma once
+// The update history viewer's rules, without widgets: the local history "Update/UPDHIST" as a
+// catalogue (newest package first, packages of one date by falling IDHISTORY), the grid's header
+// sorts, and the "What's New" document of the program folder.
+#include "common/errors.h"
+#include "common/state.h"
+#include "libraries/libraryrules.h"
+#include "libraries/librarytables.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace libraries {
+
+// The history table of the database folder, opened as `mainTable` with its relation; the engine's
+// memory optimisation stays off whatever the settings say.
+LibraryTablesSpec UpdateHistoryTablesSpec();
+
+// The catalogue's order: newest date first, and among packages of one date the larger IDHISTORY.
+inline constexpr char kUpdateHistorySort[] = "DESCEND(TGL) + DESCEND(IDHISTORY)";
+
+struct UpdateHistoryRow
+{
+    std::int32_t record = 0; // the UPDHIST record
+    int number = 0;          // "No.": 1, 2, 3 ... in the catalogue's first order
+    QString name;            // NAMAFILE without trailing blanks
+    QDate date;              // TGL; invalid for an empty or malformed date
+    QString size;            // SIZE as stored, without trailing blanks
+    std::int64_t bytes = -1; // REALSIZE when the table has it (the size column sorts by it); -1 otherwise
+};
+
+// The grid's columns, in order; "RecNo." is hidden.
+enum class UpdateHistoryColumn
+{
+    RecNo,
+    Number,
+    Name,
+    Date,
+    Size
+};
+
+// The cell texts of a row, by column: record number, "1.", name, "DD/MM/CCYY" (blank for no date),
+// size.
+QStringList UpdateHistoryCells(const UpdateHistoryRow& row);
+
+class UpdateHistoryCatalogue
+{
+public:
+    const std::vector<UpdateHistoryRow>& rows() const { return m_rows; }
+    int count() const { return int(m_rows.size()); }
+    const UpdateHistoryRow* row(int index) const;
+
+    // Every history record through `mainRelation` sorted by kUpdateHistorySort; `recordCount`
+    // becomes their number and `lastResult` follows the walk. Reports the percent of the walk and
+    // yields to the event loop now and then. Fails, naming the field, when the table lacks one of
+    // the fields the viewer reads, or when the relation refuses the sort.
+    vestara::ErrorInfo loadAll(vestara::ModDefinition& state, const ProgressFn& progress = {});
+
+    // A header click: the same rows in another order (dates as dates, sizes by their bytes when
+    // known, names without regard to letter case); equal keys keep their first order, and every
+    // row keeps its "No.".
+    void sortBy(UpdateHistoryColumn column, bool descending);
+
+private:
+    std::vector<UpdateHistoryRow> m_rows;
+};
+
+// The header-click key of a column ("NO", "NAMAFILE", "TGL", "SIZE"); empty for the hidden one.
+QString UpdateHistorySortKey(UpdateHistoryColumn column);
+
+// "WhatsNew.rtf" in the program folder.
+QString WhatsNewPath();
+
+// The "What's New" document, read whole.
+struct WhatsNewDocument
+{
+    enum class State
+    {
+        Read,
+        Missing,   // no such file
+        Unreadable // there, but it could not be read (`problem` says why)
+    };
+    State state = State::Missing;
+    QByteArray rtf;
+    QString problem;
+};
+WhatsNewDocument ReadWhatsNew();
+
+// A short RTF page that says the notes of `packageName` could not be read and why; shown in place
+// of notes stored in a damaged memo file.
+QByteArray UnreadableNotesRtf(const QString& packageName);
+
+} // namespace libraries
