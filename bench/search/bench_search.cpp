@@ -17,11 +17,14 @@
 #include "sampledb/sampledata.h"
 #include "search/criteria.h"
 #include "search/keywords.h"
+#include "search/phrasestore.h"
+#include "xbase/table.h"
 #include "search/searchrun.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -202,6 +205,35 @@ int main(int argc, char** argv)
     sqlite3_open_v2(sqlitePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     exec(db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-65536; PRAGMA locking_mode=EXCLUSIVE;");
     openTaxFamily(database);
+    // Our word-position store is built, like SQLite's FTS5 table, before anything is timed; its
+    // first open (checksum included) is timed on its own line, as SQLite's connection open is.
+    const QString dfrule = md().mainTable->path();
+    clock.restart();
+    QString storeError;
+    if (!search::PhraseStore::build(dfrule, QStringLiteral("BODYDOKUMEN"), &storeError))
+        qFatal("word-position store: %s", qPrintable(storeError));
+    std::printf("word-position store built in %.1f s (%.1f MB)\n", clock.elapsed() / 1000.0,
+                double(QFileInfo(search::PhraseStore::pathFor(dfrule, QStringLiteral("BODYDOKUMEN"))).size()) / 1e6);
+    {
+        QElapsedTimer first;
+        first.start();
+        search::RequestPhraseStore(dfrule, QStringLiteral("BODYDOKUMEN"));
+        search::WaitForPhraseStores();
+        const bool opened = search::UsablePhraseStore(dfrule, QStringLiteral("BODYDOKUMEN")) != nullptr;
+        const double storeMs = double(first.nsecsElapsed()) / 1e6;
+        first.restart();
+        sqlite3* cold = nullptr;
+        sqlite3_open_v2(sqlitePath.toUtf8().constData(), &cold, SQLITE_OPEN_READONLY, nullptr);
+        std::vector<std::int32_t> none;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(cold, "SELECT count(*) FROM body WHERE body MATCH 'pajak'", -1, &st, nullptr);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_close(cold);
+        const double sqliteMs = double(first.nsecsElapsed()) / 1e6;
+        std::printf("first open: our store %.2f ms%s, SQLite connection and first FTS5 query %.2f ms\n", storeMs,
+                    opened ? "" : " (refused)", sqliteMs);
+    }
     SetYieldInterval(1000000); // no event loop here; the yield costs only its clock read
 
     const int repeats = std::max(1, parser.value(repeatsOpt).toInt());

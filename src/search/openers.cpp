@@ -7,6 +7,7 @@
 #include "search/saveresultdialog.h"
 #include "search/searchdialog.h"
 #include "search/searchhistorydialog.h"
+#include "search/searchrun.h"
 #include "shell/choices.h"
 #include "shell/dialoghelpers.h"
 
@@ -34,6 +35,7 @@ template <class Dialog, class Load> bool runDialog(Dialog& dialog, Load&& load)
 
 bool OpenSearchDialog(QWidget* owner)
 {
+    PreparePhraseStores(md());
     SearchDialog dialog(owner, SearchDialog::Mode::Search);
     runDialog(dialog, [&] { return dialog.load(); });
     return dialog.listChanged();
@@ -43,6 +45,7 @@ bool OpenFollowUpSearch(QWidget* owner)
 {
     if (!md().searchResultActive)
         return OpenSearchDialog(owner);
+    PreparePhraseStores(md());
     SearchDialog dialog(owner, SearchDialog::Mode::FollowUp);
     runDialog(dialog, [&] { return dialog.load(); });
     return dialog.listChanged();

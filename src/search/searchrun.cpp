@@ -4,7 +4,9 @@
 #include "common/yield.h"
 #include "regulations/family.h"
 #include "search/phrase.h"
+#include "search/phrasestore.h"
 #include "search/recordscan.h"
+#include "xbase/table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,10 +87,18 @@ SearchResult phraseScan(ModDefinition& s, const SearchRequest& req, std::vector<
     return r;
 }
 
+// Whether the record is one of `hits` (every record when null).
+bool inHits(const std::vector<char>* hits, std::int32_t record)
+{
+    return !hits || (record > 0 && std::size_t(record) < hits->size() && (*hits)[std::size_t(record)]);
+}
+
 // The direct reads: the records that pass with an ID of `ids` (every ID when null), in `within`
-// when given; newest first. Few IDs are found through ID_TG, many by reading every record.
+// when given and among `hits` when given; newest first. Few IDs are found through ID_TG, many by
+// reading every record.
 std::vector<std::int32_t> CollectDirect(RecordScan& scan, const std::unordered_set<std::int32_t>* ids,
-                                        const std::unordered_set<std::int32_t>* within)
+                                        const std::unordered_set<std::int32_t>* within,
+                                        const std::vector<char>* phraseHits = nullptr)
 {
     std::vector<RecordScan::Dated> hits;
     const std::uint32_t n = scan.recordCount();
@@ -97,7 +107,7 @@ std::vector<std::int32_t> CollectDirect(RecordScan& scan, const std::unordered_s
         std::vector<std::uint32_t> records;
         for (std::int32_t id : *ids)
             for (std::uint32_t record : scan.recordsOfId(id).value_or(std::vector<std::uint32_t>{}))
-                if (!within || within->count(std::int32_t(record)))
+                if ((!within || within->count(std::int32_t(record))) && inHits(phraseHits, std::int32_t(record)))
                     records.push_back(record);
         std::sort(records.begin(), records.end());
         records.erase(std::unique(records.begin(), records.end()), records.end());
@@ -106,7 +116,7 @@ std::vector<std::int32_t> CollectDirect(RecordScan& scan, const std::unordered_s
                 hits.push_back({std::int32_t(record), julian});
     } else {
         for (std::uint32_t record = 1; record <= n; ++record) {
-            if (within && !within->count(std::int32_t(record)))
+            if (!inHits(phraseHits, std::int32_t(record)) || (within && !within->count(std::int32_t(record))))
                 continue;
             if (scan.scanPassing(record, ids, julian))
                 hits.push_back({std::int32_t(record), julian});
@@ -158,7 +168,8 @@ namespace {
 
 // The relation's walk when the filter cannot be read directly: the records of its query.
 std::vector<std::int32_t> CollectRecords(ModDefinition& s, const std::unordered_set<std::int32_t>* ids,
-                                         const std::unordered_set<std::int32_t>* within)
+                                         const std::unordered_set<std::int32_t>* within,
+                                         const std::vector<char>* phraseHits = nullptr)
 {
     std::vector<std::int32_t> out;
     FieldHandle id = idField(s);
@@ -166,7 +177,7 @@ std::vector<std::int32_t> CollectRecords(ModDefinition& s, const std::unordered_
     for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0;
          s.lastResult = relate4skip(s.mainRelation, 1)) {
         const std::int32_t recno = d4recNoLow(s.mainTable);
-        if ((!within || within->count(recno)) && (!ids || ids->count(f4long(id))))
+        if ((!within || within->count(recno)) && inHits(phraseHits, recno) && (!ids || ids->count(f4long(id))))
             out.push_back(recno);
     }
     relate4sortSet(s.mainRelation, QString());
@@ -175,6 +186,14 @@ std::vector<std::int32_t> CollectRecords(ModDefinition& s, const std::unordered_
 }
 
 } // namespace
+
+void PreparePhraseStores(ModDefinition& s)
+{
+    if (!s.mainTable || s.mainTable->path().isEmpty())
+        return;
+    RequestPhraseStore(s.mainTable->path(), QStringLiteral("BODYDOKUMEN"));
+    RequestPhraseStore(s.mainTable->path(), QStringLiteral("PERIHALDOKUMEN"));
+}
 
 std::vector<std::int32_t> RecordsPassing(ModDefinition& s, const QString& filter,
                                          const std::unordered_set<std::int32_t>* ids)
@@ -211,8 +230,9 @@ SearchResult RunRegulationSearch(ModDefinition& s, const SearchRequest& req, con
             return notFound();
     }
 
-    auto collect = [&](const std::unordered_set<std::int32_t>* ids) {
-        return direct ? CollectDirect(scan, ids, req.within) : CollectRecords(s, ids, req.within);
+    auto collect = [&](const std::unordered_set<std::int32_t>* ids, const std::vector<char>* phraseHits = nullptr) {
+        return direct ? CollectDirect(scan, ids, req.within, phraseHits)
+                      : CollectRecords(s, ids, req.within, phraseHits);
     };
 
     // C. No keyword: every record that passes (and, in a follow-up, was listed before).
@@ -264,9 +284,35 @@ SearchResult RunRegulationSearch(ModDefinition& s, const SearchRequest& req, con
     const std::unordered_set<std::int32_t> idSet(ids.begin(), ids.end());
 
     SearchResult r;
-    r.records = collect(&idSet);
-    if (words.size() > 1 && req.method == KeywordMethod::Phrase && !r.records.empty())
-        r = phraseScan(s, req, std::move(r.records), cb);
+    if (words.size() > 1 && req.method == KeywordMethod::Phrase) {
+        // The word-position store answers the phrase at once when it matches the table; without
+        // one the bodies are read, and a store is opened or built in the background for the next
+        // search.
+        const QString field = req.titleOnly ? QStringLiteral("PERIHALDOKUMEN") : QStringLiteral("BODYDOKUMEN");
+        const QString dbf = s.mainTable->path();
+        std::shared_ptr<const PhraseStore> store;
+        if (!dbf.isEmpty()) {
+            store = UsablePhraseStore(dbf, field);
+            if (store && store->recordCount() != s.mainTable->recordCount())
+                store.reset();
+        }
+        if (store) {
+            if (cb.progress)
+                cb.progress(0);
+            const std::vector<char> hits = store->recordsWithPhrase(req.keyword.trimmed());
+            r.records = collect(&idSet, &hits);
+            if (cb.hitsChanged && !r.records.empty())
+                cb.hitsChanged(int(r.records.size()));
+            if (cb.progress)
+                cb.progress(100);
+        } else {
+            r.records = collect(&idSet);
+            if (!r.records.empty())
+                r = phraseScan(s, req, std::move(r.records), cb);
+        }
+    } else {
+        r.records = collect(&idSet);
+    }
     r.hitCount = int(r.records.size());
     r.outcome = r.records.empty() ? SearchOutcome::NotFound : SearchOutcome::Found;
     if (r.outcome != SearchOutcome::Found)

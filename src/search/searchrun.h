@@ -81,6 +81,11 @@ std::int32_t ReloadFullList(vestara::ModDefinition& state);
 // `lastSearchCriteria` := criteria, then ResetBaseQuery.
 void PublishSearchResult(vestara::ModDefinition& state, SearchResult result, const SearchCriteria& criteria);
 
+// Opens (or builds) in the background the word-position stores of DFRULE's body and title, so
+// that the phrase searches to come need not read the texts (phrasestore.h). The search dialog
+// calls it when it opens.
+void PreparePhraseStores(vestara::ModDefinition& state);
+
 // The records that pass `filter` (a query over DFRULE) whose regulation ID is in `ids` (every
 // one when `ids` is null), newest first. Reopening a saved result lists its IDs this way.
 std::vector<std::int32_t> RecordsPassing(vestara::ModDefinition& state, const QString& filter,

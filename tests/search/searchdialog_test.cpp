@@ -297,6 +297,7 @@ TEST(SearchDialog, NothingFoundAsksWhetherToGoOn)
 TEST(SearchDialog, StopDuringThePhraseScanPublishesTheHitsSoFar)
 {
     OpenFamily open(QStringLiteral("DOKPAJAK"));
+    WithoutPhraseStores();
     const int oldInterval = vestara::SetYieldInterval(0);
     SearchDialog d(nullptr, SearchDialog::Mode::Search);
     ASSERT_TRUE(d.load());

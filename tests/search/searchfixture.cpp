@@ -6,6 +6,7 @@
 #include "markup/imagestore.h"
 #include "richtext/rtf.h"
 #include "search/criteria.h"
+#include "search/phrasestore.h"
 #include "search/words.h"
 #include "shell/host.h"
 #include "testsupport.h"
@@ -169,6 +170,14 @@ QString TitleText(const sampledata::Regulation& r)
 bool HasWord(const QString& text, const QString& word)
 {
     return search::IndexWords(text).contains(word.toUpper());
+}
+
+void WithoutPhraseStores()
+{
+    search::WaitForPhraseStores();
+    for (const QString& field : {QStringLiteral("BODYDOKUMEN"), QStringLiteral("PERIHALDOKUMEN")})
+        QFile::remove(search::PhraseStore::pathFor(sample().database + QStringLiteral("DFRULE.dbf"), field));
+    search::ForgetPhraseStores();
 }
 
 } // namespace searchtest

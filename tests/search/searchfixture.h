@@ -55,6 +55,10 @@ QString BodyText(const sampledata::Regulation& r);
 QString TitleText(const sampledata::Regulation& r);
 bool HasWord(const QString& text, const QString& word);
 
+// Removes the sample's word-position stores and forgets them, so that a phrase search reads
+// the bodies (tests of the scan's progress and Stop).
+void WithoutPhraseStores();
+
 // A fresh settings folder (copies of the sample's settings tables) for tests that write them.
 QString FreshSettingsFolder(QTemporaryDir& into);
 

@@ -296,6 +296,7 @@ TEST(RegulationSearch, FollowUpStaysWithinThePreviousResult)
 TEST(RegulationSearch, StopDuringThePhraseScanKeepsTheHitsSoFar)
 {
     OpenFamily open(QStringLiteral("DOKPAJAK"));
+    WithoutPhraseStores();
     Query q;
     q.keyword = QStringLiteral("pajak penghasilan");
     const auto all = Expected(QStringLiteral("DOKPAJAK"), [](const Regulation& r) {
