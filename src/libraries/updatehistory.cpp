@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -82,7 +83,7 @@ ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& pr
         if (bytes) {
             bool ok = false;
             const qlonglong n = ReadFieldText(bytes).trimmed().toLongLong(&ok);
-            r.bytes = ok && n >= 0 ? n : -1;
+            r.bytes = ok && n > 0 ? n : -1; // no package is empty: 0 means not recorded
         }
         m_rows.push_back(std::move(r));
         percent.step(std::int64_t(m_rows.size()));
@@ -96,7 +97,6 @@ void UpdateHistoryCatalogue::sortBy(UpdateHistoryColumn column, bool descending)
 {
     QCollator text;
     text.setCaseSensitivity(Qt::CaseInsensitive);
-    text.setNumericMode(true);
     auto compare = [&](const UpdateHistoryRow& a, const UpdateHistoryRow& b) -> int {
         auto number = [](std::int64_t x, std::int64_t y) { return x < y ? -1 : (x > y ? 1 : 0); };
         switch (column) {
@@ -110,10 +110,13 @@ void UpdateHistoryCatalogue::sortBy(UpdateHistoryColumn column, bool descending)
             // No date sorts before every date.
             return number(a.date.isValid() ? a.date.toJulianDay() : std::numeric_limits<std::int64_t>::min(),
                           b.date.isValid() ? b.date.toJulianDay() : std::numeric_limits<std::int64_t>::min());
-        case UpdateHistoryColumn::Size:
-            if (a.bytes >= 0 && b.bytes >= 0)
-                return number(a.bytes, b.bytes);
+        case UpdateHistoryColumn::Size: {
+            const std::int64_t x = a.bytes >= 0 ? a.bytes : SizeTextBytes(a.size);
+            const std::int64_t y = b.bytes >= 0 ? b.bytes : SizeTextBytes(b.size);
+            if (x >= 0 && y >= 0)
+                return number(x, y);
             return text.compare(a.size, b.size);
+        }
         }
         return 0;
     };
@@ -123,6 +126,25 @@ void UpdateHistoryCatalogue::sortBy(UpdateHistoryColumn column, bool descending)
             return descending ? c > 0 : c < 0;
         return a.number < b.number;
     });
+}
+
+std::int64_t SizeTextBytes(const QString& size)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+(?:[.,]\\d+)?)\\s*(B|KB|MB|GB)?\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(size);
+    if (!m.hasMatch())
+        return -1;
+    bool ok = false;
+    const double value = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok)
+        return -1;
+    const QString unit = m.captured(2).toUpper();
+    const double scale = unit == QLatin1String("GB")   ? 1024.0 * 1024.0 * 1024.0
+                         : unit == QLatin1String("MB") ? 1024.0 * 1024.0
+                         : unit == QLatin1String("KB") ? 1024.0
+                                                       : 1.0;
+    return std::int64_t(value * scale + 0.5);
 }
 
 QString UpdateHistorySortKey(UpdateHistoryColumn column)

@@ -29,7 +29,7 @@ struct UpdateHistoryRow
     QString name;            // NAMAFILE without trailing blanks
     QDate date;              // TGL; invalid for an empty or malformed date
     QString size;            // SIZE as stored, without trailing blanks
-    std::int64_t bytes = -1; // REALSIZE when the table has it (the size column sorts by it); -1 otherwise
+    std::int64_t bytes = -1; // REALSIZE when recorded (the size column sorts by it); -1 otherwise
 };
 
 // The grid's columns, in order; "RecNo." is hidden.
@@ -60,13 +60,17 @@ public:
     vestara::ErrorInfo loadAll(vestara::ModDefinition& state, const ProgressFn& progress = {});
 
     // A header click: the same rows in another order (dates as dates, sizes by their bytes when
-    // known, names without regard to letter case); equal keys keep their first order, and every
+    // known, else by the size their text names; names without regard to letter case); equal keys keep their first order, and every
     // row keeps its "No.".
     void sortBy(UpdateHistoryColumn column, bool descending);
 
 private:
     std::vector<UpdateHistoryRow> m_rows;
 };
+
+// The bytes a size text stands for ("940 KB", "2,4 MB", "512 B", a bare number of bytes); -1 when
+// the text is not a size.
+std::int64_t SizeTextBytes(const QString& size);
 
 // The header-click key of a column ("NO", "NAMAFILE", "TGL", "SIZE"); empty for the hidden one.
 QString UpdateHistorySortKey(UpdateHistoryColumn column);
