@@ -389,6 +389,7 @@ void FrmUpdate::phase(Phase p)
     case Phase::Unzip:
         showBar(m_unzipBar);
         m_unzipBar->setValue(0);
+        selectRow(0); // the unpacking walks the packages again
         break;
     case Phase::Install:
         m_count->clear();
@@ -447,6 +448,11 @@ void FrmUpdate::unzipProgress(qint64 done, qint64 total)
     if (done > total)
         return;
     m_unzipBar->setValue(int(done * kUnzipSteps / total));
+}
+
+void FrmUpdate::unpacked(int row)
+{
+    selectRow(row + 1 < m_grid->rowCount() ? row + 1 : row);
 }
 
 std::unique_ptr<QDialog> LoadFrmUpdate(QWidget* owner)

@@ -102,6 +102,7 @@ private:
     void downloadState(int row, const QString& text) override;
     void transferProgress(qint64 received, qint64 total) override;
     void unzipProgress(qint64 done, qint64 total) override;
+    void unpacked(int row) override;
 
     void build();
     void showBar(QProgressBar* bar);

@@ -20,6 +20,7 @@ void RunReporter::listed(const std::vector<ListedPackage>&) {}
 void RunReporter::downloadState(int, const QString&) {}
 void RunReporter::transferProgress(qint64, qint64) {}
 void RunReporter::unzipProgress(qint64, qint64) {}
+void RunReporter::unpacked(int) {}
 
 vestara::Result<QString> DataDateOf(const QByteArray& versionText)
 {
@@ -208,7 +209,8 @@ RunOutcome UpdateRun::run()
     // Unpacking.
     m_phase = RunReporter::Phase::Unzip;
     m_reporter.phase(m_phase);
-    for (const ListedPackage& p : packages) {
+    for (std::size_t i = 0; i < packages.size(); ++i) {
+        const ListedPackage& p = packages[i];
         m_reporter.yield();
         if (m_cancel)
             return finish(RunEnd::Cancelled, QStringLiteral("Proses Online Update dibatalkan"));
@@ -225,6 +227,7 @@ RunOutcome UpdateRun::run()
             return finish(RunEnd::Cancelled, QStringLiteral("Proses Online Update dibatalkan"));
         if (e)
             return finish(RunEnd::Failed, QStringLiteral("Error #%1 %2").arg(e.number).arg(e.text));
+        m_reporter.unpacked(int(i));
     }
     m_reporter.counter(QString());
 

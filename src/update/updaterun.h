@@ -46,6 +46,8 @@ public:
     virtual void transferProgress(qint64 received, qint64 total);
     // The running extraction: bytes written so far of its total; (0, 0) when it has ended.
     virtual void unzipProgress(qint64 done, qint64 total);
+    // The package of grid row `row` is unpacked.
+    virtual void unpacked(int row);
 };
 
 struct RunSettings

@@ -175,8 +175,13 @@ TEST(OnlineUpdateWindow, ARunListsDownloadsInstallsAndShowsTheNewDate)
         testsupport::screenshot(&w, QStringLiteral("frmupdate-running"));
         return true;
     });
+    // The selection walks the packages while they download, and again while they unpack.
+    QList<int> selected;
+    QObject::connect(w.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                     [&](const QModelIndex& current) { selected << current.row(); });
     w.updateButton()->click();
 
+    EXPECT_EQ(selected, (QList<int>{0, 1, 0, 1}));
     ASSERT_TRUE(mid.seen);
     EXPECT_EQ(mid.firstDownload, QStringLiteral("Completed"));
     EXPECT_EQ(mid.secondDownload, QStringLiteral("Process ..."));
@@ -234,7 +239,7 @@ TEST(OnlineUpdateWindow, ARunListsDownloadsInstallsAndShowsTheNewDate)
 
 TEST(OnlineUpdateWindow, AStalledServerTimesOutWhileTheWindowStaysLive)
 {
-    WindowFixture f(1500);
+    WindowFixture f(3000); // a local transfer is never silent this long; the stall is
     ASSERT_TRUE(f.server.url.isValid());
     FrmUpdate& w = *f.window;
     f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("stall 60"));
