@@ -15,6 +15,7 @@
 #include "shell/host.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -248,12 +249,14 @@ void FrmFormulir::openSelectedForm()
                              vestara::MessageIcon::Warning, vestara::MessageButtons::Ok, this);
         return;
     }
-    if (!vestara::ShellOpen(file))
+    // The desktop answers later; the window may be gone by then.
+    vestara::ShellOpen(file, [guard = QPointer<QWidget>(this)] {
         vestara::ShowMessage(QStringLiteral("Formulir tidak dapat dibuka.\r\n"
                                             "Pastikan program untuk membuka berkas ini telah terpasang di "
                                             "komputer Anda."),
                              QStringLiteral("Info"), vestara::MessageIcon::Warning, vestara::MessageButtons::Ok,
-                             this);
+                             guard.data());
+    });
 }
 
 void FrmFormulir::exploreFormFolder()
@@ -264,9 +267,10 @@ void FrmFormulir::exploreFormFolder()
                              vestara::MessageIcon::Warning, vestara::MessageButtons::Ok, this);
         return;
     }
-    if (!vestara::ShellOpen(folder))
+    vestara::ShellOpen(folder, [guard = QPointer<QWidget>(this)] {
         vestara::ShowMessage(QStringLiteral("Folder Formulir tidak dapat dibuka."), QStringLiteral("Info"),
-                             vestara::MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+                             vestara::MessageIcon::Warning, vestara::MessageButtons::Ok, guard.data());
+    });
 }
 
 void FrmFormulir::expandAllNodes()

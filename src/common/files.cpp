@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <memory>
+
 namespace vestara {
 
 namespace {
@@ -21,6 +23,7 @@ struct Seams
     QString programFolder;
     std::function<bool(const QString&)> startProgram;
     std::function<bool(const QString&)> openFile;
+    QString desktopOpener;
 };
 
 Seams& seams()
@@ -160,6 +163,15 @@ QString MyDocumentsPath()
     return p;
 }
 
+QString UserFilesFolder()
+{
+    for (const QString& folder : {MyDocumentsPath(), QDir::homePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return ProgramFolder();
+}
+
 QString ProgramFolder()
 {
     if (!seams().programFolder.isEmpty())
@@ -206,11 +218,72 @@ void OverrideLaunchers(std::function<bool(const QString&)> startProgram,
     seams().openFile = std::move(openFile);
 }
 
-bool ShellOpen(const QString& path)
+void OverrideDesktopOpener(const QString& program)
 {
-    if (seams().openFile)
-        return seams().openFile(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    seams().desktopOpener = program;
+}
+
+namespace {
+QString desktopOpener()
+{
+    if (!seams().desktopOpener.isEmpty())
+        return seams().desktopOpener;
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("open");
+#elif defined(Q_OS_UNIX)
+    return QStringLiteral("xdg-open");
+#else
+    return {};
+#endif
+}
+} // namespace
+
+void ShellOpen(const QString& path, std::function<void()> failed)
+{
+    auto fail = [failed = std::move(failed)] {
+        if (failed)
+            failed();
+    };
+    if (seams().openFile) {
+        if (!seams().openFile(path))
+            fail();
+        return;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString opener = desktopOpener();
+    if (opener.isEmpty()) {
+        // Where the desktop answers at once (the shell's association), its answer is the result.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(absolute)))
+            fail();
+        return;
+    }
+    // The opener's exit code says whether a program took the file; it may also keep running until
+    // that program ends (a generic desktop), so it is waited for on the event loop, never here.
+    // The process has no parent: a program still open when Vestara ends stays open.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({absolute});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, done, fail](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart || *done)
+            return;
+        *done = true;
+        fail();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, done, fail](int exitCode, QProcess::ExitStatus status) {
+                         if (*done)
+                             return;
+                         *done = true;
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             fail();
+                         process->deleteLater();
+                     });
+    process->start();
 }
 
 namespace {

@@ -29,6 +29,10 @@ ErrorInfo WriteTextFile(const QString& text, const QString& path, bool append);
 // The folder is not created.
 QString MyDocumentsPath();
 
+// Where a file chooser for the user's own files (exports, backups) starts: the documents folder,
+// else the home folder, else the program folder (read-only once installed, so the last resort).
+QString UserFilesFolder();
+
 // The folder of the executable ("the program folder"), without a trailing separator.
 QString ProgramFolder();
 // Tests point the program folder elsewhere; an empty text restores the real one.
@@ -53,8 +57,15 @@ QString FindInFolder(const QString& folder, const QString& name);
 void OpenHelp();
 
 // Opens a file with the program the desktop associates with it (PDF attachments, tax forms,
-// folders). Only for files the feature means to open. Returns whether the request was accepted.
-bool ShellOpen(const QString& path);
+// folders). Only for files the feature means to open. The desktop's opener runs apart and answers
+// later: `failed` runs once, from the event loop, when there is no opener or it reports that it
+// could not open the file (no program for the file's type); it never runs when the file opened.
+// A `failed` that outlives its window guards itself (QPointer).
+void ShellOpen(const QString& path, std::function<void()> failed = {});
+
+// Tests point the desktop's opener at a program of their own ("xdg-open" on Linux, "open" on
+// macOS); empty restores it. The program gets the file's path and answers by its exit code.
+void OverrideDesktopOpener(const QString& program);
 
 // Tests replace how programs are started and files opened; an empty function restores the real
 // behaviour. `startProgram` gets the executable's path; `openFile` the file's path.

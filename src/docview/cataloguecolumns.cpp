@@ -114,8 +114,8 @@ std::optional<HeaderSort> ToggleHeaderSort(const QList<HeaderSortRule>& rules, i
         if (r.column != column)
             continue;
         if (tag == r.descTag)
-            return HeaderSort{QStringLiteral("ASCEND(%1)").arg(r.expression), r.ascTag};
-        return HeaderSort{QStringLiteral("DESCEND(%1)").arg(r.expression), r.descTag};
+            return HeaderSort{QStringLiteral("ASCEND(%1)").arg(r.expression), r.ascTag, false};
+        return HeaderSort{QStringLiteral("DESCEND(%1)").arg(r.expression), r.descTag, true};
     }
     return std::nullopt;
 }

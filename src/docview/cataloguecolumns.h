@@ -108,6 +108,7 @@ struct HeaderSort
 {
     QString expression; // "DESCEND(TGL)"
     QString newTag;
+    bool descending = true;
 };
 
 // The sort of a click on `column` whose tag is `tag` ("" at first): after a descending click it

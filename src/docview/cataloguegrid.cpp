@@ -45,7 +45,12 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
             w = std::max(w, dateWidth);
         m_view->setColumnWidth(i, w);
     }
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &CatalogueGrid::headerClicked);
+    // The header flips its own arrow on a click; the arrow shown is the sort the window ran.
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        emit headerClicked(column);
+        showSortDirection(m_sortColumn, m_sortOrder);
+    });
+    showSortDirection(-1, Qt::DescendingOrder);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const int row = current.isValid() ? current.row() : -1;
@@ -79,6 +84,15 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_toolbar);
+}
+
+void CatalogueGrid::showSortDirection(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSortIndicatorShown(column >= 0);
+    header->setSortIndicator(column, order);
 }
 
 void CatalogueGrid::setBarPlace(BarPlace place)

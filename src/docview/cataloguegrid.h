@@ -48,6 +48,11 @@ public:
     void setBarPlace(BarPlace place);
     // The navigation buttons enabled only while the grid has rows (otherwise always enabled).
     void setNavigationNeedsRows(bool needsRows);
+    // The header's arrow: the column a header click sorted on and which way; -1 shows none (a
+    // ribbon sort, or no sort yet).
+    void showSortDirection(int column, Qt::SortOrder order);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // The counter (label 1054).
     void setCounter(const QString& text);
     QString counter() const;
@@ -67,6 +72,8 @@ private:
     int m_lastReported = -2;
     bool m_navigationNeedsRows = false;
     bool m_refreshing = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };
 
 } // namespace docview

@@ -178,6 +178,7 @@ void CatalogueWindow::toggleColumnSort(int column)
     applySort(sort->expression);
     // The tag is kept only after the sort ran.
     m_tags[column] = sort->newTag;
+    m_catalogue->showSortDirection(column, sort->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,6 +188,9 @@ bool CatalogueWindow::executeFrameCommand(int id)
 {
     if (const auto sort = SortForCommand(m_spec.sortCommands, id)) {
         applySort(*sort);
+        // The order is no longer a column's: no arrow on any header.
+        if (m_catalogue)
+            m_catalogue->showSortDirection(-1, Qt::DescendingOrder);
         return true;
     }
     switch (id) {

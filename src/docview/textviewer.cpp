@@ -262,6 +262,11 @@ int TextViewer::viewerCommand(int id) const
 bool TextViewer::execute(int windowId)
 {
     const int id = viewerCommand(windowId);
+    if (id == cmd::FindBox) {
+        // Enter in the find box: the next hit in the direction of the last search.
+        findInDocument(m_searchForward);
+        return true;
+    }
     switch (id) {
     case cmd::FindBar:
     case cmd::ExportDocument:

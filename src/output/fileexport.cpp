@@ -64,10 +64,7 @@ namespace {
 
 QString startFolder()
 {
-    const QString documents = vestara::MyDocumentsPath();
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return vestara::ProgramFolder();
+    return vestara::UserFilesFolder();
 }
 
 void explainEnding(QWidget* window, const QString& fileName)

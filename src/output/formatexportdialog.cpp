@@ -67,12 +67,7 @@ QString ExportHintMarkup(const QString& object, const QString& result)
 
 QString startFolder()
 {
-    // The documents folder is where people keep what they export; the program folder is
-    // usually not writable.
-    const QString documents = vestara::MyDocumentsPath();
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return vestara::ProgramFolder();
+    return vestara::UserFilesFolder();
 }
 
 } // namespace

@@ -219,7 +219,7 @@ void DocumentPane::showRegulation(const RegulationSnapshot& r)
         links = ParseHyperlinkMemo(r.hyperlink);
     m_text->setLinks(links);
     MarkDocumentLinks(m_text->document(), m_text->positions(), links);
-    m_text->moveCursor(QTextCursor::Start);
+    m_text->showTopLeft();
     // A new text: the next find starts at its beginning.
     m_findPosition = -1;
     layoutDocumentArea();
@@ -235,7 +235,7 @@ void DocumentPane::clearDocument()
 void DocumentPane::highlightWords(const QStringList& words)
 {
     HighlightSearchWords(m_text->document(), m_text->positions(), m_text->plainTextRichEdit(), words);
-    m_text->moveCursor(QTextCursor::Start);
+    m_text->showTopLeft();
 }
 
 void DocumentPane::setViewFont(const std::optional<QFont>& font)
@@ -244,7 +244,7 @@ void DocumentPane::setViewFont(const std::optional<QFont>& font)
     applyFormat();
     // Fonts replaced over the whole text: the links are marked again and the caret goes home.
     MarkDocumentLinks(m_text->document(), m_text->positions(), m_text->links());
-    m_text->moveCursor(QTextCursor::Start);
+    m_text->showTopLeft();
 }
 
 void DocumentPane::applyZoom(int percent)
@@ -268,6 +268,18 @@ void DocumentPane::setFindBarVisible(bool visible)
     m_findBarVisible = visible;
     m_findBar->setVisible(visible);
     m_bars->updateStates();
+}
+
+void DocumentPane::toggleFindBar()
+{
+    setFindBarVisible(!m_findBarVisible);
+    if (!m_findBarVisible) {
+        m_text->setFocus();
+        return;
+    }
+    // Ready to type: the caret in the box, its old text selected so typing replaces it.
+    if (auto* box = qobject_cast<QLineEdit*>(docview::FocusFindBox(*m_bars)))
+        box->selectAll();
 }
 
 void DocumentPane::setFindText(const QString& text)
@@ -332,10 +344,15 @@ void DocumentPane::copyText(const QString& text)
 
 void DocumentPane::execute(int id)
 {
+    if (id == 1701) {
+        // Enter in the find box: the next hit, with the caret left in the box for the one after.
+        findNext();
+        return;
+    }
     m_text->setFocus();
     switch (id) {
     case 1008:
-        setFindBarVisible(!m_findBarVisible);
+        toggleFindBar();
         return;
     case 1010:
         copyText(m_text->plainTextRichEdit());

@@ -68,6 +68,9 @@ public:
     // The find bar.
     bool findBarVisible() const { return m_findBarVisible; }
     void setFindBarVisible(bool visible);
+    // "Pencarian Kata" (Ctrl+F): shows the find bar with the caret in its box and the box's text
+    // selected, or hides it and gives the text the focus back.
+    void toggleFindBar();
     int findPosition() const { return m_findPosition; }
     // Finds the next occurrence of the find text; the hit's position or -1 (after the message).
     int findNext();

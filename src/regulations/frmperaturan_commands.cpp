@@ -332,7 +332,7 @@ void FrmPeraturan::executeCommand(int id)
             ShowServiceNotAvailable(this);
         return;
     case cmd::FindBar:
-        m_document->setFindBarVisible(!m_document->findBarVisible());
+        m_document->toggleFindBar();
         return;
     case cmd::ExportDocument:
         if (shownText)
@@ -390,7 +390,9 @@ void FrmPeraturan::executeCommand(int id)
 void FrmPeraturan::changeDocumentFont()
 {
     const QFont current = m_document->viewFont().value_or(designFont());
-    const std::optional<QFont> chosen = shell::ChooseFont({this, QStringLiteral("Ubah Huruf"), current});
+    // Only the sizes the view takes are offered, so what the user picks is what shows.
+    const std::optional<QFont> chosen =
+        shell::ChooseFont({this, QStringLiteral("Ubah Huruf"), current, {8, 9, 10, 11, 12, 13, 14}});
     if (!chosen)
         return;
     QFont f = *chosen;
@@ -402,7 +404,7 @@ void FrmPeraturan::backupFavorites()
 {
     ModDefinition& s = md();
     const QString suggested =
-        JoinPath(ProgramFolder(), DefaultBackupName(QDateTime::currentDateTime()) + QStringLiteral(".dbf"));
+        JoinPath(UserFilesFolder(), DefaultBackupName(QDateTime::currentDateTime()) + QStringLiteral(".dbf"));
     const QString file = chooseFavoritesTable(this, true, QStringLiteral("Backup Favorites"), suggested);
     if (file.isEmpty())
         return;
@@ -451,7 +453,7 @@ void FrmPeraturan::restoreFavorites()
                     QStringLiteral("Konfirmasi"), MessageIcon::Question, MessageButtons::YesNo,
                     MessageAnswer::Yes, this) != MessageAnswer::Yes)
         return;
-    const QString file = chooseFavoritesTable(this, false, QStringLiteral("Restore Favorites"), ProgramFolder());
+    const QString file = chooseFavoritesTable(this, false, QStringLiteral("Restore Favorites"), UserFilesFolder());
     if (file.isEmpty())
         return;
     docview::ProgressPanel* panel = progressPanel();

@@ -10,6 +10,7 @@
 #include "shell/host.h"
 
 #include <QDialog>
+#include <QPointer>
 
 namespace regulations {
 
@@ -53,11 +54,14 @@ void OpenAttachment(QWidget* owner, const RegulationSnapshot& shown)
             ShowServiceNotAvailable(owner);
         return;
     case AttachmentAction::OpenPdf:
-        // The system has no program for PDF files, or it could not start: said, not silent.
-        if (services().openPdf && !services().openPdf(plan.file))
-            ShowMessage(QStringLiteral("Berkas lampiran PDF tidak dapat dibuka.\r\n"
-                                       "Pastikan program pembaca PDF telah terpasang di komputer Anda."),
-                        QStringLiteral("Lampiran"), MessageIcon::Warning, MessageButtons::Ok, owner);
+        // The system has no program for PDF files, or it could not open this one: said, not silent.
+        // The desktop answers later; the window may be gone by then.
+        if (services().openPdf)
+            services().openPdf(plan.file, [guard = QPointer<QWidget>(owner)] {
+                ShowMessage(QStringLiteral("Berkas lampiran PDF tidak dapat dibuka.\r\n"
+                                           "Pastikan program pembaca PDF telah terpasang di komputer Anda."),
+                            QStringLiteral("Lampiran"), MessageIcon::Warning, MessageButtons::Ok, guard.data());
+            });
         return;
     }
 }

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace regulations {
@@ -39,7 +40,7 @@ void RegulationTextView::setBody(const QByteArray& rtf)
     }
     rebuildPositions();
     m_links.clear();
-    moveCursor(QTextCursor::Start);
+    showTopLeft();
 }
 
 void RegulationTextView::setPlainBody(const QString& text)
@@ -49,7 +50,18 @@ void RegulationTextView::setPlainBody(const QString& text)
     setPlainText(text);
     rebuildPositions();
     m_links.clear();
+    showTopLeft();
+}
+
+void RegulationTextView::showTopLeft()
+{
     moveCursor(QTextCursor::Start);
+    auto toCorner = [this] {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    };
+    toCorner();
+    QTimer::singleShot(0, this, toCorner);
 }
 
 void RegulationTextView::clearBody()

@@ -24,6 +24,9 @@ public:
     void setPlainBody(const QString& text);
     // Empties the text.
     void clearBody();
+    // The caret at the start and the view at the text's top-left corner, now and once the layout
+    // that a new text, font or width starts has settled (it would keep an old offset otherwise).
+    void showTopLeft();
     // The text as the classic control reads it; index i is rich-edit position i.
     const QString& plainTextRichEdit() const { return m_plain; }
     const richtext::RichEditPositions& positions() const { return m_positions; }

@@ -8,7 +8,7 @@ namespace {
 RegulationServices defaults()
 {
     RegulationServices s;
-    s.openPdf = [](const QString& path) { return vestara::ShellOpen(path); };
+    s.openPdf = [](const QString& path, std::function<void()> failed) { vestara::ShellOpen(path, std::move(failed)); };
     return s;
 }
 } // namespace

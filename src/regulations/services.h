@@ -37,8 +37,9 @@ struct RegulationServices
     std::function<void(QWidget* owner, const QString& caption, const QByteArray& rtf)> showAttachmentText;
     std::function<void(QWidget* owner, const QString& caption, const QString& helpFile, const QString& page)>
         showAttachmentPage;
-    // Opens a PDF attachment with the desktop's viewer; false when it could not be handed over.
-    std::function<bool(const QString& pdfPath)> openPdf;
+    // Opens a PDF attachment with the desktop's viewer; `failed` runs (perhaps later) when there is
+    // no viewer or it could not open the file.
+    std::function<void(const QString& pdfPath, std::function<void()> failed)> openPdf;
 };
 
 // The program's services (the default: the desktop's PDF viewer; the rest empty until the

@@ -286,7 +286,7 @@ QString SearchHistoryDialog::chooseTable(const QString& title, const QString& na
     shell::FileChoice choice;
     choice.parent = this;
     choice.title = title;
-    choice.folder = MyDocumentsPath();
+    choice.folder = UserFilesFolder();
     choice.name = name;
     choice.filters = {QStringLiteral("Search History Table (*.dbf)")};
     choice.suffixes = {QStringLiteral("dbf")};

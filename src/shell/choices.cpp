@@ -2,6 +2,7 @@
 
 #include "commandbars/commandbars.h"
 #include "commandbars/iconstore.h"
+#include "shell/fontdialog.h"
 
 #include <QCalendarWidget>
 #include <QCursor>
@@ -153,6 +154,12 @@ std::optional<QFont> ChooseFont(const FontChoice& choice)
     if (ChoiceCapture* c = currentCapture()) {
         c->m_fonts.push_back(choice);
         return take(c->m_fontAnswers, c->onFont, choice, std::optional<QFont>());
+    }
+    if (!choice.sizes.isEmpty()) {
+        FontDialog dialog(choice.current, choice.sizes, choice.title, choice.parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.chosenFont();
     }
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, choice.current, choice.parent, choice.title);

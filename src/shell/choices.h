@@ -71,6 +71,7 @@ struct FontChoice
     QWidget* parent = nullptr;
     QString title;
     QFont current;
+    QList<int> sizes; // the point sizes offered, ascending; empty: any size
 };
 
 // A day from the calendar that pops up under `anchor`, starting at `current` within

@@ -2,7 +2,11 @@
 
 #include "common/messages.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace shell {
 
@@ -50,22 +54,41 @@ QMessageBox::Icon standardIcon(MessageIcon i)
 
 MessageAnswer showBox(const MessageRequest& request)
 {
-    QMessageBox box(standardIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
-                    request.parent);
-    const std::vector<MessageAnswer> buttons = ButtonsOf(request.buttons);
-    for (MessageAnswer a : buttons)
-        box.addButton(standardButton(a));
-    box.setDefaultButton(standardButton(DefaultButtonOf(request)));
-    const MessageAnswer escape = EscapeButtonOf(request.buttons);
-    box.setEscapeButton(standardButton(escape));
-    const int pressed = box.exec();
-    for (MessageAnswer a : buttons)
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(request);
+    const int pressed = box->exec();
+    for (MessageAnswer a : ButtonsOf(request.buttons))
         if (pressed == standardButton(a))
             return a;
-    return escape;
+    return EscapeButtonOf(request.buttons);
 }
 
 } // namespace
+
+int TitleBarWidth(const QString& title)
+{
+    // The window manager draws the title, usually in a bold face of the system font; room for its
+    // icon, its close button and the margins comes on top.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 120;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRequest& request)
+{
+    auto box = std::make_unique<QMessageBox>(standardIcon(request.icon), request.title, request.text,
+                                             QMessageBox::NoButton, request.parent);
+    for (MessageAnswer a : ButtonsOf(request.buttons))
+        box->addButton(standardButton(a));
+    box->setDefaultButton(standardButton(DefaultButtonOf(request)));
+    box->setEscapeButton(standardButton(EscapeButtonOf(request.buttons)));
+    // The box sizes itself to its text; a short text under a long title would cut the title
+    // ("Error memb…n database"). A strut across the grid keeps the box as wide as the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(new QSpacerItem(TitleBarWidth(request.title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
 
 void InstallMessageBoxes()
 {

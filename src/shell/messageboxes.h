@@ -1,8 +1,22 @@
 #pragma once
 // The program's message boxes: common/messages.h hands every message to a sink; this installs the
 // one that shows it as a modal box over its parent window. Start-up installs it first thing.
+#include "common/messages.h"
+
+#include <memory>
+
+class QMessageBox;
+
 namespace shell {
 
 void InstallMessageBoxes();
+
+// The box the sink shows for a request, not yet shown: icon, title, text, buttons, the default
+// and escape buttons, and wide enough that the title bar shows the whole title.
+std::unique_ptr<QMessageBox> MakeMessageBox(const vestara::MessageRequest& request);
+
+// The width a box needs for its title in the title bar: the title's text in the title font plus
+// the bar's icon and buttons.
+int TitleBarWidth(const QString& title);
 
 } // namespace shell

@@ -1,11 +1,12 @@
 // File helpers: FileExists, ReadTextFile, WriteTextFile, path joining, case-insensitive lookup,
-// OpenHelp.
+// OpenHelp, the desktop opener.
 #include "common/files.h"
 #include "common/messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vestara;
@@ -182,4 +183,48 @@ TEST_F(FilesTest, OpenHelpStartsTheHelpProgramFoundInAnyCase)
     EXPECT_EQ(capture.count(), 0);
     OverrideLaunchers({}, {});
     OverrideProgramFolder({});
+}
+
+// The desktop's opener answers by its exit code, after ShellOpen has returned: a refusal (no
+// program for the file's type) or an opener that cannot start reaches `failed` once; a file that
+// opened never does.
+TEST_F(FilesTest, ShellOpenReportsTheDesktopOpenersRefusal)
+{
+    const QString document = path(QStringLiteral("Lampiran PMK.pdf"));
+    writeBytes(document, "%PDF-1.4\n");
+    const struct
+    {
+        const char* name;
+        QByteArray script; // empty: no such program
+        bool fails;
+    } cases[] = {
+        {"opens", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\nexit 0\n", false},
+        {"no program for the type", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\nexit 3\n", true},
+        {"the program fails", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\nexit 4\n", true},
+        {"killed", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\nkill -9 $$\n", true},
+        {"no opener", QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        const QString opener = path(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (!c.script.isEmpty()) {
+            writeBytes(opener, c.script);
+            QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        OverrideDesktopOpener(opener);
+        int failures = 0;
+        ShellOpen(document, [&failures] { ++failures; });
+        EXPECT_EQ(failures, 0) << c.name << ": the answer comes from the event loop";
+        if (!c.script.isEmpty()) {
+            // The opener got the file's whole path.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return readBytes(opener + QStringLiteral(".arg")) == document.toUtf8(); }, 10000))
+                << c.name;
+        }
+        if (c.fails) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, 10000)) << c.name;
+        }
+        QTest::qWait(300); // an opener that answered late, or twice, would show here
+        EXPECT_EQ(failures, c.fails ? 1 : 0) << c.name;
+    }
+    OverrideDesktopOpener({});
 }

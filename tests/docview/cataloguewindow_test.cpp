@@ -253,6 +253,30 @@ TEST_F(CatalogueWindowTest, OpensListsSortsNavigatesAndClosesEverything)
     EXPECT_EQ(w->columnTag(1), QString());
     w->commandBars().execute(1015);
     EXPECT_EQ(w->columnTag(2), QStringLiteral("TGLASC"));
+
+    // The header's arrow shows the direction of the last header sort, under real clicks (the
+    // header would flip an arrow of its own); a ribbon sort or a column without a rule shows none.
+    auto click = [header](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 6, header->height() / 2));
+    };
+    auto arrow = [header]() -> std::pair<int, Qt::SortOrder> {
+        if (!header->isSortIndicatorShown())
+            return {-1, Qt::AscendingOrder};
+        return {header->sortIndicatorSection(), header->sortIndicatorOrder()};
+    };
+    using Arrow = std::pair<int, Qt::SortOrder>;
+    EXPECT_EQ(arrow(), Arrow(-1, Qt::AscendingOrder)); // the ribbon's sort
+    click(2);
+    EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(arrow(), Arrow(2, Qt::DescendingOrder));
+    click(1);
+    EXPECT_EQ(arrow(), Arrow(2, Qt::DescendingOrder));
+    click(2);
+    EXPECT_EQ(arrow(), Arrow(2, Qt::AscendingOrder));
+    testsupport::screenshot(w, QStringLiteral("catalogue-sorted-ascending"));
+    w->commandBars().execute(1015);
+    EXPECT_EQ(arrow(), Arrow(-1, Qt::AscendingOrder));
     w->executeCommand(cmd::Last);
     EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("5 dari 5"));
     w->executeCommand(cmd::Previous);

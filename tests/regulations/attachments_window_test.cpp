@@ -54,9 +54,10 @@ TEST(AttachmentCommand, EachKindAsTheDocumentBarOpensIt)
         calls << QStringLiteral("text|") + caption + QLatin1Char('|') + QString::fromLatin1(rtf);
     };
     bool pdfViewerStarts = true;
-    services().openPdf = [&](const QString& file) {
+    services().openPdf = [&](const QString& file, const std::function<void()>& failed) {
         calls << QStringLiteral("pdf|") + QFileInfo(file).fileName();
-        return pdfViewerStarts;
+        if (!pdfViewerStarts)
+            failed();
     };
 
     testsupport::StandInHost host;

@@ -32,7 +32,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -354,6 +356,79 @@ TEST_F(RegulationWindow, FindStartsAtTheFirstCharacterAndZoomSteps)
     EXPECT_EQ(QApplication::clipboard()->text(), doc->textView()->plainTextRichEdit());
 }
 
+TEST_F(RegulationWindow, EveryDocumentShownStartsAtItsTopLeftCorner)
+{
+    FrmPeraturan* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 800);
+    w->executeCommand(1036); // catalogue docked right: a column narrower than the text's lines
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    RegulationTextView* text = w->document()->textView();
+    QScrollBar* across = text->horizontalScrollBar();
+    QScrollBar* down = text->verticalScrollBar();
+    auto atTopLeft = [&] {
+        QApplication::processEvents();
+        return across->value() == across->minimum() && down->value() == down->minimum();
+    };
+    EXPECT_TRUE(atTopLeft()) << across->value() << " " << down->value();
+    for (int step = 0; step < 3; ++step) {
+        across->setValue(across->maximum());
+        down->setValue(down->maximum() / 2);
+        w->catalogue()->navigate(1022);
+        EXPECT_TRUE(atTopLeft()) << "record " << step + 2 << ": " << across->value() << " " << down->value();
+    }
+    // A new zoom or font lays the text out anew; the next record still starts at the corner.
+    emit w->commandBars().statusBar()->sliderScrolled(1509, cmdbars::SliderLineRight, 0);
+    across->setValue(across->maximum());
+    w->catalogue()->navigate(1021);
+    EXPECT_TRUE(atTopLeft()) << across->value() << " " << down->value();
+    testsupport::screenshot(w, QStringLiteral("regulation-catalogue-right"));
+}
+
+TEST_F(RegulationWindow, CtrlFPutsTheCaretInTheFindBoxAndEnterFindsTheNextHit)
+{
+    FrmPeraturan* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    DocumentPane* doc = w->document();
+    RegulationTextView* text = doc->textView();
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    text->setFocus();
+    doc->setFindText(QStringLiteral("lama"));
+
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(doc->findBarVisible());
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("lama"));
+    EXPECT_EQ(box->selectedText(), QStringLiteral("lama")); // typing replaces it
+    // The hint shows whole in the empty box.
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->placeholderText()));
+
+    // Typing a word of the text and Enter: its first hit, then the next.
+    const QString plain = text->plainTextRichEdit();
+    const QString word = QStringLiteral("Pasal");
+    const int first = FindInText(plain, word, 0, true, false);
+    ASSERT_GE(first, 0);
+    const int second = FindInText(plain, word, first + 1, true, false);
+    QTest::keyClicks(box, word);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(text->caretPosition(), first);
+    EXPECT_EQ(text->selectedPlainText(), word);
+    EXPECT_EQ(QApplication::focusWidget(), box); // Enter again goes on from here
+    if (second >= 0) {
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(text->caretPosition(), second);
+    }
+    testsupport::screenshot(w, QStringLiteral("regulation-find-bar"));
+
+    // Ctrl+F again hides the bar and gives the text the focus.
+    QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(doc->findBarVisible());
+    EXPECT_EQ(QApplication::focusWidget(), text);
+}
+
 TEST_F(RegulationWindow, CtrlWheelAndKeysOverTheTextStepTheSlider)
 {
     FrmPeraturan* w = open(QString());
@@ -385,6 +460,24 @@ TEST_F(RegulationWindow, CtrlWheelAndKeysOverTheTextStepTheSlider)
     emit bar->sliderScrolled(1509, cmdbars::SliderRight, 0);
     wheel(120);
     EXPECT_EQ(w->zoomPercent(), 200);
+}
+
+TEST_F(RegulationWindow, ChangeFontOffersOnlyTheSizesTheViewTakes)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    shell::ChoiceCapture choices;
+    choices.onFont = [](const shell::FontChoice& c) {
+        QFont f = c.current;
+        f.setPointSize(12);
+        return std::optional<QFont>(f);
+    };
+    w->executeCommand(1031);
+    ASSERT_EQ(choices.fonts().size(), 1u);
+    EXPECT_EQ(choices.fonts().front().title, QStringLiteral("Ubah Huruf"));
+    EXPECT_EQ(choices.fonts().front().sizes, QList<int>({8, 9, 10, 11, 12, 13, 14}));
+    ASSERT_TRUE(w->document()->viewFont().has_value());
+    EXPECT_EQ(w->document()->viewFont()->pointSize(), 12);
 }
 
 TEST_F(RegulationWindow, DisplaySettingsSaveResetAndApply)
@@ -499,8 +592,16 @@ TEST_F(RegulationWindow, FavoritesOpenTheirRegulationAndRoundTrip)
 
     QTemporaryDir out;
     const QString backup = out.filePath(QStringLiteral("BFav-test.dbf"));
+    // Both choosers start in the documents folder (the program folder is read-only once installed).
+    QTemporaryDir home;
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    QDir().mkpath(documents);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QStringList startedIn;
     shell::ChoiceCapture choices;
     choices.onFile = [&](const shell::FileChoice& c) {
+        startedIn << QFileInfo(c.folder).absoluteFilePath();
         if (c.save) {
             EXPECT_EQ(c.title, QStringLiteral("Backup Favorites"));
             EXPECT_TRUE(c.name.startsWith(QStringLiteral("BFav-")));
@@ -531,6 +632,8 @@ TEST_F(RegulationWindow, FavoritesOpenTheirRegulationAndRoundTrip)
     EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
     EXPECT_FALSE(w->busy());
     EXPECT_FALSE(md().formLoadFailed);
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(startedIn, QStringList({documents, documents}));
 }
 
 TEST_F(RegulationWindow, FavoritesBackupAndRestoreSayWhatWentWrong)

@@ -4,8 +4,15 @@
 #include "common/messages.h"
 #include "shell/choices.h"
 #include "shell/dialoghelpers.h"
+#include "shell/fontdialog.h"
+#include "shell/messageboxes.h"
+#include "testsupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFontComboBox>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -222,4 +229,73 @@ TEST(FieldBehaviour, DigitsOnlyFieldsRefuseOtherCharacters)
     d.focus(d.second);
     QTest::keyClicks(d.second, QStringLiteral("1a"));
     EXPECT_EQ(d.second->text(), QStringLiteral("1a"));
+}
+
+// A window that takes only some sizes offers only those: the size nearest the current one is
+// selected (a size beyond the range goes to its end), and what is picked is what comes back.
+TEST(FontDialog, OffersOnlyTheSizesGivenAndReturnsThePick)
+{
+    const QList<int> sizes{8, 9, 10, 11, 12, 13, 14};
+    const struct
+    {
+        double current;
+        QString selected;
+    } cases[] = {{16, QStringLiteral("14")}, {6, QStringLiteral("8")}, {9.75, QStringLiteral("10")},
+                 {12, QStringLiteral("12")}};
+    for (const auto& c : cases) {
+        QFont current(QStringLiteral("DejaVu Sans"));
+        current.setPointSizeF(c.current);
+        FontDialog dialog(current, sizes, QStringLiteral("Ubah Huruf"), nullptr);
+        QStringList offered;
+        for (int i = 0; i < dialog.sizeList()->count(); ++i)
+            offered << dialog.sizeList()->item(i)->text();
+        EXPECT_EQ(offered, QStringList({"8", "9", "10", "11", "12", "13", "14"}));
+        ASSERT_NE(dialog.sizeList()->currentItem(), nullptr);
+        EXPECT_EQ(dialog.sizeList()->currentItem()->text(), c.selected) << c.current;
+    }
+    QFont current(QStringLiteral("DejaVu Sans"));
+    current.setPointSize(10);
+    current.setItalic(true);
+    FontDialog dialog(current, sizes, QStringLiteral("Ubah Huruf"), nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ubah Huruf"));
+    EXPECT_TRUE(dialog.italicBox()->isChecked());
+    dialog.sizeList()->setCurrentRow(5);
+    QTest::mouseClick(dialog.boldBox(), Qt::LeftButton);
+    const QFont picked = dialog.chosenFont();
+    EXPECT_EQ(picked.pointSize(), 13);
+    EXPECT_TRUE(picked.bold());
+    EXPECT_TRUE(picked.italic());
+    EXPECT_EQ(picked.family(), dialog.familyBox()->currentFont().family());
+    dialog.show();
+    testsupport::screenshot(&dialog, QStringLiteral("font-dialog"));
+}
+
+// A short text under a long title: the box is as wide as the title needs, so the title bar does
+// not cut it ("Error memb…n database"); a long text keeps its own width.
+TEST(MessageBoxes, AreAtLeastAsWideAsTheirTitle)
+{
+    const struct
+    {
+        QString title;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("Error membuka cadangan database"), QStringLiteral("Format database tidak sama")},
+        {QStringLiteral("Error menambahkan database"), QStringLiteral("Proses mencadangkan Database Favorites Gagal")},
+        {QStringLiteral("Info"), QStringLiteral("Kata yang Anda cari tidak ditemukan.")},
+    };
+    for (const auto& c : cases) {
+        vestara::MessageRequest request;
+        request.title = c.title;
+        request.text = c.text;
+        request.icon = vestara::MessageIcon::Warning;
+        request.buttons = vestara::MessageButtons::Ok;
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(request);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_GE(box->width(), TitleBarWidth(c.title)) << c.title.toStdString();
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(c.text)) << c.title.toStdString();
+        if (&c == &cases[0])
+            testsupport::screenshot(box.get(), QStringLiteral("message-box-long-title"));
+        box->close();
+    }
 }

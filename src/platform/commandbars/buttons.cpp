@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace cmdbars {
 
@@ -497,7 +498,12 @@ QWidget* createBarWidget(CommandBars* bars, Control* control, ButtonMode mode, Q
         edit->setObjectName(QStringLiteral("cmdbarsEdit%1").arg(item.id));
         edit->setPlaceholderText(item.placeholder);
         edit->setText(item.text);
-        edit->setFixedWidth(width);
+        // The hint shows whole while the box is empty.
+        const int hintWidth = item.placeholder.isEmpty()
+                                  ? 0
+                                  : edit->fontMetrics().horizontalAdvance(item.placeholder) +
+                                        edit->textMargins().left() + edit->textMargins().right() + 16;
+        edit->setFixedWidth(std::max(width, hintWidth));
         edit->setFixedHeight(20);
         edit->setToolTip(control->action()->toolTip());
         control->attachEditor(edit);
