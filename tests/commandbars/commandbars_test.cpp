@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using cmdbars::BarButton;
@@ -405,7 +406,8 @@ TEST(Toolbar, FindBoxNotifiesAndExecutes)
     auto* edit = find->findChild<QLineEdit*>();
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->placeholderText(), "Ketik kata yang ingin anda cari...");
-    EXPECT_EQ(edit->width(), 200);
+    // The declared width, or more where the hint would not show whole in it.
+    EXPECT_EQ(edit->width(), std::max(200, edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 16));
     QTest::keyClicks(edit, "pajak");
     EXPECT_EQ(notes.count(), 5);
     EXPECT_EQ(notes.last(), (QList<QVariant>{1701, cmdbars::kNotifyTextChanged}));
