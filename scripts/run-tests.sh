@@ -4,10 +4,11 @@
 #      optimisation, warnings as errors;
 #   2. the whole suite in build/;
 #   3. with VESTARA_SANITIZE_TESTS=1, build-asan/ (scripts/sanitize.sh): everything but the
-#      benchmarks again under AddressSanitizer and UndefinedBehaviorSanitizer, and the whole
-#      suite runs there too, the fuzz regression corpora included. A memory error, a leak or
-#      undefined behaviour fails the test it happens in; so does a build that registers no test.
-#      It is off by default until a whole sanitizer run fits CI's time (README, "Tests and CI").
+#      benchmarks again under AddressSanitizer and UndefinedBehaviorSanitizer, and the suite
+#      runs there too, the fuzz regression corpora included, all but the volume tests of tests/sanitizers/plain-only.txt
+#      (each named with its reason as the step starts). A memory error, a leak or undefined
+#      behaviour fails the test it happens in; so does a build that registers no test.
+#      Off by default until the newest code has had its first whole sanitizer run.
 # JOBS sets the parallel jobs (default: every core); extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
