@@ -35,6 +35,26 @@ struct ScanGuard
 
 } // namespace
 
+void IdSet::index()
+{
+    std::sort(m_ids.begin(), m_ids.end());
+    m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
+    if (m_ids.empty())
+        return;
+    m_min = m_ids.front();
+    const std::int64_t range = std::int64_t(m_ids.back()) - m_min + 1;
+    m_dense = range <= std::int64_t(m_ids.size()) * 64 + 4096;
+    if (m_dense) {
+        m_bits.assign(std::size_t((range + 63) / 64), 0);
+        for (std::int32_t id : m_ids) {
+            const std::int64_t i = std::int64_t(id) - m_min;
+            m_bits[std::size_t(i >> 6)] |= std::uint64_t(1) << (i & 63);
+        }
+    } else {
+        m_sparse.insert(m_ids.begin(), m_ids.end());
+    }
+}
+
 RecordScan::RecordScan(vestara::TableHandle regulations) : m_table(regulations)
 {
     if (!m_table)
@@ -87,13 +107,12 @@ bool RecordScan::readPassing(std::uint32_t record, std::int32_t& julian)
     return true;
 }
 
-bool RecordScan::scanPassing(std::uint32_t record, const std::unordered_set<std::int32_t>* ids,
-                             std::int32_t& julian)
+bool RecordScan::scanPassing(std::uint32_t record, const IdSet* ids, std::int32_t& julian)
 {
     ScanGuard guard{m_table};
     if (m_table->scanRecord(record) != 0)
         return false;
-    if (ids && !ids->count(number(*m_id)))
+    if (ids && !ids->contains(number(*m_id)))
         return false;
     if (m_filter && !m_filter->isTrue())
         return false;

@@ -23,6 +23,31 @@ class Tag;
 
 namespace search {
 
+// A set of regulation IDs, asked once per record of a scan: a bit per ID over their range when
+// they lie close together (the usual case), a hash set otherwise.
+class IdSet
+{
+public:
+    template <class Range> explicit IdSet(const Range& ids) : m_ids(ids.begin(), ids.end()) { index(); }
+    bool contains(std::int32_t id) const
+    {
+        if (!m_dense)
+            return m_sparse.count(id) != 0;
+        const std::int64_t i = std::int64_t(id) - m_min;
+        return i >= 0 && i < std::int64_t(m_bits.size()) * 64 && (m_bits[std::size_t(i >> 6)] >> (i & 63)) & 1u;
+    }
+    std::size_t size() const { return m_ids.size(); }
+    const std::vector<std::int32_t>& ids() const { return m_ids; } // ascending, each once
+
+private:
+    void index();
+    std::vector<std::int32_t> m_ids;
+    bool m_dense = false;
+    std::int32_t m_min = 0;
+    std::vector<std::uint64_t> m_bits;
+    std::unordered_set<std::int32_t> m_sparse;
+};
+
 class RecordScan
 {
 public:
@@ -42,7 +67,7 @@ public:
     // form reads one record (moving the table there), the second reads records in ascending order
     // as a pass over the whole table does, with read-ahead.
     bool readPassing(std::uint32_t record, std::int32_t& julian);
-    bool scanPassing(std::uint32_t record, const std::unordered_set<std::int32_t>* ids, std::int32_t& julian);
+    bool scanPassing(std::uint32_t record, const IdSet* ids, std::int32_t& julian);
     // Whether any record passes the filter (stops at the first that does).
     bool anyPasses();
     // The records holding this ID (ID_TG); nothing when the tag is missing.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace search {
 
@@ -96,7 +97,7 @@ bool inHits(const std::vector<char>* hits, std::int32_t record)
 // The direct reads: the records that pass with an ID of `ids` (every ID when null), in `within`
 // when given and among `hits` when given; newest first. Few IDs are found through ID_TG, many by
 // reading every record.
-std::vector<std::int32_t> CollectDirect(RecordScan& scan, const std::unordered_set<std::int32_t>* ids,
+std::vector<std::int32_t> CollectDirect(RecordScan& scan, const IdSet* ids,
                                         const std::unordered_set<std::int32_t>* within,
                                         const std::vector<char>* phraseHits = nullptr)
 {
@@ -105,7 +106,7 @@ std::vector<std::int32_t> CollectDirect(RecordScan& scan, const std::unordered_s
     std::int32_t julian = 0;
     if (ids && scan.hasIdTag() && ids->size() * 8 < n) {
         std::vector<std::uint32_t> records;
-        for (std::int32_t id : *ids)
+        for (std::int32_t id : ids->ids())
             for (std::uint32_t record : scan.recordsOfId(id).value_or(std::vector<std::uint32_t>{}))
                 if ((!within || within->count(std::int32_t(record))) && inHits(phraseHits, std::int32_t(record)))
                     records.push_back(record);
@@ -167,7 +168,7 @@ void PublishSearchResult(ModDefinition& s, SearchResult result, const SearchCrit
 namespace {
 
 // The relation's walk when the filter cannot be read directly: the records of its query.
-std::vector<std::int32_t> CollectRecords(ModDefinition& s, const std::unordered_set<std::int32_t>* ids,
+std::vector<std::int32_t> CollectRecords(ModDefinition& s, const IdSet* ids,
                                          const std::unordered_set<std::int32_t>* within,
                                          const std::vector<char>* phraseHits = nullptr)
 {
@@ -177,7 +178,7 @@ std::vector<std::int32_t> CollectRecords(ModDefinition& s, const std::unordered_
     for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0;
          s.lastResult = relate4skip(s.mainRelation, 1)) {
         const std::int32_t recno = d4recNoLow(s.mainTable);
-        if ((!within || within->count(recno)) && inHits(phraseHits, recno) && (!ids || ids->count(f4long(id))))
+        if ((!within || within->count(recno)) && inHits(phraseHits, recno) && (!ids || ids->contains(f4long(id))))
             out.push_back(recno);
     }
     relate4sortSet(s.mainRelation, QString());
@@ -198,11 +199,15 @@ void PreparePhraseStores(ModDefinition& s)
 std::vector<std::int32_t> RecordsPassing(ModDefinition& s, const QString& filter,
                                          const std::unordered_set<std::int32_t>* ids)
 {
+    std::optional<IdSet> idSet;
+    if (ids)
+        idSet.emplace(*ids);
+    const IdSet* wanted = idSet ? &*idSet : nullptr;
     RecordScan scan(s.mainTable);
     if (scan.usable() && scan.setFilter(filter))
-        return CollectDirect(scan, ids, nullptr);
+        return CollectDirect(scan, wanted, nullptr);
     s.lastResult = relate4querySet(s.mainRelation, filter);
-    return CollectRecords(s, ids, nullptr);
+    return CollectRecords(s, wanted, nullptr);
 }
 
 SearchResult RunRegulationSearch(ModDefinition& s, const SearchRequest& req, const SearchCallbacks& cb)
@@ -230,7 +235,7 @@ SearchResult RunRegulationSearch(ModDefinition& s, const SearchRequest& req, con
             return notFound();
     }
 
-    auto collect = [&](const std::unordered_set<std::int32_t>* ids, const std::vector<char>* phraseHits = nullptr) {
+    auto collect = [&](const IdSet* ids, const std::vector<char>* phraseHits = nullptr) {
         return direct ? CollectDirect(scan, ids, req.within, phraseHits)
                       : CollectRecords(s, ids, req.within, phraseHits);
     };
@@ -281,7 +286,7 @@ SearchResult RunRegulationSearch(ModDefinition& s, const SearchRequest& req, con
     }
     if (ids.empty())
         return notFound();
-    const std::unordered_set<std::int32_t> idSet(ids.begin(), ids.end());
+    const IdSet idSet(ids);
 
     SearchResult r;
     if (words.size() > 1 && req.method == KeywordMethod::Phrase) {

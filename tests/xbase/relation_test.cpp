@@ -335,3 +335,34 @@ TEST_F(RelationTest, CandidatesAreSelectedAndSortedAsTheWholeTableWouldBe)
     ASSERT_EQ(m_relation->setSort("DESCEND(TGL)"), 0);
     EXPECT_EQ(ids(), (std::vector<int>{104, 106, 108, 101, 103, 105}));
 }
+
+TEST_F(RelationTest, ANewSortKeepsTheQuerysRecordsUntilATableChanges)
+{
+    // The ribbon's re-sorts of an open family: the same records in each order, ties in record
+    // order; an edit in between (here one that takes a record out of the family and one that
+    // changes a sort key) is seen by the next sort.
+    ASSERT_NE(m_relation->createSlave(*m_jenis, "IDJENIS", m_jenisTag), nullptr);
+    ASSERT_EQ(m_relation->setQuery("DOKPAJAK=1"), 0);
+    EXPECT_EQ(m_relation->count(), 6);
+    const std::pair<const char*, std::vector<int>> sorts[] = {
+        {"ASCEND(NOMOR)", {104, 108, 106, 101, 105, 103}},
+        {"DESCEND(TGL)", {104, 106, 108, 101, 103, 105}},
+        {"ASCEND(LISTJENIS->DESC)", {106, 105, 104, 108, 101, 103}},
+        {"", {101, 103, 104, 105, 106, 108}},
+        {"ASCEND(NOMOR)", {104, 108, 106, 101, 105, 103}},
+    };
+    for (const auto& [sort, expected] : sorts) {
+        SCOPED_TRACE(sort);
+        ASSERT_EQ(m_relation->setSort(sort), 0);
+        EXPECT_EQ(ids(), expected);
+    }
+    ASSERT_EQ(m_rule->go(4), 0); // ID 104 leaves the family
+    m_rule->field(3)->assignLong(0);
+    ASSERT_EQ(m_rule->go(5), 0); // ID 105 gets the lowest number
+    m_rule->field(4)->assignLong(0);
+    ASSERT_EQ(m_rule->flush(), 0);
+    ASSERT_EQ(m_relation->setSort("DESCEND(TGL)"), 0);
+    EXPECT_EQ(ids(), (std::vector<int>{106, 108, 101, 103, 105}));
+    ASSERT_EQ(m_relation->setSort("ASCEND(NOMOR)"), 0);
+    EXPECT_EQ(ids(), (std::vector<int>{105, 108, 106, 101, 103}));
+}

@@ -61,6 +61,8 @@ void Relation::tableClosed(const Table* table)
         m_sort.reset();
         m_built = false;
         m_set.clear();
+        m_passingKnown = false;
+        m_passing.clear();
         std::function<void(Relation&)> drop = [&](Relation& r) {
             r.m_masterExpr.reset();
             r.m_slaveTag = nullptr;
@@ -76,6 +78,7 @@ void Relation::invalidate()
     Relation* r = root();
     r->m_compiled = false;
     r->m_built = false;
+    r->m_passingKnown = false;
 }
 
 Relation* Relation::createSlave(Table& slave, QByteArrayView masterExpression, Tag* slaveTag)
@@ -115,6 +118,7 @@ int Relation::setQuery(QByteArrayView expression)
     r->m_queryText = QByteArray(expression.data(), expression.size()).trimmed();
     r->m_compiled = false;
     r->m_built = false;
+    r->m_passingKnown = false;
     return r->compile();
 }
 
@@ -135,6 +139,7 @@ void Relation::setCandidates(std::vector<std::uint32_t> records)
     r->m_candidates = std::move(records);
     r->m_limited = true;
     r->m_built = false;
+    r->m_passingKnown = false;
 }
 
 void Relation::clearCandidates()
@@ -144,6 +149,7 @@ void Relation::clearCandidates()
     r->m_candidates.shrink_to_fit();
     r->m_limited = false;
     r->m_built = false;
+    r->m_passingKnown = false;
 }
 
 bool Relation::setSkipBackwards(bool on)
@@ -313,16 +319,30 @@ int Relation::build()
     const bool needSlaves = !m_slaves.empty() && ((m_query && usesSlaves(m_query->tables())) ||
                                                   (m_sort && usesSlaves(m_sort->tables())));
     const std::uint32_t n = t.recordCount();
+    // Only the sort changed since the last build (same query and candidates, no table changed):
+    // the records the query kept then are the ones to order now.
+    bool tablesUnchanged = m_passingKnown && !m_counters.empty();
+    for (const auto& [table, counter] : m_counters)
+        if (table->changeCounter() != counter)
+            tablesUnchanged = false;
+    const bool reusePassing = tablesUnchanged && m_query;
     // The records to look at: every record, or the candidates that lie inside the table.
     const std::uint32_t* firstCandidate = nullptr;
     std::size_t candidates = n;
-    if (m_limited) {
+    std::vector<std::uint32_t> passing;
+    if (reusePassing) {
+        passing = std::move(m_passing);
+        firstCandidate = passing.data();
+        candidates = passing.size();
+    } else if (m_limited) {
         const auto from = std::lower_bound(m_candidates.begin(), m_candidates.end(), 1u);
         const auto to = std::upper_bound(from, m_candidates.end(), n);
         firstCandidate = m_candidates.data() + (from - m_candidates.begin());
         candidates = std::size_t(to - from);
     }
-    auto candidate = [&](std::size_t i) { return m_limited ? firstCandidate[i] : std::uint32_t(i + 1); };
+    const bool listed = reusePassing || m_limited;
+    auto candidate = [&](std::size_t i) { return listed ? firstCandidate[i] : std::uint32_t(i + 1); };
+    m_passingKnown = false;
     m_set.clear();
     m_set.reserve(candidates);
     const std::size_t width = m_sort ? std::size_t(m_sort->width()) : 0;
@@ -331,7 +351,7 @@ int Relation::build()
     std::unique_ptr<std::uint8_t[]> keys;
     std::size_t keyCapacity = 0; // in keys
     if (m_sort) {
-        keyCapacity = std::max<std::size_t>(16, m_query && !m_limited ? n / 4 + 16 : candidates);
+        keyCapacity = std::max<std::size_t>(16, m_query && !listed ? n / 4 + 16 : candidates);
         keys.reset(new std::uint8_t[keyCapacity * width]);
     }
     int result = 0;
@@ -341,7 +361,7 @@ int Relation::build()
             m_set[i] = candidate(i);
     } else {
         // The walk that follows reads these records again, in another order.
-        if (t.dbfStore() && !m_limited)
+        if (t.dbfStore() && !listed)
             t.dbfStore()->prefault();
         for (std::size_t i = 0; i < candidates; ++i) {
             const std::uint32_t r = candidate(i);
@@ -354,7 +374,7 @@ int Relation::build()
                     result = c;
                     break;
                 }
-            if (m_query && !m_query->isTrue())
+            if (m_query && !reusePassing && !m_query->isTrue())
                 continue;
             if (m_sort) {
                 if (m_set.size() == keyCapacity) {
@@ -374,6 +394,8 @@ int Relation::build()
         m_built = false;
         return result;
     }
+    m_passing = m_set; // ascending: the order records were looked at in
+    m_passingKnown = true;
     if (m_sort && m_set.size() > 1)
         sortByKeys(m_set, keys.get(), width);
     m_counters.clear();

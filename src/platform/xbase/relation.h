@@ -112,6 +112,10 @@ private:
     std::vector<std::uint32_t> m_candidates; // ascending, unique
     std::int64_t m_pos = -1; // index in m_set; size() = after the last
     std::vector<std::pair<const Table*, std::uint64_t>> m_counters;
+    // The records the query kept at the last build, ascending. A new sort over unchanged tables
+    // and the same query and candidates orders these again instead of running the query anew.
+    std::vector<std::uint32_t> m_passing;
+    bool m_passingKnown = false;
     bool m_skipBackwards = true;
 };
 
