@@ -2,8 +2,11 @@
 
 #include "common/files.h"
 #include "xbase/field.h"
+#include "xbase/filestore.h"
 #include "xbase/table.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 
@@ -51,9 +54,9 @@ ErrorInfo takeHandles(EngineHandle engine, TableHandle table, Handles& h, bool n
     return error;
 }
 
-ErrorInfo openFailed()
+ErrorInfo openFailed(const QString& settingsFolder, const QString& reason)
 {
-    return makeError(err::TableOpen, QString::fromLatin1(kOpenDatabaseSourceFailed));
+    return makeError(err::TableOpen, OpenDatabaseSourceFailedMessage(settingsFolder, reason));
 }
 
 } // namespace
@@ -62,9 +65,16 @@ Result<DbSourceRead> ReadDbSource(EngineHandle engine, const QString& settingsFo
                                   const SecretKeyStore& keys)
 {
     using R = Result<DbSourceRead>;
-    TableHandle table = OpenTable(engine, tablePath(settingsFolder));
-    if (!table)
-        return R::fail(openFailed());
+    if (!engine)
+        return R::fail(openFailed(settingsFolder, QString()));
+    CodeBaseErrorPending(engine); // an earlier, handled failure is not this open's
+    TableHandle table = d4open(engine, tablePath(settingsFolder));
+    const ErrorInfo reason = EngineError(engine);
+    if (CodeBaseErrorPending(engine) || !table) {
+        if (table)
+            d4close(table);
+        return R::fail(openFailed(settingsFolder, reason.text));
+    }
     Handles h;
     if (ErrorInfo e = takeHandles(engine, table, h, false)) {
         d4close(table);
@@ -90,6 +100,22 @@ Result<DbSourceRead> ReadDbSource(EngineHandle engine, const QString& settingsFo
     }
     d4close(table);
     return R::of(read);
+}
+
+QString OpenDatabaseSourceFailedMessage(const QString& settingsFolder, const QString& reason)
+{
+    const QString folder = QDir::toNativeSeparators(settingsFolder);
+    const QString samples = QStringLiteral("\r\n\r\nFolder contoh (pengaturan dan database) dibuat oleh perintah "
+                                           "pertama di README: ./scripts/install-and-run.sh");
+    QString text = QString::fromLatin1(kOpenDatabaseSourceFailed) + QStringLiteral("\r\n\r\n");
+    if (!QFileInfo(settingsFolder).isDir())
+        return text + QStringLiteral("Folder pengaturan tidak ditemukan:\r\n") + folder + samples;
+    if (xbase::findFileNoCase(settingsFolder, QStringLiteral("DBSOURCE.dbf")).isEmpty())
+        return text + QStringLiteral("Tabel DBSOURCE tidak ada di folder pengaturan:\r\n") + folder + samples;
+    text += QStringLiteral("Tabel DBSOURCE di folder pengaturan tidak dapat dibuka:\r\n") + folder;
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    return text;
 }
 
 QString UnreadablePasswordMessage()
@@ -162,7 +188,7 @@ ErrorInfo WriteDbSource(EngineHandle engine, const QString& settingsFolder, cons
             QStringLiteral("Jumlah memori harus antara 0 dan %1 MB.").arg(kMaxMemoryAmountMegabytes));
     TableHandle table = OpenTable(engine, tablePath(settingsFolder));
     if (!table)
-        return openFailed();
+        return openFailed(settingsFolder, QString());
     auto finish = [&](ErrorInfo e) {
         d4close(table);
         return e;

@@ -49,11 +49,17 @@ struct DbSourceValues
 // The largest AMOUNT whose byte value fits a signed 32-bit number.
 inline constexpr std::int64_t kMaxMemoryAmountMegabytes = 2147;
 
-// The message the main window shows when DBSOURCE cannot be opened.
+// The first line of the message the main window shows when DBSOURCE cannot be opened.
 inline constexpr char kOpenDatabaseSourceFailed[] = "Open Database Source Failed";
 
-// Reads `settingsFolder`/DBSOURCE. Errors: the table cannot be opened (text "Open Database
-// Source Failed"), a field is missing. An empty table reads with hasRecord false. A stored
+// The whole message: the first line, then the settings folder that was looked in and what was
+// wrong there. A missing folder or a folder without DBSOURCE (a first start before the sample
+// folders were laid down) also says which command lays them down; a table that is there but does
+// not open says the engine's `reason`.
+QString OpenDatabaseSourceFailedMessage(const QString& settingsFolder, const QString& reason);
+
+// Reads `settingsFolder`/DBSOURCE. Errors: the table cannot be opened (err::TableOpen, the text
+// OpenDatabaseSourceFailedMessage), a field is missing. An empty table reads with hasRecord false. A stored
 // password that cannot be unprotected (its key file is gone, say after the documents folder was
 // copied to another machine) is no error: it reads empty, and `passwordUnreadable` says why.
 struct DbSourceRead

@@ -150,7 +150,7 @@ bool FrmMain::readDbSource()
         // Without its settings the program cannot know where its data are: it says why and ends,
         // rather than opening a window that works on the wrong folder.
         if (!read.ok() && read.error.number == err::TableOpen)
-            ShowMessage(QString::fromLatin1(kOpenDatabaseSourceFailed), QStringLiteral("Error"),
+            ShowMessage(read.error.text, QStringLiteral("Error"),
                         MessageIcon::Critical);
         else
             ReportNumberedError(values.error);

@@ -6,6 +6,7 @@
 #include "common/tablecalls.h"
 #include "markup/imagestore.h"
 #include "shell/appsettings.h"
+#include "shell/focusreturn.h"
 #include "shell/frmmain.h"
 #include "shell/messageboxes.h"
 #include "shell/startupfiles.h"
@@ -85,6 +86,7 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
     if (stop)
         *stop = StartupStop::None;
     InstallMessageBoxes();
+    InstallFocusReturn();
 
     const StartupState prepared = PrepareStartupState(env);
     if (prepared.stop == StartupStop::EngineStart) {

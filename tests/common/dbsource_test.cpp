@@ -4,6 +4,7 @@
 #include "common/secretbox.h"
 #include "xbase/field.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -97,12 +98,43 @@ TEST_F(DbSourceTest, AnEmptyTableGivesTheDefaults)
     EXPECT_EQ(state.databaseFolder, settings + QStringLiteral("Table/"));
 }
 
-TEST_F(DbSourceTest, AMissingTableCannotBeOpened)
+TEST_F(DbSourceTest, ATableThatCannotBeOpenedIsNamedWithTheFolderAndWhy)
 {
-    const auto values = LoadDbSource(engine, dir.filePath(QStringLiteral("elsewhere/")), keys());
-    ASSERT_FALSE(values.ok());
-    EXPECT_EQ(values.error.text, QStringLiteral("Open Database Source Failed"));
-    EXPECT_FALSE(CodeBaseErrorPending(engine)); // the failure was taken, not left pending
+    const QString empty = WithTrailingSeparator(dir.filePath(QStringLiteral("empty")));
+    QDir().mkpath(empty);
+    const QString damaged = WithTrailingSeparator(dir.filePath(QStringLiteral("damaged")));
+    QDir().mkpath(damaged);
+    {
+        QFile f(damaged + QStringLiteral("dbsource.DBF")); // found whatever the case of its name
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a table");
+    }
+    const QString samples = QStringLiteral("./scripts/install-and-run.sh");
+    const struct
+    {
+        QString folder;
+        QString says; // after the first line and the blank one
+        bool pointsToSamples;
+    } cases[] = {
+        {WithTrailingSeparator(dir.filePath(QStringLiteral("Vestara 6.0"))),
+         QStringLiteral("Folder pengaturan tidak ditemukan:\r\n"), true},
+        {empty, QStringLiteral("Tabel DBSOURCE tidak ada di folder pengaturan:\r\n"), true},
+        {damaged, QStringLiteral("Tabel DBSOURCE di folder pengaturan tidak dapat dibuka:\r\n"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const auto values = LoadDbSource(engine, c.folder, keys());
+        ASSERT_FALSE(values.ok());
+        EXPECT_EQ(values.error.number, err::TableOpen);
+        const QString text = values.error.text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Open Database Source Failed\r\n\r\n") + c.says + c.folder))
+            << qPrintable(text);
+        EXPECT_EQ(text.contains(samples), c.pointsToSamples) << qPrintable(text);
+        EXPECT_FALSE(CodeBaseErrorPending(engine)); // the failure was taken, not left pending
+    }
+    // The damaged table: the engine's reason follows the folder.
+    const auto values = LoadDbSource(engine, damaged, keys());
+    EXPECT_GT(values.error.text.count(QStringLiteral("\r\n")), 3) << qPrintable(values.error.text);
 }
 
 TEST_F(DbSourceTest, StoredValuesBecomeTheProgramsValues)

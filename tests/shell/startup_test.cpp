@@ -6,12 +6,16 @@
 #include "shell/frmmain.h"
 #include "shell/frmsetdb.h"
 #include "shell/loadingpanel.h"
+#include "shell/messageboxes.h"
 #include "shell/startup.h"
 #include "shelltestenv.h"
 #include "testsupport.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -134,6 +138,52 @@ TEST(StartApplication, FailuresEndTheProgram)
         EXPECT_TRUE(capture.last().text.contains(QLatin1String(c.text))) << s(capture.last().text);
         EXPECT_EQ(md().codeEngine, nullptr) << "the engine is ended";
     }
+}
+
+TEST(StartApplication, TheFirstStartWithoutASettingsFolderSaysWhereItLookedAndEnds)
+{
+    ShellTestEnv env;
+    ASSERT_TRUE(QDir(env.settings).removeRecursively());
+    // The box as the user sees it: shown for real, read, then closed as the user would.
+    QString title, text;
+    int width = 0;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        title = box->windowTitle();
+        text = box->text();
+        width = box->width();
+        ShellTestEnv::screenshotWindow(box, QStringLiteral("shell-open-database-source-failed"));
+        box->close();
+    });
+    timer->start();
+    auto shown = [] {
+        QList<QWidget*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                out << top;
+        return out;
+    };
+    const QList<QWidget*> before = shown();
+    StartupStop stop = StartupStop::None;
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment(), &stop);
+    delete timer;
+    EXPECT_FALSE(w);
+    EXPECT_EQ(stop, StartupStop::MainWindow);
+    EXPECT_EQ(s(title), "Error");
+    const QString folder = QDir::toNativeSeparators(env.settings);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Open Database Source Failed\r\n\r\nFolder pengaturan tidak ditemukan:\r\n") +
+                                folder))
+        << s(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("./scripts/install-and-run.sh"))) << s(text);
+    EXPECT_GE(width, TitleBarWidth(title));
+    // Nothing is left on the screen and the engine is ended: the program ends.
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(md().codeEngine, nullptr);
 }
 
 TEST(StartApplication, DatabaseSourceValues)
