@@ -13,8 +13,11 @@
 #include "regulations/regulationtables.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
+#include "regulations/windowplacement.h"
 #include "shell/host.h"
 
+#include <QDockWidget>
+#include <QScreen>
 #include <QTableView>
 
 namespace regulations {
@@ -224,8 +227,36 @@ void FrmPeraturan::openLinked(std::int32_t id)
     connect(window, &FrmDisplayLink::favoritesChanged, this, &FrmPeraturan::rebuildFavorites);
     if (host())
         host()->themeChildFrame(window);
+    placeBesideCatalogue(window);
     window->show();
     window->openLink(id);
+}
+
+void FrmPeraturan::placeBesideCatalogue(QWidget* window) const
+{
+    // The catalogue's side of the window: every pane docked there (the favourites may share it,
+    // tabbed or stacked) stays in view.
+    QDockWidget* catalogue = pane(pane::Catalogue);
+    if (!catalogue || catalogue->isFloating() || !isVisible())
+        return;
+    const Qt::DockWidgetArea area = dockWidgetArea(catalogue);
+    QRect panes;
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        if (dock->isVisible() && !dock->isFloating() && dockWidgetArea(dock) == area)
+            panes |= QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+    }
+    if (panes.isEmpty())
+        return;
+    // Geometries of frames: the window manager's title and borders count like our own border.
+    const QSize decoration = frameGeometry().size() - geometry().size();
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const QSize smallest = window->minimumSizeHint().expandedTo(QSize(360, 240)) + decoration;
+    const QRect place =
+        PlaceBeside(panes, frameGeometry(), window->size() + decoration, available, smallest);
+    if (place.isNull())
+        return;
+    window->resize(place.size() - decoration);
+    window->move(place.topLeft());
 }
 
 void FrmPeraturan::openFavoriteDocument(std::int32_t id)

@@ -62,6 +62,8 @@ protected:
     void restoreDisplayDefaults() override;
 
 private:
+    // Puts a new linked-document window beside the catalogue pane, over the document side.
+    void placeBesideCatalogue(QWidget* window) const;
     // The text's font as designed (Verdana 8.25 points), when no view font is set.
     static QFont designFont();
     void buildRibbon();

@@ -7,62 +7,22 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QIconEngine>
-#include <QPainter>
 #include <QRegularExpression>
 
 namespace shell {
 
-namespace {
-
-class ThemedIconEngine : public QIconEngine
+QColor ThemeBackground(IconBackground background)
 {
-public:
-    ThemedIconEngine(QIcon light, QIcon dark, IconBackground background)
-        : m_light(std::move(light)), m_dark(std::move(dark)), m_background(background)
-    {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        current().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return current().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return current().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return current().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return m_light.availableSizes(mode, state);
-    }
-    bool isNull() override { return m_light.isNull(); }
-    QString key() const override { return QStringLiteral("VestaraThemedIcon"); }
-    QIconEngine* clone() const override { return new ThemedIconEngine(m_light, m_dark, m_background); }
-
-private:
-    const QIcon& current() const { return ThemeBackgroundIsDark(m_background) ? m_dark : m_light; }
-
-    QIcon m_light;
-    QIcon m_dark;
-    IconBackground m_background;
-};
-
-} // namespace
+    if (background == IconBackground::Dialog)
+        return QApplication::palette().color(QPalette::Button);
+    const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
+    const cmdbars::Fill& fill = background == IconBackground::Frame ? t.frame : t.panel;
+    return fill.isValid() ? fill.mid() : QColor();
+}
 
 bool ThemeBackgroundIsDark(IconBackground background)
 {
-    if (background == IconBackground::Dialog)
-        return QApplication::palette().color(QPalette::Button).lightness() < 128;
-    const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
-    const cmdbars::Fill& fill = background == IconBackground::Frame ? t.frame : t.panel;
-    return fill.isValid() && fill.mid().lightness() < 128;
+    return cmdbars::IsDarkBackground(ThemeBackground(background));
 }
 
 namespace {
@@ -119,9 +79,7 @@ int LoadThemedIconStore(cmdbars::IconStore& store, const QString& folder, const 
             store.addIcon(it.key(), icon);
             continue;
         }
-        const QIcon darkIcon = loadIcon(darkFile);
-        store.addIcon(it.key(),
-                      darkIcon.isNull() ? icon : QIcon(new ThemedIconEngine(icon, darkIcon, background)));
+        store.addVariants(it.key(), icon, loadIcon(darkFile), [background] { return ThemeBackground(background); });
     }
     return loaded;
 }

@@ -6,6 +6,7 @@
 #include "regulations/regulationtables.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
+#include "regulations/windowplacement.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,46 @@ TEST(Families, OnlyTheThreeFlagsReachAQuery)
         EXPECT_EQ(IsKnownFamily(c.family), c.known) << c.family.toStdString();
         if (!c.known) {
             EXPECT_EQ(FamilyName(c.family), QStringLiteral("Semua Peraturan"));
+        }
+    }
+}
+
+TEST(WindowPlacement, BesideThePaneOverTheOwnersDocumentSide)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize linked(796, 574);
+    const struct
+    {
+        const char* what;
+        QRect pane;
+        QRect owner;
+        QSize size;
+        QRect expected;
+    } cases[] = {
+        {"pane left: to its right, level with it", {0, 100, 300, 800}, {0, 0, 1600, 1000}, linked,
+         {300, 100, 796, 574}},
+        {"pane right: to its left, ending at its edge", {1300, 100, 300, 800}, {0, 0, 1600, 1000}, linked,
+         {504, 100, 796, 574}},
+        {"pane on top: below it", {0, 100, 1600, 250}, {0, 0, 1600, 1000}, linked, {0, 350, 796, 574}},
+        {"pane at the bottom: above it", {0, 700, 1600, 250}, {0, 0, 1600, 1000}, linked, {0, 126, 796, 574}},
+        {"a narrow side gives a narrower window", {0, 100, 1100, 800}, {0, 0, 1600, 1000}, linked,
+         {1100, 100, 500, 574}},
+        {"a low pane keeps the window on the screen", {0, 600, 300, 390}, {0, 500, 1600, 500}, linked,
+         {300, 426, 796, 574}},
+        {"an owner away from the pane's side: its side wins", {800, 0, 300, 1000}, {0, 0, 1100, 1000}, linked,
+         {4, 0, 796, 574}},
+        {"no side holds the smallest window: as little over the pane as the screen allows",
+         {200, 0, 1200, 1000}, {0, 0, 1600, 1000}, linked, {1240, 0, 360, 574}},
+        {"a pane over the whole screen leaves no room", {0, 0, 1600, 1000}, {0, 0, 1600, 1000}, linked, {}},
+        {"an empty pane: the window system places it", {}, {0, 0, 1600, 1000}, linked, {}},
+        {"a pane off the screen", {2000, 0, 300, 1000}, {0, 0, 1600, 1000}, linked, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect got = regulations::PlaceBeside(c.pane, c.owner, c.size, screen);
+        EXPECT_EQ(got, c.expected);
+        if (!got.isNull()) {
+            EXPECT_TRUE(screen.contains(got));
         }
     }
 }

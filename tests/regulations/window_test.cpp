@@ -4,6 +4,7 @@
 #include "commandbars/commandbars.h"
 #include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
+#include "commandbars/theme.h"
 #include "common/messages.h"
 #include "common/tablecalls.h"
 #include "docview/cataloguegrid.h"
@@ -25,12 +26,16 @@
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
+#include "shell/themes.h"
+#include "support/barpictures.h"
 #include "testsupport.h"
 #include "xbase/engine.h"
 #include "xbase/table.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -268,6 +273,62 @@ TEST_F(RegulationWindow, NoticesLinksAndTheLinkedWindow)
     QApplication::processEvents();
     EXPECT_EQ(w->linkedWindow(), nullptr);
     EXPECT_FALSE(md().secondaryWindowOpen);
+}
+
+TEST_F(RegulationWindow, TheLinkedWindowOpensBesideTheCatalogue)
+{
+    FrmPeraturan* w = open(QString());
+    ASSERT_NE(w, nullptr);
+    w->setWindowState(Qt::WindowNoState);
+    const QRect screen = w->screen()->availableGeometry();
+    w->setGeometry(screen);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    FieldHandle links = d4field(md().mainTable, QStringLiteral("HYPERLINK"));
+    int withLinks = -1;
+    for (int row = 0; row < md().recordCount && withLinks < 0; ++row) {
+        GoToRecord(md().mainTable, md().recordList[std::size_t(row)]);
+        if (!ReadMemoText(links).trimmed().isEmpty())
+            withLinks = row;
+    }
+    ASSERT_GE(withLinks, 0);
+    // Catalogue left, then right: the window opens on the document's side, level with the
+    // catalogue, and covers none of it where the screen leaves room (the test screen is narrow:
+    // then only what the linked window's smallest width needs).
+    for (int dock : {1035, 1036}) {
+        SCOPED_TRACE(dock);
+        w->executeCommand(dock);
+        w->catalogue()->selectRow(withLinks);
+        QApplication::processEvents();
+        // The catalogue's side, with the favourites when they share it.
+        ASSERT_TRUE(w->pane(161)->isVisible());
+        QRect catalogue;
+        for (QDockWidget* pane : w->findChildren<QDockWidget*>()) {
+            if (pane->isVisible() && w->dockWidgetArea(pane) == w->dockWidgetArea(w->pane(161)))
+                catalogue |= QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+        }
+        catalogue &= screen;
+        const DocumentLink link = w->document()->links().front();
+        emit w->document()->textView()->leftReleased(link.startPos + 1);
+        FrmDisplayLink* linked = w->linkedWindow();
+        ASSERT_NE(linked, nullptr);
+        QApplication::processEvents();
+        const QRect placed = linked->frameGeometry();
+        const int room = dock == 1035 ? screen.right() - catalogue.right() : catalogue.left() - screen.left();
+        SCOPED_TRACE(QStringLiteral("placed %1,%2 %3x%4, catalogue %5,%6 %7x%8, room %9")
+                         .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
+                         .arg(catalogue.x()).arg(catalogue.y()).arg(catalogue.width()).arg(catalogue.height())
+                         .arg(room).toStdString());
+        EXPECT_TRUE(screen.contains(placed));
+        EXPECT_EQ(placed.intersected(catalogue).width(), std::max(0, placed.width() - room));
+        if (dock == 1035)
+            EXPECT_GT(placed.center().x(), catalogue.center().x());
+        else
+            EXPECT_LT(placed.center().x(), catalogue.center().x());
+        EXPECT_EQ(placed.top(), std::min(catalogue.top(), screen.bottom() + 1 - placed.height()));
+        linked->close();
+        QApplication::processEvents();
+    }
+    testsupport::screenshot(w, QStringLiteral("regulation-window-catalogue-right"));
 }
 
 TEST_F(RegulationWindow, ListsOpenWithTheirCounterAndOpenARow)
@@ -793,6 +854,28 @@ TEST_F(RegulationWindow, TheRibbonAndTheKeys)
         QTest::keyClick(w, k.key, k.modifiers);
     EXPECT_EQ(ran, (QList<int>{1001, 1003, 1004, 1006, 1008, 1009, 1011, 1052, 1051}));
     w->commandBars().setExecuteHandler([w](int id) { w->executeCommand(id); });
+}
+
+TEST_F(RegulationWindow, EveryBarPictureStandsOutInEveryTheme)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1300, 800);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    for (int theme = 0; theme < 8; ++theme) {
+        shell::ApplyTheme(theme);
+        QApplication::processEvents();
+        QString name = cmdbars::ThemeManager::instance().palette().name;
+        SCOPED_TRACE(name.toStdString());
+        // The quick-access bar (home, settings), the tab row (User's Guide), the ribbon's groups
+        // and the status bar's view switch, selected and not.
+        const QStringList checked = testsupport::ExpectBarPicturesStandOut(w);
+        for (const char* id : {"1059", "1032", "1051", "1001", "1025", "1505", "1506"})
+            EXPECT_TRUE(checked.contains(QLatin1String(id))) << id;
+        testsupport::screenshot(w, QStringLiteral("regulation-theme-") + name.replace(u' ', u'-'));
+    }
+    shell::ApplyTheme(0);
 }
 
 TEST_F(RegulationWindow, ServicesNotYetBuiltSayNotAvailable)

@@ -15,6 +15,7 @@
 #include "shell/themedicons.h"
 #include "shell/themes.h"
 #include "shelltestenv.h"
+#include "support/barpictures.h"
 #include "testsupport.h"
 #include "web/homepageview.h"
 
@@ -96,6 +97,12 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
             if (QByteArray(t.caption) == "Office 2010 Black") {
                 EXPECT_TRUE(ThemeBackgroundIsDark(IconBackground::Panel));
             }
+            // Every picture of the ribbon, the tab row and the quick-access bar can be seen on
+            // what it is drawn on.
+            QApplication::processEvents();
+            EXPECT_FALSE(testsupport::ExpectBarPicturesStandOut(w.get()).isEmpty());
+            testsupport::screenshot(w.get(), QStringLiteral("main-window-") +
+                                                 QString::fromLatin1(t.caption).replace(u' ', u'-'));
         }
         w->commandBars().execute(2891);
         EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), 2);

@@ -183,7 +183,9 @@ BarButton::BarButton(CommandBars* bars, Control* control, ButtonMode mode, QWidg
     setAttribute(Qt::WA_Hover, true);
     setMouseTracking(true);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_icon = bars->iconFor(control->item());
+    m_icon = bars->iconFor(control->item(), [self = QPointer<BarButton>(this)] {
+        return self ? self->backdrop() : QColor();
+    });
     const ItemKind kind = control->kind();
     if (kind == ItemKind::DropDown || kind == ItemKind::SplitButton) {
         auto* menu = new QMenu(this);
@@ -222,6 +224,56 @@ void BarButton::sync()
 QString BarButton::shownText() const
 {
     return m_control ? displayText(m_control->caption()) : QString();
+}
+
+QColor BarBackground(Place place)
+{
+    const ThemePalette& t = ThemeManager::instance().palette();
+    switch (place) {
+    case Place::TabRow:
+    case Place::QuickAccess:
+        return t.frame.mid(); // above or below the ribbon, the quick-access row is frame
+    case Place::Ribbon:
+        return (t.groupFrames ? t.groupFrame : t.panel).mid();
+    case Place::Toolbar:
+        return t.toolbar.mid();
+    case Place::Popup:
+    case Place::SystemMenu:
+        return t.menuBackground;
+    case Place::KeyBinding:
+        break;
+    }
+    return {};
+}
+
+int BarButton::paintState() const
+{
+    if (!m_control)
+        return paint::Normal;
+    const bool enabled = isEnabled();
+    int state = paint::Normal;
+    if (enabled && underMouse() && m_control->kind() != ItemKind::Label)
+        state |= paint::Hover;
+    if (isDown() && enabled)
+        state |= paint::Pressed;
+    if (m_control->isChecked() && m_control->kind() != ItemKind::CheckBox)
+        state |= paint::Checked;
+    return state;
+}
+
+QColor BarButton::backdrop() const
+{
+    if (!m_control)
+        return {};
+    const ThemePalette& t = ThemeManager::instance().palette();
+    const int state = paintState();
+    if (state & paint::Pressed)
+        return t.pressed.mid();
+    if (state & paint::Checked)
+        return t.checked.mid();
+    if (state & paint::Hover)
+        return t.hover.mid();
+    return BarBackground(m_control->place());
 }
 
 bool BarButton::showsIcon() const
@@ -359,15 +411,8 @@ void BarButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const bool enabled = isEnabled();
-    const bool hovered = enabled && underMouse() && m_control->kind() != ItemKind::Label;
-    const bool checked = m_control->isChecked() && m_control->kind() != ItemKind::CheckBox;
-    int state = paint::Normal;
-    if (hovered)
-        state |= paint::Hover;
-    if (isDown() && enabled)
-        state |= paint::Pressed;
-    if (checked)
-        state |= paint::Checked;
+    const int state = paintState();
+    const bool hovered = state & paint::Hover;
     // Buttons on the window frame (tab row, quick-access bar) use the frame's text colour
     // unless lit, since a dark frame needs light text.
     const bool onFrame = m_control->place() == Place::TabRow || m_control->place() == Place::QuickAccess;

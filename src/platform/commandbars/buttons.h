@@ -21,6 +21,10 @@ enum class ButtonMode
     App       // the ribbon's application button
 };
 
+// The colour the bars of a place are drawn in under the current theme (tab row and
+// quick-access bar: the frame; ribbon groups; toolbars; menus).
+QColor BarBackground(Place place);
+
 class BarButton : public QToolButton
 {
     Q_OBJECT
@@ -35,6 +39,9 @@ public:
     QStringList captionLines() const;
     bool showsIcon() const;
     bool showsCaption() const;
+    // What the button's picture is drawn on now: its bar, or its own lit face while hovered,
+    // pressed or checked. The picture's drawing is chosen for it.
+    QColor backdrop() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -46,6 +53,7 @@ protected:
 
 private:
     void sync();
+    int paintState() const; // paint::Normal, Hover, Pressed, Checked
     bool isSplit() const;
     bool hasArrow() const;
     QRect arrowPartRect() const; // split buttons: the part that opens the menu

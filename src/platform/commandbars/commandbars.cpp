@@ -4,6 +4,7 @@
 #include "commandbars/messagebar.h"
 #include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
+#include "commandbars/theme.h"
 #include "commandbars/toolbar.h"
 
 #include <QAction>
@@ -42,11 +43,23 @@ QIcon CommandBars::iconFor(const Item& item) const
     return {};
 }
 
+QIcon CommandBars::iconFor(const Item& item, const BackgroundSource& background) const
+{
+    if (!item.icon.isNull())
+        return item.icon;
+    if (m_icons)
+        return m_icons->icon(item.id, background);
+    return {};
+}
+
 Control* CommandBars::createControl(const Item& item, Place place, QObject* owner)
 {
     auto* control = new Control(this, item, place, owner);
     if (control->action()->icon().isNull()) {
-        const QIcon icon = iconFor(item);
+        // Menus show the action's icon on the menu's own face; buttons draw their own.
+        const bool inMenu = place == Place::Popup || place == Place::SystemMenu;
+        const QIcon icon =
+            inMenu ? iconFor(item, [] { return ThemeManager::instance().palette().menuBackground; }) : iconFor(item);
         if (!icon.isNull())
             control->action()->setIcon(icon);
     }

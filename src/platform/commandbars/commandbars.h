@@ -15,6 +15,7 @@
 //   bars.addKeyBinding(QKeySequence("Ctrl+S"), 1001);
 //   bars.statusBar()->addPane(1504, "Peraturan Pajak");
 #include "commandbars/control.h"
+#include "commandbars/iconstore.h"
 #include "commandbars/items.h"
 
 #include <QKeySequence>
@@ -56,6 +57,9 @@ public:
     const IconStore* iconStore() const { return m_icons; }
     // The icon a control with this id shows: the item's own, else the store's, else null.
     QIcon iconFor(const Item& item) const;
+    // The same, drawn for `background`: a picture with a drawing for dark backgrounds shows it
+    // while the background is dark.
+    QIcon iconFor(const Item& item, const BackgroundSource& background) const;
 
     void setExecuteHandler(ExecuteHandler handler) { m_execute = std::move(handler); }
     void setUpdateHandler(UpdateHandler handler) { m_update = std::move(handler); }

@@ -2,10 +2,91 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace cmdbars {
+
+namespace {
+
+// Chooses its drawing each time it is drawn, so a bar built once keeps matching the theme.
+class BackgroundFollowingEngine : public QIconEngine
+{
+public:
+    BackgroundFollowingEngine(QIcon onLight, QIcon onDark, BackgroundSource background)
+        : m_light(std::move(onLight)), m_dark(std::move(onDark)), m_background(std::move(background))
+    {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        current().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return current().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return current().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return current().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_light.availableSizes(mode, state);
+    }
+    bool isNull() override { return m_light.isNull(); }
+    QString key() const override { return QStringLiteral("VestaraBackgroundFollowingIcon"); }
+    QIconEngine* clone() const override { return new BackgroundFollowingEngine(m_light, m_dark, m_background); }
+
+private:
+    const QIcon& current() const
+    {
+        return m_background && IsDarkBackground(m_background()) ? m_dark : m_light;
+    }
+
+    QIcon m_light;
+    QIcon m_dark;
+    BackgroundSource m_background;
+};
+
+} // namespace
+
+bool IsDarkBackground(const QColor& color)
+{
+    return color.isValid() && color.lightness() < 128;
+}
+
+QIcon BackgroundFollowingIcon(const QIcon& onLight, const QIcon& onDark, BackgroundSource background)
+{
+    if (onDark.isNull())
+        return onLight;
+    return QIcon(new BackgroundFollowingEngine(onLight, onDark, std::move(background)));
+}
+
+void IconStore::addVariants(int id, const QIcon& onLight, const QIcon& onDark, const BackgroundSource& storeBackground)
+{
+    if (onLight.isNull())
+        return;
+    if (onDark.isNull()) {
+        addIcon(id, onLight);
+        return;
+    }
+    m_variants.insert(id, {onLight, onDark});
+    m_icons.insert(id, BackgroundFollowingIcon(onLight, onDark, storeBackground));
+}
+
+QIcon IconStore::icon(int id, const BackgroundSource& background) const
+{
+    const auto it = m_variants.constFind(id);
+    if (it == m_variants.cend())
+        return icon(id);
+    return BackgroundFollowingIcon(it->first, it->second, background);
+}
 
 void IconStore::addIcon(int id, const QIcon& icon)
 {
@@ -41,6 +122,7 @@ bool IconStore::addFile(int id, const QString& path)
         if (icon.isNull() || icon.pixmap(16, 16).isNull())
             return false;
         m_icons.insert(id, icon);
+        m_variants.remove(id);
         return true;
     }
     QImageReader reader(path);

@@ -263,6 +263,16 @@ void StatusPane::leaveEvent(QEvent*)
     update();
 }
 
+QColor StatusPane::switchBackground(int itemId) const
+{
+    const ThemePalette& t = ThemeManager::instance().palette();
+    if (itemId == m_selected)
+        return t.checked.mid();
+    if (switchRect(itemId).contains(m_hoverPos))
+        return t.hover.mid();
+    return (m_rightPart ? t.statusBarRight : t.statusBar).mid();
+}
+
 void StatusPane::paintEvent(QPaintEvent*)
 {
     const ThemePalette& t = ThemeManager::instance().palette();
@@ -379,8 +389,12 @@ StatusPane* StatusBar::addSwitchPane(int id, const QList<SwitchItem>& items, int
     QList<SwitchItem> withIcons = items;
     if (m_bars) {
         for (SwitchItem& item : withIcons) {
-            if (item.icon.isNull())
-                item.icon = m_bars->iconFor(Item::button(item.id, QString()));
+            if (item.icon.isNull()) {
+                item.icon = m_bars->iconFor(Item::button(item.id, QString()),
+                                            [p = QPointer<StatusPane>(pane), itemId = item.id] {
+                                                return p ? p->switchBackground(itemId) : QColor();
+                                            });
+            }
         }
     }
     pane->setSwitchItems(withIcons);

@@ -61,6 +61,9 @@ public:
     void setSelected(int itemId);
     int selected() const { return m_selected; }
     QRect switchRect(int itemId) const;
+    // What an item's picture is drawn on now: the bar, or the item's lit face while it is
+    // selected or under the pointer. The picture's drawing is chosen for it.
+    QColor switchBackground(int itemId) const;
 
     // Slider panes.
     void setRange(int minimum, int maximum);

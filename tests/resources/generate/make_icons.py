@@ -213,13 +213,27 @@ def copy(theme, rel, dest):
     shutil.copyfile(os.path.realpath(src), dest)
 
 
+# Hairline drawings shown at 16 px: an outline of the drawing's own colour keeps them visible.
+HEAVIER = {("IM2", 1022), ("IM2", 1023)}
+OUTLINE = ('class="ColorScheme-Text" fill="currentColor"/>',
+           'class="ColorScheme-Text" fill="currentColor" stroke="currentColor" stroke-width="1.4" '
+           'stroke-linejoin="round"/>')
+
+
 def fill(store, rows, key=lambda r: r[0], source=lambda r: r[-1]):
     for suffix, theme in (("", LIGHT), ("-dark", DARK)):
         folder = os.path.join(OUT, store + suffix)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         for r in rows:
-            copy(theme, source(r), os.path.join(folder, f"{key(r)}.svg"))
+            dest = os.path.join(folder, f"{key(r)}.svg")
+            copy(theme, source(r), dest)
+            if (store, key(r)) in HEAVIER:
+                with open(dest, encoding="utf-8") as f:
+                    text = f.read()
+                assert OUTLINE[0] in text, dest
+                with open(dest, "w", encoding="utf-8", newline="\n") as f:
+                    f.write(text.replace(OUTLINE[0], OUTLINE[1]))
 
 
 README_HEAD = """# Command icons
@@ -241,14 +255,16 @@ The icons that the command bars show by command id, and the tree-view images by 
 
 ## Source and licence
 
-All pictures are copied unchanged from the KDE Breeze icon theme, Debian package
+All pictures are copied from the KDE Breeze icon theme, Debian package
 `breeze-icon-theme` version {version} (upstream breeze-icons 5.103), light theme
 `/usr/share/icons/breeze`, dark theme `/usr/share/icons/breeze-dark`. Breeze is
 Copyright 2014 Uri Herrera and the KDE Visual Design Group, licensed under the GNU LGPL
 version 3 or later: see `COPYING.LGPL-3` (and `COPYING.GPL-3`, which it incorporates).
 Action icons are the 32 px drawings where the theme has one, else the 22 px ones; the large
 coloured pictures of the main ribbon come from the theme's mimetypes, places, apps, categories,
-preferences and status folders. `tests/resources/generate/make_icons.py` rebuilds this folder.
+preferences and status folders. They are unchanged, except that the single-line arrows of IM2
+1022 and 1023 get an outline of their own colour (`HEAVIER`): at 16 px the hairline vanished on
+dark bars. `tests/resources/generate/make_icons.py` rebuilds this folder.
 
 ## One id, several meanings
 
