@@ -72,45 +72,70 @@ void closeEverything(ModDefinition& s)
 
 } // namespace
 
-bool OpenFeatureTables(ModDefinition& s, const FeatureTableSet& set, ErrorInfo& failure)
+bool OpenFeatureTables(ModDefinition& s, const FeatureTableSet& set, ErrorInfo& failure,
+                       ExtraTableHandles* extra)
 {
+    auto folderOf = [&s](TableFolder folder) -> const QString& {
+        return folder == TableFolder::Settings ? s.settingsFolder : s.databaseFolder;
+    };
+    auto fail = [&] {
+        closeEverything(s);
+        if (extra)
+            extra->clear();
+        return false;
+    };
+    if (extra)
+        extra->clear();
     for (const FeatureTable& t : set.tables) {
-        const QString& folder = t.folder == TableFolder::Settings ? s.settingsFolder : s.databaseFolder;
-        TableHandle table = OpenFeatureTable(s, folder, t.name, failure);
-        if (!table) {
-            closeEverything(s);
-            return false;
-        }
+        TableHandle table = OpenFeatureTable(s, folderOf(t.folder), t.name, failure);
+        if (!table)
+            return fail();
         TableOf(s, t.slot) = table;
+    }
+    ExtraTableHandles opened;
+    for (const ExtraFeatureTable& t : set.extraTables) {
+        TableHandle table = OpenFeatureTable(s, folderOf(t.folder), t.name, failure);
+        if (!table)
+            return fail();
+        opened.push_back(table);
     }
     s.mainRelation = relate4init(s.mainTable);
     if (s.mainRelation && set.favoriteRelation)
         s.favoriteRelation = relate4init(s.favoriteTable);
-    if (!s.mainRelation || (set.favoriteRelation && !s.favoriteRelation)) {
-        closeEverything(s);
-        return false;
-    }
+    if (!s.mainRelation || (set.favoriteRelation && !s.favoriteRelation))
+        return fail();
     if (s.optimizeMemory) {
         if (s.optimizeType == 2)
             s.savedMemoryLimit = code4memStartMax(s.codeEngine, s.memoryAmount);
         s.lastResult = code4optStart(s.codeEngine);
         for (TableSlot slot : set.optimised)
             s.lastResult = d4optimizeVB(TableOf(s, slot), 1);
+        for (qsizetype i = 0; i < set.extraTables.size(); ++i)
+            if (set.extraTables[i].optimised)
+                s.lastResult = d4optimizeVB(opened[std::size_t(i)], 1);
     }
+    if (extra)
+        *extra = std::move(opened);
     return true;
 }
 
-void CloseFeatureTables(ModDefinition& s, const FeatureTableSet& set)
+void CloseFeatureTables(ModDefinition& s, const FeatureTableSet& set, ExtraTableHandles* extra)
 {
     if (s.optimizeMemory) {
         for (TableSlot slot : set.optimised)
             if (TableHandle t = TableOf(s, slot))
                 s.lastResult = d4optimizeVB(t, 0);
+        if (extra)
+            for (std::size_t i = 0; i < extra->size() && i < std::size_t(set.extraTables.size()); ++i)
+                if (set.extraTables[qsizetype(i)].optimised && (*extra)[i])
+                    s.lastResult = d4optimizeVB((*extra)[i], 0);
         s.lastResult = code4optSuspend(s.codeEngine);
         if (s.optimizeType == 2)
             s.savedMemoryLimit = code4memStartMax(s.codeEngine, s.savedMemoryLimit);
     }
     closeEverything(s);
+    if (extra)
+        extra->clear();
 }
 
 void ClearFeatureLists(ModDefinition& s)

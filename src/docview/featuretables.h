@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace docview {
 
 // The program-wide handle a table goes into.
@@ -43,12 +45,25 @@ struct FeatureTable
     const char* name = ""; // the table's file name without extension, "DFRULE"
 };
 
+// A further table of a set, beyond the program-wide slots: a second cursor on a table already
+// open, a tree table, a second lookup. Its handle goes to the caller's list (ExtraTableHandles).
+struct ExtraFeatureTable
+{
+    TableFolder folder = TableFolder::Database;
+    const char* name = "";
+    bool optimised = true; // read-optimised while the window is open, after the slots' tables
+};
+
 struct FeatureTableSet
 {
     QList<FeatureTable> tables;    // opened in this order; the first is the main table
     QList<TableSlot> optimised;    // read-optimised while the window is open, in this order
     bool favoriteRelation = false; // a relation over the favourites table besides `mainRelation`
+    QList<ExtraFeatureTable> extraTables; // opened after `tables`, in this order
 };
+
+// The handles of a set's extraTables while it is open, in the set's order.
+using ExtraTableHandles = std::vector<vestara::TableHandle>;
 
 // The handle of a slot in the state.
 vestara::TableHandle& TableOf(vestara::ModDefinition& state, TableSlot slot);
@@ -60,20 +75,22 @@ vestara::TableHandle TableOf(const vestara::ModDefinition& state, TableSlot slot
 vestara::TableHandle OpenFeatureTable(vestara::ModDefinition& state, const QString& folder, const char* name,
                                       vestara::ErrorInfo& failure);
 
-// Opens the set's tables in order into their slots, makes `mainRelation` (and `favoriteRelation`
+// Opens the set's tables in order into their slots (the extra tables into `extra`), makes `mainRelation` (and `favoriteRelation`
 // when asked) and, when `optimizeMemory` is set, starts the read optimisation: the memory limit
 // of the custom type is set (the old one kept in `savedMemoryLimit`) and the set's tables are
 // marked. False when a table or a relation could not be made: everything opened is closed again
 // and the handles are null; `failure` names a table that could not be opened (a relation that
 // could not be made leaves it empty).
 bool OpenFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set,
-                       vestara::ErrorInfo& failure);
+                       vestara::ErrorInfo& failure, ExtraTableHandles* extra = nullptr);
 
 // Undoes what OpenFeatureTables did, on every path that follows it (a failed window load, the
 // window's close): the read optimisation off for the set's tables in order, suspended, and the
 // memory limit from before back; both relations freed; every table of the engine closed; the
-// handles null. Each engine code goes to `lastResult`; a failing step does not stop the next.
-void CloseFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set);
+// handles null (`extra` emptied). Each engine code goes to `lastResult`; a failing step does not
+// stop the next.
+void CloseFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set,
+                        ExtraTableHandles* extra = nullptr);
 
 // The lists a feature window leaves behind when it goes: `recordList`, `keywordHistory`,
 // `highlightWords`, `lastSearchCriteria` and `recordCount`.

@@ -3,6 +3,7 @@
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "xbase/codepage.h"
+#include "xbase/field.h"
 
 namespace libraries {
 
@@ -62,9 +63,22 @@ KeywordScanResult ScanMemos(ModDefinition& s, FieldHandle memo, const StoredText
         return result;
     }
     while (s.lastResult == 0) {
+        // Whatever runs while the scan yields (a repaint, a click that shows another document)
+        // may move the main table; the scan goes on from the record its walk stands on.
+        const std::int32_t record = d4recNoLow(s.mainTable);
         YieldToEventLoop();
+        if (hooks.stopRequested && hooks.stopRequested()) {
+            result.stopped = true;
+            return result;
+        }
+        if (d4recNoLow(s.mainTable) != record) {
+            GoToRecord(s.mainTable, record);
+            relate4doAll(s.mainRelation);
+            CodeBaseErrorPending(s.codeEngine);
+        }
         bool readable = true;
-        const QByteArray stored = ReadMemoBytes(memo, readable);
+        // A memo is read whole; a character field (a title) at its full width, as stored.
+        const QByteArray stored = memo->isMemo() ? ReadMemoBytes(memo, readable) : memo->raw();
         if (!readable) {
             result.error =
                 makeError(err::DeviceIo, QStringLiteral("Isi dokumen pada record %1 tidak dapat dibaca.")
@@ -78,10 +92,6 @@ KeywordScanResult ScanMemos(ModDefinition& s, FieldHandle memo, const StoredText
         }
         ++result.scanned;
         progress.step(result.scanned);
-        if (hooks.stopRequested && hooks.stopRequested()) {
-            result.stopped = true;
-            return result;
-        }
         s.lastResult = relate4skip(s.mainRelation, 1);
     }
     if (s.lastResult < 0) {

@@ -53,15 +53,16 @@ struct KeywordScanHooks
 {
     // Percent of `total` records read, when it changes.
     ProgressFn progress;
-    // Asked after each record; true ends the scan.
+    // Asked each time the scan has let the event loop run, before it reads the next record; true
+    // ends the scan with the hits found until then.
     std::function<bool()> stopRequested;
     // Called for each hit while the relation stands on it (the slaves too), to take its row.
     std::function<void()> hit;
 };
 
-// Scans `memo` (a field of `mainTable`) of every record from the relation's current one, which
-// the caller has reached with relate4top (`lastResult` 0), to the end. `total` is the number of
-// records the walk will meet (the percent's denominator).
+// Scans `memo` (a memo or character field of `mainTable`) of every record from the relation's
+// current one, which the caller has reached with relate4top (`lastResult` 0), to the end. `total`
+// is the number of records the walk will meet (the percent's denominator).
 KeywordScanResult ScanMemos(vestara::ModDefinition& state, vestara::FieldHandle memo,
                             const StoredTextMatcher& matcher, std::int64_t total,
                             const KeywordScanHooks& hooks);

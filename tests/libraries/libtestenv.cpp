@@ -55,6 +55,20 @@ void LibTestEnv::writeUpdateHistory(const std::vector<sampledata::UpdateHistoryE
     ASSERT_FALSE(e.failed()) << qPrintable(e.text);
 }
 
+void LibTestEnv::writeNews(const std::vector<sampledata::NewsClipping>& clippings)
+{
+    xbase::Engine engine;
+    const ErrorInfo e = sampledata::WriteNewsTable(engine, folder(), clippings);
+    ASSERT_FALSE(e.failed()) << qPrintable(e.text);
+}
+
+void LibTestEnv::writeLearning(const sampledata::LearningBook& book)
+{
+    xbase::Engine engine;
+    const ErrorInfo e = sampledata::WriteLearningTables(engine, folder(), book);
+    ASSERT_FALSE(e.failed()) << qPrintable(e.text);
+}
+
 int LibTestEnv::openTables() const
 {
     return md().codeEngine ? int(md().codeEngine->tables().size()) : 0;

@@ -4,6 +4,7 @@
 // closed and the state reset when the environment goes.
 #include "common/state.h"
 #include "sampledb/libraries.h"
+#include "sampledb/newslearning.h"
 #include "sampledb/updatehistory.h"
 
 #include <QByteArray>
@@ -28,6 +29,8 @@ public:
     void writeReferences(const std::vector<sampledata::ReferenceDocument>& documents);
     // "Update/UPDHIST" holding `entries` in this record order.
     void writeUpdateHistory(const std::vector<sampledata::UpdateHistoryEntry>& entries);
+    void writeNews(const std::vector<sampledata::NewsClipping>& clippings);
+    void writeLearning(const sampledata::LearningBook& book);
 
     // Tables the engine has open now.
     int openTables() const;

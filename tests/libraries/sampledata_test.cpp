@@ -2,9 +2,13 @@
 // reference documents in the record order the main window's commands rely on; every document a
 // real RTF document with headings, tables and lists.
 #include "common/tablecalls.h"
+#include "libraries/learning.h"
+#include "libraries/newscatalogue.h"
+#include "libraries/newssearch.h"
 #include "libtestenv.h"
 #include "richtext/rtf.h"
 #include "sampledb/libraries.h"
+#include "sampledb/newslearning.h"
 #include "sampledb/sampledata.h"
 #include "xbase/engine.h"
 
@@ -121,4 +125,63 @@ TEST(SampleLibraries, ReferenceDocumentsStandInTheirRecords)
         const Shape s = shapeOf(d.body);
         EXPECT_TRUE(s.heading && s.table && s.list) << qPrintable(d.title);
     }
+}
+
+TEST(SampleNewsAndLearning, ClippingsSpanFifteenYearsFromEverySourceAndTheBookIsAWholeTree)
+{
+    LibTestEnv env;
+    xbase::Engine engine;
+    Options options;
+    options.newsClippings = 3000; // the sample has 30,000; the shape is the same
+    ASSERT_FALSE(WriteNewsAndLearningTables(engine, env.folder(), options).failed());
+
+    ModDefinition& s = md();
+    {
+        libraries::LibraryTableSet news(libraries::NewsTablesSpec());
+        ASSERT_TRUE(news.open(s));
+        EXPECT_EQ(d4recCountDo(s.mainTable), 3000);
+        const auto range = libraries::LoadNewsDateRange(s);
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->earliest.year(), 2001);
+        EXPECT_EQ(range->latest.year(), 2015);
+        ASSERT_TRUE(libraries::BuildNewsList(s));
+        EXPECT_NE(s.recordList.front(), 3000) << "newest first is not the record order";
+        const libraries::NewsRowReader reader(news.extraTable(libraries::kNewsCursor));
+        QSet<QString> sources;
+        for (int r = 1; r <= 3000; ++r)
+            sources.insert(reader.row(r)->source);
+        EXPECT_EQ(sources.size(), int(NewsSources().size()));
+        EXPECT_TRUE(shapeOf(reader.body(1)).heading);
+        EXPECT_EQ(GenerateNewsClipping(1, 17, 3000).body, GenerateNewsClipping(1, 17, 3000).body);
+    }
+
+    libraries::LibraryTableSet learning(libraries::LearningTablesSpec());
+    ASSERT_TRUE(learning.open(s));
+    EXPECT_EQ(d4recCountDo(s.mainTable), options.learningDocuments);
+    const auto tree = libraries::LoadLearningTree(s, learning.extraTable(libraries::kLearningTree));
+    ASSERT_TRUE(tree.ok()) << qPrintable(tree.error.text);
+    EXPECT_EQ(tree.value.front().key, QStringLiteral("Main"));
+    int deepest = 0;
+    int documents = 0;
+    for (const libraries::LearningNode& n : tree.value) {
+        int depth = 0;
+        for (int p = n.parent; p >= 0; p = tree.value[std::size_t(p)].parent)
+            ++depth;
+        deepest = std::max(deepest, depth);
+        documents += n.document != 0 ? 1 : 0;
+    }
+    EXPECT_GE(deepest, 3);
+    EXPECT_EQ(documents, options.learningDocuments) << "every document has its node";
+
+    const auto categories = libraries::LoadLearningCategories(s, learning.extraTable(libraries::kLearningCategories));
+    ASSERT_TRUE(categories.ok());
+    for (std::int32_t id : categories.value.ids)
+        EXPECT_GT(libraries::RunLearningSearch(s, {id, QString()}).rows.size(), 0u) << id;
+    const auto all = libraries::RunLearningSearch(s, {std::nullopt, QString()});
+    QSet<QString> topics;
+    for (const auto& row : all.rows) {
+        EXPECT_FALSE(row.category.isEmpty());
+        topics.insert(row.topic);
+    }
+    EXPECT_EQ(topics.size(), int(GenerateLearningBook(1, 0).topics.size())) << "every topic has documents";
 }

@@ -1,7 +1,7 @@
 // vestara-sampledb: lays down a sample settings folder and database.
 //
-//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--court-decisions N] [--treaties N] [--seed S] [RATES]
-//   vestara-sampledb --default-folders [--regulations N] [--court-decisions N] [--treaties N] [--seed S] [RATES]
+//   vestara-sampledb --settings DIR --database DIR [--regulations N] [--court-decisions N] [--news-clippings N] [--treaties N] [--seed S] [RATES]
+//   vestara-sampledb --default-folders [--regulations N] [--court-decisions N] [--news-clippings N] [--treaties N] [--seed S] [RATES]
 //
 // RATES: [--kmk-decrees N] (600 weekly KMK rate decrees) [--bi-years N] (15 years of daily
 // Bank Indonesia rates).
@@ -73,6 +73,9 @@ int main(int argc, char** argv)
     const QCommandLineOption courtOpt(QStringLiteral("court-decisions"),
                                       QStringLiteral("Number of tax-court decisions (2000)."), QStringLiteral("N"),
                                       QStringLiteral("2000"));
+    const QCommandLineOption newsOpt(QStringLiteral("news-clippings"),
+                                     QStringLiteral("Number of news clippings (30000)."), QStringLiteral("N"),
+                                     QStringLiteral("30000"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the generator (1)."),
                                      QStringLiteral("S"), QStringLiteral("1"));
     const QCommandLineOption kmkOpt(QStringLiteral("kmk-decrees"),
@@ -98,8 +101,8 @@ int main(int argc, char** argv)
                                     QStringLiteral("IDs of the records the package brings, e.g. 50001-55000,777."),
                                     QStringLiteral("LIST"));
     const QCommandLineOption noReadmeOpt(QStringLiteral("no-readme"), QStringLiteral("Leave out Readme.rtf."));
-    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, courtOpt, seedOpt, kmkOpt, biOpt,
-                       treatiesOpt, packageOpt, familyOpt, dateOpt, nameOpt, idsOpt, noReadmeOpt});
+    parser.addOptions({settingsOpt, databaseOpt, defaultsOpt, countOpt, courtOpt, newsOpt, seedOpt, kmkOpt,
+                       biOpt, treatiesOpt, packageOpt, familyOpt, dateOpt, nameOpt, idsOpt, noReadmeOpt});
     parser.process(app);
 
     bool ok = false;
@@ -111,6 +114,11 @@ int main(int argc, char** argv)
     const int decisions = parser.value(courtOpt).toInt(&ok);
     if (!ok || decisions < 0 || decisions > 1000000) {
         complain(QStringLiteral("--court-decisions takes a whole number from 0 to 1000000"));
+        return 2;
+    }
+    const int clippings = parser.value(newsOpt).toInt(&ok);
+    if (!ok || clippings < 0 || clippings > 1000000) {
+        complain(QStringLiteral("--news-clippings takes a whole number from 0 to 1000000"));
         return 2;
     }
     const qulonglong seed = parser.value(seedOpt).toULongLong(&ok);
@@ -136,6 +144,7 @@ int main(int argc, char** argv)
     sampledata::Options options;
     options.regulations = count;
     options.courtDecisions = decisions;
+    options.newsClippings = clippings;
     options.kmkDecrees = kmkDecrees;
     options.biYears = biYears;
     options.treaties = treaties;

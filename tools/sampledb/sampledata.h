@@ -28,6 +28,8 @@ struct Options
     int regulations = 60;
     int courtDecisions = 2000; // DFDATACOURT
     int articles = 500;        // DFARTIKEL
+    int newsClippings = 30000; // DFBERITA
+    int learningDocuments = 300; // DFLEARNDATA (at least one per topic)
     std::uint64_t seed = 1;
     // Exchange rates (rates.h): weekly decrees in DFKMK (each also a regulation in DFRULE) and
     // years of Bank Indonesia's daily rates in DFBIDATA. 0 writes the tables empty.

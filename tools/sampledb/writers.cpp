@@ -4,6 +4,7 @@
 #include "common/tablecalls.h"
 #include "sampledb/attachments.h"
 #include "sampledb/libraries.h"
+#include "sampledb/newslearning.h"
 #include "sampledb/packages.h"
 #include "sampledb/rates.h"
 #include "sampledb/rng.h"
@@ -524,6 +525,9 @@ ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& data
                                                                : std::vector<UpdateHistoryEntry>{}))
         return e;
     if (ErrorInfo e = WriteLibraryTables(engine, databaseFolder, options))
+        return e;
+    report(options, QStringLiteral("news and e-learning"));
+    if (ErrorInfo e = WriteNewsAndLearningTables(engine, databaseFolder, options))
         return e;
     if (ErrorInfo e = WriteTaxForms(engine, databaseFolder))
         return e;

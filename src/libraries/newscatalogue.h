@@ -1,0 +1,102 @@
+#pragma once
+// The news-clipping catalogue: every record of DFBERITA as a list of record numbers
+// (`recordList`, `recordCount`) that the window's virtual grid maps row by row, newest first.
+// The relation's engine sort orders the list; no index tag is needed and the rows themselves are
+// never read into memory.
+//
+// The grid reads its cells through a cursor of its own (a second handle on DFBERITA), so painting
+// never moves `mainTable`, which the relation and a running keyword scan stand on.
+#include "common/errors.h"
+#include "common/state.h"
+#include "libraries/libraryrules.h"
+#include "libraries/librarytables.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace libraries {
+
+// DFBERITA with its relation, and a second handle on it (extraTable(kNewsCursor)) for reading
+// rows without moving the table the relation walks.
+LibraryTablesSpec NewsTablesSpec();
+inline constexpr std::size_t kNewsCursor = 0;
+
+// The catalogue's date form, "DD/MM/CCYY"; empty for a blank date.
+QString NewsDateText(const QDate& date);
+
+struct NewsRow
+{
+    std::int32_t record = 0;
+    QDate date;     // TGL; invalid when blank
+    QString source; // SUMBERBERITA without trailing blanks
+    QString title;  // JUDULBERITA without trailing blanks
+};
+
+// Rows by record number through the cursor handle, keeping the last few hundred read (a screenful
+// is asked for again on every repaint).
+class NewsRowReader
+{
+public:
+    explicit NewsRowReader(vestara::TableHandle cursor = nullptr) { setCursor(cursor); }
+    void setCursor(vestara::TableHandle cursor);
+
+    // Nothing for a record the table does not hold (0, past its end) or without a cursor.
+    std::optional<NewsRow> row(std::int32_t record) const;
+    // BODYDOKUMEN as stored (RTF); empty when the record cannot be read.
+    QByteArray body(std::int32_t record) const;
+    void forget() { m_cache.clear(); }
+
+private:
+    bool go(std::int32_t record) const;
+
+    vestara::TableHandle m_cursor = nullptr;
+    vestara::FieldHandle m_date = nullptr;
+    vestara::FieldHandle m_source = nullptr;
+    vestara::FieldHandle m_title = nullptr;
+    vestara::FieldHandle m_body = nullptr;
+    mutable QHash<std::int32_t, NewsRow> m_cache;
+};
+
+// The record that grid row `row` shows: nothing past the list's end, or for an entry that holds
+// no record number.
+std::optional<std::int32_t> NewsRecordAt(const vestara::ModDefinition& state, int row);
+
+// --- building the list ------------------------------------------------------------------------------
+// The opener's list: every clipping, newest first. Yields when the event loop's time slice has
+// passed and reports the percent. `highlightWords` one empty word, `resultListed` false. On an
+// engine failure the list is empty and `error` says why.
+bool BuildNewsList(vestara::ModDefinition& state, const ProgressFn& progress = {},
+                   vestara::ErrorInfo* error = nullptr);
+// "Reload Database" and the search's way back to everything: the same list, without yielding. On
+// failure the list is left as it was.
+bool ReloadNewsList(vestara::ModDefinition& state, vestara::ErrorInfo* error = nullptr);
+
+// --- sorting ----------------------------------------------------------------------------------------
+// The sort expression of the ribbon's commands 1017-1020 (date ascending / descending, source
+// ascending / descending); nothing for another id.
+std::optional<QString> NewsSortForCommand(int commandId);
+
+// A click on a column header: the sort and the tag the column remembers afterwards. "Tanggal" sorts
+// newest first unless its tag is "TGLDESC"; "Sumber" descending unless its tag is "SUMBERDESC". Other
+// columns do not sort.
+struct NewsHeaderSort
+{
+    QString expression;
+    QString tag;
+};
+std::optional<NewsHeaderSort> NewsHeaderClick(const QString& caption, const QString& tag);
+
+// The list in the order of `sortExpression`: the whole table, or, after a search, the same hits in
+// the new order (one walk over the table, one lookup per record). The relation ends with every
+// record selected and no sort. On failure the list is left as it was.
+bool ResortNewsList(vestara::ModDefinition& state, const QString& sortExpression,
+                    vestara::ErrorInfo* error = nullptr);
+
+// Status pane 1502 for a shown clipping: "Sumber Berita : " and the source.
+QString NewsStatusText(const NewsRow& row);
+
+} // namespace libraries
