@@ -1,0 +1,247 @@
+// vestara-bench-news: the news library's figures beside SQLite, in the same run.
+//
+//   vestara-bench-news [--database DIR] [--clippings N] [--repeats N] [--only NAME]
+//
+// Without --database the news table of N sample clippings (30,000) is written to a temporary
+// folder. The same rows (record number, date, source, title and body as stored) go into an SQLite
+// table with an index on the date. Connections and statements are made before the clock starts;
+// each measurement runs the same work on both sides.
+//   news-open      the catalogue as the window opens it: every clipping's record number, newest
+//                  first (ties in record order), then the first row's cells and body read
+//   range          the record numbers of one year's clippings (a date-only search)
+//   scan-common    a keyword found in most bodies, over every clipping
+//   scan-rare      a keyword found in a few bodies in a hundred
+//   scan-absent    a keyword found nowhere
+// Printed per measurement: our median milliseconds, SQLite's, the ratio (ours / SQLite), the rows.
+#include "common/files.h"
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "libraries/librarytables.h"
+#include "libraries/newscatalogue.h"
+#include "libraries/newssearch.h"
+#include "sampledb/newslearning.h"
+#include "xbase/engine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+using namespace vestara;
+using namespace libraries;
+
+namespace {
+
+volatile qsizetype g_sink = 0;
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
+        qFatal("%s: %s", sql, message ? message : "?");
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+    return s;
+}
+
+// Copies DFBERITA into SQLite; dates as CCYYMMDD text, the bodies bytes for bytes.
+void loadSqlite(const QString& databaseFolder, sqlite3* db)
+{
+    exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    exec(db, "CREATE TABLE news(rno INTEGER PRIMARY KEY, tgl TEXT, judul TEXT, sumber TEXT, body TEXT);"
+             "CREATE INDEX news_date ON news(tgl DESC, rno);");
+    exec(db, "BEGIN");
+    EngineHandle e = code4initVB();
+    TableHandle t = d4open(e, JoinPath(databaseFolder, QStringLiteral("DFBERITA")));
+    if (!t)
+        qFatal("cannot open DFBERITA in %s", qPrintable(databaseFolder));
+    sqlite3_stmt* row = prepare(db, "INSERT INTO news VALUES(?,?,?,?,?)");
+    FieldHandle tgl = d4field(t, QStringLiteral("TGL"));
+    FieldHandle title = d4field(t, QStringLiteral("JUDULBERITA"));
+    FieldHandle source = d4field(t, QStringLiteral("SUMBERBERITA"));
+    FieldHandle body = d4field(t, QStringLiteral("BODYDOKUMEN"));
+    for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
+        const QByteArray d = ReadFieldText(tgl).toLatin1();
+        const QByteArray j = ReadFieldText(title).toUtf8();
+        const QByteArray s = ReadFieldText(source).toUtf8();
+        const QByteArray b = ReadMemoBytes(body);
+        sqlite3_bind_int(row, 1, d4recNoLow(t));
+        sqlite3_bind_text(row, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 3, j.constData(), int(j.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 4, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 5, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        sqlite3_step(row);
+        sqlite3_reset(row);
+    }
+    sqlite3_finalize(row);
+    code4initUndo(e);
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+}
+
+struct Figures
+{
+    double median = 0;
+    long long rows = 0;
+};
+
+Figures measure(int repeats, const std::function<long long()>& work)
+{
+    std::vector<double> times;
+    long long rows = 0;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        rows = work();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], rows};
+}
+
+void report(const char* name, const Figures& ours, const Figures& theirs)
+{
+    std::printf("%-12s ours %9.2f ms   sqlite %9.2f ms   ratio %5.2f   rows %lld / %lld\n", name, ours.median,
+                theirs.median, theirs.median > 0 ? ours.median / theirs.median : 0.0, ours.rows, theirs.rows);
+    std::fflush(stdout);
+}
+
+// Record numbers of a statement's rows (column 0).
+long long sqliteRecords(sqlite3_stmt* s, std::vector<std::int32_t>& out)
+{
+    out.clear();
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.push_back(sqlite3_column_int(s, 0));
+    sqlite3_reset(s);
+    return (long long)out.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption(
+        {QStringLiteral("database"), QStringLiteral("Folder holding DFBERITA."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("clippings"), QStringLiteral("Sample clippings to write (30000)."),
+                      QStringLiteral("N"), QStringLiteral("30000")});
+    parser.addOption(
+        {QStringLiteral("only"), QStringLiteral("Run this measurement alone."), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("repeats"), QStringLiteral("Repeats per measurement (5)."),
+                      QStringLiteral("N"), QStringLiteral("5")});
+    parser.process(app);
+    const int repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
+    const QString only = parser.value(QStringLiteral("only"));
+    auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+
+    QTemporaryDir temp;
+    QString folder = parser.value(QStringLiteral("database"));
+    if (folder.isEmpty()) {
+        folder = temp.path();
+        const int count = std::max(1, parser.value(QStringLiteral("clippings")).toInt());
+        std::printf("Writing %d sample clippings ...\n", count);
+        std::fflush(stdout);
+        xbase::Engine engine;
+        if (ErrorInfo e = sampledata::WriteNewsTable(
+                engine, folder, count, [&](int i) { return sampledata::GenerateNewsClipping(1, i, count); }))
+            qFatal("%s", qPrintable(e.text));
+    }
+    sqlite3* db = nullptr;
+    const QString sqlitePath =
+        temp.isValid() ? temp.filePath(QStringLiteral("news.sqlite")) : QStringLiteral(":memory:");
+    if (sqlite3_open(sqlitePath.toUtf8().constData(), &db) != SQLITE_OK)
+        qFatal("cannot open SQLite");
+    loadSqlite(folder, db);
+
+    ModDefinition& s = md();
+    s.codeEngine = code4initVB();
+    s.databaseFolder = WithTrailingSeparator(folder);
+    LibraryTableSet tables(NewsTablesSpec());
+    if (!tables.open(s) || !BuildNewsList(s))
+        qFatal("cannot open DFBERITA");
+    const NewsRowReader reader(tables.extraTable(kNewsCursor));
+    const std::optional<NewsDateRange> range = LoadNewsDateRange(s);
+    if (!range || !range->earliest.isValid())
+        qFatal("no dated clipping");
+    std::printf("%d clippings from %s to %s\n", s.recordCount, qPrintable(NewsDateText(range->earliest)),
+                qPrintable(NewsDateText(range->latest)));
+
+    std::vector<std::int32_t> theirs;
+    if (wanted("news-open")) {
+        NewsRowReader fresh(tables.extraTable(kNewsCursor));
+        const Figures oursOpen = measure(repeats, [&] {
+            BuildNewsList(s);
+            fresh.forget();
+            const std::optional<NewsRow> first = fresh.row(s.recordList.front());
+            g_sink = g_sink + first->title.size() + fresh.body(first->record).size();
+            return (long long)s.recordCount;
+        });
+        sqlite3_stmt* list = prepare(db, "SELECT rno FROM news ORDER BY tgl DESC, rno");
+        sqlite3_stmt* first = prepare(db, "SELECT tgl, sumber, judul, body FROM news WHERE rno = ?");
+        const Figures theirsOpen = measure(repeats, [&] {
+            const long long n = sqliteRecords(list, theirs);
+            sqlite3_bind_int(first, 1, theirs.front());
+            sqlite3_step(first);
+            g_sink = g_sink + sqlite3_column_bytes(first, 2) + sqlite3_column_bytes(first, 3);
+            sqlite3_reset(first);
+            return n;
+        });
+        report("news-open", oursOpen, theirsOpen);
+        sqlite3_finalize(list);
+        sqlite3_finalize(first);
+    }
+
+    const QDate yearStart(range->latest.year() - 1, 1, 1);
+    const QDate yearEnd(range->latest.year() - 1, 12, 31);
+    if (wanted("range")) {
+        const Figures ours = measure(repeats, [&] {
+            RunNewsSearch(s, {yearStart, yearEnd, QString(), false});
+            return (long long)s.recordCount;
+        });
+        sqlite3_stmt* st = prepare(db, "SELECT rno FROM news WHERE tgl >= ?1 AND tgl <= ?2 ORDER BY rno");
+        const QByteArray from = yearStart.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        const QByteArray to = yearEnd.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+        report("range", ours, measure(repeats, [&] { return sqliteRecords(st, theirs); }));
+        sqlite3_finalize(st);
+    }
+
+    sqlite3_stmt* scan = prepare(db, "SELECT rno FROM news WHERE body LIKE ?1 ORDER BY rno");
+    const struct
+    {
+        const char* name;
+        const char* keyword;
+    } scans[] = {{"scan-common", "wajib pajak"},
+                 {"scan-rare", "evaluasi cukai rokok"},
+                 {"scan-absent", "kata yang tidak ada"}};
+    for (const auto& c : scans) {
+        if (!wanted(c.name))
+            continue;
+        const NewsSearchCriteria criteria{range->earliest, range->latest, QString::fromLatin1(c.keyword),
+                                          false};
+        const Figures ours = measure(repeats, [&] {
+            const NewsSearchResult r = RunNewsSearch(s, criteria);
+            return (long long)r.hits;
+        });
+        const QByteArray pattern = QByteArray("%") + c.keyword + "%";
+        sqlite3_bind_text(scan, 1, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+        report(c.name, ours, measure(repeats, [&] { return sqliteRecords(scan, theirs); }));
+    }
+    sqlite3_finalize(scan);
+    sqlite3_close(db);
+    tables.close();
+    code4initUndo(s.codeEngine);
+    return 0;
+}
