@@ -50,6 +50,8 @@ void RegTestEnv::buildSample(int regulations, std::uint64_t seed)
     o.seed = seed;
     o.courtDecisions = 0; // the document libraries are not read here
     o.articles = 0;
+    o.newsClippings = 0;
+    o.learningDocuments = 0;
     const ErrorInfo e = sampledata::BuildSampleDatabase(settings, database, o);
     ASSERT_FALSE(e.failed()) << qPrintable(e.text);
 }

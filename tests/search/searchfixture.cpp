@@ -32,6 +32,8 @@ SampleDb& sample()
         o.seed = 11;
         o.courtDecisions = 0; // the document libraries are not read here
         o.articles = 0;
+        o.newsClippings = 0;
+        o.learningDocuments = 0;
         const ErrorInfo e = sampledata::BuildSampleDatabase(s->settings, s->database, o);
         if (e)
             ADD_FAILURE() << qPrintable(e.text);
