@@ -288,6 +288,7 @@ ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder, cons
             w.memo(body, d.body);
             w.finishRecord();
         }
+        w.tag("ID_TG", "ID");
         if (ErrorInfo e = w.close())
             return e;
     }
@@ -318,6 +319,7 @@ ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder, cons
         w.set(document, r.document);
         w.finishRecord();
     }
+    w.tag("NODEKEY_TG", "NODEKEY");
     return w.close();
 }
 

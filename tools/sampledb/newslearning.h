@@ -89,7 +89,8 @@ vestara::ErrorInfo WriteNewsTable(xbase::Engine& engine, const QString& folder, 
                                   const std::function<NewsClipping(int index)>& clipping);
 vestara::ErrorInfo WriteNewsTable(xbase::Engine& engine, const QString& folder,
                                   const std::vector<NewsClipping>& clippings);
-// The four e-learning tables (tags IDJPAJAK_TG, stored as its first 10 characters, and IDTOPIK_TG).
+// The four e-learning tables, each with its index: IDJPAJAK_TG (stored as its first 10
+// characters), IDTOPIK_TG, ID_TG on DFLEARNDATA and NODEKEY_TG on DFLEARNTREE.
 vestara::ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder,
                                        const LearningBook& book);
 
