@@ -28,7 +28,7 @@ void RecordListModel::refresh()
 
 std::int32_t RecordListModel::recordAt(int row) const
 {
-    if (!m_records || row < 0 || row >= m_count)
+    if (!m_records || row < 0 || row >= m_count || std::size_t(row) >= m_records->size())
         return 0;
     return (*m_records)[std::size_t(row)];
 }

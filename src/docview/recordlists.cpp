@@ -73,11 +73,12 @@ std::int32_t ResortKeepingHits(ModDefinition& s, const QString& sortExpression, 
     return s.recordCount;
 }
 
-std::int32_t ReloadList(ModDefinition& s, const QString& listQuery, const QString& sortExpression)
+std::int32_t ReloadList(ModDefinition& s, const QString& listQuery, const QString& sortExpression,
+                        const ListProgress& progress)
 {
     if (s.mainRelation)
         s.lastResult = relate4querySet(s.mainRelation, listQuery);
-    return ListInOrder(s, sortExpression);
+    return ListInOrder(s, sortExpression, progress);
 }
 
 } // namespace docview

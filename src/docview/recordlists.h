@@ -29,6 +29,6 @@ std::int32_t ResortKeepingHits(vestara::ModDefinition& state, const QString& sor
 
 // The whole list again: `listQuery` as the relation's query, then ListInOrder.
 std::int32_t ReloadList(vestara::ModDefinition& state, const QString& listQuery,
-                        const QString& sortExpression);
+                        const QString& sortExpression, const ListProgress& progress = {});
 
 } // namespace docview

@@ -28,7 +28,7 @@ constexpr ColumnKey kColumnKeys[] = {{2, "NO", ArticleColumn::Number},
 } // namespace
 
 FrmArtikel::FrmArtikel(shell::MainWindowHost* host)
-    : LibraryWindow(ArticleWindowConfig(), host), m_tables(ArticleTablesSpec())
+    : LibraryWindow(ArticleWindowConfig(), host)
 {
 }
 
@@ -62,21 +62,8 @@ QList<docview::HeaderSortRule> FrmArtikel::headerSorts() const
 
 bool FrmArtikel::loadContent()
 {
-    ModDefinition& s = md();
-    ErrorInfo failure;
-    if (!m_tables.open(s, &failure)) {
-        if (failure)
-            ReportError(failure, host() ? host()->mainWindow() : nullptr);
-        return false;
-    }
-    m_body = d4field(s.mainTable, QStringLiteral("BODYDOKUMEN"));
-    CodeBaseErrorPending(s.codeEngine);
     catalogue()->model()->setRowReader([this](int row, std::int32_t) { return rowTexts(row); });
-    shell::MainWindowHost* h = host();
-    m_catalogue.loadAll(s, [h](int percent) {
-        if (h)
-            h->setLoadingProgress(percent);
-    });
+    m_catalogue.loadAll(md(), loadingProgress());
     return true;
 }
 
@@ -96,12 +83,11 @@ QStringList FrmArtikel::rowTexts(int row) const
 
 void FrmArtikel::catalogueChanged()
 {
-    ModDefinition& s = md();
-    s.recordList.clear();
-    s.recordList.reserve(m_catalogue.rows().size());
+    std::vector<std::int32_t> records;
+    records.reserve(m_catalogue.rows().size());
     for (const ArticleRow& r : m_catalogue.rows())
-        s.recordList.push_back(r.record);
-    catalogue()->refresh(&s.recordList, m_catalogue.count());
+        records.push_back(r.record);
+    showRecords(std::move(records));
 }
 
 void FrmArtikel::applySort(const QString& expression)
@@ -117,23 +103,8 @@ void FrmArtikel::applySort(const QString& expression)
 
 void FrmArtikel::showSelectedRecord(int row)
 {
-    ModDefinition& s = md();
-    const ArticleRow* r = m_catalogue.row(row);
-    if (!r)
-        return;
-    if (GoToRecord(s.mainTable, r->record) != 0) {
-        s.lastResult = code4errorCode(s.codeEngine, 0);
-        return;
-    }
-    bool readable = true;
-    showBody(ReadMemoBytes(m_body, readable));
-    showCounter(row);
-    showInfo(pane::Info, r->source);
-}
-
-void FrmArtikel::closeTables()
-{
-    m_tables.close();
+    if (const ArticleRow* r = m_catalogue.row(row))
+        showRecord(row, r->record, r->source);
 }
 
 } // namespace libraries

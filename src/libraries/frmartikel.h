@@ -4,7 +4,6 @@
 // first. The window has no search, reload or sort command of its own.
 #include "common/state.h"
 #include "libraries/articlecatalogue.h"
-#include "libraries/librarytables.h"
 #include "libraries/librarywindow.h"
 
 namespace libraries {
@@ -25,15 +24,12 @@ protected:
     void showSelectedRecord(int row) override;
     void applySort(const QString& expression) override;
     void prepareForShow() override;
-    void closeTables() override;
 
 private:
     QStringList rowTexts(int row) const;
     void catalogueChanged();
 
     ArticleCatalogue m_catalogue;
-    LibraryTableSet m_tables;
-    vestara::FieldHandle m_body = nullptr;
 };
 
 } // namespace libraries

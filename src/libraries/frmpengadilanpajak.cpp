@@ -33,7 +33,7 @@ const QString kCategoryKey = QStringLiteral("DESC");
 } // namespace
 
 FrmPengadilanPajak::FrmPengadilanPajak(shell::MainWindowHost* host)
-    : LibraryWindow(CourtWindowConfig(), host), m_tables(CourtTablesSpec())
+    : LibraryWindow(CourtWindowConfig(), host)
 {
 }
 
@@ -64,24 +64,11 @@ QList<docview::HeaderSortRule> FrmPengadilanPajak::headerSorts() const
 
 bool FrmPengadilanPajak::loadContent()
 {
-    ModDefinition& s = md();
-    ErrorInfo failure;
-    if (!m_tables.open(s, &failure)) {
-        if (failure)
-            ReportError(failure, host() ? host()->mainWindow() : nullptr);
-        return false;
-    }
-    m_body = d4field(s.mainTable, QStringLiteral("BODYDOKUMEN"));
-    CodeBaseErrorPending(s.codeEngine);
-    s.keywordHistory.clear();
+    md().keywordHistory.clear();
     // The rows come from the catalogue in memory, in its order: a sort or a search re-orders them
     // without reading the tables again.
     catalogue()->model()->setRowReader([this](int row, std::int32_t) { return rowTexts(row); });
-    shell::MainWindowHost* h = host();
-    fill([h](int percent) {
-        if (h)
-            h->setLoadingProgress(percent);
-    });
+    fill(loadingProgress());
     return true;
 }
 
@@ -106,12 +93,11 @@ QStringList FrmPengadilanPajak::rowTexts(int row) const
 
 void FrmPengadilanPajak::catalogueChanged()
 {
-    ModDefinition& s = md();
-    s.recordList.clear();
-    s.recordList.reserve(m_catalogue.rows().size());
+    std::vector<std::int32_t> records;
+    records.reserve(m_catalogue.rows().size());
     for (const CourtRow& r : m_catalogue.rows())
-        s.recordList.push_back(r.record);
-    catalogue()->refresh(&s.recordList, m_catalogue.count());
+        records.push_back(r.record);
+    showRecords(std::move(records));
 }
 
 void FrmPengadilanPajak::loadData()
@@ -184,24 +170,8 @@ void FrmPengadilanPajak::applySort(const QString& expression)
 
 void FrmPengadilanPajak::showSelectedRecord(int row)
 {
-    ModDefinition& s = md();
-    const CourtRow* r = m_catalogue.row(row);
-    if (!r)
-        return;
-    if (GoToRecord(s.mainTable, r->record) != 0) {
-        // The record cannot be reached: the decision shown stays.
-        s.lastResult = code4errorCode(s.codeEngine, 0);
-        return;
-    }
-    bool readable = true;
-    showBody(ReadMemoBytes(m_body, readable));
-    showCounter(row);
-    showInfo(pane::Info, r->number);
-}
-
-void FrmPengadilanPajak::closeTables()
-{
-    m_tables.close();
+    if (const CourtRow* r = m_catalogue.row(row))
+        showRecord(row, r->record, r->number);
 }
 
 } // namespace libraries

@@ -6,7 +6,6 @@
 #include "common/state.h"
 #include "libraries/courtcatalogue.h"
 #include "libraries/frmsearchpengadilan.h"
-#include "libraries/librarytables.h"
 #include "libraries/librarywindow.h"
 
 #include <functional>
@@ -42,15 +41,12 @@ protected:
     void showSelectedRecord(int row) override;
     void applySort(const QString& expression) override;
     void prepareForShow() override;
-    void closeTables() override;
 
 private:
     QStringList rowTexts(int row) const;
     void fill(const ProgressFn& progress);
 
     CourtCatalogue m_catalogue;
-    LibraryTableSet m_tables;
-    vestara::FieldHandle m_body = nullptr;
     FrmSearchPengadilan* m_search = nullptr;
 };
 

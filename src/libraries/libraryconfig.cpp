@@ -1,5 +1,10 @@
 #include "libraries/libraryconfig.h"
 
+#include "libraries/articlecatalogue.h"
+#include "libraries/courtcatalogue.h"
+#include "libraries/learning.h"
+#include "libraries/newscatalogue.h"
+
 #include <set>
 
 namespace libraries {
@@ -174,6 +179,8 @@ const LibraryWindowConfig& CourtWindowConfig()
         LibraryWindowConfig w =
             catalogueWindow("Putusan Pengadilan Pajak", "Court", "Dokumentasi Putusan Pengadilan Pajak", true,
                             "Putusan Pengadilan Pajak");
+        w.tables = CourtTablesSpec();
+        w.bodyField = QStringLiteral("BODYDOKUMEN");
         w.catalogueGroupCaption = QStringLiteral("Katalog Putusan Pengadilan Pajak");
         w.catalogueGroup = catalogueGroup(
             {{cmd::SortColumnFirst, "Nomor", cmd::SortFirstAsc, cmd::SortFirstDesc},
@@ -205,6 +212,7 @@ const LibraryWindowConfig& NewsWindowConfig()
         LibraryWindowConfig w =
             catalogueWindow("Kliping Berita Perpajakan", "Berita", "Kliping Berita Perpajakan", true,
                             "Kliping Berita Perpajakan");
+        w.tables = NewsTablesSpec();
         w.catalogueGroupCaption = QStringLiteral("Katalog Berita Perpajakan");
         w.catalogueGroup = catalogueGroup(
             {{cmd::SortColumnSecond, "Tanggal", cmd::SortSecondAsc, cmd::SortSecondDesc},
@@ -234,6 +242,8 @@ const LibraryWindowConfig& ArticleWindowConfig()
     static const LibraryWindowConfig c = [] {
         LibraryWindowConfig w = catalogueWindow(
             "Artikel Perpajakan", "Artikel", "Dokumentasi Artikel Perpajakan", false, "Artikel Perpajakan");
+        w.tables = ArticleTablesSpec();
+        w.bodyField = QStringLiteral("BODYDOKUMEN");
         w.catalogueBarCaption = QStringLiteral("Katalog Artikel Perpajakan");
         w.statusPanes = {infoPane(pane::Info, "Sumber :", "Sumber : ")};
         w.panes = {cataloguePane("Katalog Artikel Perpajakan", 325)};
@@ -249,6 +259,7 @@ const LibraryWindowConfig& LearningWindowConfig()
     static const LibraryWindowConfig c = [] {
         LibraryWindowConfig w = catalogueWindow("e-Learning Perpajakan", "Learning", "e-Learning Perpajakan",
                                                 false, "e-Learning Perpajakan");
+        w.tables = LearningTablesSpec();
         StatusPaneSpec category = infoPane(pane::Page, "Kategori :", "Kategori : ", "Kategori : -");
         category.stretch = false;
         category.margins = true;

@@ -7,6 +7,8 @@
 //
 // The presets cover every window that stands on the frame: tax court, news, articles, e-learning,
 // the reference documents and the update history viewer.
+#include "libraries/librarytables.h"
+
 #include <QString>
 #include <vector>
 
@@ -153,6 +155,12 @@ struct LibraryWindowConfig
     RowStriping striping = RowStriping::None;
     std::vector<CommandSpec> contextMenu; // the document's right-click menu; empty: none
     bool readOnlyDocument = true;
+    // The window's tables: the frame opens them before the window's loadContent() (a table that
+    // cannot be opened is named and the load fails) and closes them on every path after it. No
+    // tables: the window opens its own (the reference window).
+    LibraryTablesSpec tables;
+    // The memo of `mainTable` that showRecord() shows ("BODYDOKUMEN"); empty: none.
+    QString bodyField;
 };
 
 const LibraryWindowConfig& CourtWindowConfig();

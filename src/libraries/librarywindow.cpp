@@ -3,7 +3,10 @@
 #include "commandbars/items.h"
 #include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
+#include "common/messages.h"
 #include "common/state.h"
+#include "common/tablecalls.h"
+#include "shell/host.h"
 #include "docview/textviewer.h"
 #include "textcontrol/pageddocument.h"
 #include "textcontrol/textcontrol.h"
@@ -16,7 +19,7 @@ using cmdbars::Item;
 using vestara::md;
 
 LibraryWindow::LibraryWindow(const LibraryWindowConfig& config, shell::MainWindowHost* host)
-    : CatalogueWindow(host), m_config(config)
+    : CatalogueWindow(host), m_config(config), m_tables(config.tables)
 {
     if (!m_config.settingsKey.isEmpty()) {
         docview::DisplaySettingsSpec spec;
@@ -94,6 +97,19 @@ bool LibraryWindow::load()
     s.pageUnit = 2;
 
     m_commandBusy = false;
+    if (!m_config.tables.tables.tables.isEmpty()) {
+        vestara::ErrorInfo failure;
+        if (!m_tables.open(s, &failure)) {
+            if (failure)
+                vestara::ReportError(failure, host() ? host()->mainWindow() : nullptr);
+            s.formLoadFailed = true;
+            return false;
+        }
+        if (!m_config.bodyField.isEmpty()) {
+            m_body = vestara::d4field(s.mainTable, m_config.bodyField);
+            vestara::CodeBaseErrorPending(s.codeEngine);
+        }
+    }
     if (!loadContent()) {
         s.formLoadFailed = true;
         return false;
@@ -225,7 +241,45 @@ void LibraryWindow::updateCommandState(cmdbars::Control& control)
     ownCommandState(control);
 }
 
-void LibraryWindow::showBody(const QByteArray& rtf)
+void LibraryWindow::closeTables()
+{
+    m_body = nullptr;
+    m_tables.close();
+}
+
+ProgressFn LibraryWindow::loadingProgress() const
+{
+    shell::MainWindowHost* h = host();
+    return [h](int percent) {
+        if (h)
+            h->setLoadingProgress(percent);
+    };
+}
+
+bool LibraryWindow::showRecord(int row, std::int32_t record, const QString& info)
+{
+    vestara::ModDefinition& s = md();
+    if (vestara::GoToRecord(s.mainTable, record) != 0) {
+        s.lastResult = vestara::code4errorCode(s.codeEngine, 0);
+        return false;
+    }
+    bool readable = true;
+    showBody(vestara::ReadMemoBytes(m_body, readable));
+    showCounter(row);
+    showInfo(pane::Info, info);
+    return true;
+}
+
+void LibraryWindow::showRecords(std::vector<std::int32_t> records)
+{
+    vestara::ModDefinition& s = md();
+    s.recordList = std::move(records);
+    s.recordCount = std::int32_t(s.recordList.size());
+    if (catalogue())
+        catalogue()->refresh(&s.recordList, s.recordCount);
+}
+
+void LibraryWindow::showBody(const QByteArray& rtf, bool mark)
 {
     m_viewer->showDocument(rtf);
     textcontrol::TextControl* text = m_viewer->textControl();
@@ -233,7 +287,7 @@ void LibraryWindow::showBody(const QByteArray& rtf)
     const QString word = s.highlightWords.isEmpty() ? QString() : s.highlightWords.first();
     // The searched word is painted where it first occurs (letter case ignored); the find bar's
     // next search or mark-all clears it as it clears its own marks.
-    if (!word.isEmpty())
+    if (mark && !word.isEmpty())
         text->pagedDocument()->markRange(text->pagedDocument()->find(word, 0));
     text->setCursorPosition(0);
 }

@@ -17,14 +17,16 @@
 //   {
 //       FrmArtikel(shell::MainWindowHost* host) : LibraryWindow(ArticleWindowConfig(), host) {}
 //       QList<docview::CatalogueColumn> catalogueColumns() const override;  // the grid's columns
-//       bool loadContent() override;             // tables, field handles, first fill
-//       void showSelectedRecord(int row) override;  // a row's document: showBody(), showInfo()
+//       bool loadContent() override;             // the first fill (the frame opened the tables)
+//       void showSelectedRecord(int row) override;  // a row's document: showRecord() or showBody()
 //       bool ownCommand(int id) override;        // search, reload, ... (false: not mine)
 //   };
 //
 // See src/libraries/README.md.
 #include "docview/cataloguewindow.h"
 #include "libraries/libraryconfig.h"
+#include "libraries/libraryrules.h"
+#include "libraries/librarytables.h"
 
 #include <QByteArray>
 #include <QList>
@@ -67,18 +69,32 @@ protected:
     virtual QList<docview::CatalogueColumn> catalogueColumns() const { return {}; }
     virtual QList<docview::HeaderSortRule> headerSorts() const { return {}; }
     virtual QList<docview::SortCommand> sortCommands() const { return {}; }
-    // Opens the window's tables and fills its catalogue (or shows its document); false when the
-    // load failed (`formLoadFailed` is then set by the frame).
+    // Fills the window's catalogue (or shows its document), the configuration's tables open;
+    // false when the load failed (`formLoadFailed` is then set by the frame).
     virtual bool loadContent() = 0;
     // The window's own commands; false for an id that is not its own.
     virtual bool ownCommand(int /*id*/) { return false; }
     // Check marks and enabled states of the window's own commands.
     virtual void ownCommandState(cmdbars::Control& /*control*/) {}
 
+    // Closes the configuration's tables (a window that opens more closes them and calls this).
+    void closeTables() override;
+
     // --- what the frame offers the window ----------------------------------------------------------
-    // A record's body in the document: the page footers, the caret at the start, and the first
-    // occurrence of `highlightWords`(0) painted yellow.
-    void showBody(const QByteArray& rtf);
+    // The configuration's tables while the window is open (extraTable() for the further ones).
+    const LibraryTableSet& tables() const { return m_tables; }
+    // The opener's loading panel percent, for the first fill.
+    ProgressFn loadingProgress() const;
+    // A body in the document: the page footers, the caret at the start, and, unless `mark` is
+    // false, the first occurrence of `highlightWords`(0) painted yellow.
+    void showBody(const QByteArray& rtf, bool mark = true);
+    // Catalogue row `row` showing `record` of `mainTable`: its body field (the configuration's),
+    // the row counter and the information pane with `info`. False when the record cannot be
+    // reached: the engine's error is reset and the document keeps what it showed.
+    bool showRecord(int row, std::int32_t record, const QString& info);
+    // A catalogue kept in memory in a new order: `recordList` becomes `records` and the grid shows
+    // it, its first row selected.
+    void showRecords(std::vector<std::int32_t> records);
     // The information pane `paneId` shows its prefix and `value`; the value is what the status
     // bar's pane list shows.
     void showInfo(int paneId, const QString& value);
@@ -93,6 +109,8 @@ private:
     void toggleFindBar();
 
     LibraryWindowConfig m_config;
+    LibraryTableSet m_tables;
+    vestara::FieldHandle m_body = nullptr;
     docview::TextViewer* m_viewer = nullptr;
     bool m_commandBusy = false;
 };

@@ -1,12 +1,10 @@
 #include "libraries/newscatalogue.h"
 
 #include "common/tablecalls.h"
-#include "common/yield.h"
+#include "docview/recordlists.h"
 #include "libraries/libraryconfig.h"
 #include "xbase/table.h"
 
-#include <algorithm>
-#include <vector>
 
 namespace libraries {
 
@@ -16,26 +14,11 @@ namespace {
 
 const QString kNewestFirst = QStringLiteral("DESCEND(TGL)");
 
-// Record numbers of the relation's walk from its first record, into `out`. `yield` lets the event
-// loop run (the opener's fill); progress over `total` records.
-bool walkRecords(ModDefinition& s, std::int32_t total, bool yield, const ProgressFn& progress,
-                 std::vector<std::int32_t>& out)
+// Whether the engine takes `sortExpression` on the relation (it is set again by the list's walk).
+bool sortAccepted(ModDefinition& s, const QString& sortExpression, ErrorInfo* error, const QString& fallback)
 {
-    out.clear();
-    out.reserve(std::size_t(std::max(0, total)));
-    ProgressReporter percent(progress, total);
-    for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0;
-         s.lastResult = relate4skip(s.mainRelation, 1)) {
-        if (yield)
-            YieldToEventLoop();
-        out.push_back(d4recNoLow(s.mainTable));
-        percent.step(std::int64_t(out.size()));
-    }
-    return s.lastResult >= 0;
-}
-
-bool failWith(ModDefinition& s, ErrorInfo* error, const QString& fallback)
-{
+    if (s.mainRelation && relate4sortSet(s.mainRelation, sortExpression) >= 0 && !CodeBaseErrorPending(s.codeEngine))
+        return true;
     ErrorInfo e = EngineError(s.codeEngine);
     if (!e.failed())
         e = makeError(err::TableOpen, fallback);
@@ -45,26 +28,6 @@ bool failWith(ModDefinition& s, ErrorInfo* error, const QString& fallback)
     if (error)
         *error = e;
     return false;
-}
-
-// The whole table in `sort` order into the list.
-bool listEverything(ModDefinition& s, bool yield, const ProgressFn& progress, ErrorInfo* error)
-{
-    if (!s.mainRelation)
-        return failWith(s, error, QStringLiteral("Katalog berita tidak dapat dibuat."));
-    s.lastResult = relate4querySet(s.mainRelation, QString());
-    const std::int32_t count = relate4count(s.mainRelation);
-    if (s.lastResult < 0 || count < 0 || relate4sortSet(s.mainRelation, kNewestFirst) < 0)
-        return failWith(s, error, QStringLiteral("Katalog berita tidak dapat dibuat."));
-    std::vector<std::int32_t> list;
-    if (!walkRecords(s, count, yield, progress, list))
-        return failWith(s, error, QStringLiteral("Katalog berita tidak dapat dibaca."));
-    relate4sortSet(s.mainRelation, QString());
-    s.recordList = std::move(list);
-    s.recordCount = std::int32_t(s.recordList.size());
-    s.highlightWords = QStringList{QString()};
-    s.resultListed = false;
-    return true;
 }
 
 } // namespace
@@ -146,85 +109,47 @@ std::optional<std::int32_t> NewsRecordAt(const ModDefinition& s, int row)
 
 bool BuildNewsList(ModDefinition& s, const ProgressFn& progress, ErrorInfo* error)
 {
-    if (listEverything(s, true, progress, error))
-        return true;
-    s.recordList.clear();
-    s.recordCount = 0;
     s.highlightWords = QStringList{QString()};
     s.resultListed = false;
-    return false;
+    if (!sortAccepted(s, kNewestFirst, error, QStringLiteral("Katalog berita tidak dapat dibuat."))) {
+        s.recordList.clear();
+        s.recordCount = 0;
+        return false;
+    }
+    docview::ReloadList(s, QString(), kNewestFirst, progress);
+    return true;
 }
 
 bool ReloadNewsList(ModDefinition& s, ErrorInfo* error)
 {
-    return listEverything(s, false, {}, error);
+    if (!sortAccepted(s, kNewestFirst, error, QStringLiteral("Katalog berita tidak dapat dibuat.")))
+        return false;
+    docview::ReloadList(s, QString(), kNewestFirst);
+    s.highlightWords = QStringList{QString()};
+    s.resultListed = false;
+    return true;
 }
 
-std::optional<QString> NewsSortForCommand(int commandId)
+QList<docview::SortCommand> NewsSortCommands()
 {
-    switch (commandId) {
-    case cmd::SortSecondAsc:
-        return QStringLiteral("ASCEND(TGL)");
-    case cmd::SortSecondDesc:
-        return QStringLiteral("DESCEND(TGL)");
-    case cmd::SortThirdAsc:
-        return QStringLiteral("ASCEND(SUMBERBERITA)");
-    case cmd::SortThirdDesc:
-        return QStringLiteral("DESCEND(SUMBERBERITA)");
-    default:
-        return std::nullopt;
-    }
+    return {{cmd::SortSecondAsc, QStringLiteral("ASCEND(TGL)")},
+            {cmd::SortSecondDesc, QStringLiteral("DESCEND(TGL)")},
+            {cmd::SortThirdAsc, QStringLiteral("ASCEND(SUMBERBERITA)")},
+            {cmd::SortThirdDesc, QStringLiteral("DESCEND(SUMBERBERITA)")}};
 }
 
-std::optional<NewsHeaderSort> NewsHeaderClick(const QString& caption, const QString& tag)
+QList<docview::HeaderSortRule> NewsHeaderSorts()
 {
-    if (caption == QLatin1String("Tanggal")) {
-        if (tag == QLatin1String("TGLDESC"))
-            return NewsHeaderSort{QStringLiteral("ASCEND(TGL)"), QStringLiteral("TGLASC")};
-        return NewsHeaderSort{QStringLiteral("DESCEND(TGL)"), QStringLiteral("TGLDESC")};
-    }
-    if (caption == QLatin1String("Sumber")) {
-        if (tag == QLatin1String("SUMBERDESC"))
-            return NewsHeaderSort{QStringLiteral("ASCEND(SUMBERBERITA)"), QStringLiteral("SUMBERASC")};
-        return NewsHeaderSort{QStringLiteral("DESCEND(SUMBERBERITA)"), QStringLiteral("SUMBERDESC")};
-    }
-    return std::nullopt;
+    return {{kNewsDateColumn, QStringLiteral("TGL"), QStringLiteral("TGLDESC"), QStringLiteral("TGLASC")},
+            {kNewsSourceColumn, QStringLiteral("SUMBERBERITA"), QStringLiteral("SUMBERDESC"),
+             QStringLiteral("SUMBERASC")}};
 }
 
 bool ResortNewsList(ModDefinition& s, const QString& sortExpression, ErrorInfo* error)
 {
-    if (!s.mainRelation)
-        return failWith(s, error, QStringLiteral("Katalog berita tidak dapat diurutkan."));
-    s.lastResult = relate4querySet(s.mainRelation, QString());
-    const std::int32_t count = relate4count(s.mainRelation);
-    if (s.lastResult < 0 || count < 0 || relate4sortSet(s.mainRelation, sortExpression) < 0)
-        return failWith(s, error, QStringLiteral("Katalog berita tidak dapat diurutkan."));
-    std::vector<std::int32_t> order;
-    if (!walkRecords(s, count, false, {}, order))
-        return failWith(s, error, QStringLiteral("Katalog berita tidak dapat dibaca."));
-    relate4sortSet(s.mainRelation, QString());
-    if (!s.resultListed) {
-        s.recordList = std::move(order);
-        s.recordCount = std::int32_t(s.recordList.size());
-        return true;
-    }
-    // The hits keep their number and take the walk's order: mark them by record number, then keep
-    // the marked records of the walk.
-    std::int32_t highest = 0;
-    for (std::int32_t r : order)
-        highest = std::max(highest, r);
-    std::vector<bool> hit(std::size_t(highest) + 1, false);
-    const std::size_t hits = std::min(s.recordList.size(), std::size_t(std::max(0, s.recordCount)));
-    for (std::size_t i = 0; i < hits; ++i)
-        if (const std::int32_t r = s.recordList[i]; r > 0 && r <= highest)
-            hit[std::size_t(r)] = true;
-    std::vector<std::int32_t> kept;
-    kept.reserve(hits);
-    for (std::int32_t r : order)
-        if (hit[std::size_t(r)])
-            kept.push_back(r);
-    s.recordList = std::move(kept);
-    s.recordCount = std::int32_t(s.recordList.size());
+    if (!sortAccepted(s, sortExpression, error, QStringLiteral("Katalog berita tidak dapat diurutkan.")))
+        return false;
+    docview::ResortKeepingHits(s, sortExpression, QString());
     return true;
 }
 

@@ -8,12 +8,14 @@
 // never moves `mainTable`, which the relation and a running keyword scan stand on.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/cataloguecolumns.h"
 #include "libraries/libraryrules.h"
 #include "libraries/librarytables.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -66,8 +68,8 @@ private:
 std::optional<std::int32_t> NewsRecordAt(const vestara::ModDefinition& state, int row);
 
 // --- building the list ------------------------------------------------------------------------------
-// The opener's list: every clipping, newest first. Yields when the event loop's time slice has
-// passed and reports the percent. `highlightWords` one empty word, `resultListed` false. On an
+// The opener's list: every clipping, newest first (the catalogues' shared list building). Yields
+// when the event loop's time slice has passed and reports the percent. `highlightWords` one empty word, `resultListed` false. On an
 // engine failure the list is empty and `error` says why.
 bool BuildNewsList(vestara::ModDefinition& state, const ProgressFn& progress = {},
                    vestara::ErrorInfo* error = nullptr);
@@ -76,23 +78,18 @@ bool BuildNewsList(vestara::ModDefinition& state, const ProgressFn& progress = {
 bool ReloadNewsList(vestara::ModDefinition& state, vestara::ErrorInfo* error = nullptr);
 
 // --- sorting ----------------------------------------------------------------------------------------
-// The sort expression of the ribbon's commands 1017-1020 (date ascending / descending, source
-// ascending / descending); nothing for another id.
-std::optional<QString> NewsSortForCommand(int commandId);
+// The grid's columns "No.", "Tanggal", "Sumber", "Judul"; the date and source sort.
+inline constexpr int kNewsDateColumn = 1;
+inline constexpr int kNewsSourceColumn = 2;
+// The ribbon's commands 1017-1020: date ascending / descending, source ascending / descending.
+QList<docview::SortCommand> NewsSortCommands();
+// The header clicks: "Tanggal" sorts newest first unless its tag is "TGLDESC" (so the first click
+// keeps the opening order), "Sumber" descending unless its tag is "SUMBERDESC".
+QList<docview::HeaderSortRule> NewsHeaderSorts();
 
-// A click on a column header: the sort and the tag the column remembers afterwards. "Tanggal" sorts
-// newest first unless its tag is "TGLDESC"; "Sumber" descending unless its tag is "SUMBERDESC". Other
-// columns do not sort.
-struct NewsHeaderSort
-{
-    QString expression;
-    QString tag;
-};
-std::optional<NewsHeaderSort> NewsHeaderClick(const QString& caption, const QString& tag);
-
-// The list in the order of `sortExpression`: the whole table, or, after a search, the same hits in
-// the new order (one walk over the table, one lookup per record). The relation ends with every
-// record selected and no sort. On failure the list is left as it was.
+// The list in the order of `sortExpression` (the catalogues' shared re-sort): the whole table,
+// or, after a search, exactly the same hits in the new order. The relation ends with every record
+// selected and no sort. A sort the engine refuses leaves the list as it was, and `error` says why.
 bool ResortNewsList(vestara::ModDefinition& state, const QString& sortExpression,
                     vestara::ErrorInfo* error = nullptr);
 

@@ -1,8 +1,10 @@
 #include "libraries/register.h"
 
 #include "libraries/frmartikel.h"
+#include "libraries/frmberita.h"
 #include "libraries/frmdoklain.h"
 #include "libraries/frmpengadilanpajak.h"
+#include "libraries/frmtaxlearning.h"
 #include "libraries/frmupdatehistory.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
@@ -30,6 +32,8 @@ void registerFeatures()
 {
     registerWindow<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     registerWindow<FrmArtikel>(shell::names::OpenArticles);
+    registerWindow<FrmBerita>(shell::names::OpenNewsClippings);
+    registerWindow<FrmTaxLearning>(shell::names::OpenELearning);
     registerWindow<FrmDokLain>(shell::names::OpenOtherDocuments);
     registerWindow<FrmUpdateHistory>(shell::names::OpenUpdateHistory);
 }

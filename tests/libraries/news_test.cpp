@@ -99,35 +99,36 @@ TEST(NewsSort, HeaderClicksAlternateFromTheirRememberedTagAndRibbonCommandsMapTo
 {
     struct Case
     {
-        const char* caption;
+        int column; // "No.", "Tanggal", "Sumber", "Judul"
         const char* tag;
         const char* sort; // nullptr: no sort
         const char* newTag;
     };
     const Case cases[] = {
-        {"Tanggal", "", "DESCEND(TGL)", "TGLDESC"}, // the first click keeps the order already shown
-        {"Tanggal", "TGLDESC", "ASCEND(TGL)", "TGLASC"},
-        {"Tanggal", "TGLASC", "DESCEND(TGL)", "TGLDESC"},
-        {"Sumber", "", "DESCEND(SUMBERBERITA)", "SUMBERDESC"},
-        {"Sumber", "SUMBERDESC", "ASCEND(SUMBERBERITA)", "SUMBERASC"},
-        {"No.", "", nullptr, nullptr},
-        {"Judul", "", nullptr, nullptr},
+        {1, "", "DESCEND(TGL)", "TGLDESC"}, // the first click keeps the order already shown
+        {1, "TGLDESC", "ASCEND(TGL)", "TGLASC"},
+        {1, "TGLASC", "DESCEND(TGL)", "TGLDESC"},
+        {2, "", "DESCEND(SUMBERBERITA)", "SUMBERDESC"},
+        {2, "SUMBERDESC", "ASCEND(SUMBERBERITA)", "SUMBERASC"},
+        {0, "", nullptr, nullptr},
+        {3, "", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        const auto sort = NewsHeaderClick(QString::fromLatin1(c.caption), QString::fromLatin1(c.tag));
+        const auto sort = docview::ToggleHeaderSort(NewsHeaderSorts(), c.column, QString::fromLatin1(c.tag));
         if (!c.sort) {
-            EXPECT_FALSE(sort) << c.caption;
+            EXPECT_FALSE(sort) << c.column;
             continue;
         }
-        ASSERT_TRUE(sort) << c.caption;
-        EXPECT_EQ(sort->expression, QString::fromLatin1(c.sort)) << c.caption << " " << c.tag;
-        EXPECT_EQ(sort->tag, QString::fromLatin1(c.newTag)) << c.caption << " " << c.tag;
+        ASSERT_TRUE(sort) << c.column;
+        EXPECT_EQ(sort->expression, QString::fromLatin1(c.sort)) << c.column << " " << c.tag;
+        EXPECT_EQ(sort->newTag, QString::fromLatin1(c.newTag)) << c.column << " " << c.tag;
     }
-    EXPECT_EQ(NewsSortForCommand(1017), QStringLiteral("ASCEND(TGL)"));
-    EXPECT_EQ(NewsSortForCommand(1018), QStringLiteral("DESCEND(TGL)"));
-    EXPECT_EQ(NewsSortForCommand(1019), QStringLiteral("ASCEND(SUMBERBERITA)"));
-    EXPECT_EQ(NewsSortForCommand(1020), QStringLiteral("DESCEND(SUMBERBERITA)"));
-    EXPECT_FALSE(NewsSortForCommand(1016));
+    const QList<docview::SortCommand> commands = NewsSortCommands();
+    EXPECT_EQ(docview::SortForCommand(commands, 1017), QStringLiteral("ASCEND(TGL)"));
+    EXPECT_EQ(docview::SortForCommand(commands, 1018), QStringLiteral("DESCEND(TGL)"));
+    EXPECT_EQ(docview::SortForCommand(commands, 1019), QStringLiteral("ASCEND(SUMBERBERITA)"));
+    EXPECT_EQ(docview::SortForCommand(commands, 1020), QStringLiteral("DESCEND(SUMBERBERITA)"));
+    EXPECT_FALSE(docview::SortForCommand(commands, 1016));
 }
 
 TEST_F(News, SortsReorderTheWholeListOrKeepExactlyTheHitsAndReloadBringsEverythingBack)

@@ -1,0 +1,136 @@
+#include "libraries/frmberita.h"
+
+#include "common/messages.h"
+#include "common/state.h"
+#include "docview/cataloguegrid.h"
+#include "shell/choices.h"
+#include "shell/dialoghelpers.h"
+#include "shell/host.h"
+
+namespace libraries {
+
+using namespace vestara;
+using docview::CatalogueColumn;
+using docview::TableSlot;
+
+FrmBerita::FrmBerita(shell::MainWindowHost* host) : LibraryWindow(NewsWindowConfig(), host) {}
+
+FrmBerita::~FrmBerita() = default;
+
+QList<CatalogueColumn> FrmBerita::catalogueColumns() const
+{
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    return {CatalogueColumn::rowNumber(QStringLiteral("No."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter),
+            CatalogueColumn::field(QStringLiteral("Tanggal"), 80, TableSlot::Main, QStringLiteral("TGL"),
+                                   docview::CellFormat::Date)
+                .aligned(centre),
+            CatalogueColumn::field(QStringLiteral("Sumber"), 190, TableSlot::Main, QStringLiteral("SUMBERBERITA")),
+            CatalogueColumn::field(QStringLiteral("Judul"), 500, TableSlot::Main, QStringLiteral("JUDULBERITA"))};
+}
+
+QList<docview::HeaderSortRule> FrmBerita::headerSorts() const
+{
+    return NewsHeaderSorts();
+}
+
+QList<docview::SortCommand> FrmBerita::sortCommands() const
+{
+    return NewsSortCommands();
+}
+
+bool FrmBerita::loadContent()
+{
+    ModDefinition& s = md();
+    // The grid reads its rows through the second handle: painting, even during a search's yields,
+    // never moves the table the relation walks.
+    m_rows.setCursor(tables().extraTable(kNewsCursor));
+    catalogue()->model()->setRowReader(
+        [this](int row, std::int32_t record) { return rowTexts(row, record); });
+    s.keywordHistory.clear();
+    ErrorInfo failure;
+    if (!BuildNewsList(s, loadingProgress(), &failure)) {
+        ReportError(failure, host() ? host()->mainWindow() : nullptr);
+        return false;
+    }
+    return true;
+}
+
+QStringList FrmBerita::rowTexts(int row, std::int32_t record) const
+{
+    const std::optional<NewsRow> r = m_rows.row(record);
+    if (!r)
+        return {};
+    return {QString::number(row + 1), NewsDateText(r->date), r->source, r->title};
+}
+
+void FrmBerita::showSelectedRecord(int row)
+{
+    const std::optional<std::int32_t> record = NewsRecordAt(md(), row);
+    if (!record) {
+        // An empty list (an empty table): an empty document, nothing named.
+        if (row < 0) {
+            showBody({});
+            showInfo(pane::Info, QString());
+        }
+        return;
+    }
+    const std::optional<NewsRow> r = m_rows.row(*record);
+    showBody(m_rows.body(*record));
+    showCounter(row);
+    showInfo(pane::Info, r ? r->source : QString());
+}
+
+void FrmBerita::applySort(const QString& expression)
+{
+    // A sort the engine refuses leaves the list as it was.
+    if (ResortNewsList(md(), expression))
+        refreshCatalogueGrid();
+}
+
+void FrmBerita::newsListChanged()
+{
+    refreshCatalogueGrid();
+}
+
+void FrmBerita::reloadNews()
+{
+    ErrorInfo failure;
+    if (!ReloadNewsList(md(), &failure))
+        ReportError(failure, this);
+    refreshCatalogueGrid();
+}
+
+void FrmBerita::openSearch()
+{
+    FrmSearchBerita dialog(this, *this);
+    if (!dialog.load()) {
+        md().formLoadFailed = false;
+        return;
+    }
+    shell::ThemeChildFrame(&dialog);
+    m_search = &dialog;
+    shell::RunModal(dialog);
+    m_search = nullptr;
+}
+
+bool FrmBerita::ownCommand(int id)
+{
+    switch (id) {
+    case cmd::Search:
+        openSearch();
+        return true;
+    case cmd::Reload:
+        reloadNews();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrmBerita::closeTables()
+{
+    m_rows.setCursor(nullptr);
+    LibraryWindow::closeTables();
+}
+
+} // namespace libraries

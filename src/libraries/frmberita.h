@@ -1,0 +1,49 @@
+#pragma once
+// `frmBerita`: the tax news clippings on the library frame. The catalogue is virtual over
+// `recordList` (row number, date, source, title), newest first; the grid reads its cells through a
+// second handle on DFBERITA, so painting never moves the table the relation and a running search
+// stand on. Its own commands: the search dialog (1001) and "Reload Database" (1633); the sorts by
+// date and source (1017-1020 and the header clicks) are the frame's re-sort, which keeps a search
+// result's hits.
+#include "libraries/frmsearchberita.h"
+#include "libraries/librarywindow.h"
+#include "libraries/newscatalogue.h"
+
+namespace libraries {
+
+class FrmBerita : public LibraryWindow, public NewsSearchOwner
+{
+    Q_OBJECT
+public:
+    explicit FrmBerita(shell::MainWindowHost* host);
+    ~FrmBerita() override;
+
+    // --- NewsSearchOwner ----------------------------------------------------------------------------
+    // The list in `recordList` is new: the grid takes it and shows its first row.
+    void newsListChanged() override;
+    // "Reload Database": every clipping again, newest first, nothing highlighted.
+    void reloadNews() override;
+
+    // "Pencarian Dokumen": the modal search dialog.
+    void openSearch();
+    // The dialog the search command shows (null when none is open), for the tests.
+    FrmSearchBerita* searchDialog() const { return m_search; }
+
+protected:
+    QList<docview::CatalogueColumn> catalogueColumns() const override;
+    QList<docview::HeaderSortRule> headerSorts() const override;
+    QList<docview::SortCommand> sortCommands() const override;
+    bool loadContent() override;
+    bool ownCommand(int id) override;
+    void showSelectedRecord(int row) override;
+    void applySort(const QString& expression) override;
+    void closeTables() override;
+
+private:
+    QStringList rowTexts(int row, std::int32_t record) const;
+
+    NewsRowReader m_rows;
+    FrmSearchBerita* m_search = nullptr;
+};
+
+} // namespace libraries

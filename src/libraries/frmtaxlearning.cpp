@@ -1,0 +1,354 @@
+#include "libraries/frmtaxlearning.h"
+
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "docview/documentviewerwindow.h"
+#include "shell/dialoghelpers.h"
+#include "shell/host.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace libraries {
+
+using namespace vestara;
+
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole; // the node's index in nodes()
+
+// The result grid's columns; the first two are hidden.
+enum Column
+{
+    RecNo,
+    Id,
+    Category,
+    Topic,
+    Title,
+    ColumnCount
+};
+
+} // namespace
+
+FrmTaxLearning::FrmTaxLearning(shell::MainWindowHost* host) : LibraryWindow(LearningWindowConfig(), host) {}
+
+FrmTaxLearning::~FrmTaxLearning() = default;
+
+QByteArray FrmTaxLearning::StartPage()
+{
+    QFile file(JoinPath(ProgramFolder(), QStringLiteral("Temp.rtf")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QWidget* FrmTaxLearning::buildTreePane()
+{
+    auto* pic = new QWidget;
+    pic->setObjectName(QStringLiteral("PicTree"));
+    m_tree = new QTreeWidget(pic);
+    m_tree->setObjectName(QStringLiteral("TreeFav"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    m_tree->setIconSize(QSize(16, 16));
+    auto* layout = new QVBoxLayout(pic);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tree);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showTreeNode(item); });
+    auto toggled = [this](QTreeWidgetItem* item, bool expanded) {
+        const int index = item->data(0, kNodeRole).toInt();
+        if (index < 0 || std::size_t(index) >= m_nodes.size() || !host())
+            return;
+        item->setIcon(0, host()->treeImage(LearningNodeImageAfterToggle(m_nodes[std::size_t(index)], expanded)));
+    };
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [toggled](QTreeWidgetItem* item) { toggled(item, true); });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [toggled](QTreeWidgetItem* item) { toggled(item, false); });
+    return pic;
+}
+
+QWidget* FrmTaxLearning::buildSearchPane()
+{
+    auto* pic = new QWidget;
+    pic->setObjectName(QStringLiteral("PicGrid"));
+    m_tabs = new QTabWidget(pic);
+    m_tabs->setObjectName(QStringLiteral("TabControl1"));
+    auto* page = new QWidget(m_tabs);
+    page->setObjectName(QStringLiteral("TabControlPage1"));
+    m_tabs->addTab(page, QStringLiteral("Kriteria Pencarian"));
+
+    m_category = new QComboBox(page);
+    m_category->setObjectName(QStringLiteral("CBKategori"));
+    m_category->setMaxVisibleItems(16);
+    m_keyword = new QComboBox(page);
+    m_keyword->setObjectName(QStringLiteral("CBKeyword"));
+    m_keyword->setEditable(true);
+    m_keyword->setInsertPolicy(QComboBox::NoInsert);
+    m_search = shell::MakeButton(page, QStringLiteral("Cari"), QStringLiteral("cmdCari"), 1003);
+    m_search->setMinimumWidth(72);
+    m_flood = shell::MakePercentBar(page);
+    m_flood->setTextVisible(true);
+    m_flood->setFormat(QString());
+    m_flood->setAlignment(Qt::AlignCenter);
+
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(8, 8, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(new QLabel(QStringLiteral("Kategori :"), page), 0, 0);
+    grid->addWidget(m_category, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Kata Kunci :"), page), 1, 0);
+    grid->addWidget(m_keyword, 1, 1);
+    grid->addWidget(m_search, 1, 2);
+    grid->addWidget(m_flood, 2, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+
+    m_results = new QTableWidget(0, ColumnCount, pic);
+    m_results->setObjectName(QStringLiteral("CJGrid1"));
+    m_results->setHorizontalHeaderLabels({QStringLiteral("RecNo."), QStringLiteral("ID."), QStringLiteral("Kategori"),
+                                          QStringLiteral("Topik"), QStringLiteral("Judul")});
+    m_results->setColumnHidden(RecNo, true);
+    m_results->setColumnHidden(Id, true);
+    m_results->setColumnWidth(Category, 80);
+    m_results->setColumnWidth(Topic, 175);
+    m_results->setColumnWidth(Title, 200);
+    m_results->horizontalHeader()->setStretchLastSection(true);
+    m_results->horizontalHeader()->setHighlightSections(false);
+    m_results->verticalHeader()->hide();
+    m_results->verticalHeader()->setDefaultSectionSize(20);
+    m_results->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_results->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_results->setWordWrap(false);
+    m_results->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(192, 192, 192); }"));
+
+    auto* layout = new QVBoxLayout(pic);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_results, 1);
+
+    connect(m_search, &QPushButton::clicked, this, &FrmTaxLearning::runSearch);
+    connect(m_results, &QTableWidget::itemSelectionChanged, this, [this] {
+        const QList<QTableWidgetItem*> selected = m_results->selectedItems();
+        if (!selected.isEmpty())
+            showResult(selected.first()->row());
+    });
+    return pic;
+}
+
+bool FrmTaxLearning::loadContent()
+{
+    ModDefinition& s = md();
+    pane(kTreePane)->setWidget(buildTreePane());
+    pane(kCataloguePane)->setWidget(buildSearchPane());
+
+    s.keywordHistory.clear();
+    s.highlightWords = QStringList{QString()};
+    showBody(StartPage());
+
+    Result<std::vector<LearningNode>> tree = LoadLearningTree(s, tables().extraTable(kLearningTree));
+    if (!tree.ok()) {
+        ReportError(tree.error, host() ? host()->mainWindow() : nullptr);
+        return false;
+    }
+    m_nodes = std::move(tree.value);
+    fillTree();
+
+    Result<LearningCategories> categories = LoadLearningCategories(s, tables().extraTable(kLearningCategories));
+    if (!categories.ok()) {
+        ReportError(categories.error, host() ? host()->mainWindow() : nullptr);
+        return false;
+    }
+    m_category->addItems(categories.value.names);
+    m_categoryIds = categories.value.ids;
+    m_category->setCurrentIndex(0);
+    return true;
+}
+
+void FrmTaxLearning::fillTree()
+{
+    m_tree->clear();
+    std::vector<QTreeWidgetItem*> items;
+    items.reserve(m_nodes.size());
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        const LearningNode& node = m_nodes[i];
+        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(m_tree)
+                                                : new QTreeWidgetItem(items[std::size_t(node.parent)]);
+        item->setText(0, node.name);
+        item->setData(0, kNodeRole, int(i));
+        if (host())
+            item->setIcon(0, host()->treeImage(LearningNodeImage(node)));
+        items.push_back(item);
+    }
+    // The first two nodes open, the first selected; selecting it shows nothing (the start page stays).
+    for (std::size_t i = 0; i < 2 && i < items.size(); ++i)
+        items[i]->setExpanded(true);
+    if (!items.empty())
+        m_tree->setCurrentItem(items.front());
+}
+
+void FrmTaxLearning::showTreeNode(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int index = item->data(0, kNodeRole).toInt();
+    if (index < 0 || std::size_t(index) >= m_nodes.size())
+        return;
+    const LearningNode& node = m_nodes[std::size_t(index)];
+    if (node.key == kStartPageKey) {
+        showBody(StartPage(), false);
+        return;
+    }
+    if (node.document == 0)
+        return;
+    showDocument(LearningDocumentById(md(), node.document), false);
+}
+
+void FrmTaxLearning::showDocument(const LearningDocument& document, bool markKeyword)
+{
+    showBody(document.body, markKeyword);
+    showInfo(pane::Page, document.category);
+    showInfo(pane::Info, document.topic);
+}
+
+void FrmTaxLearning::clearResults()
+{
+    m_rows.clear();
+    m_results->clearSelection();
+    m_results->setRowCount(0);
+    m_flood->setFormat(QString());
+}
+
+void FrmTaxLearning::runSearch()
+{
+    // One search at a time: "Cari" is disabled while the scan runs.
+    if (m_searching)
+        return;
+    ModDefinition& s = md();
+    LearningSearchCriteria criteria;
+    const int entry = m_category->currentIndex();
+    if (entry > 0 && std::size_t(entry - 1) < m_categoryIds.size())
+        criteria.category = m_categoryIds[std::size_t(entry - 1)];
+    criteria.keyword = m_keyword->currentText();
+
+    m_searching = true;
+    m_stopRequested = false;
+    m_search->setEnabled(false);
+    m_flood->setValue(0);
+    clearResults();
+    LearningSearchHooks hooks;
+    hooks.progress = [this](int percent) { m_flood->setValue(percent); };
+    hooks.stopRequested = [this] { return m_stopRequested; };
+    hooks.keywordAdded = [this](const QString& keyword) { m_keyword->addItem(keyword); };
+    LearningSearchResult result = RunLearningSearch(s, criteria, hooks);
+    m_flood->setValue(0);
+    m_searching = false;
+    m_search->setEnabled(true);
+
+    switch (result.outcome) {
+    case LearningSearchOutcome::NothingInCategory:
+    case LearningSearchOutcome::NoHits:
+        // The list and its counter are empty together.
+        ShowMessage(kLearningNotFoundText, QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok,
+                    this);
+        break;
+    case LearningSearchOutcome::Failed:
+        ReportError(result.error, this);
+        break;
+    case LearningSearchOutcome::Stopped:
+        break;
+    case LearningSearchOutcome::Listed:
+    case LearningSearchOutcome::Hits: {
+        m_rows = std::move(result.rows);
+        m_results->setUpdatesEnabled(false);
+        m_results->setRowCount(int(m_rows.size()));
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            const LearningRow& r = m_rows[i];
+            const int row = int(i);
+            auto put = [&](int column, const QString& text, Qt::Alignment alignment) {
+                auto* item = new QTableWidgetItem(text);
+                item->setTextAlignment(alignment);
+                m_results->setItem(row, column, item);
+            };
+            put(RecNo, QString::number(r.record), Qt::AlignRight | Qt::AlignVCenter);
+            put(Id, QString::number(r.id), Qt::AlignCenter);
+            put(Category, r.category, Qt::AlignCenter);
+            put(Topic, r.topic, Qt::AlignLeft | Qt::AlignVCenter);
+            put(Title, r.title, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        m_results->setUpdatesEnabled(true);
+        // The first result shows at once.
+        if (!m_rows.empty())
+            m_results->selectRow(0);
+        break;
+    }
+    }
+    if (m_closeAfterSearch) {
+        m_closeAfterSearch = false;
+        close();
+    }
+}
+
+void FrmTaxLearning::showResult(int row)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return;
+    ModDefinition& s = md();
+    const LearningDocument document = LearningDocumentAt(s, m_rows[std::size_t(row)].record);
+    if (document.record == 0)
+        return; // the record cannot be reached: the view keeps what it showed
+    showDocument(document, true);
+    m_flood->setFormat(RowCounterText(row, s.recordCount));
+}
+
+bool FrmTaxLearning::ownCommand(int id)
+{
+    if (id == cmd::TogglePane) {
+        // Open panes close; closed panes open again, the tree in front.
+        if (isPaneOpen(kCataloguePane)) {
+            togglePane(kTreePane);
+            togglePane(kCataloguePane);
+        } else {
+            togglePane(kCataloguePane);
+            togglePane(kTreePane);
+        }
+        commandBars().updateStates();
+        return true;
+    }
+    if (id >= cmd::DockLeft && id <= cmd::DockBottom) {
+        const int side = id - cmd::DockLeft;
+        dockPane(kTreePane, side);
+        dockPane(kCataloguePane, side);
+        tabifyDockWidget(pane(kTreePane), pane(kCataloguePane));
+        pane(kTreePane)->raise();
+        commandBars().updateStates();
+        return true;
+    }
+    return false;
+}
+
+void FrmTaxLearning::closeEvent(QCloseEvent* event)
+{
+    // A running scan walks the tables the close would close: it stops first, then the window closes.
+    if (m_searching) {
+        m_stopRequested = true;
+        m_closeAfterSearch = true;
+        event->ignore();
+        return;
+    }
+    LibraryWindow::closeEvent(event);
+}
+
+} // namespace libraries

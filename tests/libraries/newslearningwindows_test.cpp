@@ -1,0 +1,515 @@
+// The news and e-learning windows through their widgets, opened the way the main window opens
+// them (the registered openers over the main window's stand-in): the news catalogue with its sorts,
+// reload and search dialog (date boxes, keyword, Stop, the close refused during a scan); the
+// e-learning tree, start page, search pane and a failed load.
+#include "commandbars/statusbar.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/yield.h"
+#include "docview/cataloguegrid.h"
+#include "docview/textviewer.h"
+#include "libraries/frmberita.h"
+#include "libraries/frmtaxlearning.h"
+#include "libraries/register.h"
+#include "libtestenv.h"
+#include "shell/choices.h"
+#include "shell/dispatch.h"
+#include "shell/features.h"
+#include "support/smalltables.h"
+#include "support/standinhost.h"
+#include "testsupport.h"
+#include "textcontrol/pageddocument.h"
+#include "textcontrol/textcontrol.h"
+#include "xbase/engine.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace libraries;
+using namespace vestara;
+using sampledata::LearningBook;
+using sampledata::LearningTreeRecord;
+using sampledata::NewsClipping;
+
+namespace {
+
+NewsClipping clipping(int id, QDate date, const char* source, const char* title, const char* text)
+{
+    return {id, date, QString::fromLatin1(title), QString::fromLatin1(source),
+            OneParagraphRtf(QString::fromLatin1(text))};
+}
+
+// Record order; newest first they are 2, 4 (same day), 5, 1, 3, 6. "pajak" is in 1, 2, 3 and 5.
+std::vector<NewsClipping> clippings()
+{
+    return {
+        clipping(101, QDate(2010, 3, 5), "Kompas", "Tarif PPh turun", "Tarif pajak penghasilan turun"),
+        clipping(102, QDate(2012, 1, 10), "Bisnis Indonesia", "PPN naik", "Pajak Pertambahan Nilai naik"),
+        clipping(103, QDate(2009, 7, 1), "Kontan", "Restitusi", "restitusi PAJAK dipercepat"),
+        clipping(104, QDate(2012, 1, 10), "Antara", "Amnesti", "tax amnesty"),
+        clipping(105, QDate(2011, 5, 20), "Kompas", "e-Faktur", "e-Faktur wajib bagi pengusaha kena pajak"),
+        clipping(106, QDate(2008, 2, 29), "Zaman", "Bea Meterai", "bea meterai")};
+}
+
+sampledata::LearningDocumentData doc(int id, int category, int topic, const char* title, const char* text)
+{
+    return {id, category, topic, QString::fromLatin1(title), OneParagraphRtf(QString::fromLatin1(text))};
+}
+
+LearningTreeRecord node(int number, const char* key, const char* name, const char* folder, int level,
+                        int position, const char* parent, int document)
+{
+    return {number,           QString::fromLatin1(key),    QString::fromLatin1(name), QString::fromLatin1(folder),
+            level,            position,                    QString::fromLatin1(parent), document};
+}
+
+// Three PPh documents (two topics), one PPN, one of an unknown category; the tree's record order
+// differs from its order (NODELEVEL, POSITION).
+LearningBook book()
+{
+    LearningBook b;
+    b.categories = {{1, QStringLiteral("PPh")}, {2, QStringLiteral("PPN")}, {3, QStringLiteral("Kosong")}};
+    b.topics = {{1, QStringLiteral("Pasal 21"), 1}, {2, QStringLiteral("Pasal 23"), 1}, {3, QStringLiteral("Faktur"), 2}};
+    b.documents = {doc(30, 2, 3, "Faktur Pajak", "faktur PAJAK elektronik"),
+                   doc(12, 1, 2, "PPh 23 tarif", "tarif dua persen"),
+                   doc(11, 1, 1, "PPh 21 dasar", "pajak penghasilan pegawai"),
+                   doc(10, 1, 2, "PPh 23 jasa", "jasa teknik Pajak"),
+                   doc(40, 9, 9, "Lain", "lain-lain")};
+    b.tree = {node(1, "Main", "Panduan e-Learning", "F", 0, 1, "", 0),
+              node(3, "K1", "PPh", "T", 1, 2, "Main", 0),
+              node(2, "K2", "PPN", "T", 1, 1, "Main", 30),
+              node(4, "D11", "PPh 21 dasar", "F", 2, 1, "K1", 11),
+              node(5, "D12", "PPh 23 tarif", "F", 2, 2, "K1", 12)};
+    return b;
+}
+
+QString cell(docview::CatalogueGrid* grid, int row, int column)
+{
+    const QAbstractItemModel* m = grid->view()->model();
+    return m->data(m->index(row, column), Qt::DisplayRole).toString();
+}
+
+QStringList column(docview::CatalogueGrid* grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
+        out << cell(grid, r, col);
+    return out;
+}
+
+void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QTest::keyClick(target, key, modifiers);
+}
+
+class NewsLearningWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerFeatures();
+        testsupport::WriteSettingTable(md().settingsFolder);
+        m_interval = SetYieldInterval(0); // the scans yield at every record
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        QApplication::processEvents();
+        SetYieldInterval(m_interval);
+    }
+
+    template <typename Window>
+    Window* open(const char* name)
+    {
+        const shell::Opener* opener = shell::FeatureRegistry::instance().opener(QLatin1String(name));
+        if (!opener)
+            return nullptr;
+        (*opener)(host);
+        auto* w = qobject_cast<Window*>(host.shown.data());
+        window = w;
+        return w;
+    }
+    FrmBerita* openNews()
+    {
+        env.writeNews(clippings());
+        return open<FrmBerita>(shell::names::OpenNewsClippings);
+    }
+    FrmTaxLearning* openLearning(const LearningBook& b = book())
+    {
+        env.writeLearning(b);
+        return open<FrmTaxLearning>(shell::names::OpenELearning);
+    }
+    QString pane(int id) const { return window->commandBars().statusBar()->paneText(id); }
+    QString documentText() const { return window->viewer()->textControl()->document()->toPlainText(); }
+    // The marked text of the document (the searched word's first occurrence).
+    QStringList marked() const
+    {
+        textcontrol::TextControl* text = window->viewer()->textControl();
+        QStringList out;
+        for (const auto& m : text->pagedDocument()->marks())
+            out << text->document()->toPlainText().mid(m.start, m.length);
+        return out;
+    }
+
+    LibTestEnv env;
+    testsupport::StandInHost host;
+    QPointer<LibraryWindow> window;
+    int m_interval = 15;
+};
+
+// Runs the search dialog the next Ctrl+S opens with `script`, which fills it and clicks.
+void scriptSearch(shell::ChoiceCapture& choices, std::function<void(FrmSearchBerita&)> script)
+{
+    choices.answerModal([script](QDialog& d) { script(static_cast<FrmSearchBerita&>(d)); });
+}
+
+} // namespace
+
+TEST_F(NewsLearningWindows, NewsOpensNewestFirstSortsByHeaderAndRibbonAndReloads)
+{
+    FrmBerita* w = openNews();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Kliping Berita Perpajakan"));
+    docview::CatalogueGrid* grid = w->catalogue();
+    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(column(grid, 1), (QStringList{"10/01/2012", "10/01/2012", "20/05/2011", "05/03/2010",
+                                            "01/07/2009", "29/02/2008"}));
+    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Bisnis Indonesia"));
+    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("PPN naik"));
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 6"));
+    EXPECT_EQ(pane(pane::Info), QStringLiteral("Sumber Berita : Bisnis Indonesia"));
+    EXPECT_TRUE(documentText().contains(QStringLiteral("Pertambahan Nilai")));
+
+    // The first "Tanggal" click keeps the order (newest first) and goes back to the first row; the
+    // second sorts oldest first. "Sumber" starts descending. "No." and "Judul" do not sort.
+    w->executeCommand(cmd::Next);
+    QHeaderView* header = grid->view()->horizontalHeader();
+    emit header->sectionClicked(1);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("10/01/2012"));
+    EXPECT_EQ(cell(grid, 5, 1), QStringLiteral("29/02/2008"));
+    emit header->sectionClicked(1);
+    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("29/02/2008"));
+    emit header->sectionClicked(2);
+    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Zaman"));
+    emit header->sectionClicked(2);
+    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Antara"));
+    emit header->sectionClicked(3);
+    emit header->sectionClicked(0);
+    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Antara"));
+    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+
+    // A ribbon sort leaves the header's memory: after "Tanggal" > "Ascending" from the ribbon the
+    // next "Tanggal" click sorts newest first (its tag says it last sorted oldest first).
+    w->executeCommand(cmd::SortSecondAsc);
+    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("29/02/2008"));
+    emit header->sectionClicked(1);
+    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("10/01/2012"));
+    w->executeCommand(cmd::SortThirdAsc);
+    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Antara"));
+
+    // Ctrl+R: everything newest first again.
+    press(w, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("PPN naik"));
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 6"));
+
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("news-window"));
+
+    press(w, Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(env.openTables(), 0);
+    EXPECT_EQ(md().recordCount, 0);
+    EXPECT_EQ(host.closedCount, 1);
+}
+
+TEST_F(NewsLearningWindows, NewsSearchListsARangeOrTheKeywordsHitsKeptThroughSortsAndRepaints)
+{
+    FrmBerita* w = openNews();
+    ASSERT_NE(w, nullptr);
+    docview::CatalogueGrid* grid = w->catalogue();
+    MessageCapture messages;
+    shell::ChoiceCapture choices;
+
+    // The boxes start at the first and last dates; a date-only search lists the range in record
+    // order.
+    scriptSearch(choices, [](FrmSearchBerita& d) {
+        EXPECT_EQ(d.startBox()->text(), QStringLiteral("29/02/2008"));
+        EXPECT_EQ(d.endBox()->text(), QStringLiteral("10/01/2012"));
+        EXPECT_EQ(d.picker()->minimumDate(), QDate(2008, 2, 29));
+        EXPECT_EQ(d.picker()->maximumDate(), QDate(2012, 1, 10));
+        EXPECT_FALSE(d.stopButton()->isEnabled());
+        d.startBox()->setText(QStringLiteral("1/1/2010"));
+        d.endBox()->setText(QStringLiteral("31/12/2011"));
+        d.searchButton()->click();
+    });
+    press(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(column(grid, 1), (QStringList{"05/03/2010", "20/05/2011"}));
+    EXPECT_EQ(md().highlightWords, QStringList{QString()});
+
+    // A keyword search: the hits in record order, the first occurrence painted, whatever the case;
+    // grid repaints and selections at every yield do not change the hits.
+    scriptSearch(choices, [grid](FrmSearchBerita& d) {
+        d.keywordBox()->setCurrentText(QStringLiteral("PAJAK"));
+        QObject::connect(d.percentBar(), &QProgressBar::valueChanged, &d, [grid] {
+            grid->view()->viewport()->repaint();
+            grid->view()->selectRow(1);
+        });
+        d.show();
+        d.searchButton()->click();
+    });
+    press(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(column(grid, 3), (QStringList{"Tarif PPh turun", "PPN naik", "Restitusi", "e-Faktur"}));
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("pajak")});
+    // Sorts keep exactly the hits.
+    w->executeCommand(cmd::SortSecondDesc);
+    EXPECT_EQ(column(grid, 3), (QStringList{"PPN naik", "e-Faktur", "Tarif PPh turun", "Restitusi"}));
+    EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Pajak")});
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("news-window-search-result"));
+
+    // Invalid and out-of-range dates are refused where they are typed.
+    scriptSearch(choices, [](FrmSearchBerita& d) {
+        d.startBox()->setText(QStringLiteral("2008-02-29"));
+        EXPECT_FALSE(d.leaveDate(d.startBox()));
+        EXPECT_EQ(d.startBox()->text(), QStringLiteral("29/02/2008"));
+        d.endBox()->setText(QStringLiteral("11/01/2012"));
+        d.searchButton()->click(); // refused: nothing runs
+        EXPECT_TRUE(d.isVisible() || !d.result());
+        d.reject();
+    });
+    messages.clear();
+    press(w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Tanggal tidak valid"));
+    EXPECT_EQ(messages.messages()[1].text,
+              QStringLiteral("Tanggal Paling Akhir yang tersedia dalam pencarian ini adalah tanggal 10/01/2012"));
+    EXPECT_EQ(grid->view()->model()->rowCount(), 4) << "closed without a search: the list stays";
+
+    // Not found, go on, then "Batal": the whole list comes back.
+    messages.clear();
+    messages.answerNext(MessageAnswer::Yes);
+    scriptSearch(choices, [](FrmSearchBerita& d) {
+        d.keywordBox()->setCurrentText(QStringLiteral("cukai"));
+        d.searchButton()->click();
+        EXPECT_FALSE(d.stopButton()->isEnabled());
+        EXPECT_TRUE(d.searchButton()->isEnabled());
+        d.closeButton()->click();
+    });
+    press(w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hasil Pencarian"));
+    EXPECT_EQ(grid->view()->model()->rowCount(), 6);
+    EXPECT_EQ(md().highlightWords, QStringList{QString()});
+    EXPECT_EQ(md().keywordHistory.keys(), (QStringList{"PAJAK", "cukai"}));
+}
+
+TEST_F(NewsLearningWindows, NewsStopListsExactlyTheHitsCountedAndTheCloseBoxWaitsForTheScan)
+{
+    FrmBerita* w = openNews();
+    ASSERT_NE(w, nullptr);
+    MessageCapture messages;
+    messages.answerNext(MessageAnswer::Yes); // "Hentikan pencarian?"
+    shell::ChoiceCapture choices;
+    bool closeRefused = false;
+    scriptSearch(choices, [&closeRefused](FrmSearchBerita& d) {
+        d.keywordBox()->setCurrentText(QStringLiteral("pajak"));
+        QObject::connect(d.percentBar(), &QProgressBar::valueChanged, &d, [&d, &closeRefused](int percent) {
+            if (percent < 50 || !d.searching())
+                return;
+            d.close();
+            closeRefused = d.isVisible();
+            d.stopButton()->click();
+        });
+        d.show();
+        d.searchButton()->click();
+    });
+    press(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(closeRefused);
+    ASSERT_GE(messages.count(), 1);
+    const MessageRequest& question = messages.messages()[0];
+    EXPECT_EQ(question.title, QStringLiteral("Konfirmasi"));
+    // Three clippings were read when the bar reached 50%; their hits are listed, no more.
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("Ada 3 dokumen"))) << question.text.toStdString();
+    EXPECT_EQ(md().recordCount, 3);
+    EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 3"));
+}
+
+TEST_F(NewsLearningWindows, AnEmptyNewsTableOpensAnEmptyWindow)
+{
+    env.writeNews({});
+    FrmBerita* w = open<FrmBerita>(shell::names::OpenNewsClippings);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->catalogue()->view()->model()->rowCount(), 0);
+    EXPECT_TRUE(documentText().isEmpty());
+    w->executeCommand(cmd::Reload);
+    w->executeCommand(cmd::SortSecondAsc);
+    EXPECT_EQ(w->catalogue()->view()->model()->rowCount(), 0);
+}
+
+TEST_F(NewsLearningWindows, LearningOpensOnTheStartPageWithTheTreeAndShowsNodes)
+{
+    FrmTaxLearning* w = openLearning();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - e-Learning Perpajakan"));
+    EXPECT_TRUE(documentText().contains(QStringLiteral("Selamat datang")));
+    EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : -"));
+    EXPECT_EQ(pane(pane::Info), QStringLiteral("Topik : -"));
+
+    // "Main" first, then PPN before PPh (POSITION), the PPh documents under PPh.
+    QTreeWidget* tree = w->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("PPN"));
+    QTreeWidgetItem* pph = root->child(1);
+    ASSERT_EQ(pph->childCount(), 2);
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_TRUE(root->child(0)->isExpanded()) << "the second node added is open";
+    EXPECT_FALSE(pph->isExpanded());
+    EXPECT_EQ(tree->currentItem(), root);
+    EXPECT_TRUE(w->pane(kTreePane)->isVisible());
+
+    // A document node: its body and names. A folder without a document changes nothing; "Main"
+    // brings the start page back.
+    w->showTreeNode(pph->child(0));
+    EXPECT_TRUE(documentText().contains(QStringLiteral("penghasilan pegawai")));
+    EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : PPh"));
+    EXPECT_EQ(pane(pane::Info), QStringLiteral("Topik : Pasal 21"));
+    w->showTreeNode(pph);
+    EXPECT_TRUE(documentText().contains(QStringLiteral("penghasilan pegawai")));
+    w->showTreeNode(root->child(0)); // a folder with a document
+    EXPECT_TRUE(documentText().contains(QStringLiteral("elektronik")));
+    EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : PPN"));
+    w->showTreeNode(root);
+    EXPECT_TRUE(documentText().contains(QStringLiteral("Selamat datang")));
+
+    pph->setExpanded(true);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("learning-window-tree"));
+
+    w->executeCommand(cmd::Exit);
+    QApplication::processEvents();
+    EXPECT_EQ(env.openTables(), 0);
+    EXPECT_EQ(host.closedCount, 1);
+}
+
+TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressAndMarksTheKeyword)
+{
+    FrmTaxLearning* w = openLearning();
+    ASSERT_NE(w, nullptr);
+    MessageCapture messages;
+    QTableWidget* results = w->results();
+    auto titles = [results] {
+        QStringList out;
+        for (int r = 0; r < results->rowCount(); ++r)
+            out << results->item(r, 4)->text();
+        return out;
+    };
+
+    // "Semua Kategori", no keyword: everything by category, topic and ID.
+    EXPECT_EQ(w->categoryBox()->currentText(), QStringLiteral("Semua Kategori"));
+    w->runSearch();
+    EXPECT_EQ(titles(), (QStringList{"PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif", "Faktur Pajak", "Lain"}));
+    EXPECT_EQ(md().recordCount, 5);
+    EXPECT_TRUE(results->isColumnHidden(0));
+    EXPECT_TRUE(marked().isEmpty());
+
+    // PPh holds three documents: the bar shows 33, 67, 100, then 0; "Cari" is off meanwhile.
+    w->categoryBox()->setCurrentIndex(1);
+    QList<int> percents;
+    bool searchOff = true;
+    QObject::connect(w->percentBar(), &QProgressBar::valueChanged, w, [&](int p) {
+        percents << p;
+        if (w->searching())
+            searchOff = searchOff && !w->searchButton()->isEnabled();
+    });
+    w->runSearch();
+    EXPECT_EQ(percents, (QList<int>{33, 67, 100, 0}));
+    EXPECT_TRUE(searchOff);
+    EXPECT_TRUE(w->searchButton()->isEnabled());
+
+    // A keyword in any case: the hits, the first one shown with its first occurrence yellow.
+    w->categoryBox()->setCurrentIndex(0);
+    w->keywordBox()->setCurrentText(QStringLiteral("PAJAK"));
+    w->runSearch();
+    EXPECT_EQ(titles(), (QStringList{"PPh 21 dasar", "PPh 23 jasa", "Faktur Pajak"}));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("pajak")});
+    results->selectRow(2);
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("3 dari 3"));
+    EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : PPN"));
+    EXPECT_EQ(pane(pane::Info), QStringLiteral("Topik : Faktur"));
+    EXPECT_EQ(messages.count(), 0);
+    w->pane(kCataloguePane)->raise();
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(w, QStringLiteral("learning-window-search"));
+
+    // A category without documents: the message, and the list empties with its counter.
+    w->categoryBox()->setCurrentIndex(3);
+    w->keywordBox()->setCurrentText(QString());
+    w->runSearch();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Data tidak ditemukan"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Info"));
+    EXPECT_EQ(results->rowCount(), 0);
+    EXPECT_EQ(w->percentBar()->format(), QString());
+    EXPECT_EQ(w->keywordBox()->count(), 1) << "the keyword list keeps PAJAK";
+}
+
+TEST_F(NewsLearningWindows, ClosingTheLearningWindowDuringAScanStopsTheScanFirst)
+{
+    FrmTaxLearning* w = openLearning();
+    ASSERT_NE(w, nullptr);
+    QObject::connect(w->percentBar(), &QProgressBar::valueChanged, w, [w](int p) {
+        if (p > 0 && p < 100 && w->searching())
+            w->close();
+    });
+    w->runSearch();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(env.openTables(), 0);
+    EXPECT_EQ(host.closedCount, 1);
+}
+
+TEST_F(NewsLearningWindows, AFailedLearningLoadNamesTheReasonClosesItsTablesAndOpensOnceMended)
+{
+    md().optimizeMemory = true;
+    md().optimizeType = 2;
+    md().memoryAmount = 64'000'000;
+    const std::int64_t limit = md().codeEngine->memoryLimit();
+    LearningBook broken = book();
+    broken.tree.push_back(node(6, "D99", "Yatim", "F", 3, 1, "NOPARENT", 10));
+    MessageCapture messages;
+    EXPECT_EQ(openLearning(broken), nullptr);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("NOPARENT"))) << messages.last().text.toStdString();
+    EXPECT_EQ(env.openTables(), 0);
+    EXPECT_EQ(md().mainRelation, nullptr);
+    EXPECT_EQ(md().codeEngine->memoryLimit(), limit);
+    EXPECT_FALSE(md().formLoadFailed);
+
+    for (const QString& name : QDir(env.folder()).entryList({QStringLiteral("DFLEARN*")}, QDir::Files))
+        QFile::remove(env.file(name));
+    EXPECT_NE(openLearning(), nullptr);
+}
