@@ -181,6 +181,43 @@ bool CopyTags(TableHandle from, TableHandle to)
     return true;
 }
 
+BackupResult BackupTableRows(EngineHandle engine, TableHandle source, const QString& targetDbf,
+                             const TableCopy& how, int& lastResult)
+{
+    BackupResult result;
+    TableHandle copy = CreateTableLike(engine, source, targetDbf);
+    if (!copy) {
+        result.end = BackupEnd::CreateFailed;
+        result.error = EngineError(engine);
+        CodeBaseErrorPending(engine);
+        return result;
+    }
+    const RowsCopied copied = AppendRows(source, copy, lastResult, how.fillInto(copy), how.progress);
+    result.rows = copied.rows;
+    if (copied.end == CopyEnd::RowFailed) {
+        result.end = BackupEnd::RowFailed;
+        result.error = EngineError(engine);
+    } else if (copied.end == CopyEnd::Stopped) {
+        result.end = BackupEnd::Stopped;
+    }
+    const TableFiles files = FilesOf(copy->path());
+    if (d4close(copy) < 0 && result.end == BackupEnd::Done) {
+        result.end = BackupEnd::RowFailed;
+        result.error = EngineError(engine);
+    }
+    CodeBaseErrorPending(engine);
+    if (result.end != BackupEnd::Done) {
+        RemoveFiles(files);
+        return result;
+    }
+    // Complete: the new file takes the chosen name; a table already there stays whole if it fails.
+    if (ErrorInfo e = PutTableInPlace(files, targetDbf)) {
+        result.end = BackupEnd::ReplaceFailed;
+        result.error = e;
+    }
+    return result;
+}
+
 RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandle source, const TableRestore& how)
 {
     RestoreResult result;

@@ -97,15 +97,45 @@ RowsCopied AppendRows(TableHandle from, TableHandle to, int& lastResult,
 // made (the engine keeps its error).
 bool CopyTags(TableHandle from, TableHandle to);
 
-// --- replacing every row of a live table ---------------------------------------------------------
-
-struct TableRestore
+// How the rows of a source go into a new table.
+struct TableCopy
 {
     // Given the new table, the function that fills its row `row` (from 1) from the source's
     // current row; it returns false when a value cannot be stored.
     std::function<std::function<bool(int row)>(TableHandle fresh)> fillInto;
     // Hears the percent of the source copied after each row; false stops (nothing is replaced).
     std::function<bool(int percent)> progress;
+};
+
+// --- copying every row of a table to a file the user chose ---------------------------------------
+
+enum class BackupEnd
+{
+    Done,
+    CreateFailed, // the new table could not be made
+    RowFailed,    // a row could not be copied, or the new table not completed
+    Stopped,      // `progress` asked to stop
+    ReplaceFailed // complete, but it could not take the chosen name
+};
+
+struct BackupResult
+{
+    BackupEnd end = BackupEnd::Done;
+    ErrorInfo error; // the engine's or the file system's reason, where there is one
+    int rows = 0;
+};
+
+// Copies every row of the open table `source`, top to bottom, into a new table of its layout (no
+// index) that takes the name `targetDbf` only when every row is in it (PutTableInPlace): on any
+// failure a table already there stays whole and nothing of the new one is left. `lastResult`
+// takes the walk's codes. The caller has refused a target that is a live table (IsLiveTable).
+BackupResult BackupTableRows(EngineHandle engine, TableHandle source, const QString& targetDbf,
+                             const TableCopy& how, int& lastResult);
+
+// --- replacing every row of a live table ---------------------------------------------------------
+
+struct TableRestore : TableCopy
+{
     // Closes the live table and what stands on it (relations), just before its files are
     // replaced; then opens it again, whether or not that worked (false when it cannot).
     std::function<void()> closeLive;

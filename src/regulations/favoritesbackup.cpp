@@ -59,22 +59,14 @@ CopyResult favoriteNotOpen()
     return result;
 }
 
-// Every row of `from` into the new table `to` (the progress cannot stop it); false when a row could
-// not be appended.
-bool copyRows(ModDefinition& s, TableHandle from, TableHandle to, CopyResult& result,
-              const CopyProgress& progress)
+// The copy's progress: told to `progress`, which cannot stop it.
+std::function<bool(int)> unstoppable(const CopyProgress& progress)
 {
-    const Nine source = OptionalFields(s.codeEngine, from, kFavoriteFields);
-    const Nine target = OptionalFields(s.codeEngine, to, kFavoriteFields);
-    const RowsCopied copied = AppendRows(
-        from, to, s.lastResult, [&](int) { return copyRow(source, target) >= 0; },
-        [&](int percent) {
-            if (progress)
-                progress(percent);
-            return true;
-        });
-    result.copied = copied.rows;
-    return copied.end == CopyEnd::Complete;
+    return [progress](int percent) {
+        if (progress)
+            progress(percent);
+        return true;
+    };
 }
 
 } // namespace
@@ -89,27 +81,29 @@ CopyResult BackupFavorites(ModDefinition& s, const QString& targetFile, const Co
         result.outcome = CopyOutcome::Refused;
         return result;
     }
-    TableHandle backup = CreateTableLike(s.codeEngine, s.favoriteTable, target);
-    if (!backup) {
-        CodeBaseErrorPending(s.codeEngine);
+    TableCopy how;
+    how.fillInto = [&](TableHandle backup) -> std::function<bool(int)> {
+        const Nine source = OptionalFields(s.codeEngine, s.favoriteTable, kFavoriteFields);
+        const Nine to = OptionalFields(s.codeEngine, backup, kFavoriteFields);
+        return [source, to](int) { return copyRow(source, to) >= 0; };
+    };
+    how.progress = unstoppable(progress);
+    const BackupResult backed = BackupTableRows(s.codeEngine, s.favoriteTable, target, how, s.lastResult);
+    result.copied = backed.rows;
+    switch (backed.end) {
+    case BackupEnd::Done:
+        break;
+    case BackupEnd::CreateFailed:
         result.outcome = CopyOutcome::CreateFailed;
-        return result;
-    }
-    if (!copyRows(s, s.favoriteTable, backup, result, progress))
+        break;
+    case BackupEnd::RowFailed:
+    case BackupEnd::Stopped:
         result.outcome = CopyOutcome::AppendFailed;
-    const TableFiles temp = FilesOf(backup->path());
-    const int closed = d4close(backup);
-    CodeBaseErrorPending(s.codeEngine);
-    if (result.outcome == CopyOutcome::Done && closed < 0)
-        result.outcome = CopyOutcome::AppendFailed;
-    if (result.outcome != CopyOutcome::Done) {
-        RemoveFiles(temp);
-        return result;
-    }
-    // Complete: the new file takes the chosen name; a table already there stays whole if it fails.
-    if (ErrorInfo e = PutTableInPlace(temp, target)) {
+        break;
+    case BackupEnd::ReplaceFailed:
         result.outcome = CopyOutcome::Failed;
-        result.error = e;
+        result.error = backed.error;
+        break;
     }
     return result;
 }
@@ -157,11 +151,7 @@ CopyResult RestoreFavorites(ModDefinition& s, const QString& sourceFile, const C
         const Nine target = OptionalFields(s.codeEngine, fresh, kFavoriteFields);
         return [sourceFields, target](int) { return copyRow(sourceFields, target) >= 0; };
     };
-    how.progress = [&](int percent) {
-        if (progress)
-            progress(percent);
-        return true;
-    };
+    how.progress = unstoppable(progress);
     how.closeLive = [&] {
         if (s.favoriteRelation)
             relate4freeVB(s.favoriteRelation, 0);

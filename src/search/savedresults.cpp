@@ -70,17 +70,6 @@ int copyRow(const Fields& from, const Fields& to)
     return worst;
 }
 
-// A copy of rows that did not complete fails the backup or restore; a row that failed says why.
-void takeCopyEnd(EngineHandle engine, const RowsCopied& copied, CopyResult& result)
-{
-    result.rows = copied.rows;
-    if (copied.end == CopyEnd::Complete)
-        return;
-    result.outcome = CopyOutcome::CopyFailed;
-    if (copied.end == CopyEnd::RowFailed)
-        result.error = EngineError(engine);
-}
-
 } // namespace
 
 int FamilyCode(const QString& family)
@@ -406,27 +395,19 @@ CopyResult SearchHistory::backup(const QString& file, const RowProgress& progres
     }
     // The copy is made under a name of its own beside the target and takes the chosen name only
     // when complete.
-    TableHandle copy = CreateTableLike(m_state.codeEngine, m_table, target);
-    if (!copy) {
-        CodeBaseErrorPending(m_state.codeEngine);
+    TableCopy how;
+    how.fillInto = [&](TableHandle copy) -> std::function<bool(int)> {
+        const Fields to = fieldsOf(m_state.codeEngine, copy);
+        return [from = m_fields, to](int) { return copyRow(from, to) >= 0; };
+    };
+    how.progress = progress;
+    const BackupResult backed = BackupTableRows(m_state.codeEngine, m_table, target, how, m_state.lastResult);
+    result.rows = backed.rows;
+    if (backed.end == BackupEnd::CreateFailed) {
         result.outcome = CopyOutcome::CreateFailed;
-        return result;
-    }
-    const Fields to = fieldsOf(m_state.codeEngine, copy);
-    const RowsCopied copied = AppendRows(
-        m_table, copy, m_state.lastResult, [&](int) { return copyRow(m_fields, to) >= 0; }, progress);
-    takeCopyEnd(m_state.codeEngine, copied, result);
-    const TableFiles temp = FilesOf(copy->path());
-    if (d4close(copy) < 0 && result.outcome == CopyOutcome::Done)
+    } else if (backed.end != BackupEnd::Done) {
         result.outcome = CopyOutcome::CopyFailed;
-    CodeBaseErrorPending(m_state.codeEngine);
-    if (result.outcome == CopyOutcome::Done) {
-        if (ErrorInfo e = PutTableInPlace(temp, target)) {
-            result.outcome = CopyOutcome::CopyFailed;
-            result.error = e;
-        }
-    } else {
-        RemoveFiles(temp);
+        result.error = backed.error;
     }
     first();
     return result;
