@@ -769,15 +769,8 @@ bool CdxIndex::placeOverfull(CdxTagHeader& tag, std::vector<std::pair<std::uint3
         if (nn->leaf() || nn->count() >= cap || nn->count() == 0)
             continue;
         // Its place in the tree: under the same parent, or found from the root.
-        std::vector<std::pair<std::uint32_t, int>> npath = path;
-        const bool brother = !path.empty() && [&] {
-            const CdxNode* pn = node(tag, path.back().first);
-            const int b = path.back().second + side;
-            return pn && b >= 0 && b < pn->count() && pn->children[std::size_t(b)] == neighbour;
-        }();
-        if (brother)
-            npath.back().second += side;
-        else if (!pathTo(tag, neighbour, npath))
+        std::vector<std::pair<std::uint32_t, int>> npath;
+        if (!neighbourPath(tag, path, side, neighbour, npath))
             continue;
         CdxNode other = *node(tag, neighbour);
         if (side < 0) {
@@ -813,7 +806,31 @@ bool CdxIndex::placeOverfull(CdxTagHeader& tag, std::vector<std::pair<std::uint3
         else if (at == 2 && third == 1 && first == 0)
             at = 1;
     }
-    CdxNode sibling = page.splitOff(at);
+    CdxNode sibling;
+    if (!splitToRight(tag, page, at, sibling))
+        return false;
+    return insertIntoParent(tag, path, page, sibling);
+}
+
+bool CdxIndex::neighbourPath(const CdxTagHeader& tag, const std::vector<std::pair<std::uint32_t, int>>& path,
+                             int side, std::uint32_t neighbour, std::vector<std::pair<std::uint32_t, int>>& npath)
+{
+    npath = path;
+    const bool brother = !path.empty() && [&] {
+        const CdxNode* pn = node(tag, path.back().first);
+        const int b = path.back().second + side;
+        return pn && b >= 0 && b < pn->count() && pn->children[std::size_t(b)] == neighbour;
+    }();
+    if (brother) {
+        npath.back().second += side;
+        return true;
+    }
+    return pathTo(tag, neighbour, npath);
+}
+
+bool CdxIndex::splitToRight(const CdxTagHeader& tag, CdxNode& page, int at, CdxNode& sibling)
+{
+    sibling = page.splitOff(at);
     const std::uint32_t sibOff = allocPage();
     if (sibOff == kNoPage)
         return false;
@@ -832,9 +849,8 @@ bool CdxIndex::placeOverfull(CdxTagHeader& tag, std::vector<std::pair<std::uint3
             return false;
     }
     page.right = sibOff;
-    if (!writeNode(tag, sibling) || !writeNode(tag, page))
-        return false;
-    return insertIntoParent(tag, path, page, sibling);
+    // The new page first, then the pages that point at it.
+    return writeNode(tag, sibling) && writeNode(tag, page);
 }
 
 bool CdxIndex::insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t recno)
@@ -899,15 +915,8 @@ bool CdxIndex::insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t 
         }
         if (!fits(tag, other) || !fits(tag, rest))
             continue;
-        std::vector<std::pair<std::uint32_t, int>> npath = path;
-        const bool brother = !path.empty() && [&] {
-            const CdxNode* pn = node(tag, path.back().first);
-            const int b = path.back().second + side;
-            return pn && b >= 0 && b < pn->count() && pn->children[std::size_t(b)] == neighbour;
-        }();
-        if (brother)
-            npath.back().second += side;
-        else if (!pathTo(tag, neighbour, npath))
+        std::vector<std::pair<std::uint32_t, int>> npath;
+        if (!neighbourPath(tag, path, side, neighbour, npath))
             continue;
         if (!writeNode(tag, other) || !writeNode(tag, rest))
             return false;
@@ -946,27 +955,8 @@ bool CdxIndex::insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t 
         m_error = QStringLiteral("index page cannot be split");
         return false;
     }
-    CdxNode right = leaf.splitOff(split);
-    const std::uint32_t rightOff = allocPage();
-    if (rightOff == kNoPage)
-        return false;
-    leaf.attributes &= std::uint16_t(~0x01);
-    right.attributes = leaf.attributes;
-    right.offset = rightOff;
-    right.left = leaf.offset;
-    right.right = leaf.right;
-    if (leaf.right != kNoPage && leaf.right != 0) {
-        const CdxNode* rn = node(tag, leaf.right);
-        if (!rn)
-            return false;
-        CdxNode r = *rn;
-        r.left = rightOff;
-        if (!writeNode(tag, r))
-            return false;
-    }
-    leaf.right = rightOff;
-    // The new page first, then the pages that point at it.
-    if (!writeNode(tag, right) || !writeNode(tag, leaf))
+    CdxNode right;
+    if (!splitToRight(tag, leaf, split, right))
         return false;
     if (!insertIntoParent(tag, path, leaf, right))
         return false;

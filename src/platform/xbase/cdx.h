@@ -122,6 +122,13 @@ private:
     bool insertIntoParent(CdxTagHeader& tag, std::vector<std::pair<std::uint32_t, int>> path, CdxNode& left,
                           CdxNode& right);
     bool pathTo(const CdxTagHeader& tag, std::uint32_t target, std::vector<std::pair<std::uint32_t, int>>& path);
+    // The path to `neighbour`, the page on `side` (-1 left, +1 right) of the page that `path` leads
+    // to: its parent's next entry when the two are brothers, else found from the root.
+    bool neighbourPath(const CdxTagHeader& tag, const std::vector<std::pair<std::uint32_t, int>>& path, int side,
+                       std::uint32_t neighbour, std::vector<std::pair<std::uint32_t, int>>& npath);
+    // Moves the entries of `page` from `at` on into `sibling`, a new page linked in as its right
+    // neighbour, and writes both (the new page first). False when no page can be had or written.
+    bool splitToRight(const CdxTagHeader& tag, CdxNode& page, int at, CdxNode& sibling);
     bool placeOverfull(CdxTagHeader& tag, std::vector<std::pair<std::uint32_t, int>> path, CdxNode& page,
                        int inserted);
     bool removeFromParent(CdxTagHeader& tag, std::vector<std::pair<std::uint32_t, int>> path,

@@ -18,23 +18,6 @@ std::int32_t le32(const std::uint8_t* p)
                         (std::uint32_t(p[3]) << 24));
 }
 
-const char* typeName(ValueType t)
-{
-    switch (t) {
-    case ValueType::Character:
-        return "character";
-    case ValueType::Numeric:
-        return "numeric";
-    case ValueType::Date:
-        return "date";
-    case ValueType::Logical:
-        return "logical";
-    case ValueType::DateTime:
-        return "datetime";
-    }
-    return "?";
-}
-
 // --- leaves --------------------------------------------------------------------------------
 
 class Literal final : public Node
@@ -422,6 +405,23 @@ NodePtr bindField(const Ast& ast, BindContext& ctx)
 }
 
 } // namespace
+
+const char* typeName(ValueType t)
+{
+    switch (t) {
+    case ValueType::Character:
+        return "character";
+    case ValueType::Numeric:
+        return "numeric";
+    case ValueType::Date:
+        return "date";
+    case ValueType::Logical:
+        return "logical";
+    case ValueType::DateTime:
+        return "datetime";
+    }
+    return "?";
+}
 
 bool stringsEqual(const std::string& a, const std::string& b, bool exact)
 {

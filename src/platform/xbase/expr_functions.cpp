@@ -155,23 +155,6 @@ const FnSpec kFunctions[] = {
     {"DESCEND", Fn::Descend, 1, 1},
 };
 
-const char* typeLetter(ValueType t)
-{
-    switch (t) {
-    case ValueType::Character:
-        return "character";
-    case ValueType::Numeric:
-        return "numeric";
-    case ValueType::Date:
-        return "date";
-    case ValueType::Logical:
-        return "logical";
-    case ValueType::DateTime:
-        return "datetime";
-    }
-    return "?";
-}
-
 int clampLen(double n)
 {
     if (!(n > 0))
@@ -611,7 +594,7 @@ NodePtr bindCall(const Ast& ast, std::vector<NodePtr> args, BindContext& ctx)
     auto wrong = [&](int i) {
         return failCall(
             ctx, rc::ErrorExpressionType,
-            QStringLiteral("argument %1 of %2() cannot be %3").arg(i + 1).arg(name).arg(typeLetter(t(i))),
+            QStringLiteral("argument %1 of %2() cannot be %3").arg(i + 1).arg(name).arg(typeName(t(i))),
             ast.position);
     };
     const auto C = ValueType::Character, N = ValueType::Numeric, D = ValueType::Date, L = ValueType::Logical,

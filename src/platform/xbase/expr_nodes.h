@@ -96,6 +96,8 @@ NodePtr bind(const Ast& ast, BindContext& ctx);
 NodePtr bindCall(const Ast& ast, std::vector<NodePtr> args, BindContext& ctx);
 
 // Helpers shared by nodes.
+// A value type as error messages name it: "character", "numeric", "date", "logical", "datetime".
+const char* typeName(ValueType t);
 bool stringsEqual(const std::string& a, const std::string& b, bool exact);
 int compareStrings(const std::string& a, const std::string& b, bool exact);
 bool isEmptyValue(const Value& v);

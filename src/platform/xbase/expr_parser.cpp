@@ -299,20 +299,23 @@ private:
         ~DepthGuard() { --d; }
     };
 
-    std::unique_ptr<Ast> parseOr()
+    // One level of left-associative binary operators: `operand` parses each side; `takeOperator`
+    // says whether the current token is an operator of the level and names it in the node's `op`
+    // (left empty where the node's kind says it all).
+    template <class Operand, class Operator>
+    std::unique_ptr<Ast> parseLeftAssociative(Ast::Kind kind, Operand operand, Operator takeOperator)
     {
-        DepthGuard g(m_depth);
-        if (m_depth > kMaxDepth)
-            return fail(rc::ErrorExpression, QStringLiteral("expression nested too deeply"));
-        auto left = parseAnd();
-        while (left && isWord("OR")) {
+        auto left = operand();
+        std::string op;
+        while (left && takeOperator(op)) {
             const int p = m_tok.position;
             if (!next())
                 return nullptr;
-            auto right = parseAnd();
+            auto right = operand();
             if (!right)
                 return nullptr;
-            auto n = node(Ast::Or, p);
+            auto n = node(kind, p);
+            n->op = op;
             n->args.push_back(std::move(left));
             n->args.push_back(std::move(right));
             left = std::move(n);
@@ -320,22 +323,19 @@ private:
         return left;
     }
 
+    std::unique_ptr<Ast> parseOr()
+    {
+        DepthGuard g(m_depth);
+        if (m_depth > kMaxDepth)
+            return fail(rc::ErrorExpression, QStringLiteral("expression nested too deeply"));
+        return parseLeftAssociative(
+            Ast::Or, [this] { return parseAnd(); }, [this](std::string&) { return isWord("OR"); });
+    }
+
     std::unique_ptr<Ast> parseAnd()
     {
-        auto left = parseNot();
-        while (left && isWord("AND")) {
-            const int p = m_tok.position;
-            if (!next())
-                return nullptr;
-            auto right = parseNot();
-            if (!right)
-                return nullptr;
-            auto n = node(Ast::And, p);
-            n->args.push_back(std::move(left));
-            n->args.push_back(std::move(right));
-            left = std::move(n);
-        }
-        return left;
+        return parseLeftAssociative(
+            Ast::And, [this] { return parseNot(); }, [this](std::string&) { return isWord("AND"); });
     }
 
     std::unique_ptr<Ast> parseNot()
@@ -359,83 +359,38 @@ private:
 
     std::unique_ptr<Ast> parseRelation()
     {
-        auto left = parseAdditive();
-        while (left && m_tok.kind == Token::Op &&
-               (isOp("=") || isOp("==") || isOp("<>") || isOp("#") || isOp("<") || isOp(">") || isOp("<=") ||
-                isOp(">=") || isOp("$"))) {
-            std::string op = m_tok.text == "#" ? "<>" : m_tok.text;
-            const int p = m_tok.position;
-            if (!next())
-                return nullptr;
-            auto right = parseAdditive();
-            if (!right)
-                return nullptr;
-            auto n = node(Ast::Binary, p);
-            n->op = op;
-            n->args.push_back(std::move(left));
-            n->args.push_back(std::move(right));
-            left = std::move(n);
-        }
-        return left;
+        return parseLeftAssociative(Ast::Binary, [this] { return parseAdditive(); }, [this](std::string& op) {
+            if (m_tok.kind != Token::Op ||
+                !(isOp("=") || isOp("==") || isOp("<>") || isOp("#") || isOp("<") || isOp(">") || isOp("<=") ||
+                  isOp(">=") || isOp("$")))
+                return false;
+            op = m_tok.text == "#" ? "<>" : m_tok.text;
+            return true;
+        });
     }
 
     std::unique_ptr<Ast> parseAdditive()
     {
-        auto left = parseMultiplicative();
-        while (left && (isOp("+") || isOp("-"))) {
-            const std::string op = m_tok.text;
-            const int p = m_tok.position;
-            if (!next())
-                return nullptr;
-            auto right = parseMultiplicative();
-            if (!right)
-                return nullptr;
-            auto n = node(Ast::Binary, p);
-            n->op = op;
-            n->args.push_back(std::move(left));
-            n->args.push_back(std::move(right));
-            left = std::move(n);
-        }
-        return left;
+        return parseLeftAssociative(Ast::Binary, [this] { return parseMultiplicative(); }, [this](std::string& op) {
+            op = m_tok.text;
+            return isOp("+") || isOp("-");
+        });
     }
 
     std::unique_ptr<Ast> parseMultiplicative()
     {
-        auto left = parsePower();
-        while (left && (isOp("*") || isOp("/") || isOp("%"))) {
-            const std::string op = m_tok.text;
-            const int p = m_tok.position;
-            if (!next())
-                return nullptr;
-            auto right = parsePower();
-            if (!right)
-                return nullptr;
-            auto n = node(Ast::Binary, p);
-            n->op = op;
-            n->args.push_back(std::move(left));
-            n->args.push_back(std::move(right));
-            left = std::move(n);
-        }
-        return left;
+        return parseLeftAssociative(Ast::Binary, [this] { return parsePower(); }, [this](std::string& op) {
+            op = m_tok.text;
+            return isOp("*") || isOp("/") || isOp("%");
+        });
     }
 
     std::unique_ptr<Ast> parsePower()
     {
-        auto left = parseUnary();
-        while (left && isOp("^")) {
-            const int p = m_tok.position;
-            if (!next())
-                return nullptr;
-            auto right = parseUnary();
-            if (!right)
-                return nullptr;
-            auto n = node(Ast::Binary, p);
-            n->op = "^";
-            n->args.push_back(std::move(left));
-            n->args.push_back(std::move(right));
-            left = std::move(n);
-        }
-        return left;
+        return parseLeftAssociative(Ast::Binary, [this] { return parseUnary(); }, [this](std::string& op) {
+            op = "^";
+            return isOp("^");
+        });
     }
 
     std::unique_ptr<Ast> parseUnary()
