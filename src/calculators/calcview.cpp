@@ -1,8 +1,11 @@
 #include "calculators/calcview.h"
 
 #include "common/messages.h"
+#include "shell/dialoghelpers.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace calc {
 
@@ -42,6 +45,22 @@ void ShowCalcMessage(const CalcMessage& message, QWidget* parent)
     else if (message.icon == MessageIcon::Critical)
         icon = vestara::MessageIcon::Critical;
     vestara::ShowMessage(message.text, message.title, icon, vestara::MessageButtons::Ok, parent);
+}
+
+CalcButtons MakeCalcButtons(QWidget* parent)
+{
+    CalcButtons b;
+    b.row = new QHBoxLayout;
+    b.row->addStretch(1);
+    b.hitung = shell::MakeButton(parent, QStringLiteral("Hitung"), QStringLiteral("cmdhitung"), 0);
+    b.reset = shell::MakeButton(parent, QStringLiteral("Reset"), QStringLiteral("cmdclear"), 0);
+    b.close = shell::MakeButton(parent, QStringLiteral("Tutup"), QStringLiteral("cmdclose"), 0);
+    for (QPushButton* button : {b.hitung, b.reset, b.close}) {
+        button->setAutoDefault(false);
+        button->setMinimumWidth(81);
+        b.row->addWidget(button);
+    }
+    return b;
 }
 
 } // namespace calc

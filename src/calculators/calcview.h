@@ -5,7 +5,9 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace calc {
@@ -21,5 +23,16 @@ QLineEdit* MakeNumberBox(QWidget* parent, const QString& objectName);
 void StyleNumberBox(QLineEdit* box, RowLook look, bool red = false);
 // The model's message in a message box over `parent`.
 void ShowCalcMessage(const CalcMessage& message, QWidget* parent);
+
+// The foot of a calculator: "Hitung", "Reset" and "Tutup" at the right of `row`, none of them a
+// default button (Enter moves between the boxes).
+struct CalcButtons
+{
+    QHBoxLayout* row = nullptr;
+    QPushButton* hitung = nullptr;
+    QPushButton* reset = nullptr;
+    QPushButton* close = nullptr;
+};
+CalcButtons MakeCalcButtons(QWidget* parent);
 
 } // namespace calc

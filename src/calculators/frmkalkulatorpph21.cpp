@@ -254,17 +254,11 @@ QWidget* FrmKalkulatorPph21::buildRows()
     layout->addLayout(grid);
     layout->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_hitung = shell::MakeButton(column, QStringLiteral("Hitung"), QStringLiteral("cmdhitung"), 0);
-    m_reset = shell::MakeButton(column, QStringLiteral("Reset"), QStringLiteral("cmdclear"), 0);
-    m_close = shell::MakeButton(column, QStringLiteral("Tutup"), QStringLiteral("cmdclose"), 0);
-    for (QPushButton* b : {m_hitung, m_reset, m_close}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(81);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const CalcButtons buttons = MakeCalcButtons(column);
+    m_hitung = buttons.hitung;
+    m_reset = buttons.reset;
+    m_close = buttons.close;
+    layout->addLayout(buttons.row);
     connect(m_hitung, &QPushButton::clicked, this, [this] { hitung(); });
     connect(m_reset, &QPushButton::clicked, this, [this] {
         const FocusTarget focus = m_model.reset();

@@ -125,17 +125,11 @@ void FrmKalkulatorstd2009::build()
     configuration->addWidget(none);
     root->addLayout(configuration);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_hitung = shell::MakeButton(this, QStringLiteral("Hitung"), QStringLiteral("cmdhitung"), 0);
-    m_reset = shell::MakeButton(this, QStringLiteral("Reset"), QStringLiteral("cmdclear"), 0);
-    m_close = shell::MakeButton(this, QStringLiteral("Tutup"), QStringLiteral("cmdclose"), 0);
-    for (QPushButton* b : {m_hitung, m_reset, m_close}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(81);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    const CalcButtons buttons = MakeCalcButtons(this);
+    m_hitung = buttons.hitung;
+    m_reset = buttons.reset;
+    m_close = buttons.close;
+    root->addLayout(buttons.row);
     connect(m_hitung, &QPushButton::clicked, this, [this] { hitung(); });
     connect(m_reset, &QPushButton::clicked, this, [this] {
         const FocusTarget focus = m_model.reset();
