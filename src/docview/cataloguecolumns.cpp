@@ -15,6 +15,13 @@ CatalogueColumn CatalogueColumn::rowNumber(const QString& header, int width)
     return c;
 }
 
+CatalogueColumn CatalogueColumn::recordNumber(const QString& header, int width)
+{
+    CatalogueColumn c = rowNumber(header, width);
+    c.source = Source::RecordNumber;
+    return c;
+}
+
 CatalogueColumn CatalogueColumn::field(const QString& header, int width, TableSlot table,
                                        const QString& field, CellFormat format)
 {

@@ -53,6 +53,7 @@ struct CatalogueColumn
     std::function<QString(const QString& stored)> formatter;
 
     static CatalogueColumn rowNumber(const QString& header, int width);
+    static CatalogueColumn recordNumber(const QString& header, int width);
     static CatalogueColumn field(const QString& header, int width, TableSlot table, const QString& field,
                                  CellFormat format = CellFormat::Text);
     CatalogueColumn& aligned(Qt::Alignment a)

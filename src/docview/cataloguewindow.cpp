@@ -147,6 +147,15 @@ void CatalogueWindow::finishLoad()
     showTimer()->start();
 }
 
+void CatalogueWindow::reportOpenFailure(const ErrorInfo& failure)
+{
+    if (!failure)
+        return;
+    if (m_host)
+        m_host->hideLoadingPanel();
+    ReportError(failure, m_host ? m_host->mainWindow() : nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Catalogue
 

@@ -135,6 +135,9 @@ protected:
     // The window maximised on its screen, the progress panel's bar in the main window's colours,
     // and the show timer started.
     void finishLoad();
+    // A table the load could not open: said over the main window once the loading panel is gone.
+    // An empty `failure` (the engine keeps failed opens quiet) says nothing.
+    void reportOpenFailure(const vestara::ErrorInfo& failure);
 
     // --- what the window decides ------------------------------------------------------------------
     // The catalogue's selection changed to `row` (-1 for an empty catalogue).

@@ -92,13 +92,7 @@ bool FrmKursBI::load()
         return at == m_byRecord.cend() ? QString() : text(m_rows[*at]);
     };
     using docview::CatalogueColumn;
-    auto recordColumn = [](const QString& header, int width) {
-        CatalogueColumn c;
-        c.header = header;
-        c.width = width;
-        c.source = CatalogueColumn::Source::RecordNumber;
-        return c;
-    };
+    const auto recordColumn = &CatalogueColumn::recordNumber;
     docview::CatalogueSpec catalogue;
     catalogue.title = QStringLiteral("Katalog Kurs BI");
     catalogue.sideWidth = 210;
@@ -133,12 +127,7 @@ bool FrmKursBI::load()
 
     vestara::ErrorInfo failure;
     if (!m_data.open(&failure)) {
-        // The tables are closed again; what could not be opened is said over the main window.
-        if (failure) {
-            if (host())
-                host()->hideLoadingPanel();
-            vestara::ReportError(failure, host() ? host()->mainWindow() : nullptr);
-        }
+        reportOpenFailure(failure); // the tables are closed again
         return false;
     }
     md().pageUnit = 2;

@@ -118,13 +118,7 @@ bool FrmKursKMK::load()
     };
     const QString dateFormat = ShortDateFormat(UserLocale());
     using docview::CatalogueColumn;
-    auto recordColumn = [](const QString& header, int width) {
-        CatalogueColumn c;
-        c.header = header;
-        c.width = width;
-        c.source = CatalogueColumn::Source::RecordNumber;
-        return c;
-    };
+    const auto recordColumn = &CatalogueColumn::recordNumber;
     docview::CatalogueSpec catalogue;
     catalogue.title = QStringLiteral("Katalog Kurs KMK");
     catalogue.columns = {
@@ -170,12 +164,7 @@ bool FrmKursKMK::load()
 
     vestara::ErrorInfo failure;
     if (!m_data.open(&failure)) {
-        // The tables are closed again; what could not be opened is said over the main window.
-        if (failure) {
-            if (host())
-                host()->hideLoadingPanel();
-            vestara::ReportError(failure, host() ? host()->mainWindow() : nullptr);
-        }
+        reportOpenFailure(failure); // the tables are closed again
         return false;
     }
     md().pageUnit = 2;
