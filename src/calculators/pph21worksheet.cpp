@@ -303,6 +303,23 @@ Outcome Pph21Worksheet::hitung()
 
 // --- the monthly computation ----------------------------------------------------------------------
 
+void Pph21Worksheet::taxOnYearlyNet()
+{
+    guarded([&] {
+        if (num(16) < 0)
+            setText(16, QStringLiteral("0"));
+    });
+    if (const std::optional<double> ptkp = NilaiPTKP(m_ptkpRule, m_marital))
+        set(17, *ptkp);
+    guarded([&] { set(18, num(16) - num(17)); });
+    guarded([&] {
+        if (num(18) < 0)
+            setText(18, QStringLiteral("0"));
+    });
+    guarded([&] { set(18, FloorToThousands(num(18))); });
+    guarded([&] { set(19, TarifPasal17(m_rules, num(18), m_npwp)); });
+}
+
 void Pph21Worksheet::monthlyPass()
 {
     hitungSubtotal();
@@ -322,19 +339,7 @@ void Pph21Worksheet::monthlyPass()
         guarded([&] { set(16, num(16) * 12); });
         guarded([&] { set(16, num(8) + num(16) - num(11)); });
     }
-    guarded([&] {
-        if (num(16) < 0)
-            setText(16, QStringLiteral("0"));
-    });
-    if (const std::optional<double> ptkp = NilaiPTKP(m_ptkpRule, m_marital))
-        set(17, *ptkp);
-    guarded([&] { set(18, num(16) - num(17)); });
-    guarded([&] {
-        if (num(18) < 0)
-            setText(18, QStringLiteral("0"));
-    });
-    guarded([&] { set(18, FloorToThousands(num(18))); });
-    guarded([&] { set(19, TarifPasal17(m_rules, num(18), m_npwp)); });
+    taxOnYearlyNet();
     guarded([&] { set(21, num(19) - num(20)); });
     guarded([&] {
         if (num(21) < 0)
@@ -439,19 +444,7 @@ void Pph21Worksheet::finalPeriodPass()
     } else if (status == 5) {
         guarded([&] { set(16, num(14) + num(15)); });
     }
-    guarded([&] {
-        if (num(16) < 0)
-            setText(16, QStringLiteral("0"));
-    });
-    if (const std::optional<double> ptkp = NilaiPTKP(m_ptkpRule, m_marital))
-        set(17, *ptkp);
-    guarded([&] { set(18, num(16) - num(17)); });
-    guarded([&] {
-        if (num(18) < 0)
-            setText(18, QStringLiteral("0"));
-    });
-    guarded([&] { set(18, FloorToThousands(num(18))); });
-    guarded([&] { set(19, TarifPasal17(m_rules, num(18), m_npwp)); });
+    taxOnYearlyNet();
 
     if (status == 0 || status == 2 || status == 4) {
         copy(21, 19);

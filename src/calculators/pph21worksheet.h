@@ -127,6 +127,9 @@ private:
 
     // One pass of the computation without gross-up, through the writing of row 24.
     void monthlyPass();
+    // Rows 16 to 19 once row 16 holds the yearly net, alike in both passes: the net not below
+    // zero, the PTKP, the taxable income (not below zero, down to whole thousands), its tax.
+    void taxOnYearlyNet();
     void hitungPPhDTP();
     void finalPeriodPass();
     void finalPeriodClosing();
