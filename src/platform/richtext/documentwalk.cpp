@@ -51,20 +51,9 @@ void walkTable(QTextTable* table, DocumentVisitor& visitor)
 
 void walkItems(QTextFrame::iterator it, DocumentVisitor& visitor, Context context)
 {
-    struct Entry
-    {
-        QTextBlock block;
-        QTextFrame* frame = nullptr;
-    };
-    std::vector<Entry> items;
-    for (; !it.atEnd(); ++it) {
-        if (QTextFrame* frame = it.currentFrame())
-            items.push_back(Entry{QTextBlock(), frame});
-        else
-            items.push_back(Entry{it.currentBlock(), nullptr});
-    }
+    const std::vector<FrameItem> items = frameItems(it);
     for (size_t i = 0; i < items.size(); ++i) {
-        const Entry& entry = items[i];
+        const FrameItem& entry = items[i];
         if (entry.frame) {
             if (auto* table = qobject_cast<QTextTable*>(entry.frame))
                 walkTable(table, visitor);
@@ -74,19 +63,34 @@ void walkItems(QTextFrame::iterator it, DocumentVisitor& visitor, Context contex
         }
         const QTextBlock& block = entry.block;
         const bool last = i + 1 == items.size();
-        const int length = block.length() - 1;
-        if (length == 0 && !last && items[i + 1].frame &&
-            block.blockFormat().boolProperty(PlaceholderBlockProperty)) {
+        if (entry.placeholder) {
             visitor.block(block, 0);
             continue;
         }
-        visitor.block(block, length);
+        visitor.block(block, block.length() - 1);
         if (!last || context == Context::Frame)
             visitor.extra(u"\r\n");
     }
 }
 
 } // namespace
+
+std::vector<FrameItem> frameItems(QTextFrame::iterator it)
+{
+    std::vector<FrameItem> items;
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame())
+            items.push_back(FrameItem{QTextBlock(), frame});
+        else
+            items.push_back(FrameItem{it.currentBlock(), nullptr});
+    }
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        FrameItem& item = items[i];
+        item.placeholder = !item.frame && items[i + 1].frame && item.block.length() == 1 &&
+                           item.block.blockFormat().boolProperty(PlaceholderBlockProperty);
+    }
+    return items;
+}
 
 void walkDocument(const QTextDocument& document, DocumentVisitor& visitor)
 {

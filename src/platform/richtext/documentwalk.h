@@ -1,12 +1,27 @@
 #pragma once
 // Reading a QTextDocument in the order and with the separators of the classic rich-edit
-// control's text. Shared by plainText() and the position map. Internal to the library.
+// control's text. Shared by plainText(), the position map and the writer. Internal to the library.
 #include <QStringView>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <vector>
 
-class QTextBlock;
 class QTextDocument;
 
 namespace richtext::detail {
+
+// One item of a frame: a block, or a frame (a table or a frame of its own).
+struct FrameItem
+{
+    QTextBlock block;
+    QTextFrame* frame = nullptr;
+    // An empty block that exists only because QTextDocument needs one before the frame after it
+    // (PlaceholderBlockProperty): it holds no character of the text and is no paragraph.
+    bool placeholder = false;
+};
+
+// The items from `it` to the end of its frame, in order.
+std::vector<FrameItem> frameItems(QTextFrame::iterator it);
 
 class DocumentVisitor
 {

@@ -2,9 +2,12 @@
 // RTF <-> QTextDocument, plain text of a document, and rich-edit character positions.
 #include <QByteArray>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
+class QImage;
 class QTextDocument;
+class QTextImageFormat;
 
 namespace richtext {
 
@@ -62,5 +65,10 @@ QString plainText(const QTextDocument& doc);
 // Plain text straight from RTF bytes (no layout), same rules as plainText(); fast path for
 // searches and comparisons over many bodies. Bytes that are not RTF give an empty text.
 QString plainTextFromRtf(const QByteArray& rtf);
+
+// The size a document's picture is shown at, in the document's units: the format's width and
+// height; one of them missing, from the other by the picture's proportions; both missing, the
+// picture's own size. The writers keep it so the text around the picture keeps its shape.
+QSizeF ShownImageSize(const QTextImageFormat& format, const QImage& image);
 
 } // namespace richtext

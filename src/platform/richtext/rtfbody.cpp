@@ -172,12 +172,7 @@ void Parser::bodyText(QStringView s)
         if (s.isEmpty())
             return;
     }
-    if (st.field >= 0)
-        m_fields[size_t(st.field)].hasResult = true;
-    ++m_bodyContent;
-    Level& level = ensureLevel(contentLevel(st.para));
-    Paragraph& para = level.para;
-    level.fresh = false;
+    Paragraph& para = contentParagraph(st);
     int format = 0;
     if (!m_textOnly) {
         if (!m_pendingAnchors.isEmpty()) {
@@ -205,17 +200,22 @@ void Parser::bodyText(QStringView s)
     }
 }
 
+Paragraph& Parser::contentParagraph(const State& st)
+{
+    if (st.field >= 0)
+        m_fields[size_t(st.field)].hasResult = true;
+    ++m_bodyContent;
+    Level& level = ensureLevel(contentLevel(st.para));
+    level.fresh = false;
+    return level.para;
+}
+
 void Parser::bodyImage(const QImage& image, QSizeF size, bool placeholder)
 {
     const State& st = top();
     if (st.chr.hidden)
         return;
-    if (st.field >= 0)
-        m_fields[size_t(st.field)].hasResult = true;
-    ++m_bodyContent;
-    Level& level = ensureLevel(contentLevel(st.para));
-    Paragraph& para = level.para;
-    level.fresh = false;
+    Paragraph& para = contentParagraph(st);
     int format = 0;
     if (!m_textOnly) {
         const QString name = QStringLiteral("rtfimg:%1").arg(imageSerial.fetchAndAddRelaxed(1) + 1);

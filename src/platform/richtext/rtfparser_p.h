@@ -394,6 +394,9 @@ private:
     int contentLevel(const ParaProps& p) const;
     int depth() const { return int(m_levels.size()) - 1; }
     Level& ensureLevel(int level);
+    // The paragraph that text or a picture of `st` goes into, with the content counted and the
+    // field it stands in marked as having a result.
+    Paragraph& contentParagraph(const State& st);
     void openTable();
     void closeTable();
     void commitParagraph(Level& level, bool keepEmpty);

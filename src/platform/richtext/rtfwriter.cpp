@@ -1,4 +1,5 @@
 // writeRtf: a QTextDocument as RTF that Word, LibreOffice and our own reader read back alike.
+#include "documentwalk.h"
 #include "richtext/rtf.h"
 #include "richtext/textproperties.h"
 
@@ -379,20 +380,9 @@ void Writer::beforeRootItem(int position)
 
 void Writer::writeFrame(QTextFrame::iterator it, int level, bool inCell, bool root)
 {
-    struct Entry
-    {
-        QTextBlock block;
-        QTextFrame* frame = nullptr;
-    };
-    std::vector<Entry> items;
-    for (; !it.atEnd(); ++it) {
-        if (QTextFrame* frame = it.currentFrame())
-            items.push_back(Entry{QTextBlock(), frame});
-        else
-            items.push_back(Entry{it.currentBlock(), nullptr});
-    }
+    const std::vector<detail::FrameItem> items = detail::frameItems(it);
     for (size_t i = 0; i < items.size(); ++i) {
-        const Entry& entry = items[i];
+        const detail::FrameItem& entry = items[i];
         const bool last = i + 1 == items.size();
         if (entry.frame) {
             if (root)
@@ -404,8 +394,7 @@ void Writer::writeFrame(QTextFrame::iterator it, int level, bool inCell, bool ro
             continue;
         }
         const QTextBlock& block = entry.block;
-        if (block.length() == 1 && !last && items[i + 1].frame &&
-            block.blockFormat().boolProperty(PlaceholderBlockProperty))
+        if (entry.placeholder)
             continue; // exists for QTextDocument's sake only
         if (root)
             beforeRootItem(block.position());
@@ -476,16 +465,9 @@ void Writer::writeImage(const QTextImageFormat& format)
         image = QImage(1, 1, QImage::Format_RGB32);
         image.fill(QColor(0xEE, 0xEE, 0xEE));
     }
-    qreal w = format.width();
-    qreal h = format.height();
-    if (w <= 0 && h <= 0) {
-        w = image.width();
-        h = image.height();
-    } else if (w <= 0) {
-        w = h * image.width() / std::max(1, image.height());
-    } else if (h <= 0) {
-        h = w * image.height() / std::max(1, image.width());
-    }
+    const QSizeF shown = ShownImageSize(format, image);
+    const qreal w = shown.width();
+    const qreal h = shown.height();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -801,6 +783,21 @@ QByteArray writeRtf(const QTextDocument& doc, const QList<Section>& sections)
 {
     Writer writer(doc, sections);
     return writer.write();
+}
+
+QSizeF ShownImageSize(const QTextImageFormat& format, const QImage& image)
+{
+    qreal w = format.width();
+    qreal h = format.height();
+    if (w <= 0 && h <= 0) {
+        w = image.width();
+        h = image.height();
+    } else if (w <= 0) {
+        w = h * image.width() / std::max(1, image.height());
+    } else if (h <= 0) {
+        h = w * image.height() / std::max(1, image.width());
+    }
+    return {w, h};
 }
 
 } // namespace richtext

@@ -1,5 +1,6 @@
 #include "textcontrol/docxwriter.h"
 
+#include "richtext/rtf.h"
 #include "textcontrol/formatutil.h"
 #include "textcontrol/pageddocument.h"
 #include "zip/zip.h"
@@ -274,16 +275,9 @@ QString DocxBuilder::imageRun(const QTextImageFormat& f)
         rel = newRel(QLatin1String(kRelBase) + QStringLiteral("image"), file);
         m_imageRels.insert(f.name(), rel);
     }
-    double w = f.width();
-    double h = f.height();
-    if (w <= 0 && h <= 0) {
-        w = image.width();
-        h = image.height();
-    } else if (w <= 0) {
-        w = h * image.width() / std::max(1, image.height());
-    } else if (h <= 0) {
-        h = w * image.height() / std::max(1, image.width());
-    }
+    const QSizeF shown = richtext::ShownImageSize(f, image);
+    const double w = shown.width();
+    const double h = shown.height();
     const qint64 cx = std::max<qint64>(1, std::llround(w * kEmuPerUnit));
     const qint64 cy = std::max<qint64>(1, std::llround(h * kEmuPerUnit));
     const int id = m_drawingId++;
