@@ -17,19 +17,6 @@ using vestara::ErrorInfo;
 
 namespace {
 
-QStringList words(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* s : items)
-        out << QString::fromUtf8(s);
-    return out;
-}
-
-const QString& pickOne(const QStringList& items, Rng& rng)
-{
-    return items[rng.below(int(items.size()))];
-}
-
 // "1.234.567.890", the way amounts are written in Indonesian documents.
 QString rupiah(std::int64_t amount)
 {

@@ -6,6 +6,7 @@
 #include "sampledb/rtfbuilder.h"
 #include "sampledb/sampledata.h"
 #include "sampledb/tablewriter.h"
+#include "sampledb/textbank.h"
 
 #include <algorithm>
 
@@ -14,19 +15,6 @@ namespace sampledata {
 using vestara::ErrorInfo;
 
 namespace {
-
-QStringList words(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* s : items)
-        out << QString::fromUtf8(s);
-    return out;
-}
-
-const QString& pickOne(const QStringList& items, Rng& rng)
-{
-    return items[rng.below(int(items.size()))];
-}
 
 const QDate kFirstNewsDay(2001, 1, 1);
 const QDate kLastNewsDay(2015, 12, 31);

@@ -6,7 +6,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace sampledata {
+
+// A list of UTF-8 literals as strings (the sample generators write their word lists this way).
+inline QStringList words(std::initializer_list<const char*> items)
+{
+    QStringList out;
+    for (const char* s : items)
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+// One item of a non-empty list, chosen by the generator.
+inline const QString& pickOne(const QStringList& items, Rng& rng)
+{
+    return items[rng.below(int(items.size()))];
+}
 
 // A subject ("Tata Cara ...") for a regulation of the topic.
 QString SubjectFor(Topic topic, Rng& rng);
