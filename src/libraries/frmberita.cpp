@@ -102,15 +102,7 @@ void FrmBerita::reloadNews()
 
 void FrmBerita::openSearch()
 {
-    FrmSearchBerita dialog(this, *this);
-    if (!dialog.load()) {
-        md().formLoadFailed = false;
-        return;
-    }
-    shell::ThemeChildFrame(&dialog);
-    m_search = &dialog;
-    shell::RunModal(dialog);
-    m_search = nullptr;
+    OpenLibrarySearch(this, m_search);
 }
 
 bool FrmBerita::ownCommand(int id)

@@ -122,15 +122,7 @@ void FrmPengadilanPajak::reload()
 
 void FrmPengadilanPajak::openSearch()
 {
-    FrmSearchPengadilan dialog(this, *this);
-    if (!dialog.load()) {
-        md().formLoadFailed = false;
-        return;
-    }
-    shell::ThemeChildFrame(&dialog);
-    m_search = &dialog;
-    shell::RunModal(dialog);
-    m_search = nullptr;
+    OpenLibrarySearch(this, m_search);
 }
 
 bool FrmPengadilanPajak::ownCommand(int id)

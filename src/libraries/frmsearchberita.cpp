@@ -1,6 +1,5 @@
 #include "libraries/frmsearchberita.h"
 
-#include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
 #include "libraries/newscatalogue.h"
@@ -9,16 +8,13 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,9 +47,11 @@ QToolButton* pickerButton(const char* name, QWidget* parent)
 
 } // namespace
 
-FrmSearchBerita::FrmSearchBerita(QWidget* parent, NewsSearchOwner& owner) : QDialog(parent), m_owner(owner)
+FrmSearchBerita::FrmSearchBerita(QWidget* parent, NewsSearchOwner& owner)
+    : LibrarySearchDialog(parent, QStringLiteral("frmSearchBerita"),
+                          QStringLiteral("Pencarian Berita Perpajakan")),
+      m_owner(owner)
 {
-    shell::MakeFixedDialog(this, QStringLiteral("frmSearchBerita"), QStringLiteral("Pencarian Berita Perpajakan"));
     build();
 }
 
@@ -61,13 +59,8 @@ FrmSearchBerita::~FrmSearchBerita() = default;
 
 void FrmSearchBerita::build()
 {
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("TabControl1"));
-    auto* page = new QWidget(m_tabs);
-    page->setObjectName(QStringLiteral("TabControlPage1"));
-    m_tabs->addTab(page, QStringLiteral("Kriteria Pencarian"));
-
-    auto* dates = new QGroupBox(page);
+    QVBoxLayout* page = criteriaPage();
+    auto* dates = new QGroupBox(page->parentWidget());
     dates->setObjectName(QStringLiteral("GBTanggal"));
     m_start = dateBox("txtTgl1", dates);
     m_end = dateBox("txtTgl2", dates);
@@ -87,6 +80,7 @@ void FrmSearchBerita::build()
     dateRow->addWidget(m_end);
     dateRow->addWidget(m_endPicker);
     dateRow->addStretch(1);
+    page->addWidget(dates);
 
     // One calendar serves both buttons as a pop-up of one month.
     m_picker = new QCalendarWidget(this);
@@ -96,57 +90,9 @@ void FrmSearchBerita::build()
     m_picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_picker->hide();
 
-    auto* words = new QGroupBox(page);
-    words->setObjectName(QStringLiteral("GBKeyword"));
-    m_keyword = new QComboBox(words);
-    m_keyword->setObjectName(QStringLiteral("CBKeyword"));
-    m_keyword->setEditable(true);
-    m_keyword->setInsertPolicy(QComboBox::NoInsert);
-    m_keyword->setMinimumWidth(280);
-    m_titleOnly = new QCheckBox(QStringLiteral("Cari hanya di judul"), words);
-    m_titleOnly->setObjectName(QStringLiteral("CBJudulOnly"));
-    auto* keywordGrid = new QGridLayout(words);
-    keywordGrid->setContentsMargins(8, 8, 8, 8);
-    keywordGrid->setVerticalSpacing(8);
-    keywordGrid->setColumnMinimumWidth(0, 80);
-    keywordGrid->addWidget(new QLabel(QStringLiteral("Kata Kunci"), words), 0, 0);
-    keywordGrid->addWidget(m_keyword, 0, 1);
-    keywordGrid->addWidget(m_titleOnly, 1, 1, Qt::AlignRight);
-    keywordGrid->setColumnStretch(1, 1);
+    finishBuild(keywordGroup(QStringLiteral("Cari hanya di judul"), 280, 80), true);
 
-    m_flood = shell::MakePercentBar(page);
-
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(8, 10, 8, 8);
-    pageLayout->setSpacing(8);
-    pageLayout->addWidget(dates);
-    pageLayout->addWidget(words);
-    pageLayout->addWidget(m_flood);
-
-    m_ok = shell::MakeButton(this, QStringLiteral("Cari"), QStringLiteral("cmdOK"), 1003);
-    m_stop = shell::MakeButton(this, QStringLiteral("Stop"), QStringLiteral("cmdStop"), 1601);
-    m_close = shell::MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdClose"), 1602);
-    m_ok->setDefault(true);
-    for (QPushButton* b : {m_ok, m_stop, m_close}) {
-        b->setMinimumWidth(81);
-        if (b != m_ok)
-            b->setAutoDefault(false);
-    }
-    m_stop->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_stop);
-    buttons->addWidget(m_close);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
-    layout->addWidget(m_tabs);
-    layout->addLayout(buttons);
-
-    connect(m_ok, &QPushButton::clicked, this, &FrmSearchBerita::runSearch);
     connect(m_stop, &QPushButton::clicked, this, &FrmSearchBerita::confirmStop);
-    connect(m_close, &QPushButton::clicked, this, &FrmSearchBerita::reject);
     connect(m_startPicker, &QToolButton::clicked, this, [this] { showPicker(m_start); });
     connect(m_endPicker, &QToolButton::clicked, this, [this] { showPicker(m_end); });
     connect(m_picker, &QCalendarWidget::clicked, this, [this](QDate date) {
@@ -156,7 +102,7 @@ void FrmSearchBerita::build()
         m_pickerBox = nullptr;
     });
     m_fields = new shell::FieldBehaviour(this);
-    m_fields->setGate([this] { return !m_searching && !m_picker->isVisible(); });
+    m_fields->setGate([this] { return !searching() && !m_picker->isVisible(); });
     for (QLineEdit* e : {m_start, m_end})
         m_fields->watch(e, [this](QLineEdit* box) { leaveDate(box); });
 }
@@ -176,9 +122,7 @@ bool FrmSearchBerita::load()
     }
     m_start->setText(NewsDateText(m_range.earliest));
     m_end->setText(NewsDateText(m_range.latest));
-    m_keyword->addItems(s.keywordHistory.keys());
-    m_keyword->setEditText(QString());
-    m_restoreListOnClose = false;
+    fillKeywords();
     return true;
 }
 
@@ -189,7 +133,7 @@ bool FrmSearchBerita::leaveDate(QLineEdit* box)
     if (check.verdict == NewsDateCheck::Verdict::Valid)
         return true;
     box->setText(check.text);
-    ShowMessage(check.message, QStringLiteral("Info"), MessageIcon::Warning, MessageButtons::Ok, this);
+    warn(check.message);
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return false;
@@ -197,7 +141,7 @@ bool FrmSearchBerita::leaveDate(QLineEdit* box)
 
 void FrmSearchBerita::showPicker(QLineEdit* box)
 {
-    if (m_searching)
+    if (searching())
         return;
     m_pickerBox = box;
     if (const std::optional<QDate> d = ParseNewsDate(box->text()))
@@ -208,116 +152,58 @@ void FrmSearchBerita::showPicker(QLineEdit* box)
     m_picker->setFocus(Qt::PopupFocusReason);
 }
 
-void FrmSearchBerita::setSearching(bool on)
-{
-    m_searching = on;
-    m_tabs->setEnabled(!on);
-    m_ok->setEnabled(!on);
-    m_close->setEnabled(!on);
-    m_stop->setEnabled(on);
-    if (on)
-        m_stop->setFocus(Qt::OtherFocusReason);
-}
-
 void FrmSearchBerita::runSearch()
 {
-    if (m_searching)
+    if (searching())
         return;
     // Both boxes are checked again: a click on "Cari" need not have left them.
     if (!leaveDate(m_start) || !leaveDate(m_end))
         return;
-    m_restoreListOnClose = false;
     NewsSearchCriteria criteria;
     criteria.start = *ParseNewsDate(m_start->text());
     criteria.end = *ParseNewsDate(m_end->text());
     criteria.keyword = m_keyword->currentText();
-    criteria.titleOnly = m_titleOnly->isChecked();
+    criteria.titleOnly = m_only->isChecked();
 
     m_hits = 0;
     m_stopRequested = false;
-    m_flood->setValue(0);
-    setSearching(true);
+    startSearch();
     NewsSearchHooks hooks;
     hooks.progress = [this](int percent) { m_flood->setValue(percent); };
     hooks.stopRequested = [this] { return m_stopRequested; };
     hooks.hitFound = [this](std::int64_t hits) { m_hits = hits; };
     hooks.keywordAdded = [this](const QString& keyword) { m_keyword->addItem(keyword); };
     const NewsSearchResult result = RunNewsSearch(md(), criteria, hooks);
-    setSearching(false);
     switch (result.outcome) {
     case NewsSearchOutcome::RangeEmpty:
     case NewsSearchOutcome::NoHits:
-        if (askToGoOn())
-            return;
-        m_owner.reloadNews();
-        closeSelf();
+        endWithoutHits();
         return;
     case NewsSearchOutcome::Listed:
     case NewsSearchOutcome::Hits:
+        setSearching(false);
         m_flood->setValue(0);
         closeSelf();
         YieldToEventLoop(true);
         m_owner.newsListChanged();
         return;
     case NewsSearchOutcome::Failed:
-        m_flood->setValue(0);
-        ReportError(result.error, this);
-        m_owner.reloadNews();
-        closeSelf();
+        setSearching(false);
+        endWithError(result.error);
         return;
     }
 }
 
 void FrmSearchBerita::confirmStop()
 {
-    if (!m_searching || m_stopRequested)
+    if (!searching() || m_stopRequested)
         return;
     m_stopRequested = search::ConfirmStopSearch(int(m_hits), this);
 }
 
-bool FrmSearchBerita::askToGoOn()
+void FrmSearchBerita::restoreWholeList()
 {
-    m_flood->setValue(0);
-    if (!search::ReportNotFound(this))
-        return false;
-    m_keyword->setFocus(Qt::OtherFocusReason);
-    m_restoreListOnClose = true;
-    return true;
-}
-
-void FrmSearchBerita::closeSelf()
-{
-    m_restoreListOnClose = false;
-    QDialog::done(QDialog::Accepted);
-}
-
-bool FrmSearchBerita::mayClose()
-{
-    if (md().formLoadFailed)
-        return true;
-    if (m_searching)
-        return false;
-    if (m_restoreListOnClose) {
-        m_restoreListOnClose = false;
-        m_owner.reloadNews();
-    }
-    return true;
-}
-
-void FrmSearchBerita::reject()
-{
-    if (mayClose())
-        QDialog::reject();
-}
-
-void FrmSearchBerita::closeEvent(QCloseEvent* event)
-{
-    // The close box during a keyword scan is refused; otherwise the close goes through reject().
-    if (m_searching) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    m_owner.reloadNews();
 }
 
 } // namespace libraries

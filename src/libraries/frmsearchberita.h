@@ -8,19 +8,13 @@
 //   if (dialog.load()) shell::RunModal(dialog);
 //
 // While a keyword scan runs, only "Stop" is enabled and the dialog refuses to close; a confirmed
-// stop lists exactly the hits found until then. A search without result asks whether to go on;
-// "No", or closing after "Yes", brings the window's whole list back.
+// stop lists exactly the hits found until then. The close and not-found rules are the library
+// search dialogs' (librarysearchdialog.h); the whole list is the window's reloadNews().
+#include "libraries/librarysearchdialog.h"
 #include "libraries/newssearch.h"
 
-#include <QDialog>
-
 class QCalendarWidget;
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
 class QToolButton;
 
 namespace shell {
@@ -40,7 +34,7 @@ public:
     virtual void reloadNews() = 0;
 };
 
-class FrmSearchBerita : public QDialog
+class FrmSearchBerita : public LibrarySearchDialog
 {
     Q_OBJECT
 public:
@@ -49,64 +43,43 @@ public:
 
     // Reads the first and last dates and the keyword history; false (with `formLoadFailed` set)
     // when the table's dates cannot be read, and the dialog must then not be shown.
-    bool load();
+    bool load() override;
 
     // "Cari".
-    void runSearch();
+    void runSearch() override;
     // "Stop": the stop question; Yes ends the scan after the record it reads.
     void confirmStop();
     // The check when a date box is left; false when the focus was sent back.
     bool leaveDate(QLineEdit* box);
     // The calendar pop-up under a date box (the start box's or the end box's button).
     void showPicker(QLineEdit* box);
-    bool searching() const { return m_searching; }
     const NewsDateRange& dateRange() const { return m_range; }
 
     // The controls, for the window's tests.
     QLineEdit* startBox() const { return m_start; }
     QLineEdit* endBox() const { return m_end; }
-    QComboBox* keywordBox() const { return m_keyword; }
-    QCheckBox* titleOnlyBox() const { return m_titleOnly; }
-    QProgressBar* percentBar() const { return m_flood; }
-    QPushButton* searchButton() const { return m_ok; }
+    QCheckBox* titleOnlyBox() const { return m_only; }
     QPushButton* stopButton() const { return m_stop; }
-    QPushButton* closeButton() const { return m_close; }
     QCalendarWidget* picker() const { return m_picker; }
 
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void restoreWholeList() override;
 
 private:
     void build();
-    void setSearching(bool on);
-    // `ReportNotFound`: true when the user goes on searching.
-    bool askToGoOn();
-    void closeSelf();
-    bool mayClose();
 
     NewsSearchOwner& m_owner;
-    QTabWidget* m_tabs = nullptr;
     QLineEdit* m_start = nullptr;
     QLineEdit* m_end = nullptr;
     QToolButton* m_startPicker = nullptr;
     QToolButton* m_endPicker = nullptr;
     QCalendarWidget* m_picker = nullptr;
     QLineEdit* m_pickerBox = nullptr; // the box the open pop-up fills
-    QComboBox* m_keyword = nullptr;
-    QCheckBox* m_titleOnly = nullptr;
-    QProgressBar* m_flood = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_stop = nullptr;
-    QPushButton* m_close = nullptr;
     shell::FieldBehaviour* m_fields = nullptr;
 
     NewsDateRange m_range;
     std::int64_t m_hits = 0;
     bool m_stopRequested = false;
-    bool m_restoreListOnClose = false; // "Yes, go on" after a miss: the whole list comes back at the close
-    bool m_searching = false;
 };
 
 } // namespace libraries

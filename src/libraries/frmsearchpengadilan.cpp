@@ -4,20 +4,16 @@
 #include "common/state.h"
 #include "common/yield.h"
 #include "search/searchdialog.h"
-#include "search/searchquestions.h"
 #include "shell/dialoghelpers.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace libraries {
@@ -35,18 +31,13 @@ QLineEdit* numberField(const char* name, QWidget* parent)
     return e;
 }
 
-void warn(const QString& text, QWidget* parent)
-{
-    ShowMessage(text, QStringLiteral("Info"), MessageIcon::Warning, MessageButtons::Ok, parent);
-}
-
 } // namespace
 
 FrmSearchPengadilan::FrmSearchPengadilan(QWidget* parent, CourtSearchOwner& owner)
-    : QDialog(parent), m_owner(owner)
+    : LibrarySearchDialog(parent, QStringLiteral("frmSearchPengadilan"),
+                          QStringLiteral("Pencarian Putusan Pengadilan Pajak")),
+      m_owner(owner)
 {
-    shell::MakeFixedDialog(this, QStringLiteral("frmSearchPengadilan"),
-                           QStringLiteral("Pencarian Putusan Pengadilan Pajak"));
     build();
 }
 
@@ -54,12 +45,8 @@ FrmSearchPengadilan::~FrmSearchPengadilan() = default;
 
 void FrmSearchPengadilan::build()
 {
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("TabControl1"));
-    auto* page = new QWidget(m_tabs);
-    page->setObjectName(QStringLiteral("TabControlPage1"));
-    m_tabs->addTab(page, QStringLiteral("Kriteria Pencarian"));
-
+    QVBoxLayout* pageLayout = criteriaPage();
+    QWidget* page = pageLayout->parentWidget();
     m_category = new QComboBox(page);
     m_category->setObjectName(QStringLiteral("CBJenis"));
     m_category->setMinimumWidth(300);
@@ -102,54 +89,13 @@ void FrmSearchPengadilan::build()
     criteriaGrid->addLayout(numbers, 2, 1);
     criteriaGrid->setColumnStretch(1, 1);
 
-    auto* words = new QGroupBox(page);
-    words->setObjectName(QStringLiteral("GBKeyword"));
-    m_keyword = new QComboBox(words);
-    m_keyword->setObjectName(QStringLiteral("CBKeyword"));
-    m_keyword->setEditable(true);
-    m_keyword->setInsertPolicy(QComboBox::NoInsert);
-    m_keyword->setMinimumWidth(250);
-    m_subjectOnly = new QCheckBox(QStringLiteral(" Cari hanya di pokok permasalahan"), words);
-    m_subjectOnly->setObjectName(QStringLiteral("CBJudulOnly"));
-    auto* keywordGrid = new QGridLayout(words);
-    keywordGrid->setContentsMargins(8, 8, 8, 8);
-    keywordGrid->setVerticalSpacing(8);
-    keywordGrid->setColumnMinimumWidth(0, 88);
-    keywordGrid->addWidget(new QLabel(QStringLiteral("Kata Kunci"), words), 0, 0);
-    keywordGrid->addWidget(m_keyword, 0, 1);
-    keywordGrid->addWidget(m_subjectOnly, 1, 1, Qt::AlignRight);
-    keywordGrid->setColumnStretch(1, 1);
-
-    m_flood = shell::MakePercentBar(page);
-
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(8, 10, 8, 8);
-    pageLayout->setSpacing(8);
     pageLayout->addLayout(criteriaGrid);
-    pageLayout->addWidget(words);
-    pageLayout->addWidget(m_flood);
 
-    m_ok = shell::MakeButton(this, QStringLiteral("Cari"), QStringLiteral("cmdOK"), 1003);
-    m_close = shell::MakeButton(this, QStringLiteral("Batal"), QStringLiteral("cmdClose"), 1602);
-    m_ok->setDefault(true);
-    m_close->setAutoDefault(false);
-    for (QPushButton* b : {m_ok, m_close})
-        b->setMinimumWidth(81);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_close);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
-    layout->addWidget(m_tabs);
-    layout->addLayout(buttons);
+    finishBuild(keywordGroup(QStringLiteral(" Cari hanya di pokok permasalahan"), 250, 88), false);
 
     connect(m_range, &QCheckBox::clicked, this, &FrmSearchPengadilan::rangeClicked);
-    connect(m_ok, &QPushButton::clicked, this, &FrmSearchPengadilan::runSearch);
-    connect(m_close, &QPushButton::clicked, this, &FrmSearchPengadilan::reject);
     auto* fields = new shell::FieldBehaviour(this);
-    fields->setGate([this] { return !m_searching; });
+    fields->setGate([this] { return !searching(); });
     for (QLineEdit* e : {m_no1, m_no2})
         fields->watch(
             e, [this](QLineEdit* field) { leaveNumber(field); }, shell::FieldBehaviour::DigitsOnly);
@@ -168,9 +114,7 @@ bool FrmSearchPengadilan::load()
     m_category->setCurrentIndex(0);
     m_year->addItems(lists->years);
     m_year->setCurrentIndex(0);
-    m_keyword->addItems(s.keywordHistory.keys());
-    m_keyword->setEditText(QString());
-    m_searchContinued = false;
+    fillKeywords();
     return true;
 }
 
@@ -192,7 +136,7 @@ bool FrmSearchPengadilan::leaveNumber(QLineEdit* field)
     switch (check.verdict) {
     case NumberBoxCheck::Verdict::Invalid:
         field->setText(check.text);
-        warn(kInvalidNumberText, this);
+        warn(kInvalidNumberText);
         field->setFocus(Qt::OtherFocusReason);
         return false;
     case NumberBoxCheck::Verdict::Clamped:
@@ -202,7 +146,7 @@ bool FrmSearchPengadilan::leaveNumber(QLineEdit* field)
         break;
     }
     if (m_range->isChecked() && NumberBoxValue(m_no1->text()) == 0) {
-        warn(kFirstNumberNeededText, this);
+        warn(kFirstNumberNeededText);
         m_no1->setFocus(Qt::OtherFocusReason);
         rangeClicked(false);
         m_no1->setFocus(Qt::OtherFocusReason);
@@ -223,36 +167,22 @@ CourtSearchCriteria FrmSearchPengadilan::criteria() const
     c.first = NumberBoxValue(m_no1->text());
     c.second = NumberBoxValue(m_no2->text());
     c.keyword = m_keyword->currentText();
-    c.subjectOnly = m_subjectOnly->isChecked();
+    c.subjectOnly = m_only->isChecked();
     return c;
-}
-
-void FrmSearchPengadilan::setSearching(bool on)
-{
-    m_searching = on;
-    m_tabs->setEnabled(!on);
-    m_ok->setEnabled(!on);
-    m_close->setEnabled(!on);
 }
 
 void FrmSearchPengadilan::runSearch()
 {
-    if (m_searching)
+    if (searching())
         return;
-    m_searchContinued = false;
-    setSearching(true);
-    m_flood->setValue(0);
+    startSearch();
     CourtSearchHooks hooks;
     hooks.scanProgress = [this](int percent) { m_flood->setValue(percent); };
     hooks.keywordAdded = [this](const QString& keyword) { m_keyword->addItem(keyword); };
     const CourtSearchResult result = RunCourtSearch(md(), m_owner.courtCatalogue(), criteria(), hooks);
     switch (result.outcome) {
     case CourtSearchOutcome::NothingMatched:
-        setSearching(false);
-        if (askToGoOn())
-            return;
-        m_owner.loadData();
-        closeSelf();
+        endWithoutHits();
         return;
     case CourtSearchOutcome::Listed:
     case CourtSearchOutcome::Hits:
@@ -270,57 +200,14 @@ void FrmSearchPengadilan::runSearch()
         return;
     case CourtSearchOutcome::Failed:
         // The catalogue was not touched; it comes back whole with the relation's query undone.
-        m_flood->setValue(0);
-        ReportError(result.error, this);
-        setSearching(false);
-        m_owner.loadData();
-        closeSelf();
+        endWithError(result.error);
         return;
     }
 }
 
-bool FrmSearchPengadilan::askToGoOn()
+void FrmSearchPengadilan::restoreWholeList()
 {
-    m_flood->setValue(0);
-    if (!search::ReportNotFound(this))
-        return false;
-    m_keyword->setFocus(Qt::OtherFocusReason);
-    m_searchContinued = true;
-    return true;
-}
-
-void FrmSearchPengadilan::closeSelf()
-{
-    m_searchContinued = false;
-    QDialog::done(QDialog::Accepted);
-}
-
-bool FrmSearchPengadilan::mayClose()
-{
-    if (md().formLoadFailed)
-        return true;
-    if (m_searching)
-        return false;
-    if (m_searchContinued) {
-        m_searchContinued = false;
-        m_owner.loadData();
-    }
-    return true;
-}
-
-void FrmSearchPengadilan::reject()
-{
-    if (mayClose())
-        QDialog::reject();
-}
-
-void FrmSearchPengadilan::closeEvent(QCloseEvent* event)
-{
-    if (m_searching) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    m_owner.loadData();
 }
 
 } // namespace libraries

@@ -189,17 +189,4 @@ NewsSearchResult RunNewsSearch(ModDefinition& s, const NewsSearchCriteria& crite
     return result;
 }
 
-QString NewsStopQuestion(std::int64_t hits)
-{
-    return QStringLiteral("Ada ") + QString::number(hits) +
-           QStringLiteral(" dokumen yang ditemukan dalam pencarian ini. \r\nApakah Anda ingin menghentikan "
-                          "pencarian ini ?");
-}
-
-QString NewsNotFoundQuestion()
-{
-    return QStringLiteral(
-        "Dokumen yang Anda cari tidak ditemukan.\r\nApakah Anda ingin melanjutkan pencarian ?");
-}
-
 } // namespace libraries

@@ -98,9 +98,4 @@ struct NewsSearchHooks
 NewsSearchResult RunNewsSearch(vestara::ModDefinition& state, const NewsSearchCriteria& criteria,
                                const NewsSearchHooks& hooks = {});
 
-// The stop question's text for `hits` found so far.
-QString NewsStopQuestion(std::int64_t hits);
-// The not-found question.
-QString NewsNotFoundQuestion();
-
 } // namespace libraries

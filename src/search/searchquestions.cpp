@@ -8,23 +8,29 @@ namespace search {
 
 using namespace vestara;
 
+QString NotFoundQuestion()
+{
+    return QStringLiteral("Dokumen yang Anda cari tidak ditemukan.\r\nApakah Anda ingin melanjutkan "
+                          "pencarian ?");
+}
+
+QString StopSearchQuestion(std::int64_t hitsSoFar)
+{
+    return QStringLiteral("Ada ") + QString::number(hitsSoFar) +
+           QStringLiteral(" dokumen yang ditemukan dalam pencarian ini. \r\nApakah Anda ingin "
+                          "menghentikan pencarian ini ?");
+}
+
 bool ReportNotFound(QWidget* parent)
 {
-    return ShowMessage(
-               QStringLiteral("Dokumen yang Anda cari tidak ditemukan.\r\nApakah Anda ingin melanjutkan "
-                              "pencarian ?"),
-               QStringLiteral("Hasil Pencarian"), MessageIcon::Question, MessageButtons::YesNo,
-               parent) == MessageAnswer::Yes;
+    return ShowMessage(NotFoundQuestion(), QStringLiteral("Hasil Pencarian"), MessageIcon::Question,
+                       MessageButtons::YesNo, parent) == MessageAnswer::Yes;
 }
 
 bool ConfirmStopSearch(int hitsSoFar, QWidget* parent)
 {
-    return ShowMessage(
-               QStringLiteral("Ada ") + QString::number(hitsSoFar) +
-                   QStringLiteral(" dokumen yang ditemukan dalam pencarian ini. \r\nApakah Anda ingin "
-                                  "menghentikan pencarian ini ?"),
-               QStringLiteral("Konfirmasi"), MessageIcon::Question, MessageButtons::YesNo,
-               parent) == MessageAnswer::Yes;
+    return ShowMessage(StopSearchQuestion(hitsSoFar), QStringLiteral("Konfirmasi"), MessageIcon::Question,
+                       MessageButtons::YesNo, parent) == MessageAnswer::Yes;
 }
 
 } // namespace search

@@ -4,6 +4,7 @@
 #include "libraries/newscatalogue.h"
 #include "libraries/newssearch.h"
 #include "libtestenv.h"
+#include "search/searchquestions.h"
 #include "xbase/engine.h"
 #include "xbase/relation.h"
 
@@ -239,8 +240,9 @@ TEST_F(News, AStoppedScanListsExactlyTheHitsFoundBeforeTheStop)
     EXPECT_EQ(r.outcome, NewsSearchOutcome::Hits);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(s.recordList, (Records{1, 2}));
-    EXPECT_EQ(NewsStopQuestion(2), QStringLiteral("Ada 2 dokumen yang ditemukan dalam pencarian ini. \r\n"
-                                                  "Apakah Anda ingin menghentikan pencarian ini ?"));
+    EXPECT_EQ(search::StopSearchQuestion(2),
+              QStringLiteral("Ada 2 dokumen yang ditemukan dalam pencarian ini. \r\n"
+                             "Apakah Anda ingin menghentikan pencarian ini ?"));
 
     ASSERT_TRUE(ReloadNewsList(s));
     hooks.stopRequested = [] { return true; };
