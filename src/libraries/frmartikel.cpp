@@ -36,9 +36,9 @@ FrmArtikel::~FrmArtikel() = default;
 
 QList<CatalogueColumn> FrmArtikel::catalogueColumns() const
 {
-    CatalogueColumn recNo = CatalogueColumn::rowNumber(QStringLiteral("RecNo."), 40);
-    recNo.source = CatalogueColumn::Source::RecordNumber;
-    return {recNo.aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
+    return {CatalogueColumn::recordNumber(QStringLiteral("RecNo."), 40)
+                .aligned(Qt::AlignRight | Qt::AlignVCenter)
+                .hiddenColumn(),
             CatalogueColumn::field(QStringLiteral("ID."), 40, TableSlot::Main, QStringLiteral("ID"))
                 .aligned(Qt::AlignHCenter | Qt::AlignVCenter)
                 .hiddenColumn(),

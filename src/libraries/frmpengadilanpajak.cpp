@@ -44,9 +44,9 @@ QList<CatalogueColumn> FrmPengadilanPajak::catalogueColumns() const
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     // "Nomor Putusan" a little wider than the year and category need: decision numbers are long
     // ("PUT-12345/PP/M.XV/16/2014") and the pane's width is fixed.
-    CatalogueColumn recNo = CatalogueColumn::rowNumber(QStringLiteral("RecNo."), 40);
-    recNo.source = CatalogueColumn::Source::RecordNumber;
-    return {recNo.aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
+    return {CatalogueColumn::recordNumber(QStringLiteral("RecNo."), 40)
+                .aligned(Qt::AlignRight | Qt::AlignVCenter)
+                .hiddenColumn(),
             CatalogueColumn::field(QStringLiteral("ID."), 40, TableSlot::Main, QStringLiteral("ID"))
                 .aligned(centre)
                 .hiddenColumn(),

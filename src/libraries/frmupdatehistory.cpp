@@ -5,7 +5,6 @@
 #include "common/tablecalls.h"
 #include "docview/cataloguegrid.h"
 #include "docview/textviewer.h"
-#include "shell/host.h"
 #include "textcontrol/pageddocument.h"
 #include "textcontrol/textcontrol.h"
 
@@ -27,7 +26,7 @@ constexpr UpdateHistoryColumn kSortable[] = {UpdateHistoryColumn::Number, Update
 } // namespace
 
 FrmUpdateHistory::FrmUpdateHistory(shell::MainWindowHost* host)
-    : LibraryWindow(UpdateHistoryWindowConfig(), host), m_tables(UpdateHistoryTablesSpec())
+    : LibraryWindow(UpdateHistoryWindowConfig(), host)
 {
 }
 
@@ -35,8 +34,6 @@ FrmUpdateHistory::~FrmUpdateHistory() = default;
 
 QList<CatalogueColumn> FrmUpdateHistory::catalogueColumns() const
 {
-    CatalogueColumn recNo = CatalogueColumn::rowNumber(QStringLiteral("RecNo."), 50);
-    recNo.source = CatalogueColumn::Source::RecordNumber;
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     // The widths were made for an 8-point font: a column is at least as wide as a usual name,
@@ -45,7 +42,7 @@ QList<CatalogueColumn> FrmUpdateHistory::catalogueColumns() const
     const auto fit = [&fm](int designed, const char* widest) {
         return std::max(designed, fm.horizontalAdvance(QLatin1String(widest)) + 18);
     };
-    return {recNo.hiddenColumn(),
+    return {CatalogueColumn::recordNumber(QStringLiteral("RecNo."), 50).hiddenColumn(),
             CatalogueColumn::field(QStringLiteral("No."), fit(40, "999."), TableSlot::Main, QString()).aligned(right),
             CatalogueColumn::field(QStringLiteral("File Name"), fit(90, "UPD20150601P.zip"), TableSlot::Main,
                                    QStringLiteral("NAMAFILE"))
@@ -71,29 +68,15 @@ QList<docview::HeaderSortRule> FrmUpdateHistory::headerSorts() const
 bool FrmUpdateHistory::loadContent()
 {
     ModDefinition& s = md();
-    shell::MainWindowHost* h = host();
-    QWidget* parent = h ? h->mainWindow() : nullptr;
-    // A history that cannot be read is said (which table, and why) over the home page; the
-    // window then does not open.
-    const auto fail = [&](const ErrorInfo& failure) {
-        m_tables.close();
-        s.recordCount = 0;
-        if (h)
-            h->hideLoadingPanel();
-        if (failure)
-            ReportError(failure, parent);
-        return false;
-    };
-    ErrorInfo failure;
-    if (!m_tables.open(s, &failure))
-        return fail(failure);
+    // The frame opened the history table (a missing one is named there). A history that cannot
+    // be read is said over the home page; the window then does not open.
     m_notes = d4field(s.mainTable, QStringLiteral("KETERANGAN"));
     CodeBaseErrorPending(s.codeEngine);
-    if (const ErrorInfo e = m_catalogue.loadAll(s, [h](int percent) {
-            if (h)
-                h->setLoadingProgress(percent);
-        }))
-        return fail(e);
+    if (const ErrorInfo e = m_catalogue.loadAll(s, loadingProgress())) {
+        closeTables();
+        reportOpenFailure(e);
+        return false;
+    }
     catalogue()->model()->setRowReader([this](int row, std::int32_t) {
         const UpdateHistoryRow* r = m_catalogue.row(row);
         return r ? UpdateHistoryCells(*r) : QStringList();
@@ -194,7 +177,8 @@ void FrmUpdateHistory::ownCommandState(cmdbars::Control& control)
 
 void FrmUpdateHistory::closeTables()
 {
-    m_tables.close();
+    m_notes = nullptr;
+    LibraryWindow::closeTables();
     md().recordCount = 0;
 }
 

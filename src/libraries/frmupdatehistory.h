@@ -38,7 +38,6 @@ private:
     void catalogueChanged();
 
     UpdateHistoryCatalogue m_catalogue;
-    LibraryTableSet m_tables;
     vestara::FieldHandle m_notes = nullptr;
     bool m_whatsNewShown = false;
 };

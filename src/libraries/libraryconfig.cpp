@@ -4,6 +4,7 @@
 #include "libraries/courtcatalogue.h"
 #include "libraries/learning.h"
 #include "libraries/newscatalogue.h"
+#include "libraries/updatehistory.h"
 
 #include <set>
 
@@ -343,6 +344,7 @@ const LibraryWindowConfig& UpdateHistoryWindowConfig()
         LibraryWindowConfig w;
         w.featureName = QStringLiteral("Riwayat Update Database");
         w.tabCaption = QStringLiteral("Riwayat Update Database");
+        w.tables = UpdateHistoryTablesSpec();
         const CommandSpec whatsNew = separated(button(
             cmd::WhatsNew, "What's New On CD",
             QStringLiteral(

@@ -100,8 +100,7 @@ bool LibraryWindow::load()
     if (!m_config.tables.tables.tables.isEmpty()) {
         vestara::ErrorInfo failure;
         if (!m_tables.open(s, &failure)) {
-            if (failure)
-                vestara::ReportError(failure, host() ? host()->mainWindow() : nullptr);
+            reportOpenFailure(failure);
             s.formLoadFailed = true;
             return false;
         }
