@@ -140,6 +140,83 @@ TEST_F(MainWindowTest, EveryPlaceOfAnIdRunsTheSameHandler)
     EXPECT_EQ(mw->bars->findControl(424242), nullptr);
 }
 
+// Swallows the leave events of a widget and leaves it marked as under the pointer: an X server
+// does not report the pointer leaving the window while a pop-up menu holds the pointer, so a
+// button that opened a menu never hears of it and keeps underMouse().
+class LeaveSwallower : public QObject
+{
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Leave && e->type() != QEvent::HoverLeave)
+            return false;
+        static_cast<QWidget*>(o)->setAttribute(Qt::WA_UnderMouse, true); // set back: Qt clears it first
+        return true;
+    }
+};
+
+TEST_F(MainWindowTest, ButtonsAreNotLeftLitAfterTheirMenuOrDialogCloses)
+{
+    QWidget* window = mw->window.get();
+    QCursor::setPos(window->mapToGlobal(QPoint(window->width() - 40, window->height() - 60)));
+    QApplication::processEvents();
+    // A drop-down in a ribbon group and one on the quick-access bar.
+    const struct
+    {
+        int id;
+        Place place;
+    } dropDowns[] = {{1006, Place::Ribbon}, {1039, Place::QuickAccess}};
+    for (const auto& c : dropDowns) {
+        SCOPED_TRACE(c.id);
+        BarButton* b = button(c.id, c.place);
+        ASSERT_TRUE(b && b->menu());
+        const QImage unlit = b->grab().toImage();
+        QTest::mouseMove(b, b->rect().center());
+        ASSERT_NE(b->grab().toImage(), unlit) << "lit under the pointer";
+        LeaveSwallower swallower;
+        b->installEventFilter(&swallower);
+        // The pointer goes into the menu and chooses its first entry there.
+        bool chosen = false;
+        QTimer::singleShot(50, [&chosen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction* first = menu->actions().value(0);
+            const QPoint at = menu->actionGeometry(first).center();
+            // The button that opened the menu is still held here, so QTest would not move the
+            // pointer itself.
+            QCursor::setPos(menu->mapToGlobal(at));
+            QApplication::processEvents();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+            chosen = true;
+        });
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QApplication::processEvents();
+        b->removeEventFilter(&swallower);
+        EXPECT_TRUE(chosen);
+        ASSERT_TRUE(b->underMouse()) << "as X leaves it";
+        ASSERT_FALSE(b->rect().contains(b->mapFromGlobal(QCursor::pos())));
+        EXPECT_EQ(b->grab().toImage(), unlit) << "still lit with the pointer on the menu's place";
+    }
+    // A plain button whose command runs a dialog while the pointer goes elsewhere.
+    BarButton* b = button(1001, Place::Ribbon);
+    ASSERT_TRUE(b);
+    const QImage unlit = b->grab().toImage();
+    QTest::mouseMove(b, b->rect().center());
+    ASSERT_NE(b->grab().toImage(), unlit);
+    LeaveSwallower swallower;
+    b->installEventFilter(&swallower);
+    mw->bars->setExecuteHandler([window](int) {
+        QCursor::setPos(window->mapToGlobal(QPoint(window->width() - 40, window->height() - 60)));
+        QApplication::processEvents();
+    });
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QApplication::processEvents();
+    b->removeEventFilter(&swallower);
+    ASSERT_TRUE(b->underMouse());
+    EXPECT_EQ(b->grab().toImage(), unlit) << "still lit after its command";
+}
+
 TEST_F(MainWindowTest, DisabledControlsAndIdsDoNotRun)
 {
     // Declared disabled and never enabled.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <algorithm>
 
 namespace cmdbars {
@@ -190,14 +192,21 @@ BarButton::BarButton(CommandBars* bars, Control* control, ButtonMode mode, QWidg
     if (kind == ItemKind::DropDown || kind == ItemKind::SplitButton) {
         auto* menu = new QMenu(this);
         bars->fillMenu(menu, control->item().items, Place::Popup);
+        // Repainted once the menu has gone and the pointer is wherever the user left it.
+        connect(menu, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, qOverload<>(&QWidget::update)); });
         setMenu(menu);
         setPopupMode(kind == ItemKind::DropDown ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
     }
     if (kind == ItemKind::Label)
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (m_control && m_control->kind() != ItemKind::DropDown && m_control->kind() != ItemKind::Label)
+        if (m_control && m_control->kind() != ItemKind::DropDown && m_control->kind() != ItemKind::Label) {
+            QPointer<BarButton> self(this);
             m_control->action()->trigger();
+            // The command may have run a dialog while the pointer went elsewhere.
+            if (self)
+                update();
+        }
     });
     connect(control, &Control::changed, this, &BarButton::sync);
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, qOverload<>(&QWidget::update));
@@ -252,7 +261,10 @@ int BarButton::paintState() const
         return paint::Normal;
     const bool enabled = isEnabled();
     int state = paint::Normal;
-    if (enabled && underMouse() && m_control->kind() != ItemKind::Label)
+    // Lit only while the pointer is really over it: a menu or dialog it opened takes the pointer
+    // away without the button hearing of it, and the button would stay lit after they close.
+    if (enabled && underMouse() && m_control->kind() != ItemKind::Label &&
+        rect().contains(mapFromGlobal(QCursor::pos())))
         state |= paint::Hover;
     if (isDown() && enabled)
         state |= paint::Pressed;
@@ -400,6 +412,20 @@ bool BarButton::event(QEvent* event)
             showMenu();
         return true;
     }
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (paintState() != m_paintedState)
+            update();
+        break;
+    default:
+        break;
+    }
     return QToolButton::event(event);
 }
 
@@ -412,6 +438,7 @@ void BarButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const bool enabled = isEnabled();
     const int state = paintState();
+    m_paintedState = state;
     const bool hovered = state & paint::Hover;
     // Buttons on the window frame (tab row, quick-access bar) use the frame's text colour
     // unless lit, since a dark frame needs light text.

@@ -62,6 +62,7 @@ private:
     QPointer<Control> m_control;
     ButtonMode m_mode;
     QIcon m_icon;
+    int m_paintedState = 0; // the state of the last paint
 };
 
 // The minimise toggle of the ribbon's tab row (a chevron).
