@@ -13,6 +13,7 @@
 #include "common/tablecalls.h"
 #include "shell/frmmain.h"
 #include "shell/startup.h"
+#include "shell/startuptrace.h"
 #include "shell/themes.h"
 #include "web/homepageview.h"
 #include "web/prepare.h"
@@ -65,11 +66,13 @@ Times runOnce(const QString& documents, const vestara::SecretKeyStore& keys)
     QEventLoop loop;
     QObject::connect(window->homePage(), &QWebEngineView::loadFinished, &loop, [&] {
         times.loaded = clock.elapsed();
+        shell::MarkStartupStep(QStringLiteral("home page loaded"));
         if (times.shown >= 0)
             loop.quit();
     });
     QObject::connect(window->timerTampil(), &QTimer::timeout, &loop, [&] {
         times.shown = clock.elapsed();
+        shell::MarkStartupStep(QStringLiteral("home page shown"));
         if (times.loaded >= 0)
             loop.quit();
     });
@@ -134,6 +137,12 @@ int main(int argc, char** argv)
         std::printf("run %d%s: home page loaded %lld ms, shown %lld ms after StartApplication\n", i + 1,
                     i == 0 ? " (cold)" : "", static_cast<long long>(t.loaded),
                     static_cast<long long>(t.shown));
+        qint64 previous = 0;
+        for (const shell::StartupStep& step : shell::StartupTrace::instance().steps()) {
+            std::printf("    %-24s %5lld ms (+%lld)\n", qPrintable(step.name), static_cast<long long>(step.atMs),
+                        static_cast<long long>(step.atMs - previous));
+            previous = step.atMs;
+        }
     }
     std::printf("process: %lld ms in all\n", static_cast<long long>(process.elapsed()));
     return 0;

@@ -16,6 +16,7 @@
 #include "shell/loadingpanel.h"
 #include "shell/mainribbon.h"
 #include "shell/startupfiles.h"
+#include "shell/startuptrace.h"
 #include "shell/themedicons.h"
 #include "shell/themes.h"
 #include "shell/updatepopup.h"
@@ -123,17 +124,22 @@ FrmMain::LoadResult FrmMain::load()
 {
     ModDefinition& state = md();
     m_view->loadFile(homePageFile());
+    MarkStartupStep(QStringLiteral("home page asked for"));
     // The ribbon's icons; pictures drawn for dark bars stand in while the theme's bars are dark.
     const QString program = ProgramFolder();
     LoadThemedIconStore(m_im1, JoinPath(program, QStringLiteral("Icons/IM1")),
                         JoinPath(program, QStringLiteral("Icons/IM1-dark")), IconBackground::Frame);
+    MarkStartupStep(QStringLiteral("ribbon pictures"));
     setWindowTitle(state.productTitle);
     BuildMainRibbon(*m_bars, m_settings);
     BuildMainStatusBar(*m_bars, state.userName, state.companyName, state.lastUpdateDate);
     m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+N")), 1034);
+    MarkStartupStep(QStringLiteral("ribbon and status bar"));
     applySavedSkin();
+    MarkStartupStep(QStringLiteral("saved theme"));
     if (!readDbSource())
         return LoadResult::Closed;
+    MarkStartupStep(QStringLiteral("database settings"));
     m_activatedOnce = false;
     state.formLoadFailed = false;
     m_timerTampil->start();

@@ -10,6 +10,7 @@
 #include "shell/frmmain.h"
 #include "shell/messageboxes.h"
 #include "shell/startupfiles.h"
+#include "shell/startuptrace.h"
 #include "shell/themes.h"
 
 #include <QScreen>
@@ -85,10 +86,12 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
     };
     if (stop)
         *stop = StartupStop::None;
+    StartupTrace::instance().start();
     InstallMessageBoxes();
     InstallFocusReturn();
 
     const StartupState prepared = PrepareStartupState(env);
+    MarkStartupStep(QStringLiteral("engine and defaults"));
     if (prepared.stop == StartupStop::EngineStart) {
         ShowMessage(QStringLiteral("code4init() failed"), QStringLiteral("Error"), MessageIcon::Critical);
         return stopWith(StartupStop::EngineStart);
@@ -101,11 +104,14 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
     // The built-in look, until the saved theme replaces it.
     ApplyTheme(0);
     md().themeNumber = QStringLiteral("0");
+    MarkStartupStep(QStringLiteral("built-in theme"));
 
     AppSettings settings = AppSettings::load(ProgramFolder());
     if (env.updateCheckDelayMs >= 0)
         settings.updateCheckDelayMs = env.updateCheckDelayMs;
+    MarkStartupStep(QStringLiteral("program settings"));
     auto window = std::make_unique<FrmMain>(settings, env.keys);
+    MarkStartupStep(QStringLiteral("main window made"));
     if (window->load() == FrmMain::LoadResult::Closed)
         return stopWith(StartupStop::MainWindow);
     if (env.showMaximized) {
@@ -115,6 +121,7 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
         window->showMaximized();
     } else
         window->show();
+    MarkStartupStep(QStringLiteral("main window shown"));
     return window;
 }
 

@@ -366,3 +366,95 @@ TEST_F(RelationTest, ANewSortKeepsTheQuerysRecordsUntilATableChanges)
     ASSERT_EQ(m_relation->setSort("ASCEND(NOMOR)"), 0);
     EXPECT_EQ(ids(), (std::vector<int>{105, 108, 106, 101, 103}));
 }
+
+TEST(Relation, WideSortKeysOrderAsTheirBytesWhateverHowManyRepeat)
+{
+    // Keys longer than eight bytes: a few values repeated over many records (a joined type), and
+    // so many distinct values that the sort gives up keeping each once partway through the scan;
+    // both directions, over the whole table and over a sparse list of candidates. The order must
+    // be that of the key bytes, ties in record order.
+    QTemporaryDir dir;
+    Engine engine;
+    Table* t = engine.create(dir.filePath(QStringLiteral("wide")), {{"FEW", 'C', 40}, {"MANY", 'C', 40}});
+    ASSERT_NE(t, nullptr);
+    constexpr int kRecords = 12000;
+    std::vector<QByteArray> few(kRecords + 1), many(kRecords + 1);
+    std::uint32_t x = 12345;
+    for (int i = 1; i <= kRecords; ++i) {
+        x = x * 1103515245u + 12345u;
+        // Shared first eight bytes, the difference further on.
+        few[std::size_t(i)] = QByteArray("Peraturan Menteri ") + char('A' + (x >> 16) % 23);
+        // Distinct mostly, with a run of repeats at the start that a dictionary would keep.
+        many[std::size_t(i)] = i < 3000 ? QByteArray("Keputusan bersama ") + char('a' + i % 5)
+                                        : QByteArray("Keputusan nomor ") + QByteArray::number((x >> 8) % 900000);
+        t->appendStart();
+        t->field(0)->assign(QByteArrayView(few[std::size_t(i)]));
+        t->field(1)->assign(QByteArrayView(many[std::size_t(i)]));
+        ASSERT_EQ(t->append(), 0);
+    }
+    Relation* r = engine.createRelation(*t);
+    std::vector<std::uint32_t> sparse;
+    for (std::uint32_t i = 7; i <= kRecords; i += 97)
+        sparse.push_back(i);
+    const struct
+    {
+        const char* sort;
+        const std::vector<QByteArray>* keys;
+        bool descending;
+    } sorts[] = {{"ASCEND(FEW)", &few, false},
+                 {"DESCEND(FEW)", &few, true},
+                 {"ASCEND(MANY)", &many, false},
+                 {"DESCEND(MANY)", &many, true}};
+    for (const auto& c : sorts) {
+        for (bool limited : {false, true}) {
+            SCOPED_TRACE(std::string(c.sort) + (limited ? " over candidates" : ""));
+            std::vector<std::uint32_t> expected;
+            if (limited)
+                expected = sparse;
+            else
+                for (std::uint32_t i = 1; i <= kRecords; ++i)
+                    expected.push_back(i);
+            const std::vector<QByteArray>& k = *c.keys;
+            std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const QByteArray ka = k[a].leftJustified(40, ' '), kb = k[b].leftJustified(40, ' ');
+                return c.descending ? ka > kb : ka < kb;
+            });
+            if (limited)
+                r->setCandidates(sparse);
+            else
+                r->clearCandidates();
+            ASSERT_EQ(r->setSort(c.sort), 0);
+            EXPECT_EQ(r->records(), expected);
+        }
+    }
+}
+
+TEST_F(RelationTest, ASortByAJoinedFieldFollowsChangesOfTheJoinedTable)
+{
+    // Each join value is sought once per build; a change of the joined table (a description, a
+    // record that now matches, one that no longer does) is seen by the next sort, also when the
+    // same records are re-sorted.
+    ASSERT_NE(m_relation->createSlave(*m_jenis, "IDJENIS", m_jenisTag), nullptr);
+    ASSERT_EQ(m_relation->setQuery("DOKPAJAK=1"), 0);
+    ASSERT_EQ(m_relation->setSort("ASCEND(LISTJENIS->DESC)"), 0);
+    // Unmatched type 9 (ID 106) sorts first with a blank description.
+    EXPECT_EQ(ids(), (std::vector<int>{106, 105, 104, 108, 101, 103}));
+    // "Keputusan" (type 2) becomes "Zona"; type 9 is added as "Aturan"; type 3 gets ID 4.
+    ASSERT_EQ(m_jenis->go(3), 0);
+    ASSERT_EQ(m_jenis->field(1)->assign(QByteArrayView("Zona")), 0);
+    ASSERT_EQ(m_jenis->go(1), 0);
+    ASSERT_EQ(m_jenis->field(0)->assignLong(4), 0);
+    m_jenis->appendStart();
+    m_jenis->field(0)->assignLong(9);
+    m_jenis->field(1)->assign(QByteArrayView("Aturan"));
+    ASSERT_EQ(m_jenis->append(), 0);
+    ASSERT_EQ(m_relation->setSort("ASCEND(NOMOR)"), 0);
+    ASSERT_EQ(m_relation->setSort("ASCEND(LISTJENIS->DESC)"), 0);
+    // Types 3 now unmatched (104, 108 blank), then Aturan (106), Undang-Undang (101, 103), Zona (105).
+    EXPECT_EQ(ids(), (std::vector<int>{104, 108, 106, 101, 103, 105}));
+    // The walk stands each record on its slave as before.
+    ASSERT_EQ(m_relation->top(), 0);
+    EXPECT_TRUE(m_jenis->eof() || m_jenis->field(1)->string().trimmed().isEmpty());
+    ASSERT_EQ(m_relation->skip(2), 0);
+    EXPECT_EQ(m_jenis->field(1)->string().trimmed(), QStringLiteral("Aturan"));
+}

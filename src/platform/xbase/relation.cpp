@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string_view>
 
 namespace xbase {
 
@@ -203,6 +204,42 @@ int Relation::positionSlave(Relation& s)
         return m_engine->fail(rc::ErrorRelation, QStringLiteral("relation of a closed table"));
     const Value& v = s.m_masterExpr->evaluate();
     Tag& tag = *s.m_slaveTag;
+    Table& slave = *s.m_table;
+    // While a selection is built every master record asks again for the few join values there
+    // are: each value is sought once and its slave record remembered for the rest of the build.
+    std::string* cacheKey = nullptr;
+    if (s.m_seekCacheOn) {
+        s.m_seekKey.assign(1, char(v.type));
+        switch (v.type) {
+        case ValueType::Character:
+            s.m_seekKey.append(v.text.data(), v.text.size());
+            break;
+        case ValueType::Numeric:
+            s.m_seekKey.append(reinterpret_cast<const char*>(&v.number), sizeof v.number);
+            break;
+        case ValueType::Date:
+        case ValueType::DateTime:
+            s.m_seekKey.append(reinterpret_cast<const char*>(&v.julian), sizeof v.julian);
+            break;
+        case ValueType::Logical:
+            s.m_seekKey.push_back(v.logical ? 'T' : 'F');
+            break;
+        }
+        const auto hit = s.m_seekCache.find(s.m_seekKey);
+        if (hit != s.m_seekCache.end()) {
+            if (hit->second) {
+                if (int g = slave.go(hit->second); g < 0)
+                    return g;
+            } else {
+                slave.goEof();
+            }
+            for (auto& grand : s.m_slaves)
+                if (int g = s.positionSlave(*grand); g < 0)
+                    return g;
+            return 0;
+        }
+        cacheKey = &s.m_seekKey;
+    }
     int c = rc::Eof;
     switch (v.type) {
     case ValueType::Character:
@@ -219,13 +256,17 @@ int Relation::positionSlave(Relation& s)
         c = tag.seek(v.logical ? QByteArrayView("T") : QByteArrayView("F"));
         break;
     }
-    Table& slave = *s.m_table;
     if (c == 0) {
-        c = slave.go(tag.recordNumber());
+        const std::uint32_t record = tag.recordNumber();
+        c = slave.go(record);
         if (c < 0)
             return c;
+        if (cacheKey)
+            s.m_seekCache.emplace(*cacheKey, record);
     } else if (c > 0) {
         slave.goEof();
+        if (cacheKey)
+            s.m_seekCache.emplace(*cacheKey, 0u);
     } else {
         return c;
     }
@@ -251,6 +292,15 @@ bool Relation::stale() const
         if (table->changeCounter() != counter)
             return true;
     return false;
+}
+
+void Relation::useSeekCache(bool on)
+{
+    for (auto& slave : m_slaves) {
+        slave->m_seekCacheOn = on;
+        slave->m_seekCache.clear();
+        slave->useSeekCache(on);
+    }
 }
 
 namespace {
@@ -295,6 +345,90 @@ void sortByKeys(std::vector<std::uint32_t>& records, const std::uint8_t* keys, s
         sorted[i] = records[entries[i].index];
     records = std::move(sorted);
 }
+
+// Keys wider than eight bytes, each kept once: a sort by a joined description or a status gives
+// a few dozen distinct keys over tens of thousands of records, and comparing those long equal
+// keys again and again is most of such a sort. Records then carry the number of their key.
+class KeyDictionary
+{
+public:
+    explicit KeyDictionary(std::size_t width) : m_width(width), m_slots(1024, 0) {}
+
+    std::size_t size() const { return m_count; }
+    const std::uint8_t* key(std::uint32_t id) const { return m_keys.data() + std::size_t(id) * m_width; }
+
+    // The number of `key` (width bytes), given to it when it is new.
+    std::uint32_t intern(const std::uint8_t* key)
+    {
+        const std::uint64_t h =
+            std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(key), m_width));
+        std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = m_slots[i];
+            if (slot == 0)
+                break;
+            if (m_hashes[slot - 1] == h && std::memcmp(this->key(slot - 1), key, m_width) == 0)
+                return slot - 1;
+        }
+        const std::uint32_t id = std::uint32_t(m_count++);
+        m_keys.insert(m_keys.end(), key, key + m_width);
+        m_hashes.push_back(h);
+        if (m_count * 2 > m_slots.size())
+            rehash(m_slots.size() * 2);
+        else
+            place(id);
+        return id;
+    }
+
+    // Every record's key in the order of the keys, equal keys in the order given (a counting
+    // sort by rank, stable).
+    void sort(std::vector<std::uint32_t>& records, const std::vector<std::uint32_t>& ids) const
+    {
+        std::vector<std::uint32_t> byKey(m_count);
+        std::iota(byKey.begin(), byKey.end(), 0u);
+        std::sort(byKey.begin(), byKey.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return std::memcmp(key(a), key(b), m_width) < 0;
+        });
+        std::vector<std::uint32_t> start(m_count + 1, 0); // first place of each rank
+        std::vector<std::uint32_t> rank(m_count);
+        for (std::size_t r = 0; r < byKey.size(); ++r)
+            rank[byKey[r]] = std::uint32_t(r);
+        for (std::uint32_t id : ids)
+            ++start[rank[id] + 1];
+        for (std::size_t r = 1; r <= m_count; ++r)
+            start[r] += start[r - 1];
+        std::vector<std::uint32_t> sorted(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            sorted[start[rank[ids[i]]]++] = records[i];
+        records = std::move(sorted);
+    }
+
+private:
+    void place(std::uint32_t id)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = std::size_t(m_hashes[id]) & mask;
+        while (m_slots[i] != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = id + 1;
+    }
+    void rehash(std::size_t slotCount)
+    {
+        m_slots.assign(slotCount, 0);
+        for (std::uint32_t id = 0; id < m_count; ++id)
+            place(id);
+    }
+
+    std::size_t m_width;
+    std::size_t m_count = 0;
+    std::vector<std::uint8_t> m_keys;
+    std::vector<std::uint64_t> m_hashes;
+    std::vector<std::uint32_t> m_slots; // id + 1, 0 = empty
+};
+
+// A dictionary is kept while its keys repeat: past this many distinct keys, if more than one
+// record in four brings a new one, the keys are written out in full instead.
+constexpr std::size_t kDictionaryLimit = 1024;
 
 } // namespace
 
@@ -347,13 +481,33 @@ int Relation::build()
     m_set.reserve(candidates);
     const std::size_t width = m_sort ? std::size_t(m_sort->width()) : 0;
     // One key per listed record, written in place into a buffer left uninitialised (no zero fill
-    // of keys that are about to be written), grown by doubling when the query keeps many.
+    // of keys that are about to be written), grown by doubling when the query keeps many. Wide
+    // keys go to a dictionary first and are written out only when they turn out to be many.
     std::unique_ptr<std::uint8_t[]> keys;
     std::size_t keyCapacity = 0; // in keys
-    if (m_sort) {
-        keyCapacity = std::max<std::size_t>(16, m_query && !listed ? n / 4 + 16 : candidates);
+    std::unique_ptr<KeyDictionary> dictionary;
+    std::vector<std::uint32_t> keyIds; // per selected record, while the dictionary is kept
+    std::unique_ptr<std::uint8_t[]> scratch;
+    auto reserveKeys = [&](std::size_t capacity) {
+        keyCapacity = std::max<std::size_t>(16, capacity);
         keys.reset(new std::uint8_t[keyCapacity * width]);
+    };
+    if (m_sort && width > 8) {
+        dictionary = std::make_unique<KeyDictionary>(width);
+        scratch.reset(new std::uint8_t[width]);
+        keyIds.reserve(candidates);
+    } else if (m_sort) {
+        reserveKeys(m_query && !listed ? n / 4 + 16 : candidates);
     }
+    auto leaveDictionary = [&] {
+        reserveKeys(std::max<std::size_t>(2 * keyIds.size(), m_query && !listed ? n / 4 + 16 : candidates));
+        for (std::size_t i = 0; i < keyIds.size(); ++i)
+            std::memcpy(keys.get() + i * width, dictionary->key(keyIds[i]), width);
+        dictionary.reset();
+        keyIds = {};
+    };
+    if (needSlaves)
+        useSeekCache(true);
     int result = 0;
     if (!m_query && !m_sort) {
         m_set.resize(candidates);
@@ -363,9 +517,12 @@ int Relation::build()
         // The walk that follows reads these records again, in another order.
         if (t.dbfStore() && !listed)
             t.dbfStore()->prefault();
+        // A list of a few records far apart (a search's hits) reads just those; a list that holds
+        // most of the table reads on ahead as a whole scan does.
+        const bool sequential = !listed || candidates * 8 >= n;
         for (std::size_t i = 0; i < candidates; ++i) {
             const std::uint32_t r = candidate(i);
-            if (int c = t.scanRecord(r); c < 0) {
+            if (int c = t.scanRecord(r, sequential); c < 0) {
                 result = c;
                 break;
             }
@@ -376,7 +533,12 @@ int Relation::build()
                 }
             if (m_query && !reusePassing && !m_query->isTrue())
                 continue;
-            if (m_sort) {
+            if (dictionary) {
+                m_sort->build(scratch.get());
+                keyIds.push_back(dictionary->intern(scratch.get()));
+                if (dictionary->size() > kDictionaryLimit && dictionary->size() * 4 > keyIds.size())
+                    leaveDictionary();
+            } else if (m_sort) {
                 if (m_set.size() == keyCapacity) {
                     std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[2 * keyCapacity * width]);
                     std::memcpy(grown.get(), keys.get(), keyCapacity * width);
@@ -389,6 +551,8 @@ int Relation::build()
         }
         t.endScan();
     }
+    if (needSlaves)
+        useSeekCache(false);
     if (result < 0) {
         m_set.clear();
         m_built = false;
@@ -396,7 +560,9 @@ int Relation::build()
     }
     m_passing = m_set; // ascending: the order records were looked at in
     m_passingKnown = true;
-    if (m_sort && m_set.size() > 1)
+    if (dictionary && m_set.size() > 1)
+        dictionary->sort(m_set, keyIds);
+    else if (m_sort && m_set.size() > 1)
         sortByKeys(m_set, keys.get(), width);
     m_counters.clear();
     for (Table* s : scope)

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace xbase {
@@ -86,6 +88,7 @@ private:
     // fields read there are blank whichever call got there. Returns `code`.
     int standOutside(std::int64_t position, int code);
     void goEofWithSlaves();
+    void useSeekCache(bool on);
     void invalidate();
 
     Engine* m_engine;
@@ -98,6 +101,10 @@ private:
     std::unique_ptr<Expression> m_masterExpr;
     Tag* m_slaveTag = nullptr;
     std::vector<std::unique_ptr<Relation>> m_slaves;
+    // Join value -> slave record (0: none), kept only while a selection is built (see build()).
+    bool m_seekCacheOn = false;
+    std::unordered_map<std::string, std::uint32_t> m_seekCache;
+    std::string m_seekKey;
 
     // Selection (the top relation only).
     QByteArray m_queryText;

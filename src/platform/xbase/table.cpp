@@ -443,12 +443,12 @@ void Table::goEof()
     m_evalRecno = m_recno;
 }
 
-int Table::scanRecord(std::uint32_t recno)
+int Table::scanRecord(std::uint32_t recno, bool sequential)
 {
     const std::int64_t off =
         std::int64_t(m_header.headerLength) + std::int64_t(recno - 1) * m_header.recordLength;
     const std::uint8_t* p =
-        recno >= 1 && recno <= m_recordCount ? m_dbf->view(off, m_header.recordLength, true) : nullptr;
+        recno >= 1 && recno <= m_recordCount ? m_dbf->view(off, m_header.recordLength, sequential) : nullptr;
     if (!p) {
         m_evalRecord = m_record.data();
         return fail(rc::ErrorRead,

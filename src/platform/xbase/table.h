@@ -145,8 +145,9 @@ public:
     void goNowhere();
     void goEof(); // after the last record, with a blank buffer
     // Points expressions at record `recno` as stored, without loading it (relation scans);
-    // endScan() points them back at the current record.
-    int scanRecord(std::uint32_t recno);
+    // endScan() points them back at the current record. `sequential`: the scan goes on to the
+    // records that follow (read ahead); otherwise the records are far apart (read only this).
+    int scanRecord(std::uint32_t recno, bool sequential = true);
     void endScan();
     int readRecord(std::uint32_t recno, std::vector<std::uint8_t>& out) const;
     int fail(int code, const QString& text) const;
