@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -359,6 +360,85 @@ TEST_F(MainWindowTest, MinimiseAndQuickAccessPlaceRoundTrip)
     QCoreApplication::processEvents();
     EXPECT_LT(qatY(), ribbon()->tabRect(0).top());
     EXPECT_EQ(ribbon()->sizeHint().height(), full);
+}
+
+TEST_F(MainWindowTest, ANarrowWindowLeavesGroupsOutWholeAndOffersThemUnderMore)
+{
+    // The current tab's page, its groups in order and its "»" button.
+    QWidget* page = nullptr;
+    for (auto* g : ribbon()->findChildren<cmdbars::RibbonGroupWidget*>()) {
+        if (g->isVisible())
+            page = g->parentWidget();
+    }
+    ASSERT_TRUE(page);
+    const QList<cmdbars::RibbonGroupWidget*> groups =
+        page->findChildren<cmdbars::RibbonGroupWidget*>(Qt::FindDirectChildrenOnly);
+    auto* more = page->findChild<QToolButton*>(QStringLiteral("cmdbarsRibbonMore"));
+    ASSERT_TRUE(more);
+    auto shownGroups = [&] {
+        QList<cmdbars::RibbonGroupWidget*> shown;
+        for (auto* g : groups) {
+            if (g->isVisible())
+                shown << g;
+        }
+        return shown;
+    };
+    for (int width : {1500, 1000, 800, 600}) {
+        SCOPED_TRACE(width);
+        mw->window->resize(width, 500);
+        QCoreApplication::processEvents();
+        const QList<cmdbars::RibbonGroupWidget*> shown = shownGroups();
+        ASSERT_FALSE(shown.isEmpty());
+        // The first ones in their order, whole, side by side, none over another or over "»";
+        // "»" is there exactly when some are left out.
+        EXPECT_EQ(shown, groups.mid(0, shown.size()));
+        EXPECT_EQ(more->isVisible(), shown.size() < groups.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i]->size(), shown[i]->sizeHint()) << i;
+            EXPECT_LE(shown[i]->geometry().right(), page->width() - 1) << i;
+            if (more->isVisible()) {
+                EXPECT_LT(shown[i]->geometry().right(), more->x()) << i;
+            }
+            if (i > 0) {
+                EXPECT_GT(shown[i]->x(), shown[i - 1]->geometry().right()) << i;
+            }
+        }
+    }
+    ASSERT_TRUE(more->isVisible());
+    const QList<cmdbars::RibbonGroupWidget*> shown = shownGroups();
+    // "»" lists the groups left out, by caption, and their commands run from there.
+    QStringList captions;
+    QString ran;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            captions << a->text();
+        for (QAction* group : menu->actions()) {
+            for (QAction* entry : group->menu() ? group->menu()->actions() : QList<QAction*>()) {
+                if (ran.isEmpty() && !entry->menu() && !entry->isSeparator() && entry->isEnabled()) {
+                    ran = entry->text();
+                    entry->trigger();
+                }
+            }
+        }
+        menu->close();
+    });
+    QTest::mouseClick(more, Qt::LeftButton);
+    QStringList leftOut;
+    QList<int> idsOfRan;
+    for (auto* g : groups.mid(shown.size())) {
+        leftOut << cmdbars::displayText(g->group().caption);
+        for (const cmdbars::Item& item : g->group().items) {
+            if (item.caption == ran)
+                idsOfRan << item.id;
+        }
+    }
+    EXPECT_EQ(captions, leftOut);
+    ASSERT_FALSE(ran.isEmpty());
+    ASSERT_EQ(mw->executed.size(), 1);
+    EXPECT_TRUE(idsOfRan.contains(mw->executed.first())) << ran.toStdString();
 }
 
 TEST_F(MainWindowTest, StatusPanesById)

@@ -417,6 +417,48 @@ TEST_F(RegulationWindow, FindStartsAtTheFirstCharacterAndZoomSteps)
     EXPECT_EQ(QApplication::clipboard()->text(), doc->textView()->plainTextRichEdit());
 }
 
+TEST_F(RegulationWindow, ANarrowWindowLeavesRibbonGroupsOutWholeNeverCutThem)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    w->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    for (int dock : {1036, 1035}) {
+        w->executeCommand(dock);
+        for (int width : {800, 900, 1000, 1300}) {
+            SCOPED_TRACE(QStringLiteral("dock %1, %2 px").arg(dock).arg(width).toStdString());
+            w->resize(width, 800);
+            QApplication::processEvents();
+            // The groups of the page shown, left to right, and the "»" button beside them.
+            QList<QWidget*> shown;
+            QWidget* more = nullptr;
+            for (auto* g : w->findChildren<cmdbars::RibbonGroupWidget*>()) {
+                if (g->isVisible())
+                    shown << g;
+            }
+            ASSERT_FALSE(shown.isEmpty());
+            for (auto* b : shown.first()->parentWidget()->findChildren<QWidget*>(QStringLiteral("cmdbarsRibbonMore"))) {
+                if (b->isVisible())
+                    more = b;
+            }
+            std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                EXPECT_EQ(shown[i]->size(), shown[i]->sizeHint()) << i;
+                EXPECT_LE(shown[i]->geometry().right(), shown[i]->parentWidget()->width() - 1) << i;
+                if (i > 0) {
+                    EXPECT_GT(shown[i]->x(), shown[i - 1]->geometry().right()) << i;
+                }
+                if (more) {
+                    EXPECT_LT(shown[i]->geometry().right(), more->x()) << i;
+                }
+            }
+            testsupport::screenshot(w, QStringLiteral("regulation-narrow-%1-%2")
+                                           .arg(dock == 1036 ? QLatin1String("right") : QLatin1String("left"))
+                                           .arg(width));
+        }
+    }
+}
+
 TEST_F(RegulationWindow, EveryDocumentShownStartsAtItsTopLeftCorner)
 {
     FrmPeraturan* w = open(QString());

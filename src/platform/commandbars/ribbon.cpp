@@ -16,6 +16,7 @@
 #include <QProxyStyle>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace cmdbars {
@@ -524,17 +525,94 @@ void Ribbon::insertTab(int index, const RibbonTab& tab)
     update();
 }
 
+// A tab's groups side by side at their full width. Groups that do not fit a narrow window are
+// left out whole (never squeezed over each other), and a "»" button at the right end offers
+// their commands as menus.
+class RibbonPage : public QWidget
+{
+public:
+    RibbonPage(CommandBars* bars, const RibbonTab& tab) : QWidget(nullptr)
+    {
+        setObjectName(QStringLiteral("cmdbarsTab%1").arg(tab.id));
+        for (const RibbonGroup& g : tab.groups)
+            m_groups.append(new RibbonGroupWidget(bars, g, this));
+        m_more = new QToolButton(this);
+        m_more->setObjectName(QStringLiteral("cmdbarsRibbonMore"));
+        m_more->setText(QStringLiteral("\u00bb"));
+        m_more->setAutoRaise(true);
+        m_more->setFocusPolicy(Qt::NoFocus);
+        m_more->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(m_more);
+        // Built as it opens, from the groups left out at that moment.
+        connect(menu, &QMenu::aboutToShow, this, [this, bars, menu] {
+            menu->clear();
+            qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+            for (RibbonGroupWidget* g : hiddenGroups()) {
+                auto* sub = new QMenu(displayText(g->group().caption), menu);
+                bars->fillMenu(sub, g->group().items, Place::Popup);
+                menu->addMenu(sub);
+            }
+        });
+        m_more->setMenu(menu);
+        m_more->hide();
+    }
+
+    QSize sizeHint() const override
+    {
+        int w = 2;
+        int h = 0;
+        for (RibbonGroupWidget* g : m_groups) {
+            w += g->sizeHint().width() + kSpacing;
+            h = std::max(h, g->sizeHint().height());
+        }
+        return {w, h};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    // The groups left out at the present width.
+    QList<RibbonGroupWidget*> hiddenGroups() const
+    {
+        QList<RibbonGroupWidget*> out;
+        for (RibbonGroupWidget* g : m_groups) {
+            if (g->isHidden())
+                out << g;
+        }
+        return out;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { relayout(); }
+    void showEvent(QShowEvent*) override { relayout(); }
+
+private:
+    static constexpr int kSpacing = 2;
+    static constexpr int kMoreWidth = 22;
+
+    void relayout()
+    {
+        const bool allFit = sizeHint().width() <= width();
+        const int right = width() - (allFit ? 0 : kMoreWidth + kSpacing);
+        int x = 1;
+        bool room = true;
+        for (RibbonGroupWidget* g : m_groups) {
+            const QSize hint = g->sizeHint();
+            // Left to right until one does not fit; the rest go to the "»" menu in their order.
+            room = room && x + hint.width() <= right;
+            g->setGeometry(x, 0, hint.width(), hint.height());
+            g->setVisible(room);
+            x += hint.width() + kSpacing;
+        }
+        m_more->setVisible(!allFit);
+        if (!allFit)
+            m_more->setGeometry(width() - kMoreWidth - 1, 2, kMoreWidth, height() - 4);
+    }
+
+    QList<RibbonGroupWidget*> m_groups;
+    QToolButton* m_more = nullptr;
+};
+
 QWidget* Ribbon::buildPage(const RibbonTab& tab)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("cmdbarsTab%1").arg(tab.id));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(1, 0, 1, 0);
-    row->setSpacing(2);
-    for (const RibbonGroup& g : tab.groups)
-        row->addWidget(new RibbonGroupWidget(m_bars, g, page), 0, Qt::AlignTop);
-    row->addStretch(1);
-    return page;
+    return new RibbonPage(m_bars, tab);
 }
 
 int Ribbon::tabCount() const
