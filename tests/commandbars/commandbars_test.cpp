@@ -362,7 +362,29 @@ TEST_F(MainWindowTest, MinimiseAndQuickAccessPlaceRoundTrip)
     EXPECT_EQ(ribbon()->sizeHint().height(), full);
 }
 
-TEST_F(MainWindowTest, ANarrowWindowLeavesGroupsOutWholeAndOffersThemUnderMore)
+// Runs the first enabled command of the menu opened next (a group's submenus included) and
+// notes the captions of the menu's entries.
+void RunFirstCommandOfNextMenu(QString& ran, QStringList& captions)
+{
+    QTimer::singleShot(50, [&ran, &captions] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions()) {
+            captions << a->text();
+            const QList<QAction*> entries = a->menu() ? a->menu()->actions() : QList<QAction*>{a};
+            for (QAction* entry : entries) {
+                if (ran.isEmpty() && !entry->menu() && !entry->isSeparator() && entry->isEnabled()) {
+                    ran = entry->text();
+                    entry->trigger();
+                }
+            }
+        }
+        menu->close();
+    });
+}
+
+TEST_F(MainWindowTest, ANarrowWindowFoldsGroupsAndLeavesOutWhatStillDoesNotFit)
 {
     // The current tab's page, its groups in order and its "»" button.
     QWidget* page = nullptr;
@@ -371,28 +393,53 @@ TEST_F(MainWindowTest, ANarrowWindowLeavesGroupsOutWholeAndOffersThemUnderMore)
             page = g->parentWidget();
     }
     ASSERT_TRUE(page);
-    const QList<cmdbars::RibbonGroupWidget*> groups =
-        page->findChildren<cmdbars::RibbonGroupWidget*>(Qt::FindDirectChildrenOnly);
+    QList<cmdbars::RibbonGroupWidget*> groups;
+    for (auto* g : page->findChildren<cmdbars::RibbonGroupWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!g->objectName().startsWith(QLatin1String("cmdbarsGroupFolded")))
+            groups << g;
+    }
+    ASSERT_GE(groups.size(), 3);
+    auto foldedOf = [&](cmdbars::RibbonGroupWidget* g) {
+        return page->findChild<cmdbars::RibbonGroupWidget*>(QStringLiteral("cmdbarsGroupFolded%1").arg(g->group().id));
+    };
     auto* more = page->findChild<QToolButton*>(QStringLiteral("cmdbarsRibbonMore"));
     ASSERT_TRUE(more);
-    auto shownGroups = [&] {
-        QList<cmdbars::RibbonGroupWidget*> shown;
+    // 0 full, 1 folded, 2 left out, per group.
+    auto states = [&] {
+        QList<int> out;
         for (auto* g : groups) {
-            if (g->isVisible())
-                shown << g;
+            auto* f = foldedOf(g);
+            out << (g->isVisible() ? 0 : f && f->isVisible() ? 1 : 2);
         }
-        return shown;
+        return out;
     };
-    for (int width : {1500, 1000, 800, 600}) {
+    bool sawFolded = false;
+    bool sawLeftOut = false;
+    // The window stops at about 600 px; narrower pages are a page resized by hand.
+    for (int width : {1600, 1300, 1000, 800, 600, 250}) {
         SCOPED_TRACE(width);
-        mw->window->resize(width, 500);
-        QCoreApplication::processEvents();
-        const QList<cmdbars::RibbonGroupWidget*> shown = shownGroups();
-        ASSERT_FALSE(shown.isEmpty());
-        // The first ones in their order, whole, side by side, none over another or over "»";
-        // "»" is there exactly when some are left out.
-        EXPECT_EQ(shown, groups.mid(0, shown.size()));
-        EXPECT_EQ(more->isVisible(), shown.size() < groups.size());
+        if (width >= 600) {
+            mw->window->resize(width, 500);
+            QCoreApplication::processEvents();
+        } else {
+            page->resize(width, page->height());
+        }
+        const QList<int> st = states();
+        // Full ones first, folded ones next, left-out ones last; "»" exactly when some are out.
+        EXPECT_TRUE(std::is_sorted(st.begin(), st.end())) << st.size();
+        EXPECT_EQ(more->isVisible(), st.contains(2));
+        sawFolded = sawFolded || st.contains(1);
+        sawLeftOut = sawLeftOut || st.contains(2);
+        if (width == 1600) {
+            EXPECT_EQ(st, QList<int>(groups.size(), 0)) << "everything fits";
+        }
+        // What shows stands whole, side by side, none over another or over "»".
+        QList<QWidget*> shown;
+        for (auto* w : page->findChildren<cmdbars::RibbonGroupWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible())
+                shown << w;
+        }
+        std::sort(shown.begin(), shown.end(), [](QWidget* l, QWidget* r) { return l->x() < r->x(); });
         for (qsizetype i = 0; i < shown.size(); ++i) {
             EXPECT_EQ(shown[i]->size(), shown[i]->sizeHint()) << i;
             EXPECT_LE(shown[i]->geometry().right(), page->width() - 1) << i;
@@ -404,41 +451,55 @@ TEST_F(MainWindowTest, ANarrowWindowLeavesGroupsOutWholeAndOffersThemUnderMore)
             }
         }
     }
-    ASSERT_TRUE(more->isVisible());
-    const QList<cmdbars::RibbonGroupWidget*> shown = shownGroups();
-    // "»" lists the groups left out, by caption, and their commands run from there.
-    QStringList captions;
-    QString ran;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* a : menu->actions())
-            captions << a->text();
-        for (QAction* group : menu->actions()) {
-            for (QAction* entry : group->menu() ? group->menu()->actions() : QList<QAction*>()) {
-                if (ran.isEmpty() && !entry->menu() && !entry->isSeparator() && entry->isEnabled()) {
-                    ran = entry->text();
-                    entry->trigger();
-                }
-            }
+    EXPECT_TRUE(sawFolded);
+    EXPECT_TRUE(sawLeftOut);
+
+    // At 1000 px a folded group's button runs its group's commands from its menu.
+    mw->window->resize(1000, 500);
+    QCoreApplication::processEvents();
+    const QList<int> st = states();
+    const qsizetype firstFolded = st.indexOf(1);
+    ASSERT_GE(firstFolded, 0);
+    auto* foldedButton = foldedOf(groups[firstFolded])->findChild<BarButton*>();
+    ASSERT_TRUE(foldedButton);
+    EXPECT_EQ(foldedButton->shownText(), cmdbars::displayText(groups[firstFolded]->group().caption));
+    auto idsOf = [](const QList<cmdbars::Item>& items, const QString& caption) {
+        QList<int> ids;
+        for (const cmdbars::Item& item : items) {
+            if (cmdbars::displayText(item.caption) == cmdbars::displayText(caption))
+                ids << item.id;
         }
-        menu->close();
-    });
-    QTest::mouseClick(more, Qt::LeftButton);
+        return ids;
+    };
+    QString ran;
+    QStringList captions;
+    RunFirstCommandOfNextMenu(ran, captions);
+    QTest::mouseClick(foldedButton, Qt::LeftButton);
+    ASSERT_FALSE(ran.isEmpty());
+    ASSERT_EQ(mw->executed.size(), 1);
+    EXPECT_TRUE(idsOf(groups[firstFolded]->group().items, ran).contains(mw->executed.first())) << ran.toStdString();
+
+    // At the narrowest, "»" lists the groups left out, by caption, and their commands run there.
+    page->resize(250, page->height());
+    ASSERT_TRUE(more->isVisible());
     QStringList leftOut;
-    QList<int> idsOfRan;
-    for (auto* g : groups.mid(shown.size())) {
-        leftOut << cmdbars::displayText(g->group().caption);
-        for (const cmdbars::Item& item : g->group().items) {
-            if (item.caption == ran)
-                idsOfRan << item.id;
+    QList<cmdbars::Item> leftOutItems;
+    const QList<int> narrow = states();
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (narrow[i] == 2) {
+            leftOut << cmdbars::displayText(groups[i]->group().caption);
+            leftOutItems += groups[i]->group().items;
         }
     }
+    ran.clear();
+    mw->executed.clear();
+    captions.clear();
+    RunFirstCommandOfNextMenu(ran, captions);
+    QTest::mouseClick(more, Qt::LeftButton);
     EXPECT_EQ(captions, leftOut);
     ASSERT_FALSE(ran.isEmpty());
     ASSERT_EQ(mw->executed.size(), 1);
-    EXPECT_TRUE(idsOfRan.contains(mw->executed.first())) << ran.toStdString();
+    EXPECT_TRUE(idsOf(leftOutItems, ran).contains(mw->executed.first())) << ran.toStdString();
 }
 
 TEST_F(MainWindowTest, StatusPanesById)

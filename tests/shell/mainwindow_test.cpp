@@ -79,6 +79,9 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
     {
         std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
         ASSERT_TRUE(w);
+        // Wide enough for every ribbon group to show whole.
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1300, 800);
         // An empty SETTING: the built-in look, "Office 2007 Blue" ticked.
         EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 0);
         EXPECT_EQ(tickedThemes(*w), QList<int>{2890});

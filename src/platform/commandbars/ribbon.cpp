@@ -525,17 +525,18 @@ void Ribbon::insertTab(int index, const RibbonTab& tab)
     update();
 }
 
-// A tab's groups side by side at their full width. Groups that do not fit a narrow window are
-// left out whole (never squeezed over each other), and a "»" button at the right end offers
-// their commands as menus.
+// A tab's groups side by side, never squeezed over each other. Where the window is too narrow
+// for all of them at full width, groups fold from the right into one drop-down button under
+// their caption (its menu holds the group's commands); where even the folded ones do not fit,
+// the last ones are left out and a "»" button at the right end offers them as menus.
 class RibbonPage : public QWidget
 {
 public:
-    RibbonPage(CommandBars* bars, const RibbonTab& tab) : QWidget(nullptr)
+    RibbonPage(CommandBars* bars, const RibbonTab& tab) : QWidget(nullptr), m_bars(bars)
     {
         setObjectName(QStringLiteral("cmdbarsTab%1").arg(tab.id));
         for (const RibbonGroup& g : tab.groups)
-            m_groups.append(new RibbonGroupWidget(bars, g, this));
+            m_groups.append({new RibbonGroupWidget(bars, g, this)});
         m_more = new QToolButton(this);
         m_more->setObjectName(QStringLiteral("cmdbarsRibbonMore"));
         m_more->setText(QStringLiteral("\u00bb"));
@@ -547,9 +548,11 @@ public:
         connect(menu, &QMenu::aboutToShow, this, [this, bars, menu] {
             menu->clear();
             qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
-            for (RibbonGroupWidget* g : hiddenGroups()) {
-                auto* sub = new QMenu(displayText(g->group().caption), menu);
-                bars->fillMenu(sub, g->group().items, Place::Popup);
+            for (const Group& g : m_groups) {
+                if (g.shown != Shown::LeftOut)
+                    continue;
+                auto* sub = new QMenu(displayText(g.full->group().caption), menu);
+                bars->fillMenu(sub, g.full->group().items, Place::Popup);
                 menu->addMenu(sub);
             }
         });
@@ -561,53 +564,109 @@ public:
     {
         int w = 2;
         int h = 0;
-        for (RibbonGroupWidget* g : m_groups) {
-            w += g->sizeHint().width() + kSpacing;
-            h = std::max(h, g->sizeHint().height());
+        for (const Group& g : m_groups) {
+            w += g.full->sizeHint().width() + kSpacing;
+            h = std::max(h, g.full->sizeHint().height());
         }
         return {w, h};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-    // The groups left out at the present width.
-    QList<RibbonGroupWidget*> hiddenGroups() const
-    {
-        QList<RibbonGroupWidget*> out;
-        for (RibbonGroupWidget* g : m_groups) {
-            if (g->isHidden())
-                out << g;
-        }
-        return out;
-    }
 
 protected:
     void resizeEvent(QResizeEvent*) override { relayout(); }
     void showEvent(QShowEvent*) override { relayout(); }
+    bool event(QEvent* e) override
+    {
+        // A group that changed its width (a command shown or hidden, a theme) asks again.
+        if (e->type() == QEvent::LayoutRequest)
+            relayout();
+        return QWidget::event(e);
+    }
 
 private:
     static constexpr int kSpacing = 2;
     static constexpr int kMoreWidth = 22;
+    enum class Shown { Full, Folded, LeftOut };
+    struct Group
+    {
+        RibbonGroupWidget* full = nullptr;
+        RibbonGroupWidget* folded = nullptr; // made the first time the group folds
+        Shown shown = Shown::Full;
+    };
+
+    // The group as one large drop-down under its caption, with the picture of its first command.
+    RibbonGroupWidget* folded(Group& g)
+    {
+        if (!g.folded) {
+            const RibbonGroup& group = g.full->group();
+            Item button = Item::dropDown(0, group.caption, group.items).large();
+            for (const Item& item : group.items) {
+                const QIcon icon = m_bars->iconFor(item, [] { return BarBackground(Place::Ribbon); });
+                if (!icon.isNull()) {
+                    button = button.withIcon(icon);
+                    break;
+                }
+            }
+            g.folded = new RibbonGroupWidget(m_bars, RibbonGroup{group.id, group.caption, {button}}, this);
+            g.folded->setObjectName(QStringLiteral("cmdbarsGroupFolded%1").arg(group.id));
+            g.folded->hide();
+        }
+        return g.folded;
+    }
+
+    int widthOf(Group& g) { return g.shown == Shown::Full ? g.full->sizeHint().width() : folded(g)->sizeHint().width(); }
 
     void relayout()
     {
-        const bool allFit = sizeHint().width() <= width();
-        const int right = width() - (allFit ? 0 : kMoreWidth + kSpacing);
+        if (m_inLayout)
+            return;
+        m_inLayout = true;
+        const int room = width() - 2;
+        for (Group& g : m_groups)
+            g.shown = Shown::Full;
+        auto needed = [this] {
+            int w = 0;
+            bool leftOut = false;
+            for (Group& g : m_groups) {
+                if (g.shown == Shown::LeftOut)
+                    leftOut = true;
+                else
+                    w += widthOf(g) + kSpacing;
+            }
+            return w + (leftOut ? kMoreWidth + kSpacing : 0);
+        };
+        // Fold from the right, then leave out from the right, until the rest fits.
+        for (qsizetype i = m_groups.size() - 1; i >= 0 && needed() > room; --i)
+            m_groups[i].shown = Shown::Folded;
+        for (qsizetype i = m_groups.size() - 1; i >= 0 && needed() > room; --i)
+            m_groups[i].shown = Shown::LeftOut;
         int x = 1;
-        bool room = true;
-        for (RibbonGroupWidget* g : m_groups) {
-            const QSize hint = g->sizeHint();
-            // Left to right until one does not fit; the rest go to the "»" menu in their order.
-            room = room && x + hint.width() <= right;
-            g->setGeometry(x, 0, hint.width(), hint.height());
-            g->setVisible(room);
+        bool leftOut = false;
+        for (Group& g : m_groups) {
+            RibbonGroupWidget* shownWidget = g.shown == Shown::Full ? g.full : g.shown == Shown::Folded ? folded(g) : nullptr;
+            for (RibbonGroupWidget* w : {g.full, g.folded}) {
+                if (w && w != shownWidget)
+                    w->hide();
+            }
+            if (!shownWidget) {
+                leftOut = true;
+                continue;
+            }
+            const QSize hint = shownWidget->sizeHint();
+            shownWidget->setGeometry(x, 0, hint.width(), hint.height());
+            shownWidget->show();
             x += hint.width() + kSpacing;
         }
-        m_more->setVisible(!allFit);
-        if (!allFit)
+        m_more->setVisible(leftOut);
+        if (leftOut)
             m_more->setGeometry(width() - kMoreWidth - 1, 2, kMoreWidth, height() - 4);
+        m_inLayout = false;
     }
 
-    QList<RibbonGroupWidget*> m_groups;
+    CommandBars* m_bars;
+    QList<Group> m_groups;
     QToolButton* m_more = nullptr;
+    bool m_inLayout = false;
 };
 
 QWidget* Ribbon::buildPage(const RibbonTab& tab)

@@ -220,6 +220,12 @@ OUTLINE = ('class="ColorScheme-Text" fill="currentColor"/>',
            'stroke-linejoin="round"/>')
 
 
+# A near-white page on a light bar shows only its lines: it gets an edge of the theme's grey.
+EDGED = {"mimetypes/64/text-x-generic.svg"}
+EDGE = ('<use fill="#eeeeee" xlink:href="#c"/>',
+        '<use fill="#eeeeee" stroke="#6e7577" stroke-width="2" xlink:href="#c"/>')
+
+
 def fill(store, rows, key=lambda r: r[0], source=lambda r: r[-1]):
     for suffix, theme in (("", LIGHT), ("-dark", DARK)):
         folder = os.path.join(OUT, store + suffix)
@@ -234,6 +240,12 @@ def fill(store, rows, key=lambda r: r[0], source=lambda r: r[-1]):
                 assert OUTLINE[0] in text, dest
                 with open(dest, "w", encoding="utf-8", newline="\n") as f:
                     f.write(text.replace(OUTLINE[0], OUTLINE[1]))
+            if source(r) in EDGED:
+                with open(dest, encoding="utf-8") as f:
+                    text = f.read()
+                assert EDGE[0] in text, dest
+                with open(dest, "w", encoding="utf-8", newline="\n") as f:
+                    f.write(text.replace(EDGE[0], EDGE[1]))
 
 
 README_HEAD = """# Command icons
@@ -264,7 +276,9 @@ Action icons are the 32 px drawings where the theme has one, else the 22 px ones
 coloured pictures of the main ribbon come from the theme's mimetypes, places, apps, categories,
 preferences and status folders. They are unchanged, except that the single-line arrows of IM2
 1022 and 1023 get an outline of their own colour (`HEAVIER`): at 16 px the hairline vanished on
-dark bars. `tests/resources/generate/make_icons.py` rebuilds this folder.
+dark bars; and the near-white page of text-x-generic (IM1 1003, tree "lt" and "Other") gets a
+grey edge (`EDGED`): on the light group faces it showed only its lines.
+`tests/resources/generate/make_icons.py` rebuilds this folder.
 
 ## One id, several meanings
 
