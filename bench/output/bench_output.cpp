@@ -2,9 +2,10 @@
 // (DFRULE with its memos), the whole list in "DESCEND(TGL)" order, ClassKatalog reading every
 // listed record, and the catalogue layout written to PDF (and RTF) through the report engine.
 //
-//   vestara-bench-output [rows ...] [--db FOLDER]     default: 5000 50000
+//   vestara-bench-output [rows ...] [--db FOLDER] [--keep FOLDER]     default: 5000 50000
 //
-// --db keeps the generated tables in FOLDER (made on first use, reused afterwards). For each size
+// --db keeps the generated tables in FOLDER (made on first use, reused afterwards); --keep keeps
+// the written files there ("catalogue-N.pdf", "catalogue-N.rtf"). For each size
 // it prints the time of the rows (ClassKatalog) and of the PDF, the peak resident memory of each
 // step above what the process held before it, and the process's own (anonymous) memory after it,
 // so that a larger page count can be seen not to cost more memory. The target for 50,000 rows is
@@ -100,6 +101,10 @@ int main(int argc, char** argv)
                                    QStringLiteral("Keep the generated tables in FOLDER and reuse them."),
                                    QStringLiteral("FOLDER"));
     parser.addOption(dbOpt);
+    const QCommandLineOption keepOpt(QStringLiteral("keep"),
+                                     QStringLiteral("Keep the written PDF and RTF files in FOLDER."),
+                                     QStringLiteral("FOLDER"));
+    parser.addOption(keepOpt);
     parser.addPositionalArgument(QStringLiteral("rows"), QStringLiteral("Row counts (5000 50000)."),
                                  QStringLiteral("[rows ...]"));
     parser.process(app);
@@ -119,6 +124,12 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     if (dbRoot.isEmpty())
         dbRoot = scratch.path();
+    const QString keep = parser.value(keepOpt);
+    if (!keep.isEmpty() && !QDir().mkpath(keep)) {
+        std::fprintf(stderr, "%s cannot be made\n", qPrintable(keep));
+        return 1;
+    }
+    const QDir outFolder(keep.isEmpty() ? scratch.path() : keep);
     // The layouts are the program folder's, beside this executable in the build tree.
     OverrideProgramFolder(QCoreApplication::applicationDirPath());
 
@@ -168,7 +179,7 @@ int main(int argc, char** argv)
         for (const auto format : {output::ExportFormat::Pdf, output::ExportFormat::Rtf}) {
             const bool pdf = format == output::ExportFormat::Pdf;
             const QString path =
-                scratch.filePath(QStringLiteral("catalogue-%1.%2").arg(rows).arg(pdf ? "pdf" : "rtf"));
+                outFolder.filePath(QStringLiteral("catalogue-%1.%2").arg(rows).arg(pdf ? "pdf" : "rtf"));
             report.renderer().setCallbacks({{}, [] { YieldToEventLoop(); }, {}});
             before = rssMb();
             resetPeak();
@@ -185,7 +196,8 @@ int main(int argc, char** argv)
             if (pdf)
                 std::printf("%-8d %-10s %8s %9.2f %10s %10s %10s   target < 10 s\n", rows, "rows+pdf", "-",
                             rowSeconds + seconds, "-", "-", "-");
-            QFile::remove(path);
+            if (keep.isEmpty())
+                QFile::remove(path);
             std::fflush(stdout);
         }
         code4initUndo(engine);

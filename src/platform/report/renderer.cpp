@@ -12,6 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace report {
 
@@ -33,6 +38,20 @@ RenderResult failed(const QString& error)
 RenderResult cancelled()
 {
     return {Outcome::Cancelled, {}};
+}
+
+// Qt's PDF writer takes two buffers of 10 MB for every page it compresses and frees them
+// again. glibc then finds that much free at the top of its heap and hands it back to the
+// system, so the next page faults its buffers and the compressor's state in afresh: about
+// forty page faults a page, which doubled the time of a catalogue of thousands of pages.
+// Keeping the heap's top padded keeps those pages for reuse. The pad is address space, not
+// memory: only pages once touched stay resident, so a long report still runs in flat memory.
+void keepHeapTopForReuse()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_TOP_PAD, 64 * 1024 * 1024); });
+#endif
 }
 
 // Text as a text layout shows it: line breaks of any style become line separators, or
@@ -784,6 +803,7 @@ RenderResult Renderer::drawPage(QPainter& painter, int page)
 RenderResult Renderer::drawPages(QPagedPaintDevice* device, QPainter& painter, const std::vector<int>& pages,
                                  int progressFrom, QPrinter* printer)
 {
+    keepHeapTopForReuse();
     const double sx = device->logicalDpiX() / kTwipsPerInch;
     const double sy = device->logicalDpiY() / kTwipsPerInch;
     painter.setRenderHint(QPainter::Antialiasing);
