@@ -1,11 +1,15 @@
 // Opening, paginating, drawing and scrolling a 300-page document in the text control.
-// Targets: open (load + pagination) under 300 ms, one page drawn under 16 ms.
+// Targets: the document opened with its first page shown under 300 ms (BM_OpenRtfInView), the
+// rest paginated in idle steps that each leave the event loop within a frame or two (its
+// slowest_step_ms), one page drawn under 16 ms. BM_OpenRtf300Pages is the whole pagination in
+// one go, for comparison: the view never waits for it.
 #include "bigdocument.h"
 #include "richtext/rtf.h"
 #include "textcontrol/documentio.h"
 #include "textcontrol/textcontrol.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -24,6 +28,7 @@ namespace {
 // pages are paginated afterwards in short idle steps (BM_PaginateOnly300Pages in total).
 void BM_OpenHtmlFirstPage(benchmark::State& state)
 {
+    bigHtml(); // built once, outside the timing
     QImage image(794, 1123, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         PagedDocument doc;
@@ -55,6 +60,59 @@ void BM_OpenRtfFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_OpenRtfFirstPage)->Unit(benchmark::kMillisecond);
 
+// The reader's wait in the window: the RTF read into a shown text control and its first page drawn
+// (the iteration's time). Then the event loop runs until the idle steps have paginated the rest:
+// paginate_ms in all, slowest_step_ms the longest turn of the loop meanwhile (how long a click or
+// a key could wait), pages the final count, one_shot_pages the count of a one-go pagination.
+void BM_OpenRtfInView(benchmark::State& state)
+{
+    const QByteArray& rtf = bigRtf();
+    if (rtf.isEmpty()) {
+        state.SkipWithError("RTF writer unavailable");
+        return;
+    }
+    TextControl control;
+    control.resize(1100, 800);
+    control.setFooter(Footer::documentFooter(QStringLiteral("Vestara 6.0")));
+    control.show();
+    QCoreApplication::processEvents();
+    QImage frame(control.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    double paginateMs = 0;
+    double slowest = 0;
+    int steps = 0;
+    int firstPages = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(control.loadData(rtf, Format::Rtf).ok);
+        control.viewport()->render(&frame);
+        state.PauseTiming();
+        firstPages = control.pagedDocument()->pagesSoFar();
+        QElapsedTimer all;
+        all.start();
+        bool complete = false;
+        steps = 0;
+        slowest = 0;
+        while (!complete) {
+            QElapsedTimer step;
+            step.start();
+            QCoreApplication::processEvents();
+            slowest = std::max(slowest, step.nsecsElapsed() / 1e6);
+            ++steps;
+            control.pagedDocument()->pagesSoFar(&complete);
+        }
+        paginateMs = all.nsecsElapsed() / 1e6;
+        state.ResumeTiming();
+    }
+    PagedDocument oneShot;
+    loadData(oneShot, rtf, Format::Rtf);
+    state.counters["pages_at_first_frame"] = firstPages;
+    state.counters["paginate_ms"] = paginateMs;
+    state.counters["slowest_step_ms"] = slowest;
+    state.counters["loop_turns"] = steps;
+    state.counters["pages"] = control.pageCount();
+    state.counters["one_shot_pages"] = oneShot.pageCount();
+}
+BENCHMARK(BM_OpenRtfInView)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ReadRtfOnly(benchmark::State& state)
 {
     const QByteArray& rtf = bigRtf();
@@ -70,6 +128,7 @@ BENCHMARK(BM_ReadRtfOnly)->Unit(benchmark::kMillisecond);
 
 void BM_SetHtmlOnly(benchmark::State& state)
 {
+    bigHtml(); // built once, outside the timing
     for (auto _ : state) {
         QTextDocument doc;
         doc.setHtml(bigHtml());
@@ -80,6 +139,7 @@ BENCHMARK(BM_SetHtmlOnly)->Unit(benchmark::kMillisecond);
 
 void BM_OpenHtml300Pages(benchmark::State& state)
 {
+    bigHtml(); // built once, outside the timing
     int pages = 0;
     for (auto _ : state) {
         PagedDocument doc;
@@ -129,6 +189,7 @@ BENCHMARK(BM_OpenRtf300Pages)->Unit(benchmark::kMillisecond);
 
 void BM_OpenThreeSections300Pages(benchmark::State& state)
 {
+    bigHtml(); // built once, outside the timing
     int pages = 0;
     for (auto _ : state) {
         PagedDocument doc;

@@ -69,7 +69,7 @@ void BM_OpenAttachment300Pages(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAttachment300Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The whole pagination after opening, as the viewer does it in idle steps of about 12 ms (the
+// The whole pagination after opening, as the viewer does it in idle steps of about 8 ms (the
 // page pane's count grows to the exact one meanwhile); each iteration is one complete pass.
 void BM_PaginateInBackground(benchmark::State& state)
 {
@@ -81,7 +81,7 @@ void BM_PaginateInBackground(benchmark::State& state)
         v.window.reload(rtf);
         state.ResumeTiming();
         steps = 0;
-        while (!v.text().pagedDocument()->layoutMore(12))
+        while (!v.text().pagedDocument()->layoutMore(8))
             ++steps;
     }
     state.counters["idle_steps"] = steps;

@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "richtext/rtf.h"
 #include "testsupport.h"
 #include "textcontrol/textcontrol.h"
 
@@ -13,7 +14,9 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace textcontrol;
 
@@ -214,6 +217,159 @@ TEST(TextControlWidget, ViewModesAndPrinting)
     control.renderPage(&p, 1, QRectF(0, 0, 397, 561));
     p.end();
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+}
+
+// A document of a couple of hundred pages, as RTF, and its page count when it is paginated in
+// one go.
+struct LongDocument
+{
+    QByteArray rtf;
+    int pages = 0;
+    int lastArticlePage = 0; // the page of "Pasal 2500", 1-based
+    LongDocument()
+    {
+        QTextDocument source;
+        fixtures::buildRegulation(&source, 2500);
+        rtf = richtext::writeRtf(source);
+        PagedDocument oneGo;
+        if (!loadData(oneGo, rtf, Format::Rtf).ok)
+            return;
+        pages = oneGo.pageCount();
+        lastArticlePage = oneGo.pageAt(oneGo.find(QStringLiteral("Pasal 2500 "), 0).start) + 1;
+    }
+};
+
+bool complete(const TextControl& control)
+{
+    bool done = false;
+    control.pagedDocument()->pagesSoFar(&done);
+    return done;
+}
+
+// Runs the event loop until the pagination ends; returns the turns it took.
+int paginate(TextControl& control)
+{
+    int turns = 0;
+    while (!complete(control) && turns < 100000) {
+        QCoreApplication::processEvents();
+        ++turns;
+    }
+    return turns;
+}
+
+TEST(TextControlWidget, LongDocumentShowsItsFirstPageAndPaginatesTheRestInIdleSteps)
+{
+    const LongDocument doc;
+    ASSERT_GT(doc.pages, 100);
+    TextControl control;
+    control.resize(900, 700);
+    control.setFooter(Footer::documentFooter(QStringLiteral("Vestara 6.0")));
+    control.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(control.loadData(doc.rtf, Format::Rtf));
+
+    // The first page is drawn (white paper with dark text on it) before the pagination is done.
+    const QImage shown = control.viewport()->grab().toImage();
+    EXPECT_FALSE(complete(control)) << "the first page must not wait for the whole pagination";
+    testsupport::screenshot(&control, QStringLiteral("textcontrol-first-page-while-paginating"));
+    int paper = 0;
+    int ink = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2) {
+            const QColor c = shown.pixelColor(x, y);
+            paper += c == QColor(Qt::white);
+            ink += c.lightness() < 90;
+        }
+    EXPECT_GT(paper, shown.width() * shown.height() / 20);
+    EXPECT_GT(ink, 50);
+
+    // Other events are served between the steps: a zero timer fires on every turn of the loop.
+    int served = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++served; });
+    ticker.start(0);
+    const int turns = paginate(control);
+    ticker.stop();
+    ASSERT_TRUE(complete(control));
+    EXPECT_GE(served, 3) << "the pagination ran in one go (" << turns << " turns)";
+    EXPECT_EQ(control.pageCount(), doc.pages);
+    QCoreApplication::processEvents();
+
+    // Scrolling and find reach the last pages.
+    control.scrollToPage(doc.pages);
+    EXPECT_EQ(control.firstVisiblePage(), doc.pages);
+    control.scrollToPage(doc.pages / 2);
+    EXPECT_EQ(control.firstVisiblePage(), doc.pages / 2);
+    control.verticalScrollBar()->setValue(0);
+    ASSERT_GE(control.find(QStringLiteral("Pasal 2500 "), 0), 0);
+    EXPECT_EQ(control.currentPage(), doc.lastArticlePage);
+    EXPECT_GE(control.firstVisiblePage(), doc.lastArticlePage - 1);
+}
+
+TEST(TextControlWidget, FindPrintAndReplaceDuringThePagination)
+{
+    const LongDocument doc;
+    TextControl control;
+    control.resize(900, 700);
+    control.show();
+    ASSERT_TRUE(control.loadData(doc.rtf, Format::Rtf));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(complete(control));
+
+    // A hit past the pages laid out so far is found on its right page and scrolled to.
+    const int hit = control.find(QStringLiteral("Pasal 2400 "), 0);
+    ASSERT_GE(hit, 0);
+    PagedDocument oneGo;
+    ASSERT_TRUE(loadData(oneGo, doc.rtf, Format::Rtf).ok);
+    EXPECT_EQ(control.currentPage(), oneGo.pageAt(hit) + 1);
+    EXPECT_LE(control.firstVisiblePage(), control.currentPage());
+    EXPECT_GE(control.firstVisiblePage(), control.currentPage() - 1);
+
+    // Replaced half-way: the new document is paginated from its start.
+    ASSERT_TRUE(control.loadData(doc.rtf, Format::Rtf));
+    QCoreApplication::processEvents();
+    control.setPlainText(QStringLiteral("Satu halaman saja."));
+    paginate(control);
+    EXPECT_EQ(control.pageCount(), 1);
+    EXPECT_EQ(control.pagedDocument()->pagesSoFar(), 1);
+
+    // Printing half-way prints every page.
+    ASSERT_TRUE(control.loadData(doc.rtf, Format::Rtf));
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("all.pdf")));
+    QString error;
+    ASSERT_TRUE(control.print(&printer, &error)) << error.toStdString();
+    EXPECT_EQ(control.pageCount(), doc.pages);
+}
+
+TEST(TextControlWidget, ClosingTheViewOrLeavingTheDocumentAloneMidPaginationIsSafe)
+{
+    const LongDocument doc;
+    auto control = std::make_unique<TextControl>();
+    control->resize(900, 700);
+    control->show();
+    ASSERT_TRUE(control->loadData(doc.rtf, Format::Rtf));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(complete(*control));
+    control.reset();
+    QTest::qWait(60); // the steps that were due find nothing left to lay out
+
+    // A document that no view drives is still laid out to its end in the background, in the
+    // place of Qt's own (much longer) steps.
+    PagedDocument alone;
+    ASSERT_TRUE(loadData(alone, doc.rtf, Format::Rtf).ok);
+    bool done = false;
+    alone.pagesSoFar(&done);
+    ASSERT_FALSE(done);
+    for (int i = 0; i < 2000 && !done; ++i) {
+        QTest::qWait(10);
+        alone.pagesSoFar(&done);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(alone.pageCount(), doc.pages);
 }
 
 // Pictures for a person to look at (saved when VESTARA_SCREENSHOTS is set).

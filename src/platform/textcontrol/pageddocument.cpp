@@ -1,5 +1,6 @@
 #include "textcontrol/pageddocument.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QPagedPaintDevice>
@@ -56,6 +57,61 @@ struct PagedDocument::LayoutSection
     bool complete = false;
     int laidOutTo = 0;  // local position up to which layoutMore() has laid out
     int knownPages = 1; // pages holding laid-out text so far
+};
+
+namespace {
+
+// How far one step of the background pagination goes before it looks at the clock again
+// (about a page).
+constexpr int kLayoutChunkChars = 4000;
+// The budget of a step taken in place of Qt's own background layout (see below), and how long
+// after a view's own step (layoutMore()) none is taken.
+constexpr int kQtStepBudgetMs = 5;
+constexpr int kViewStepQuietMs = 50;
+
+} // namespace
+
+// Qt lays a paged document out in the background by itself, from a 10 ms timer of the
+// document's layout, in steps that double until they reach 200,000 characters: a tenth of a
+// second and more of a long document during which no click, key or repaint is served. That
+// timer's events are taken here. While a view paginates in its own short steps
+// (layoutMore()) nothing more is done; otherwise a step of a few milliseconds is taken in
+// their place, so a document nobody drives is still laid out to its end, and Qt then stops
+// the timer. The layout's other timer (0 ms, its size reports) passes through.
+class PagedDocument::LayoutStepFilter : public QObject
+{
+public:
+    LayoutStepFilter(const PagedDocument* owner, QObject* layout) : QObject(layout), m_owner(owner)
+    {
+        layout->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        const int id = static_cast<QTimerEvent*>(event)->timerId();
+        const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(watched->thread());
+        if (!dispatcher)
+            return false;
+        for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(watched)) {
+            if (timer.timerId != id)
+                continue;
+            if (timer.interval <= 0)
+                return false;
+            // A document waiting to be cut into sections again is left until it is used: the
+            // layouts laid out now are thrown away then (this one among them).
+            const QElapsedTimer& last = m_owner->m_lastStep;
+            if (!m_owner->m_dirty && (!last.isValid() || last.hasExpired(kViewStepQuietMs)))
+                m_owner->layoutMore(kQtStepBudgetMs);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const PagedDocument* m_owner;
 };
 
 namespace {
@@ -123,6 +179,7 @@ PagedDocument::PagedDocument(QObject* parent)
     m_master->setDefaultFont(QFont(QStringLiteral("Verdana"), 10));
     m_master->setUndoRedoEnabled(false);
     prepareForLayout(m_master.get(), &m_device);
+    new LayoutStepFilter(this, m_master->documentLayout());
     m_sections = {Section{0, m_defaultPage}};
     connect(m_master.get(), &QTextDocument::contentsChange, this, &PagedDocument::onContentsChange);
 }
@@ -346,8 +403,10 @@ void PagedDocument::buildSection(LayoutSection& s, int start, int end) const
     }
     s.start = start;
     s.end = end;
-    if (s.owned)
+    if (s.owned) {
         prepareForLayout(s.doc, &m_device);
+        new LayoutStepFilter(this, s.doc->documentLayout());
+    }
     // Only the start is laid out here; the rest follows on demand (drawing, hit tests, a
     // position's page) or through layoutMore()/completeSection().
     applyPage(s.doc, s.page);
@@ -430,6 +489,7 @@ bool PagedDocument::layoutMore(int budgetMs) const
     ensureLayout();
     QElapsedTimer clock;
     clock.start();
+    m_lastStep.start();
     int first = 0;
     for (auto& sp : m_layout) {
         LayoutSection& s = *sp;
@@ -438,7 +498,7 @@ bool PagedDocument::layoutMore(int budgetMs) const
             QAbstractTextDocumentLayout* layout = s.doc->documentLayout();
             const int length = s.doc->characterCount();
             while (!s.complete && clock.elapsed() < budgetMs) {
-                s.laidOutTo = std::min(length, s.laidOutTo + 20000);
+                s.laidOutTo = std::min(length, s.laidOutTo + kLayoutChunkChars);
                 if (s.laidOutTo >= length) {
                     completeSection(s);
                     break;

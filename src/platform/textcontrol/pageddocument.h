@@ -5,6 +5,7 @@
 #include "textcontrol/pagesetup.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -170,6 +171,7 @@ signals:
 
 private:
     struct LayoutSection;
+    class LayoutStepFilter;
     void ensureLayout() const;
     void buildSection(LayoutSection& s, int start, int end) const;
     void completeSection(LayoutSection& s) const;
@@ -191,6 +193,7 @@ private:
     mutable bool m_dirty = true;
     mutable int m_pageCount = -1; // -1 until every section is paginated
     mutable QImage m_device;      // fixes the layout at 96 dpi whatever the screen
+    mutable QElapsedTimer m_lastStep; // when layoutMore() last ran
 };
 
 } // namespace textcontrol

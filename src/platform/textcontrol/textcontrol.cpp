@@ -30,6 +30,9 @@ namespace {
 constexpr double kPageGap = 18;    // pixels between pages and around them
 constexpr double kFlowMargin = 24; // units left and right of the full-width text
 constexpr int kAutoScrollMs = 40;
+// One step of the background pagination: short enough that a click, a key or a repaint waiting
+// meanwhile is served within a frame or two.
+constexpr int kPaginationStepMs = 8;
 
 QTextCharFormat selectionFormat(const QPalette& palette, bool active)
 {
@@ -190,16 +193,23 @@ void TextControl::schedulePagination()
     QTimer::singleShot(0, this, [this] {
         m_paginationPending = false;
         const int before = int(m_pageRects.size());
-        const bool complete = m_doc->layoutMore(12);
+        const bool complete = m_doc->layoutMore(kPaginationStepMs);
         if (m_viewMode == ViewMode::Page && (complete || m_doc->pagesSoFar() != before)) {
+            // Pages are only added below the known ones: the view is drawn again when it shows
+            // the end of the known pages or the pages' width (their centring) changed.
+            const double oldWidth = m_contentWidth;
+            const double oldHeight = m_contentHeight;
             relayoutView();
-            viewport()->update();
+            if (m_contentWidth != oldWidth ||
+                oldHeight < verticalScrollBar()->value() + viewport()->height() + kPageGap)
+                viewport()->update();
         }
         scheduleStateUpdate();
         if (!complete)
             schedulePagination();
     });
 }
+
 
 void TextControl::updateScrollBars()
 {
@@ -253,9 +263,11 @@ int TextControl::viewTopPage() const
 {
     if (m_pageRects.empty())
         return 0;
+    // The first page whose paper reaches below the view's top edge (a gap above a page belongs
+    // to the page below it, so a page scrolled to is the first visible one).
     const double y = verticalScrollBar()->value();
     auto it = std::upper_bound(m_pageRects.begin(), m_pageRects.end(), y,
-                               [](double v, const QRectF& r) { return v < r.bottom() + kPageGap; });
+                               [](double v, const QRectF& r) { return v < r.bottom(); });
     if (it == m_pageRects.end())
         return int(m_pageRects.size()) - 1;
     return int(it - m_pageRects.begin());
