@@ -1,9 +1,15 @@
 // vestara-bench-startup: runs the program's start-up against a settings folder and reports the
-// milliseconds until the home page has loaded and until it is shown. Target: under one second.
+// milliseconds until the home page is on screen (its picture from the last run, or the live page
+// drawn), until the live page has loaded, and the time of each start-up step. Target: the home
+// page on screen in under one second.
 //
 //   vestara-bench-startup                       # a small settings folder made for the run
 //   vestara-bench-startup --settings DIR        # a settings folder written by vestara-sampledb
 //   vestara-bench-startup --runs 5              # the first run is the cold one
+//   vestara-bench-startup --no-picture          # as the very first start: no picture of the page
+//
+// The picture is kept in the benchmark's own cache folder between runs and invocations, as the
+// program keeps it between its runs: the second invocation's cold run is a usual start-up.
 //
 // Offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "common/dbsource.h"
@@ -47,11 +53,13 @@ bool makeSettings(const QString& settings)
 
 struct Times
 {
+    qint64 onScreen = -1;
     qint64 loaded = -1;
-    qint64 shown = -1;
+    bool picture = false; // the picture stood in
+    bool saved = false;   // a new picture was taken
 };
 
-Times runOnce(const QString& documents, const vestara::SecretKeyStore& keys)
+Times runOnce(const QString& documents, const vestara::SecretKeyStore& keys, const QString& pictures)
 {
     Times times;
     QElapsedTimer clock;
@@ -60,21 +68,33 @@ Times runOnce(const QString& documents, const vestara::SecretKeyStore& keys)
     env.documentsFolder = documents;
     env.keys = keys;
     env.updateCheckDelayMs = 600000;
+    env.homePictureFolder = pictures;
     std::unique_ptr<shell::FrmMain> window = shell::StartApplication(env);
     if (!window)
         return times;
+    // With a picture to show, the web view is made only after the picture's paint.
+    times.picture = !window->homePageMade();
+    // Without a picture to show, the run also waits for the new one to be saved for the next.
+    const bool waitForSave = !times.picture && !pictures.isEmpty();
     QEventLoop loop;
-    QObject::connect(window->homePage(), &QWebEngineView::loadFinished, &loop, [&] {
-        times.loaded = clock.elapsed();
-        shell::MarkStartupStep(QStringLiteral("home page loaded"));
-        if (times.shown >= 0)
+    auto done = [&] {
+        if (times.loaded >= 0 && times.onScreen >= 0 && (!waitForSave || times.saved))
             loop.quit();
+    };
+    QObject::connect(window.get(), &shell::FrmMain::homePageLoaded, &loop, [&] {
+        if (times.loaded < 0) {
+            times.loaded = clock.elapsed();
+            shell::MarkStartupStep(QStringLiteral("live page loaded"));
+        }
+        done();
     });
-    QObject::connect(window->timerTampil(), &QTimer::timeout, &loop, [&] {
-        times.shown = clock.elapsed();
-        shell::MarkStartupStep(QStringLiteral("home page shown"));
-        if (times.loaded >= 0)
-            loop.quit();
+    QObject::connect(window.get(), &shell::FrmMain::homePageOnScreen, &loop, [&] {
+        times.onScreen = clock.elapsed();
+        done();
+    });
+    QObject::connect(window.get(), &shell::FrmMain::homePictureSaved, &loop, [&] {
+        times.saved = true;
+        done();
     });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -104,7 +124,9 @@ int main(int argc, char** argv)
     const QCommandLineOption runsOpt(QStringLiteral("runs"),
                                      QStringLiteral("Number of start-ups (default 3)."), QStringLiteral("N"),
                                      QStringLiteral("3"));
-    parser.addOptions({settingsOpt, runsOpt});
+    const QCommandLineOption noPictureOpt(QStringLiteral("no-picture"),
+                                          QStringLiteral("Start as the very first time: no picture of the home page."));
+    parser.addOptions({settingsOpt, runsOpt, noPictureOpt});
     parser.process(app);
 
     QTemporaryDir temp;
@@ -125,18 +147,19 @@ int main(int argc, char** argv)
     vestara::MessageCapture capture; // a failing start-up is reported below, not in a box
 
     std::printf("QApplication ready: %lld ms after main()\n", static_cast<long long>(applicationMs));
+    const QString pictures = parser.isSet(noPictureOpt) ? QString() : shell::DefaultHomePictureFolder();
     const int runs = qMax(1, parser.value(runsOpt).toInt());
     for (int i = 0; i < runs; ++i) {
         vestara::resetModDefinition();
-        const Times t = runOnce(documents, keys);
-        if (t.loaded < 0 || t.shown < 0) {
+        const Times t = runOnce(documents, keys, pictures);
+        if (t.loaded < 0 || t.onScreen < 0) {
             std::printf("run %d: the start-up did not reach the home page (%s)\n", i + 1,
                         capture.count() ? qPrintable(capture.last().text) : "no message");
             return 1;
         }
-        std::printf("run %d%s: home page loaded %lld ms, shown %lld ms after StartApplication\n", i + 1,
-                    i == 0 ? " (cold)" : "", static_cast<long long>(t.loaded),
-                    static_cast<long long>(t.shown));
+        std::printf("run %d%s: home page on screen %lld ms (%s), live page loaded %lld ms after StartApplication\n",
+                    i + 1, i == 0 ? " (cold)" : "", static_cast<long long>(t.onScreen),
+                    t.picture ? "its picture" : "the live page", static_cast<long long>(t.loaded));
         qint64 previous = 0;
         for (const shell::StartupStep& step : shell::StartupTrace::instance().steps()) {
             std::printf("    %-24s %5lld ms (+%lld)\n", qPrintable(step.name), static_cast<long long>(step.atMs),

@@ -13,6 +13,8 @@
 #include "shell/features.h"
 #include "shell/frmaboutvestara.h"
 #include "shell/frmsetdb.h"
+#include "shell/homepicture.h"
+#include "shell/homepictureview.h"
 #include "shell/loadingpanel.h"
 #include "shell/mainribbon.h"
 #include "shell/startupfiles.h"
@@ -23,12 +25,18 @@
 #include "web/homepageview.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 namespace shell {
 
@@ -37,6 +45,11 @@ using namespace vestara;
 namespace {
 
 constexpr int kHomePageDelayMs = 100;
+// The live page settles (fonts, late pictures) this long after it has drawn before its picture
+// is taken.
+constexpr int kPictureDelayMs = 400;
+// How long after the live page has loaded its picture stays at most.
+constexpr int kPictureGiveUpMs = 3000;
 const QColor kClientColor(228, 236, 247);
 
 } // namespace
@@ -75,11 +88,17 @@ FrmMain::FrmMain(AppSettings settings, SecretKeyStore keys, QWidget* parent)
     m_container->setObjectName(QStringLiteral("PicContainer"));
     m_container->hide();
     m_container->installEventFilter(this);
-    m_view = new web::HomePageView(m_container);
-    m_view->setObjectName(QStringLiteral("WebBrowser"));
-    m_view->setHandledIds(DispatchTable::elementIds());
-    connect(m_view, &web::HomePageView::elementClicked, this,
-            [this](const QString& id, const QPoint&) { m_dispatcher.homePageClick(id); });
+    // The web view is made by load() (or, where a picture of the page stands in, once the
+    // picture is on screen): starting the web engine takes a good part of a second.
+    m_picture = new HomePictureView(m_container);
+    m_picture->hide();
+    connect(m_picture, &HomePictureView::elementClicked, this,
+            [this](const QString& id) { m_dispatcher.homePageClick(id); });
+    connect(m_picture, &HomePictureView::firstPainted, this, [this] {
+        markOnScreen();
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, &FrmMain::startHomePage);
+    });
     m_loading = new LoadingPanel(m_container);
     m_loading->hide();
 
@@ -90,6 +109,7 @@ FrmMain::FrmMain(AppSettings settings, SecretKeyStore keys, QWidget* parent)
     connect(m_timerTampil, &QTimer::timeout, this, [this] {
         m_container->show();
         layoutClientArea();
+        showHomePicture();
     });
     m_timerUpdate = new QTimer(this);
     m_timerUpdate->setObjectName(QStringLiteral("TimerUpdate"));
@@ -98,7 +118,6 @@ FrmMain::FrmMain(AppSettings settings, SecretKeyStore keys, QWidget* parent)
     connect(m_timerUpdate, &QTimer::timeout, this, &FrmMain::runUpdateCheck);
 
     m_webOpener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    m_view->setExternalOpener([this](const QUrl& url) { m_webOpener(url); });
     setMainWindowHost(this);
 }
 
@@ -120,11 +139,161 @@ QString FrmMain::homePageFile() const
     return ProgramFolder() + QStringLiteral("/Face/index.html");
 }
 
+web::HomePageView* FrmMain::homePage()
+{
+    startHomePage();
+    return m_view;
+}
+
+void FrmMain::makeHomePageView()
+{
+    if (m_view)
+        return;
+    m_view = new web::HomePageView(m_container);
+    m_view->setObjectName(QStringLiteral("WebBrowser"));
+    m_view->setHandledIds(DispatchTable::elementIds());
+    m_view->setExternalOpener([this](const QUrl& url) { m_webOpener(url); });
+    connect(m_view, &web::HomePageView::elementClicked, this,
+            [this](const QString& id, const QPoint&) { m_dispatcher.homePageClick(id); });
+    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ok)
+            emit homePageLoaded();
+        // A page that failed, or that never says it has drawn, is shown as it is rather than
+        // hidden behind the picture of how it was.
+        QTimer::singleShot(ok ? kPictureGiveUpMs : 0, this, &FrmMain::dropHomePicture);
+    });
+    connect(m_view, &web::HomePageView::drawn, this, &FrmMain::livePageDrawn);
+    m_view->lower(); // under the picture until it has drawn
+    m_loading->raise();
+    m_view->show();
+    layoutClientArea();
+}
+
+void FrmMain::startHomePage()
+{
+    if (m_homeStarted)
+        return;
+    m_homeStarted = true;
+    makeHomePageView();
+    m_view->loadFile(homePageFile());
+    MarkStartupStep(QStringLiteral("home page asked for"));
+}
+
+void FrmMain::dropHomePicture()
+{
+    if (m_picture->hasPicture()) {
+        m_picture->setPicture(std::nullopt);
+        m_picture->hide();
+    }
+}
+
+void FrmMain::livePageDrawn()
+{
+    dropHomePicture();
+    if (m_view->isVisible())
+        markOnScreen();
+    if (!m_pictureFits && !m_pictureTaken && !m_pictureFolder.isEmpty() && !m_pageStamp.isEmpty())
+        QTimer::singleShot(kPictureDelayMs, this, &FrmMain::takeHomePicture);
+}
+
+void FrmMain::markOnScreen()
+{
+    if (m_onScreen)
+        return;
+    m_onScreen = true;
+    MarkStartupStep(QStringLiteral("home page on screen"));
+    emit homePageOnScreen();
+}
+
+void FrmMain::takeHomePicture()
+{
+    // Only the page as it first shows: the top of the page, at the window's size, visible.
+    if (m_pictureTaken || m_closed || !m_view || !m_view->isVisible() || !m_container->isVisible())
+        return;
+    m_pictureTaken = true;
+    const QStringList ids = DispatchTable::elementIds();
+    const QString script =
+        QStringLiteral("(function(){ if (window.scrollX || window.scrollY) return null; var out = [];"
+                       " %1.forEach(function(id){ var e = document.getElementById(id); if (!e) return;"
+                       " var r = e.getBoundingClientRect(); if (r.width > 0 && r.height > 0)"
+                       " out.push([id, r.left, r.top, r.width, r.height]); }); return out; })()")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
+    QPointer<FrmMain> self(this);
+    m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self](const QVariant& result) {
+        if (!self || self->m_closed || !self->m_view || !self->m_view->isVisible() || !result.isValid() ||
+            result.isNull())
+            return;
+        HomePicture picture;
+        picture.stamp = self->m_pageStamp;
+        picture.theme = md().themeNumber.toInt();
+        const double zoom = self->m_view->zoomFactor();
+        for (const QVariant& item : result.toList()) {
+            const QVariantList v = item.toList();
+            if (v.size() != 5)
+                continue;
+            const QRectF r(v[1].toDouble() * zoom, v[2].toDouble() * zoom, v[3].toDouble() * zoom,
+                           v[4].toDouble() * zoom);
+            picture.targets.append({v[0].toString(), r.toAlignedRect()});
+        }
+        picture.image = self->m_view->grab().toImage();
+        if (picture.targets.isEmpty() || !LooksDrawn(picture.image))
+            return;
+        // Written away from the window's thread: encoding and flushing a full-window picture
+        // takes longer than a frame.
+        const QString folder = self->m_pictureFolder;
+        QThreadPool::globalInstance()->start([self, folder, picture] {
+            if (SaveHomePicture(folder, picture))
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self] {
+                        if (self)
+                            emit self->homePictureSaved();
+                    },
+                    Qt::QueuedConnection);
+        });
+    });
+}
+
+void FrmMain::showHomePicture()
+{
+    if (!m_pictureLoad.valid())
+        return;
+    std::optional<HomePicture> picture = m_pictureLoad.get();
+    m_pictureFits = picture && picture->logicalSize() == m_container->size();
+    MarkStartupStep(QStringLiteral("home page picture read"));
+    if (!m_pictureFits) {
+        // None, or taken at another size: the live page is all there is to show.
+        startHomePage();
+        return;
+    }
+    m_picture->setPicture(std::move(picture));
+    m_picture->show();
+    m_picture->raise();
+    m_loading->raise();
+    // The picture's first paint starts the live page; should no paint come (a window that is
+    // not exposed), this does.
+    QTimer::singleShot(kPictureDelayMs, this, &FrmMain::startHomePage);
+}
+
 FrmMain::LoadResult FrmMain::load()
 {
     ModDefinition& state = md();
-    m_view->loadFile(homePageFile());
-    MarkStartupStep(QStringLiteral("home page asked for"));
+    // The theme the window will wear, which the page's picture must have been taken in.
+    const std::optional<int> skin = ReadSavedSkin(state.codeEngine, state.settingsFolder);
+    const int theme = skin && *skin >= 1 && *skin <= 7 ? *skin : state.themeNumber.toInt();
+    // The page's picture from the last run, when it shows this page in this theme, stands in
+    // while the web engine starts; its pixels are read on another thread, wanted only once the
+    // home page is shown. Without one the live page is asked for at once, before the rest.
+    if (!m_pictureFolder.isEmpty()) {
+        m_pageStamp = HomePageStamp(homePageFile());
+        if (HomePictureMatches(m_pictureFolder, m_pageStamp, theme))
+            m_pictureLoad = std::async(std::launch::async, [folder = m_pictureFolder, stamp = m_pageStamp, theme] {
+                return LoadHomePicture(folder, stamp, theme);
+            });
+    }
+    if (!m_pictureLoad.valid())
+        startHomePage();
+    MarkStartupStep(QStringLiteral("home page picture asked for"));
     // The ribbon's icons; pictures drawn for dark bars stand in while the theme's bars are dark.
     const QString program = ProgramFolder();
     LoadThemedIconStore(m_im1, JoinPath(program, QStringLiteral("Icons/IM1")),
@@ -135,7 +304,7 @@ FrmMain::LoadResult FrmMain::load()
     BuildMainStatusBar(*m_bars, state.userName, state.companyName, state.lastUpdateDate);
     m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+N")), 1034);
     MarkStartupStep(QStringLiteral("ribbon and status bar"));
-    applySavedSkin();
+    applySavedSkin(skin);
     MarkStartupStep(QStringLiteral("saved theme"));
     if (!readDbSource())
         return LoadResult::Closed;
@@ -189,9 +358,8 @@ void FrmMain::adoptInstalledDataDate()
     }
 }
 
-void FrmMain::applySavedSkin()
+void FrmMain::applySavedSkin(std::optional<int> skin)
 {
-    const std::optional<int> skin = ReadSavedSkin(md().codeEngine, md().settingsFolder);
     if (!skin || *skin < 1 || *skin > 7)
         return;
     ApplyTheme(*skin);
@@ -234,7 +402,9 @@ void FrmMain::layoutClientArea()
     // The home page fills the space under the ribbon and above the status bar.
     if (m_container->geometry() != m_client->rect())
         m_container->setGeometry(m_client->rect());
-    m_view->setGeometry(m_container->rect());
+    if (m_view)
+        m_view->setGeometry(m_container->rect());
+    m_picture->setGeometry(m_container->rect());
     m_loading->move(LoadingPanel::placeIn(m_container->size(), m_loading->size()));
 }
 
@@ -256,7 +426,8 @@ void FrmMain::runClosePath()
     if (m_popup)
         m_popup->close();
     // The home page's document goes first.
-    m_view->stop();
+    if (m_view)
+        m_view->stop();
     ModDefinition& state = md();
     if (state.codeEngine) {
         state.lastResult = code4initUndo(state.codeEngine);
@@ -296,7 +467,10 @@ int FrmMain::loadingProgress() const
 
 void FrmMain::focusHomePage()
 {
-    m_view->setFocus(Qt::OtherFocusReason);
+    if (m_view)
+        m_view->setFocus(Qt::OtherFocusReason);
+    else
+        m_picture->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmMain::showFeatureWindow(QWidget* featureWindow)
@@ -421,7 +595,7 @@ void FrmMain::openWebPage(WebSite site)
 
 void FrmMain::showHomePage()
 {
-    m_view->loadFile(homePageFile());
+    homePage()->loadFile(homePageFile());
 }
 
 void FrmMain::exitProgram()

@@ -9,6 +9,7 @@
 #include "net/http.h"
 #include "shell/appsettings.h"
 #include "shell/dispatch.h"
+#include "shell/homepicture.h"
 #include "shell/host.h"
 #include "shell/updatecheck.h"
 
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QTimer;
@@ -26,6 +28,7 @@ class HomePageView;
 
 namespace shell {
 
+class HomePictureView;
 class LoadingPanel;
 class UpdatePopup;
 
@@ -47,9 +50,17 @@ public:
     // timer. Reads `productTitle`, `settingsFolder` and `codeEngine` of the program-wide state.
     LoadResult load();
 
+    // Where the home page's picture is kept (shell/homepicture.h); empty: no picture is shown or
+    // taken. Set before load().
+    void setHomePictureFolder(const QString& folder) { m_pictureFolder = folder; }
+
     // The state the other parts and the tests look at.
     cmdbars::CommandBars& commandBars() { return *m_bars; }
-    web::HomePageView* homePage() const { return m_view; }
+    // The live home page. When a picture of the page stands in at start-up, the web view is made
+    // after the picture is on screen; asking for it here makes it at once.
+    web::HomePageView* homePage();
+    bool homePageMade() const { return m_view != nullptr; }
+    HomePictureView* homePicture() const { return m_picture; }
     QWidget* picContainer() const { return m_container; }
     LoadingPanel* loadingPanel() const { return m_loading; }
     Dispatcher& dispatcher() { return m_dispatcher; }
@@ -90,6 +101,12 @@ public:
 signals:
     // The close path has run (engine ended); the program ends.
     void closed();
+    // The home page is on screen for the first time this run: its picture, or the live page.
+    void homePageOnScreen();
+    // The live page has loaded (each time it loads).
+    void homePageLoaded();
+    // A new picture of the home page was saved.
+    void homePictureSaved();
     void updateCheckFinished(const shell::UpdateCheckResult& result);
 
 protected:
@@ -110,10 +127,17 @@ private:
 
     bool readDbSource();
     void adoptInstalledDataDate();
-    void applySavedSkin();
+    void applySavedSkin(std::optional<int> skin);
+    void showHomePicture();
     void runClosePath();
     void layoutClientArea();
     QString homePageFile() const;
+    void makeHomePageView();
+    void startHomePage();
+    void livePageDrawn();
+    void dropHomePicture();
+    void takeHomePicture();
+    void markOnScreen();
 
     AppSettings m_settings;
     vestara::SecretKeyStore m_keys;
@@ -127,7 +151,15 @@ private:
     Dispatcher m_dispatcher;
     QWidget* m_client = nullptr;
     QWidget* m_container = nullptr; // PicContainer
-    web::HomePageView* m_view = nullptr;
+    web::HomePageView* m_view = nullptr; // made by makeHomePageView()
+    HomePictureView* m_picture = nullptr;
+    QString m_pictureFolder;
+    QString m_pageStamp;
+    bool m_pictureFits = false;   // the saved picture was shown: no need to take another
+    bool m_pictureTaken = false;  // one picture per run at most
+    bool m_onScreen = false;
+    bool m_homeStarted = false;   // the live page was asked for
+    std::future<std::optional<HomePicture>> m_pictureLoad; // read while the window loads
     LoadingPanel* m_loading = nullptr;
     QTimer* m_timerTampil = nullptr;
     QTimer* m_timerUpdate = nullptr;

@@ -14,6 +14,7 @@
 #include "shell/themes.h"
 
 #include <QScreen>
+#include <QStandardPaths>
 
 namespace shell {
 
@@ -72,6 +73,12 @@ StartupState PrepareStartupState(const StartupEnvironment& env)
     return out;
 }
 
+QString DefaultHomePictureFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QString() : JoinPath(cache, QStringLiteral("home"));
+}
+
 std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, StartupStop* stop)
 {
     auto stopWith = [stop](StartupStop s) {
@@ -111,6 +118,7 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
         settings.updateCheckDelayMs = env.updateCheckDelayMs;
     MarkStartupStep(QStringLiteral("program settings"));
     auto window = std::make_unique<FrmMain>(settings, env.keys);
+    window->setHomePictureFolder(env.homePictureFolder ? *env.homePictureFolder : DefaultHomePictureFolder());
     MarkStartupStep(QStringLiteral("main window made"));
     if (window->load() == FrmMain::LoadResult::Closed)
         return stopWith(StartupStop::MainWindow);

@@ -23,6 +23,9 @@ struct StartupEnvironment
     bool showMaximized = true;
     // Overrides the settings file's delay of the update check (tests); negative keeps it.
     int updateCheckDelayMs = -1;
+    // Where the home page's picture is kept between runs; unset: the platform's cache folder;
+    // empty: no picture.
+    std::optional<QString> homePictureFolder;
 };
 
 enum class StartupStop
@@ -42,6 +45,9 @@ struct StartupState
     vestara::ErrorInfo error;
 };
 StartupState PrepareStartupState(const StartupEnvironment& env);
+
+// The platform's cache folder for the home page's picture.
+QString DefaultHomePictureFolder();
 
 // The whole start-up, with its messages. Returns the shown main window, or null when the program
 // must end (the engine has been ended then).

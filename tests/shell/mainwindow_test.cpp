@@ -11,6 +11,8 @@
 #include "shell/frmaboutvestara.h"
 #include "shell/frmmain.h"
 #include "shell/frmsetdb.h"
+#include "shell/homepicture.h"
+#include "shell/homepictureview.h"
 #include "shell/startup.h"
 #include "shell/themedicons.h"
 #include "shell/themes.h"
@@ -325,4 +327,79 @@ TEST(MainWindow, AboutBox)
     FrmAboutVestara empty;
     EXPECT_FALSE(empty.hasPicture());
     EXPECT_EQ(s(empty.windowTitle()), "About - Vestara 6.0 (6.2.0 : Juli 2015)");
+}
+
+TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
+{
+    ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
+    env.makeSettingsTables(env.defaultRecord());
+    QStringList dialogs;
+    ChoiceCapture choices;
+    choices.onModal = [&dialogs](QDialog& d) { dialogs << d.objectName(); };
+    MessageCapture capture;
+    const QSize size(1100, 760);
+
+    // The very first start: nothing to stand in, the live page is asked for at once; once it has
+    // drawn, its picture is taken for the next start.
+    {
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+        ASSERT_TRUE(w);
+        w->resize(size);
+        EXPECT_TRUE(w->homePageMade());
+        EXPECT_FALSE(w->homePicture()->hasPicture());
+        QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
+        ASSERT_TRUE(saved.wait(20000));
+        EXPECT_TRUE(QFile::exists(HomePictureFile(env.pictures)));
+    }
+
+    // The next start shows the picture first; the web view is made after the picture's paint.
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+    ASSERT_TRUE(w);
+    w->resize(size);
+    QSignalSpy onScreen(w.get(), &FrmMain::homePageOnScreen);
+    QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
+    HomePictureView* picture = w->homePicture();
+    EXPECT_FALSE(w->homePageMade());
+    ASSERT_TRUE(onScreen.wait(3000));
+    ASSERT_TRUE(picture->hasPicture());
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_TRUE(picture->fits());
+    testsupport::screenshot(w.get(), QStringLiteral("shell-main-home-picture")); // the picture paints itself
+
+    // A click on an element's place runs its command as the live page would; elsewhere nothing.
+    const QList<HomePictureTarget>& targets = picture->picture()->targets;
+    const auto about = std::find_if(targets.begin(), targets.end(),
+                                    [](const HomePictureTarget& t) { return t.id == QLatin1String("about"); });
+    ASSERT_NE(about, targets.end());
+    QTest::mouseClick(picture, Qt::LeftButton, {}, about->rect.center());
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("frmaboutVestara")});
+    QPoint empty(picture->width() - 3, picture->height() - 3);
+    ASSERT_TRUE(picture->picture()->targetAt(empty).isEmpty());
+    QTest::mouseClick(picture, Qt::LeftButton, {}, empty);
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(capture.count(), 0);
+
+    // The live page replaces the picture once it has drawn: one web view, on screen signalled once,
+    // and no new picture when the saved one fitted.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->isVisible(); }, 20000));
+    EXPECT_FALSE(picture->hasPicture());
+    EXPECT_EQ(w->findChildren<web::HomePageView*>().size(), 1);
+    EXPECT_TRUE(w->homePage()->isReady());
+    EXPECT_TRUE(w->homePage()->isVisible());
+    QTest::qWait(800);
+    EXPECT_EQ(onScreen.count(), 1);
+    EXPECT_EQ(saved.count(), 0);
+    ShellTestEnv::screenshotWindow(w.get(), QStringLiteral("shell-main-home-live"));
+    w.reset();
+
+    // Asked for before the picture's paint, the live page is made and loaded then, and only then.
+    std::unique_ptr<FrmMain> again = StartApplication(env.startupEnvironment());
+    ASSERT_TRUE(again);
+    again->resize(size);
+    ASSERT_FALSE(again->homePageMade());
+    web::HomePageView* view = again->homePage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->homePicture()->isVisible(); }, 20000));
+    EXPECT_EQ(again->homePage(), view);
+    EXPECT_EQ(again->findChildren<web::HomePageView*>().size(), 1);
 }

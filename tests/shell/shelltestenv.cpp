@@ -30,6 +30,7 @@ ShellTestEnv::ShellTestEnv(ProgramFolder programFolder)
     settings = vestara::WithTrailingSeparator(vestara::JoinPath(documents, QStringLiteral("Vestara 6.0")));
     database = vestara::WithTrailingSeparator(vestara::JoinPath(settings, QStringLiteral("Table")));
     QDir().mkpath(database);
+    pictures = path(QStringLiteral("home/cache/home"));
     keys = vestara::SecretKeyStore(path(QStringLiteral("config/secret.key")));
     shell::ApplyTheme(0);
 }
@@ -91,6 +92,7 @@ shell::StartupEnvironment ShellTestEnv::startupEnvironment() const
     e.keys = keys;
     e.showMaximized = false;
     e.updateCheckDelayMs = 600000; // never during a test
+    e.homePictureFolder = pictures;
     return e;
 }
 

@@ -33,6 +33,7 @@ public:
     QString documents; // the documents folder handed to start-up
     QString settings;  // documents/"Vestara 6.0"/ (with its separator)
     QString database;  // settings/"Table"/ (with its separator)
+    QString pictures;  // where the home page's picture is kept
     vestara::SecretKeyStore keys;
 
     QString path(const QString& relative) const; // inside the temporary folder

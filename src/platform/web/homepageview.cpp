@@ -40,6 +40,14 @@ const char kListener[] = R"JS(
     if (state.bridge && !state.announced && document.readyState !== 'loading') {
       state.announced = true;
       state.bridge.pageReady();
+      // "drawn": the page with its pictures loaded has been through two frames.
+      var drawn = function () {
+        requestAnimationFrame(function () {
+          requestAnimationFrame(function () { state.bridge.pageDrawn(); });
+        });
+      };
+      if (document.readyState === 'complete') drawn();
+      else window.addEventListener('load', drawn);
     }
   }
   function connect() {
@@ -87,6 +95,10 @@ HomePageView::HomePageView(QWidget* parent) : QWebEngineView(parent)
     connect(m_bridge, &HomePageBridge::readyReported, this, [this] {
         m_ready = true;
         emit ready();
+    });
+    connect(m_bridge, &HomePageBridge::drawnReported, this, [this] {
+        if (m_ready)
+            emit drawn();
     });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_ready = false; });
 }

@@ -34,10 +34,12 @@ public:
     using QObject::QObject;
     Q_INVOKABLE void clicked(const QString& id, int x, int y) { emit clickReported(id, x, y); }
     Q_INVOKABLE void pageReady() { emit readyReported(); }
+    Q_INVOKABLE void pageDrawn() { emit drawnReported(); }
 
 signals:
     void clickReported(const QString& id, int x, int y);
     void readyReported();
+    void drawnReported();
 };
 
 class HomePageView : public QWebEngineView
@@ -71,6 +73,9 @@ signals:
     void elementClicked(const QString& id, const QPoint& pos);
     // The page shown has its channel connected: clicks are now reported without delay.
     void ready();
+    // The page shown has loaded its pictures and been drawn (two frames later): what the view
+    // shows now is the page. Once per document, after ready().
+    void drawn();
 
 private:
     void installScripts();
