@@ -326,12 +326,7 @@ void DocumentPane::setRecentDocuments(const QStringList& captions)
                               QStringLiteral("Dokumen Sebelumnya, merupakan daftar dokumen sebelumnya yang "
                                              "terakhir dibuka (recent document) pada formulir ini.")))
                .separated();
-    m_documentBar->setItems(top);
-    // The new buttons show at once, laid out, not after the next pass of the event loop.
-    for (QWidget* w : m_documentBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        w->show();
-    if (m_documentBar->layout())
-        m_documentBar->layout()->activate();
+    m_documentBar->setItems(top); // laid out and shown at once, not after the next pass of the event loop
     m_bars->updateStates();
 }
 

@@ -70,6 +70,9 @@ bool FrmPeraturan::load()
     // status bar; then the keys.
     buildRibbon();
     m_document = new DocumentPane(DocumentPane::Style::Regulation, icons(), clientArea());
+    // The document column keeps a readable width in a narrow window: the panes beside it give
+    // way (their bars fold what does not fit) rather than leave it no room at all.
+    clientArea()->setMinimumWidth(kDocumentColumnMinWidth);
     connect(m_document, &DocumentPane::commandRequested, this, &FrmPeraturan::documentCommand);
     connect(m_document, &DocumentPane::statusLinkClicked, this, [this] { documentCommand(1044); });
     connect(m_document, &DocumentPane::linkClicked, this, &FrmPeraturan::linkClicked);

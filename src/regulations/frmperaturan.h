@@ -32,6 +32,9 @@ public:
     explicit FrmPeraturan(shell::MainWindowHost* host);
     ~FrmPeraturan() override;
 
+    // The narrowest the document column gets while panes stand beside it.
+    static constexpr int kDocumentColumnMinWidth = 360;
+
     // The load. False when it failed: `formLoadFailed` is then set (after the message, when the
     // failure has one) and the window must be deleted by its opener.
     bool load() override;

@@ -639,6 +639,105 @@ TEST(Toolbar, FindBoxNotifiesAndExecutes)
     EXPECT_EQ(executed, QList<int>{1701});
 }
 
+TEST(Toolbar, ANarrowBarShowsPicturesAloneThenOffersTheRestUnderMore)
+{
+    QWidget window;
+    window.resize(700, 60);
+    cmdbars::CommandBars bars(&window);
+    QList<int> executed;
+    bars.setExecuteHandler([&](int id) { executed.append(id); });
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkBlue);
+    const QIcon icon(picture);
+    cmdbars::Toolbar* bar = bars.addToolbar(
+        "Dokumen",
+        {Item::edit(1701, "Pencarian Kata", 120), Item::button(2001, "Lampiran").withIcon(icon),
+         Item::button(2002, "Status Peraturan").withIcon(icon).separated(),
+         Item::button(2003, "Riwayat Peraturan").withIcon(icon), Item::button(2004, "Daftar Peraturan Terkait")},
+        &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto buttonOf = [&](int id) {
+        for (BarButton* b : bar->findChildren<BarButton*>()) {
+            if (b->control()->id() == id)
+                return b;
+        }
+        return static_cast<BarButton*>(nullptr);
+    };
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("cmdbarsToolbarMore"));
+    ASSERT_TRUE(more);
+    const int full = bar->sizeHint().width();
+    EXPECT_LE(bar->minimumSizeHint().width(), 40) << "any width: the rest goes under »";
+    // Narrower and narrower: what shows stands whole inside the bar and left of "»", side by side.
+    QList<int> pictureAlone;
+    QList<int> leftOut;
+    for (int width = full + 20; width >= 60; width -= 10) {
+        SCOPED_TRACE(width);
+        bar->setGeometry(0, 0, width, 27);
+        QList<QWidget*> shown;
+        for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && w != more)
+                shown << w;
+        }
+        std::sort(shown.begin(), shown.end(), [](QWidget* l, QWidget* r) { return l->x() < r->x(); });
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i]->width(), shown[i]->sizeHint().width()) << i;
+            EXPECT_GE(shown[i]->x(), 0);
+            EXPECT_LE(shown[i]->geometry().right(), (more->isVisible() ? more->x() : width) - 1) << i;
+            if (i > 0) {
+                EXPECT_GT(shown[i]->x(), shown[i - 1]->geometry().right()) << i;
+            }
+        }
+        int alone = 0;
+        int out = 0;
+        for (int id : {2001, 2002, 2003, 2004}) {
+            BarButton* b = buttonOf(id);
+            alone += b->isVisible() && !b->showsCaption();
+            out += !b->isVisible();
+        }
+        EXPECT_EQ(more->isVisible(), out > 0);
+        if (width > full) {
+            EXPECT_EQ(alone + out, 0) << "everything fits as declared";
+        }
+        pictureAlone << alone;
+        leftOut << out;
+    }
+    // Pictures alone first (from the right), only then items left out; never a caption cut.
+    EXPECT_TRUE(std::is_sorted(leftOut.begin(), leftOut.end()));
+    EXPECT_GT(*std::max_element(pictureAlone.begin(), pictureAlone.end()), 0);
+    const qsizetype firstOut = std::find_if(leftOut.begin(), leftOut.end(), [](int n) { return n > 0; }) - leftOut.begin();
+    ASSERT_LT(firstOut, leftOut.size());
+    EXPECT_GT(pictureAlone.mid(0, firstOut).last(), 0) << "pictures alone came first";
+    // A button shown as its picture keeps its caption in the tooltip.
+    bar->setGeometry(0, 0, 300, 27);
+    EXPECT_FALSE(buttonOf(2003)->showsCaption());
+    EXPECT_TRUE(buttonOf(2003)->toolTip().contains("Riwayat Peraturan"));
+    // "»" offers the commands left out, and they run from there.
+    ASSERT_TRUE(more->isVisible());
+    ASSERT_FALSE(buttonOf(2004)->isVisible());
+    QStringList offered;
+    QTimer::singleShot(50, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            offered << a->text();
+        if (!menu->actions().isEmpty())
+            menu->actions().last()->trigger();
+        menu->close();
+    });
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.last(), "Daftar Peraturan Terkait");
+    EXPECT_EQ(executed, QList<int>{2004});
+    // Wide again: everything back as declared.
+    bar->setGeometry(0, 0, full + 20, 27);
+    EXPECT_FALSE(more->isVisible());
+    for (int id : {2001, 2002, 2003, 2004}) {
+        EXPECT_TRUE(buttonOf(id)->isVisible() && buttonOf(id)->showsCaption()) << id;
+    }
+}
+
 TEST_F(MainWindowTest, ToolTipsShowCaptionAndHelpText)
 {
     BarButton* peraturan = button(1001, Place::Ribbon);

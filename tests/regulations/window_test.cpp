@@ -3,6 +3,7 @@
 #include "commandbars/buttons.h"
 #include "commandbars/commandbars.h"
 #include "commandbars/ribbon.h"
+#include "commandbars/toolbar.h"
 #include "commandbars/statusbar.h"
 #include "commandbars/theme.h"
 #include "common/messages.h"
@@ -417,7 +418,7 @@ TEST_F(RegulationWindow, FindStartsAtTheFirstCharacterAndZoomSteps)
     EXPECT_EQ(QApplication::clipboard()->text(), doc->textView()->plainTextRichEdit());
 }
 
-TEST_F(RegulationWindow, ANarrowWindowLeavesRibbonGroupsOutWholeNeverCutThem)
+TEST_F(RegulationWindow, ANarrowWindowCutsNoBarItemAndKeepsTheDocumentColumn)
 {
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
     ASSERT_NE(w, nullptr);
@@ -450,6 +451,20 @@ TEST_F(RegulationWindow, ANarrowWindowLeavesRibbonGroupsOutWholeNeverCutThem)
                 }
                 if (more) {
                     EXPECT_LT(shown[i]->geometry().right(), more->x()) << i;
+                }
+            }
+            // The document column keeps its width; the panes' bars fold, none cuts an item.
+            if (width >= 900) {
+                EXPECT_GE(w->clientArea()->width(), FrmPeraturan::kDocumentColumnMinWidth);
+            }
+            for (auto* bar : w->findChildren<cmdbars::Toolbar*>()) {
+                if (!bar->isVisible())
+                    continue;
+                for (QWidget* item : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (item->isVisible()) {
+                        EXPECT_TRUE(bar->rect().contains(item->geometry()))
+                            << bar->title().toStdString() << " " << item->objectName().toStdString();
+                    }
                 }
             }
             testsupport::screenshot(w, QStringLiteral("regulation-narrow-%1-%2")

@@ -230,6 +230,15 @@ void BarButton::sync()
     update();
 }
 
+void BarButton::setMode(ButtonMode mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    updateGeometry();
+    update();
+}
+
 QString BarButton::shownText() const
 {
     return m_control ? displayText(m_control->caption()) : QString();
@@ -297,11 +306,11 @@ bool BarButton::showsIcon() const
     return m_control->item().style != ButtonStyle::CaptionOnly && m_mode != ButtonMode::App;
 }
 
-bool BarButton::showsCaption() const
+bool BarButton::showsCaptionIn(ButtonMode mode) const
 {
     if (!m_control)
         return false;
-    if (m_mode == ButtonMode::IconOnly)
+    if (mode == ButtonMode::IconOnly)
         return !showsIcon() || m_control->item().style == ButtonStyle::IconAndCaption ||
                m_control->item().style == ButtonStyle::CaptionOnly;
     return m_control->item().style != ButtonStyle::IconOnly || !showsIcon();
@@ -341,12 +350,12 @@ QStringList BarButton::captionLines() const
     return {words.mid(0, best).join(u' '), words.mid(best).join(u' ')};
 }
 
-QSize BarButton::sizeHint() const
+QSize BarButton::sizeHintIn(ButtonMode mode) const
 {
     const QFontMetrics fm(font());
     if (!m_control)
         return {0, 0};
-    switch (m_mode) {
+    switch (mode) {
     case ButtonMode::Large: {
         int w = showsIcon() ? kLargeIcon : 0;
         const QStringList lines = captionLines();
@@ -370,10 +379,10 @@ QSize BarButton::sizeHint() const
             w += 13 + 5;
         if (showsIcon())
             w += kSmallIcon;
-        if (showsCaption()) {
+        if (showsCaptionIn(mode)) {
             if (showsIcon())
                 w += 4;
-            w += fm.horizontalAdvance(shownText().trimmed()) + (m_mode == ButtonMode::Small ? 4 : 2);
+            w += fm.horizontalAdvance(shownText().trimmed()) + (mode == ButtonMode::Small ? 4 : 2);
         }
         if (hasArrow())
             w += kArrowWidth + (isSplit() ? 4 : 1);

@@ -33,18 +33,23 @@ public:
 
     Control* control() const { return m_control; }
     ButtonMode mode() const { return m_mode; }
+    // A bar short of room shows a small button as its picture alone (Small <-> IconOnly).
+    void setMode(ButtonMode mode);
     // The caption as the button shows it ("&&" as "&", no access-key marker).
     QString shownText() const;
     // The caption split over the lines a large button uses.
     QStringList captionLines() const;
     bool showsIcon() const;
-    bool showsCaption() const;
+    bool showsCaption() const { return showsCaptionIn(m_mode); }
+    bool showsCaptionIn(ButtonMode mode) const;
     // What the button's picture is drawn on now: its bar, or its own lit face while hovered,
     // pressed or checked. The picture's drawing is chosen for it.
     QColor backdrop() const;
 
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return sizeHintIn(m_mode); }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The size the button would take in another mode (a bar choosing how to fit its items).
+    QSize sizeHintIn(ButtonMode mode) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

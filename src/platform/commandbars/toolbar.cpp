@@ -2,12 +2,25 @@
 
 #include "commandbars/buttons.h"
 #include "commandbars/commandbars.h"
+#include "commandbars/control.h"
 #include "commandbars/theme.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
 
 namespace cmdbars {
+
+namespace {
+constexpr int kMargin = 4;     // left and right
+constexpr int kSpacing = 1;    // between items
+constexpr int kGroupGap = 9;   // before an item that starts a group (a separator line in it)
+constexpr int kMoreWidth = 18; // the "»" button
+constexpr int kHeight = 27;
+} // namespace
 
 Toolbar::Toolbar(CommandBars* bars, const QString& title, const QList<Item>& items, QWidget* parent)
     : QWidget(parent), m_bars(bars), m_title(title)
@@ -15,10 +28,33 @@ Toolbar::Toolbar(CommandBars* bars, const QString& title, const QList<Item>& ite
     setObjectName(QStringLiteral("cmdbarsToolbar"));
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_layout = new QHBoxLayout(this);
-    m_layout->setContentsMargins(4, 2, 4, 2);
-    m_layout->setSpacing(1);
-    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, qOverload<>(&QWidget::update));
+    m_more = new QToolButton(this);
+    m_more->setObjectName(QStringLiteral("cmdbarsToolbarMore"));
+    m_more->setText(QStringLiteral("\u00bb"));
+    m_more->setAutoRaise(true);
+    m_more->setFocusPolicy(Qt::NoFocus);
+    m_more->setPopupMode(QToolButton::InstantPopup);
+    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    auto* menu = new QMenu(m_more);
+    // Built as it opens, from the items left out at that moment (boxes and labels have no
+    // menu form and stay on the bar as long as anything does).
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        QList<Item> entries;
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const ItemKind kind = m_items[i].kind;
+            if (m_leftOut.value(i) && kind != ItemKind::Edit && kind != ItemKind::ComboBox &&
+                kind != ItemKind::Label)
+                entries << m_items[i];
+        }
+        m_bars->fillMenu(menu, entries, Place::Popup);
+    });
+    m_more->setMenu(menu);
+    m_more->hide();
+    connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
+        update();
+        scheduleRelayout();
+    });
     setItems(items);
 }
 
@@ -31,20 +67,20 @@ void Toolbar::setItems(const QList<Item>& items)
     m_widgets.clear();
     m_controls.clear();
     m_separatorBefore.clear();
-    while (m_layout->count() > 0)
-        delete m_layout->takeAt(0);
+    m_items = items;
     for (const Item& item : items) {
         Control* control = m_bars->createControl(item, Place::Toolbar, this);
         QWidget* w = createBarWidget(m_bars, control, ButtonMode::Small, this, false);
-        if (item.beginGroup && !m_widgets.isEmpty()) {
-            m_layout->addSpacing(9);
+        if (item.beginGroup && !m_widgets.isEmpty())
             m_separatorBefore.append(w);
-        }
-        m_layout->addWidget(w);
         m_widgets.append(w);
         m_controls.append(control);
+        // A caption, a shown or hidden command changes what fits.
+        connect(control, &Control::changed, this, &Toolbar::scheduleRelayout);
     }
-    m_layout->addStretch(1);
+    m_leftOut = QList<bool>(m_items.size(), false);
+    updateGeometry();
+    relayout();
 }
 
 void Toolbar::setBorders(Qt::Edges edges)
@@ -55,7 +91,131 @@ void Toolbar::setBorders(Qt::Edges edges)
 
 QSize Toolbar::sizeHint() const
 {
-    return {QWidget::sizeHint().width(), 27};
+    // The full width: captions beside their pictures.
+    int w = 2 * kMargin;
+    bool first = true;
+    for (qsizetype i = 0; i < m_widgets.size(); ++i) {
+        if (!m_controls[i]->isVisible())
+            continue;
+        auto* b = qobject_cast<BarButton*>(m_widgets[i]);
+        if (!first)
+            w += kSpacing + (m_separatorBefore.contains(m_widgets[i]) ? kGroupGap : 0);
+        w += b ? b->sizeHintIn(ButtonMode::Small).width() : m_widgets[i]->sizeHint().width();
+        first = false;
+    }
+    return {w, kHeight};
+}
+
+QSize Toolbar::minimumSizeHint() const
+{
+    // Any width: what does not fit goes under "»".
+    return {2 * kMargin + kMoreWidth, kHeight};
+}
+
+void Toolbar::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
+
+void Toolbar::showEvent(QShowEvent*)
+{
+    relayout();
+}
+
+bool Toolbar::event(QEvent* e)
+{
+    // An item that changed its size (a box's hint, a theme's font) asks again.
+    if (e->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(e);
+}
+
+void Toolbar::scheduleRelayout()
+{
+    if (m_relayoutQueued)
+        return;
+    m_relayoutQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_relayoutQueued = false;
+        relayout();
+    });
+}
+
+void Toolbar::relayout()
+{
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    const qsizetype n = m_widgets.size();
+    QList<bool> wanted(n);
+    QList<bool> leftOut(n, false);
+    QList<BarButton*> buttons(n, nullptr);
+    QList<ButtonMode> modes(n, ButtonMode::Small);
+    for (qsizetype i = 0; i < n; ++i) {
+        wanted[i] = m_controls[i]->isVisible();
+        buttons[i] = qobject_cast<BarButton*>(m_widgets[i]);
+    }
+    auto widthOf = [&](qsizetype i) {
+        return buttons[i] ? buttons[i]->sizeHintIn(modes[i]).width() : m_widgets[i]->sizeHint().width();
+    };
+    auto needed = [&] {
+        int w = 2 * kMargin;
+        bool first = true;
+        bool anyOut = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!wanted[i])
+                continue;
+            if (leftOut[i]) {
+                anyOut = true;
+                continue;
+            }
+            if (!first)
+                w += kSpacing + (m_separatorBefore.contains(m_widgets[i]) ? kGroupGap : 0);
+            w += widthOf(i);
+            first = false;
+        }
+        return w + (anyOut ? kMoreWidth + kSpacing : 0);
+    };
+    // Before the bar has a width of its own everything shows as declared.
+    if (isVisible()) {
+        const int room = width();
+        // Pictures alone from the right, then whole items left out from the right.
+        for (qsizetype i = n - 1; i >= 0 && needed() > room; --i) {
+            if (wanted[i] && buttons[i] && buttons[i]->showsIcon() &&
+                !buttons[i]->showsCaptionIn(ButtonMode::IconOnly))
+                modes[i] = ButtonMode::IconOnly;
+        }
+        for (qsizetype i = n - 1; i >= 0 && needed() > room; --i) {
+            if (wanted[i])
+                leftOut[i] = true;
+        }
+    }
+    int x = kMargin;
+    bool first = true;
+    bool anyOut = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        QWidget* w = m_widgets[i];
+        if (buttons[i])
+            buttons[i]->setMode(modes[i]);
+        if (!wanted[i] || leftOut[i]) {
+            w->hide();
+            anyOut = anyOut || (wanted[i] && leftOut[i]);
+            continue;
+        }
+        if (!first)
+            x += kSpacing + (m_separatorBefore.contains(w) ? kGroupGap : 0);
+        const QSize hint = w->sizeHint();
+        w->setGeometry(x, std::max(0, (kHeight - hint.height()) / 2), hint.width(), hint.height());
+        w->show();
+        x += hint.width();
+        first = false;
+    }
+    m_leftOut = leftOut;
+    m_more->setVisible(anyOut);
+    if (anyOut)
+        m_more->setGeometry(width() - kMargin - kMoreWidth, 2, kMoreWidth, height() - 4);
+    update();
+    m_inLayout = false;
 }
 
 void Toolbar::paintEvent(QPaintEvent*)

@@ -2,11 +2,15 @@
 // A toolbar: a fixed, full-width bar of small buttons, labels, edit boxes and check items,
 // placed by its window at an edge of a pane or dialog. Its controls share the window's
 // command-id space (CommandBars).
+//
+// A bar narrower than its items first shows buttons from the right as their picture alone
+// (the caption stays in the tooltip), then leaves the last items out and offers their commands
+// under a "»" button at its right end; it never cuts an item.
 #include "commandbars/items.h"
 
 #include <QWidget>
 
-class QHBoxLayout;
+class QToolButton;
 
 namespace cmdbars {
 
@@ -27,18 +31,29 @@ public:
     void setBorders(Qt::Edges edges);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void relayout();
+    void scheduleRelayout();
+
     CommandBars* m_bars;
     QString m_title;
-    QHBoxLayout* m_layout;
+    QList<Item> m_items;
     QList<Control*> m_controls;
     QList<QWidget*> m_widgets;
     QList<QWidget*> m_separatorBefore;
+    QList<bool> m_leftOut; // per item: offered under "»" at the present width
+    QToolButton* m_more = nullptr;
     Qt::Edges m_borders = Qt::BottomEdge;
+    bool m_inLayout = false;
+    bool m_relayoutQueued = false;
 };
 
 } // namespace cmdbars
