@@ -172,6 +172,11 @@ int layoutItem(Item& item, const QString& text, int width)
     const Control& c = *item.control;
     QTextLayout& layout = *item.layout;
     const int available = std::max(1, width - 2 * c.padding);
+    if (item.layoutWidth == available && item.layoutSource == text) {
+        item.laidOut = true;
+        return item.textHeight;
+    }
+    item.layoutWidth = -1;
     QString shown = layoutText(text, c.wrap);
     for (int attempt = 0; attempt < 2; ++attempt) {
         layout.setText(shown);
@@ -195,6 +200,8 @@ int layoutItem(Item& item, const QString& text, int width)
         item.shown = shown;
         item.textHeight = static_cast<int>(std::ceil(y));
         item.laidOut = true;
+        item.layoutSource = text;
+        item.layoutWidth = available;
         return item.textHeight;
     }
     return item.textHeight;

@@ -33,6 +33,11 @@ struct Renderer::Prepared
         QString shown;
         int textHeight = 0;
         bool laidOut = false;
+        // What `layout` holds: the text it was given and the width, so that the same text at the
+        // same width (a date repeated down the rows, the page header on every page) is not laid
+        // out again.
+        QString layoutSource;
+        int layoutWidth = -1;
     };
     struct Part
     {
