@@ -920,17 +920,22 @@ TEST_F(RegulationWindow, EveryBarPictureStandsOutInEveryTheme)
     w->setWindowState(Qt::WindowNoState);
     w->resize(1300, 800);
     QTRY_VERIFY(w->clientArea()->isVisible());
-    for (int theme = 0; theme < 8; ++theme) {
-        shell::ApplyTheme(theme);
-        QApplication::processEvents();
-        QString name = cmdbars::ThemeManager::instance().palette().name;
-        SCOPED_TRACE(name.toStdString());
-        // The quick-access bar (home, settings), the tab row (User's Guide), the ribbon's groups
-        // and the status bar's view switch, selected and not.
-        const QStringList checked = testsupport::ExpectBarPicturesStandOut(w);
-        for (const char* id : {"1059", "1032", "1051", "1001", "1025", "1505", "1506"})
-            EXPECT_TRUE(checked.contains(QLatin1String(id))) << id;
-        testsupport::screenshot(w, QStringLiteral("regulation-theme-") + name.replace(u' ', u'-'));
+    for (int dock : {1035, 1036}) {
+        w->executeCommand(dock); // catalogue left, then right
+        for (int theme = 0; theme < 8; ++theme) {
+            shell::ApplyTheme(theme);
+            QApplication::processEvents();
+            QString name = cmdbars::ThemeManager::instance().palette().name;
+            SCOPED_TRACE(name.toStdString());
+            // The quick-access bar (home, settings), the tab row (User's Guide), the ribbon's
+            // groups and the status bar's view switch, selected and not.
+            const QStringList checked = testsupport::ExpectBarPicturesStandOut(w);
+            for (const char* id : {"1059", "1032", "1051", "1001", "1025", "1505", "1506"})
+                EXPECT_TRUE(checked.contains(QLatin1String(id))) << id;
+            testsupport::screenshot(w, QStringLiteral("regulation-theme-%1-%2")
+                                           .arg(name.replace(u' ', u'-'),
+                                                dock == 1035 ? QLatin1String("left") : QLatin1String("right")));
+        }
     }
     shell::ApplyTheme(0);
 }
