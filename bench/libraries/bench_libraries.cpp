@@ -21,122 +21,56 @@
 #include "libraries/courtsearch.h"
 #include "libraries/librarytables.h"
 #include "sampledb/libraries.h"
+#include "sqlitepeer.h"
 #include "xbase/engine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sqlite3.h>
 
 using namespace vestara;
 using namespace libraries;
 
 namespace {
 
-// Keeps the bodies read inside the clock from being optimised away.
-volatile qsizetype g_sink = 0;
-
-void exec(sqlite3* db, const char* sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
-        qFatal("%s: %s", sql, message ? message : "?");
-}
-
-sqlite3_stmt* prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", sql, sqlite3_errmsg(db));
-    return s;
-}
+using benchpeer::CopyColumn;
+using benchpeer::Figures;
+using benchpeer::Measure;
+using benchpeer::Prepare;
+using Kind = CopyColumn::Kind;
 
 // Copies DFDATACOURT and JENISCOURT into SQLite: the memos as they are stored, bytes for bytes.
 void loadSqlite(const QString& databaseFolder, sqlite3* db)
 {
-    exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-    exec(db, "CREATE TABLE jeniscourt(id INTEGER PRIMARY KEY, desc TEXT, nomorurut INT);"
-             "CREATE TABLE court(rno INTEGER PRIMARY KEY, id INT, nomorputusan TEXT, tahunpajak INT, "
-             "idjenispajak INT, nomor INT, perihal TEXT, body TEXT);"
-             "CREATE INDEX court_list ON court(tahunpajak DESC, rno, id, nomorputusan, idjenispajak);");
-    exec(db, "BEGIN");
+    benchpeer::Exec(db, "CREATE TABLE jeniscourt(id INTEGER PRIMARY KEY, desc TEXT, nomorurut INT);"
+                        "CREATE TABLE court(rno INTEGER PRIMARY KEY, id INT, nomorputusan TEXT, tahunpajak INT, "
+                        "idjenispajak INT, nomor INT, perihal TEXT, body TEXT);"
+                        "CREATE INDEX court_list ON court(tahunpajak DESC, rno, id, nomorputusan, idjenispajak);");
+    benchpeer::Exec(db, "BEGIN");
     EngineHandle e = code4initVB();
-    TableHandle j = d4open(e, JoinPath(databaseFolder, QStringLiteral("JENISCOURT")));
-    TableHandle t = d4open(e, JoinPath(databaseFolder, QStringLiteral("DFDATACOURT")));
-    if (!j || !t)
-        qFatal("cannot open the court tables in %s", qPrintable(databaseFolder));
-    sqlite3_stmt* category = prepare(db, "INSERT INTO jeniscourt VALUES(?,?,?)");
-    FieldHandle jid = d4field(j, QStringLiteral("IDJENISPAJAK"));
-    FieldHandle jdesc = d4field(j, QStringLiteral("DESC"));
-    FieldHandle jorder = d4field(j, QStringLiteral("NOMORURUT"));
-    for (int rc = d4top(j); rc == 0; rc = d4skip(j, 1)) {
-        const QByteArray desc = ReadFieldText(jdesc).toUtf8();
-        sqlite3_bind_int(category, 1, f4long(jid));
-        sqlite3_bind_text(category, 2, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(category, 3, f4long(jorder));
-        sqlite3_step(category);
-        sqlite3_reset(category);
-    }
-    sqlite3_finalize(category);
-    sqlite3_stmt* row = prepare(db, "INSERT INTO court VALUES(?,?,?,?,?,?,?,?)");
-    FieldHandle id = d4field(t, QStringLiteral("ID"));
-    FieldHandle number = d4field(t, QStringLiteral("NOMORPUTUSAN"));
-    FieldHandle year = d4field(t, QStringLiteral("TAHUNPAJAK"));
-    FieldHandle jenis = d4field(t, QStringLiteral("IDJENISPAJAK"));
-    FieldHandle nomor = d4field(t, QStringLiteral("NOMOR"));
-    FieldHandle subject = d4field(t, QStringLiteral("PERIHALDOKUMEN"));
-    FieldHandle body = d4field(t, QStringLiteral("BODYDOKUMEN"));
-    for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
-        const QByteArray n = ReadFieldText(number).toUtf8();
-        const QByteArray p = ReadMemoBytes(subject);
-        const QByteArray b = ReadMemoBytes(body);
-        sqlite3_bind_int(row, 1, d4recNoLow(t));
-        sqlite3_bind_int(row, 2, f4long(id));
-        sqlite3_bind_text(row, 3, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(row, 4, f4long(year));
-        sqlite3_bind_int(row, 5, f4long(jenis));
-        sqlite3_bind_int(row, 6, f4long(nomor));
-        sqlite3_bind_text(row, 7, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 8, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        sqlite3_step(row);
-        sqlite3_reset(row);
-    }
-    sqlite3_finalize(row);
+    benchpeer::CopyTable(e, databaseFolder, "JENISCOURT", db, "INSERT INTO jeniscourt VALUES(?,?,?)",
+                         {{Kind::Integer, "IDJENISPAJAK"}, {Kind::Text, "DESC"}, {Kind::Integer, "NOMORURUT"}});
+    benchpeer::CopyTable(e, databaseFolder, "DFDATACOURT", db, "INSERT INTO court VALUES(?,?,?,?,?,?,?,?)",
+                         {{Kind::RecordNumber},
+                          {Kind::Integer, "ID"},
+                          {Kind::Text, "NOMORPUTUSAN"},
+                          {Kind::Integer, "TAHUNPAJAK"},
+                          {Kind::Integer, "IDJENISPAJAK"},
+                          {Kind::Integer, "NOMOR"},
+                          {Kind::Memo, "PERIHALDOKUMEN"},
+                          {Kind::Memo, "BODYDOKUMEN"}});
     code4initUndo(e);
-    exec(db, "COMMIT");
-    exec(db, "ANALYZE");
-}
-
-struct Figures
-{
-    double median = 0;
-    long long rows = 0;
-};
-
-Figures measure(int repeats, const std::function<long long()>& work)
-{
-    std::vector<double> times;
-    long long rows = 0;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        rows = work();
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], rows};
+    benchpeer::Exec(db, "COMMIT");
+    benchpeer::Exec(db, "ANALYZE");
 }
 
 void report(const char* name, const Figures& ours, const Figures& theirs)
 {
-    std::printf("%-14s ours %9.2f ms   sqlite %9.2f ms   ratio %5.2f   rows %lld / %lld\n", name, ours.median,
-                theirs.median, theirs.median > 0 ? ours.median / theirs.median : 0.0, ours.rows, theirs.rows);
-    std::fflush(stdout);
+    benchpeer::Report(name, 14, ours, theirs);
 }
 
 // The rows of the SQLite catalogue, read into the same shape as ours.
@@ -193,11 +127,8 @@ int main(int argc, char** argv)
                 [&](int i) { return sampledata::GenerateCourtDecision(1, i, count); }))
             qFatal("%s", qPrintable(e.text));
     }
-    sqlite3* db = nullptr;
-    const QString sqlitePath =
-        temp.isValid() ? temp.filePath(QStringLiteral("court.sqlite")) : QStringLiteral(":memory:");
-    if (sqlite3_open(sqlitePath.toUtf8().constData(), &db) != SQLITE_OK)
-        qFatal("cannot open SQLite");
+    sqlite3* db = benchpeer::OpenPeer(temp.isValid() ? temp.filePath(QStringLiteral("court.sqlite"))
+                                                     : QStringLiteral(":memory:"));
     loadSqlite(folder, db);
 
     ModDefinition& s = md();
@@ -214,26 +145,26 @@ int main(int argc, char** argv)
     // --- opening the catalogue ---------------------------------------------------------------------
     FieldHandle body = d4field(s.mainTable, QStringLiteral("BODYDOKUMEN"));
     if (wanted("court-open")) {
-        const Figures oursOpen = measure(repeats, [&] {
+        const Figures oursOpen = Measure(repeats, [&] {
             catalogue.loadAll(s);
             GoToRecord(s.mainTable, catalogue.row(0)->record);
-            g_sink = g_sink + ReadMemoBytes(body).size();
+            benchpeer::g_sink = benchpeer::g_sink + ReadMemoBytes(body).size();
             return (long long)catalogue.count();
         });
         sqlite3_stmt* list =
-            prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
+            Prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
                         "LEFT JOIN jeniscourt j ON j.id = c.idjenispajak "
                         "ORDER BY c.tahunpajak DESC, c.rno");
-        sqlite3_stmt* firstBody = prepare(db, "SELECT body FROM court WHERE rno = ?");
+        sqlite3_stmt* firstBody = Prepare(db, "SELECT body FROM court WHERE rno = ?");
         std::vector<CourtRow> theirRows;
-        const Figures theirsOpen = measure(repeats, [&] {
+        const Figures theirsOpen = Measure(repeats, [&] {
             const long long n = sqliteRows(list, theirRows);
             sqlite3_bind_int(firstBody, 1, theirRows.front().record);
             sqlite3_step(firstBody);
             const QByteArray b(reinterpret_cast<const char*>(sqlite3_column_text(firstBody, 0)),
                                sqlite3_column_bytes(firstBody, 0));
             sqlite3_reset(firstBody);
-            g_sink = g_sink + b.size();
+            benchpeer::g_sink = benchpeer::g_sink + b.size();
             return n;
         });
         report("court-open", oursOpen, theirsOpen);
@@ -242,11 +173,11 @@ int main(int argc, char** argv)
     }
 
     // --- keyword scans -------------------------------------------------------------------------------
-    sqlite3_stmt* scan = prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
+    sqlite3_stmt* scan = Prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
                                      "LEFT JOIN jeniscourt j ON j.id = c.idjenispajak "
                                      "WHERE c.body LIKE ?1 ORDER BY c.tahunpajak DESC, c.rno");
     sqlite3_stmt* filtered =
-        prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
+        Prepare(db, "SELECT c.rno, c.id, c.nomorputusan, c.tahunpajak, j.desc FROM court c "
                     "LEFT JOIN jeniscourt j ON j.id = c.idjenispajak "
                     "WHERE c.idjenispajak = ?2 AND c.tahunpajak = ?3 AND c.body LIKE ?1 "
                     "ORDER BY c.tahunpajak DESC, c.rno");
@@ -270,7 +201,7 @@ int main(int argc, char** argv)
             criteria.category = c.category;
             criteria.year = c.year;
         }
-        const Figures ours = measure(repeats, [&] {
+        const Figures ours = Measure(repeats, [&] {
             const CourtSearchResult r = RunCourtSearch(s, catalogue, criteria);
             return r.hits;
         });
@@ -281,7 +212,7 @@ int main(int argc, char** argv)
             sqlite3_bind_int(st, 2, c.category);
             sqlite3_bind_int(st, 3, c.year);
         }
-        const Figures theirs = measure(repeats, [&] { return sqliteRows(st, theirRows); });
+        const Figures theirs = Measure(repeats, [&] { return sqliteRows(st, theirRows); });
         report(c.name, ours, theirs);
     }
     sqlite3_finalize(scan);

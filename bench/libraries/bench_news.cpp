@@ -20,99 +20,48 @@
 #include "libraries/newscatalogue.h"
 #include "libraries/newssearch.h"
 #include "sampledb/newslearning.h"
+#include "sqlitepeer.h"
 #include "xbase/engine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sqlite3.h>
 
 using namespace vestara;
 using namespace libraries;
 
 namespace {
 
-volatile qsizetype g_sink = 0;
-
-void exec(sqlite3* db, const char* sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
-        qFatal("%s: %s", sql, message ? message : "?");
-}
-
-sqlite3_stmt* prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", sql, sqlite3_errmsg(db));
-    return s;
-}
+using benchpeer::CopyColumn;
+using benchpeer::Figures;
+using benchpeer::Measure;
+using benchpeer::Prepare;
+using Kind = CopyColumn::Kind;
 
 // Copies DFBERITA into SQLite; dates as CCYYMMDD text, the bodies bytes for bytes.
 void loadSqlite(const QString& databaseFolder, sqlite3* db)
 {
-    exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-    exec(db, "CREATE TABLE news(rno INTEGER PRIMARY KEY, tgl TEXT, judul TEXT, sumber TEXT, body TEXT);"
-             "CREATE INDEX news_date ON news(tgl DESC, rno);");
-    exec(db, "BEGIN");
+    benchpeer::Exec(db, "CREATE TABLE news(rno INTEGER PRIMARY KEY, tgl TEXT, judul TEXT, sumber TEXT, body TEXT);"
+                        "CREATE INDEX news_date ON news(tgl DESC, rno);");
+    benchpeer::Exec(db, "BEGIN");
     EngineHandle e = code4initVB();
-    TableHandle t = d4open(e, JoinPath(databaseFolder, QStringLiteral("DFBERITA")));
-    if (!t)
-        qFatal("cannot open DFBERITA in %s", qPrintable(databaseFolder));
-    sqlite3_stmt* row = prepare(db, "INSERT INTO news VALUES(?,?,?,?,?)");
-    FieldHandle tgl = d4field(t, QStringLiteral("TGL"));
-    FieldHandle title = d4field(t, QStringLiteral("JUDULBERITA"));
-    FieldHandle source = d4field(t, QStringLiteral("SUMBERBERITA"));
-    FieldHandle body = d4field(t, QStringLiteral("BODYDOKUMEN"));
-    for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
-        const QByteArray d = ReadFieldText(tgl).toLatin1();
-        const QByteArray j = ReadFieldText(title).toUtf8();
-        const QByteArray s = ReadFieldText(source).toUtf8();
-        const QByteArray b = ReadMemoBytes(body);
-        sqlite3_bind_int(row, 1, d4recNoLow(t));
-        sqlite3_bind_text(row, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 3, j.constData(), int(j.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 4, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 5, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        sqlite3_step(row);
-        sqlite3_reset(row);
-    }
-    sqlite3_finalize(row);
+    benchpeer::CopyTable(e, databaseFolder, "DFBERITA", db, "INSERT INTO news VALUES(?,?,?,?,?)",
+                         {{Kind::RecordNumber},
+                          {Kind::Text, "TGL"},
+                          {Kind::Text, "JUDULBERITA"},
+                          {Kind::Text, "SUMBERBERITA"},
+                          {Kind::Memo, "BODYDOKUMEN"}});
     code4initUndo(e);
-    exec(db, "COMMIT");
-    exec(db, "ANALYZE");
-}
-
-struct Figures
-{
-    double median = 0;
-    long long rows = 0;
-};
-
-Figures measure(int repeats, const std::function<long long()>& work)
-{
-    std::vector<double> times;
-    long long rows = 0;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        rows = work();
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], rows};
+    benchpeer::Exec(db, "COMMIT");
+    benchpeer::Exec(db, "ANALYZE");
 }
 
 void report(const char* name, const Figures& ours, const Figures& theirs)
 {
-    std::printf("%-12s ours %9.2f ms   sqlite %9.2f ms   ratio %5.2f   rows %lld / %lld\n", name, ours.median,
-                theirs.median, theirs.median > 0 ? ours.median / theirs.median : 0.0, ours.rows, theirs.rows);
-    std::fflush(stdout);
+    benchpeer::Report(name, 12, ours, theirs);
 }
 
 // Record numbers of a statement's rows (column 0).
@@ -157,11 +106,8 @@ int main(int argc, char** argv)
                 engine, folder, count, [&](int i) { return sampledata::GenerateNewsClipping(1, i, count); }))
             qFatal("%s", qPrintable(e.text));
     }
-    sqlite3* db = nullptr;
-    const QString sqlitePath =
-        temp.isValid() ? temp.filePath(QStringLiteral("news.sqlite")) : QStringLiteral(":memory:");
-    if (sqlite3_open(sqlitePath.toUtf8().constData(), &db) != SQLITE_OK)
-        qFatal("cannot open SQLite");
+    sqlite3* db = benchpeer::OpenPeer(temp.isValid() ? temp.filePath(QStringLiteral("news.sqlite"))
+                                                     : QStringLiteral(":memory:"));
     loadSqlite(folder, db);
 
     ModDefinition& s = md();
@@ -180,20 +126,20 @@ int main(int argc, char** argv)
     std::vector<std::int32_t> theirs;
     if (wanted("news-open")) {
         NewsRowReader fresh(tables.extraTable(kNewsCursor));
-        const Figures oursOpen = measure(repeats, [&] {
+        const Figures oursOpen = Measure(repeats, [&] {
             BuildNewsList(s);
             fresh.forget();
             const std::optional<NewsRow> first = fresh.row(s.recordList.front());
-            g_sink = g_sink + first->title.size() + fresh.body(first->record).size();
+            benchpeer::g_sink = benchpeer::g_sink + first->title.size() + fresh.body(first->record).size();
             return (long long)s.recordCount;
         });
-        sqlite3_stmt* list = prepare(db, "SELECT rno FROM news ORDER BY tgl DESC, rno");
-        sqlite3_stmt* first = prepare(db, "SELECT tgl, sumber, judul, body FROM news WHERE rno = ?");
-        const Figures theirsOpen = measure(repeats, [&] {
+        sqlite3_stmt* list = Prepare(db, "SELECT rno FROM news ORDER BY tgl DESC, rno");
+        sqlite3_stmt* first = Prepare(db, "SELECT tgl, sumber, judul, body FROM news WHERE rno = ?");
+        const Figures theirsOpen = Measure(repeats, [&] {
             const long long n = sqliteRecords(list, theirs);
             sqlite3_bind_int(first, 1, theirs.front());
             sqlite3_step(first);
-            g_sink = g_sink + sqlite3_column_bytes(first, 2) + sqlite3_column_bytes(first, 3);
+            benchpeer::g_sink = benchpeer::g_sink + sqlite3_column_bytes(first, 2) + sqlite3_column_bytes(first, 3);
             sqlite3_reset(first);
             return n;
         });
@@ -205,20 +151,20 @@ int main(int argc, char** argv)
     const QDate yearStart(range->latest.year() - 1, 1, 1);
     const QDate yearEnd(range->latest.year() - 1, 12, 31);
     if (wanted("range")) {
-        const Figures ours = measure(repeats, [&] {
+        const Figures ours = Measure(repeats, [&] {
             RunNewsSearch(s, {yearStart, yearEnd, QString(), false});
             return (long long)s.recordCount;
         });
-        sqlite3_stmt* st = prepare(db, "SELECT rno FROM news WHERE tgl >= ?1 AND tgl <= ?2 ORDER BY rno");
+        sqlite3_stmt* st = Prepare(db, "SELECT rno FROM news WHERE tgl >= ?1 AND tgl <= ?2 ORDER BY rno");
         const QByteArray from = yearStart.toString(QStringLiteral("yyyyMMdd")).toLatin1();
         const QByteArray to = yearEnd.toString(QStringLiteral("yyyyMMdd")).toLatin1();
         sqlite3_bind_text(st, 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
-        report("range", ours, measure(repeats, [&] { return sqliteRecords(st, theirs); }));
+        report("range", ours, Measure(repeats, [&] { return sqliteRecords(st, theirs); }));
         sqlite3_finalize(st);
     }
 
-    sqlite3_stmt* scan = prepare(db, "SELECT rno FROM news WHERE body LIKE ?1 ORDER BY rno");
+    sqlite3_stmt* scan = Prepare(db, "SELECT rno FROM news WHERE body LIKE ?1 ORDER BY rno");
     const struct
     {
         const char* name;
@@ -231,13 +177,13 @@ int main(int argc, char** argv)
             continue;
         const NewsSearchCriteria criteria{range->earliest, range->latest, QString::fromLatin1(c.keyword),
                                           false};
-        const Figures ours = measure(repeats, [&] {
+        const Figures ours = Measure(repeats, [&] {
             const NewsSearchResult r = RunNewsSearch(s, criteria);
             return (long long)r.hits;
         });
         const QByteArray pattern = QByteArray("%") + c.keyword + "%";
         sqlite3_bind_text(scan, 1, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
-        report(c.name, ours, measure(repeats, [&] { return sqliteRecords(scan, theirs); }));
+        report(c.name, ours, Measure(repeats, [&] { return sqliteRecords(scan, theirs); }));
     }
     sqlite3_finalize(scan);
     sqlite3_close(db);
