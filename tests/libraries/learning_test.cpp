@@ -15,23 +15,8 @@ using sampledata::LearningTreeRecord;
 
 namespace {
 
-sampledata::LearningDocumentData doc(int id, int category, int topic, const char* title, const char* text)
-{
-    return {id, category, topic, QString::fromLatin1(title), OneParagraphRtf(QString::fromLatin1(text))};
-}
-
-LearningTreeRecord node(int number, const char* key, const char* name, const char* folder, int level,
-                        int position, const char* parent, int document)
-{
-    return {number,
-            QString::fromLatin1(key),
-            QString::fromLatin1(name),
-            QString::fromLatin1(folder),
-            level,
-            position,
-            QString::fromLatin1(parent),
-            document};
-}
+const auto doc = SampleLearningDocument;
+const auto node = SampleTreeNode;
 
 // Documents in record order; by category, topic and ID they are records 3, 4, 2, 1, 5.
 LearningBook book()

@@ -14,7 +14,7 @@
 #include "libraries/frmdoklain.h"
 #include "libraries/frmpengadilanpajak.h"
 #include "libraries/register.h"
-#include "libtestenv.h"
+#include "librarywindowtest.h"
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
@@ -56,54 +56,14 @@ std::vector<sampledata::CourtDecision> decisions()
             Decision(5, 2003, 9, 50, QStringLiteral("Sengketa bea masuk"))};
 }
 
-// A key pressed in the active window, as the reader presses it (the window's key bindings act in
-// the active window only).
-void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    QTest::keyClick(target, key, modifiers);
-}
-
-QString cell(docview::CatalogueGrid* grid, int row, int column)
-{
-    const QAbstractItemModel* m = grid->view()->model();
-    return m->data(m->index(row, column), Qt::DisplayRole).toString();
-}
-
-class LibraryWindows : public ::testing::Test
+class LibraryWindows : public LibraryWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        registerFeatures();
-        testsupport::WriteSettingTable(md().settingsFolder);
-    }
-    void TearDown() override
-    {
-        if (window)
-            window->close();
-        QApplication::processEvents();
-    }
-
-    template <typename Window>
-    Window* open(const char* name)
-    {
-        const shell::Opener* opener = shell::FeatureRegistry::instance().opener(QLatin1String(name));
-        if (!opener)
-            return nullptr;
-        (*opener)(host);
-        auto* w = qobject_cast<Window*>(host.shown.data());
-        window = w;
-        return w;
-    }
     FrmPengadilanPajak* openCourt()
     {
         env.writeCourt(categories(), decisions());
         return open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     }
-    QString pane(int id) const { return window->commandBars().statusBar()->paneText(id); }
     // How many SETTING records carry `key`.
     int settingRecords(const QString& key) const
     {
@@ -116,10 +76,6 @@ protected:
         d4close(t);
         return n;
     }
-
-    LibTestEnv env;
-    testsupport::StandInHost host;
-    QPointer<LibraryWindow> window;
 };
 
 } // namespace
@@ -133,17 +89,17 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
     EXPECT_EQ(host.maxProgress, 100);
     docview::CatalogueGrid* grid = w->catalogue();
     ASSERT_EQ(grid->view()->model()->rowCount(), 5);
-    const QStringList years{cell(grid, 0, 3), cell(grid, 1, 3), cell(grid, 2, 3), cell(grid, 3, 3),
-                            cell(grid, 4, 3)};
+    const QStringList years{GridCell(grid, 0, 3), GridCell(grid, 1, 3), GridCell(grid, 2, 3), GridCell(grid, 3, 3),
+                            GridCell(grid, 4, 3)};
     EXPECT_EQ(years, (QStringList{"2012", "2010", "2008", "2005", "2003"}));
-    EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("PPN"));
-    EXPECT_EQ(cell(grid, 4, 4), QString()); // the unknown category
+    EXPECT_EQ(GridCell(grid, 0, 4), QStringLiteral("PPN"));
+    EXPECT_EQ(GridCell(grid, 4, 4), QString()); // the unknown category
     EXPECT_TRUE(grid->view()->isColumnHidden(0));
     EXPECT_TRUE(grid->view()->isColumnHidden(1));
 
     // The first row is shown: its body, counter, pane and the footer of every page.
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
-    EXPECT_EQ(pane(pane::Info), QStringLiteral("Putusan Pengadilan Pajak Nomor : ") + cell(grid, 0, 2));
+    EXPECT_EQ(pane(pane::Info), QStringLiteral("Putusan Pengadilan Pajak Nomor : ") + GridCell(grid, 0, 2));
     textcontrol::TextControl* text = w->viewer()->textControl();
     EXPECT_TRUE(text->document()->toPlainText().contains(QStringLiteral("Ekspor jasa")));
     EXPECT_TRUE(text->pagedDocument()->marks().empty());
@@ -156,15 +112,15 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
 
     // Ribbon sorts and header clicks re-order the rows and show the first.
     w->executeCommand(cmd::SortFirstAsc);
-    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("PUT-100/PP/M.I/15/2007")); // as text: "PUT-50" comes last
-    EXPECT_EQ(cell(grid, 4, 2), QStringLiteral("PUT-50/PP/M.I/15/2005"));
+    EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("PUT-100/PP/M.I/15/2007")); // as text: "PUT-50" comes last
+    EXPECT_EQ(GridCell(grid, 4, 2), QStringLiteral("PUT-50/PP/M.I/15/2005"));
     EXPECT_EQ(grid->currentRow(), 0);
     w->executeCommand(cmd::SortThirdDesc);
-    EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("PPN"));
+    EXPECT_EQ(GridCell(grid, 0, 4), QStringLiteral("PPN"));
     emit grid->view()->horizontalHeader()->sectionClicked(3);
-    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("2012"));
+    EXPECT_EQ(GridCell(grid, 0, 3), QStringLiteral("2012"));
     emit grid->view()->horizontalHeader()->sectionClicked(3);
-    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("2003"));
+    EXPECT_EQ(GridCell(grid, 0, 3), QStringLiteral("2003"));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
     EXPECT_TRUE(text->document()->toPlainText().contains(QStringLiteral("bea masuk")));
 
@@ -196,7 +152,7 @@ TEST_F(LibraryWindows, CourtSearchHighlightsTheHitsAndReloadListsEverythingAgain
         testsupport::screenshot(&dialog, QStringLiteral("court-search-dialog"));
         dialog.searchButton()->click();
     });
-    press(w, Qt::Key_S, Qt::ControlModifier);
+    PressKey(w, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(choices.modals().size(), 1);
     EXPECT_EQ(messages.count(), 0);
 
@@ -215,7 +171,7 @@ TEST_F(LibraryWindows, CourtSearchHighlightsTheHitsAndReloadListsEverythingAgain
     testsupport::screenshot(w, QStringLiteral("court-window-search-result"));
 
     // Ctrl+R: every decision again, nothing painted; the keyword history stays.
-    press(w, Qt::Key_R, Qt::ControlModifier);
+    PressKey(w, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(grid->view()->model()->rowCount(), 5);
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
     EXPECT_TRUE(text->pagedDocument()->marks().empty());
@@ -276,10 +232,10 @@ TEST_F(LibraryWindows, ArticlesHighestIdFirstStripedAndNumberedInRecordOrder)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Artikel Perpajakan"));
     docview::CatalogueGrid* grid = w->catalogue();
     ASSERT_EQ(grid->view()->model()->rowCount(), 4);
-    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("40"));
-    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("4"));
-    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral(" Artikel E"));
-    EXPECT_EQ(cell(grid, 0, 5), QStringLiteral("Majalah 4"));
+    EXPECT_EQ(GridCell(grid, 0, 1), QStringLiteral("40"));
+    EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("4"));
+    EXPECT_EQ(GridCell(grid, 0, 3), QStringLiteral(" Artikel E"));
+    EXPECT_EQ(GridCell(grid, 0, 5), QStringLiteral("Majalah 4"));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
     EXPECT_EQ(pane(pane::Info), QStringLiteral("Sumber : Majalah 4"));
     const QAbstractItemModel* m = grid->view()->model();
@@ -289,17 +245,17 @@ TEST_F(LibraryWindows, ArticlesHighestIdFirstStripedAndNumberedInRecordOrder)
     // A header sort keeps each row's "No." and shows the first row.
     w->executeCommand(cmd::Last);
     emit grid->view()->horizontalHeader()->sectionClicked(4); // "Penulis", descending first
-    EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("Penulis 4"));
-    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("1"));
+    EXPECT_EQ(GridCell(grid, 0, 4), QStringLiteral("Penulis 4"));
+    EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("1"));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
     EXPECT_TRUE(w->viewer()->textControl()->document()->toPlainText().contains(QStringLiteral("artikel 1")));
 
     // No search, reload or sort of its own: Ctrl+S and Ctrl+R do nothing.
     shell::ChoiceCapture choices;
-    press(w, Qt::Key_S, Qt::ControlModifier);
-    press(w, Qt::Key_R, Qt::ControlModifier);
+    PressKey(w, Qt::Key_S, Qt::ControlModifier);
+    PressKey(w, Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(choices.modals().isEmpty());
-    EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("Penulis 4"));
+    EXPECT_EQ(GridCell(grid, 0, 4), QStringLiteral("Penulis 4"));
     QTRY_VERIFY(w->clientArea()->isVisible());
     testsupport::screenshot(w, QStringLiteral("articles-window"));
 }
@@ -323,10 +279,10 @@ TEST_F(LibraryWindows, ReferenceDocumentOpensByRecordAndAMissingRecordOpensNothi
     // Ctrl+A then Ctrl+C: rich and plain text on the clipboard; the document stays as it was.
     textcontrol::TextControl* text = w->viewer()->textControl();
     QApplication::clipboard()->clear();
-    press(w, Qt::Key_A, Qt::ControlModifier);
+    PressKey(w, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(text->hasSelection());
     QTRY_VERIFY(w->viewer()->canCopy()); // "Salin" follows the selection
-    press(w, Qt::Key_C, Qt::ControlModifier);
+    PressKey(w, Qt::Key_C, Qt::ControlModifier);
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->text().contains(QStringLiteral("Isi dokumen 32")));
@@ -374,15 +330,15 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
     EXPECT_EQ(pane(pane::Zoom), QStringLiteral("100%"));
     {
         MessageCapture help; // no help file in the program folder: F1 says so
-        press(w, Qt::Key_F1);
+        PressKey(w, Qt::Key_F1);
         ASSERT_EQ(help.count(), 1);
         EXPECT_EQ(help.last().text, QStringLiteral("Help file doesn't exist"));
     }
 
     // Ctrl+F shows the find bar and ticks "Pencarian Kata"; again hides it.
-    press(w, Qt::Key_F, Qt::ControlModifier);
+    PressKey(w, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(w->viewer()->findBarVisible());
-    press(w, Qt::Key_F, Qt::ControlModifier);
+    PressKey(w, Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(w->viewer()->findBarVisible());
 
     // The pane to the top, then saved (after the question) twice: one record of "Court"; other

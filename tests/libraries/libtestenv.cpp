@@ -93,3 +93,37 @@ sampledata::CourtDecision Decision(int id, int year, int category, int nomor, co
     d.subject = subject.isEmpty() ? QStringLiteral("Pokok sengketa %1").arg(id) : subject;
     return d;
 }
+
+std::vector<sampledata::NewsClipping> SmallNewsArchive()
+{
+    const auto clipping = [](int id, QDate date, const char* source, const char* title, const char* text) {
+        return sampledata::NewsClipping{id, date, QString::fromLatin1(title), QString::fromLatin1(source),
+                                        OneParagraphRtf(QString::fromLatin1(text))};
+    };
+    return {
+        clipping(101, QDate(2010, 3, 5), "Kompas", "Tarif PPh turun   ", "Tarif pajak penghasilan turun"),
+        clipping(102, QDate(2012, 1, 10), "Bisnis Indonesia", "PPN naik", "Pajak Pertambahan Nilai naik"),
+        clipping(103, QDate(2009, 7, 1), "Kontan", "Restitusi", "restitusi PAJAK dipercepat"),
+        clipping(104, QDate(2012, 1, 10), "Antara", "Amnesti", "tax amnesty"),
+        clipping(105, QDate(2011, 5, 20), "Kompas", "e-Faktur", "e-Faktur wajib bagi pengusaha kena pajak"),
+        clipping(106, QDate(2008, 2, 29), "Zaman", "Bea Meterai", "bea meterai")};
+}
+
+sampledata::LearningDocumentData SampleLearningDocument(int id, int category, int topic, const char* title,
+                                                  const char* text)
+{
+    return {id, category, topic, QString::fromLatin1(title), OneParagraphRtf(QString::fromLatin1(text))};
+}
+
+sampledata::LearningTreeRecord SampleTreeNode(int number, const char* key, const char* name, const char* folder,
+                                            int level, int position, const char* parent, int document)
+{
+    return {number,
+            QString::fromLatin1(key),
+            QString::fromLatin1(name),
+            QString::fromLatin1(folder),
+            level,
+            position,
+            QString::fromLatin1(parent),
+            document};
+}

@@ -44,3 +44,14 @@ sampledata::CourtDecision Decision(int id, int year, int category, int nomor, co
                                    const QString& subject = {});
 // A tiny RTF document of one paragraph.
 QByteArray OneParagraphRtf(const QString& text);
+// Six news clippings. Record order; newest first they are 2, 4 (same day, record order), 5, 1, 3,
+// 6; the first and last dates are 29/02/2008 and 10/01/2012. "pajak" (any case) is in the bodies of
+// 1, 2, 3 and 5; the first title ends in blanks ("Tarif PPh turun   ").
+std::vector<sampledata::NewsClipping> SmallNewsArchive();
+
+// An e-learning document whose body is a one-paragraph RTF document holding `text`.
+sampledata::LearningDocumentData SampleLearningDocument(int id, int category, int topic, const char* title,
+                                                  const char* text);
+// A node of the e-learning tree (`document` 0: a folder).
+sampledata::LearningTreeRecord SampleTreeNode(int number, const char* key, const char* name, const char* folder,
+                                            int level, int position, const char* parent, int document);

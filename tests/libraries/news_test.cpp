@@ -12,27 +12,8 @@
 
 using namespace libraries;
 using namespace vestara;
-using sampledata::NewsClipping;
 
 namespace {
-
-NewsClipping clipping(int id, QDate date, const char* source, const char* title, const char* text)
-{
-    return {id, date, QString::fromLatin1(title), QString::fromLatin1(source),
-            OneParagraphRtf(QString::fromLatin1(text))};
-}
-
-// Record order; newest first they are 2, 4 (same day, record order), 5, 1, 3, 6.
-std::vector<NewsClipping> clippings()
-{
-    return {
-        clipping(101, QDate(2010, 3, 5), "Kompas", "Tarif PPh turun   ", "Tarif pajak penghasilan turun"),
-        clipping(102, QDate(2012, 1, 10), "Bisnis Indonesia", "PPN naik", "Pajak Pertambahan Nilai naik"),
-        clipping(103, QDate(2009, 7, 1), "Kontan", "Restitusi", "restitusi PAJAK dipercepat"),
-        clipping(104, QDate(2012, 1, 10), "Antara", "Amnesti", "tax amnesty"),
-        clipping(105, QDate(2011, 5, 20), "Kompas", "e-Faktur", "e-Faktur wajib bagi pengusaha kena pajak"),
-        clipping(106, QDate(2008, 2, 29), "Zaman", "Bea Meterai", "bea meterai")};
-}
 
 using Records = std::vector<std::int32_t>;
 
@@ -44,7 +25,7 @@ class News : public ::testing::Test
 protected:
     void SetUp() override
     {
-        env.writeNews(clippings());
+        env.writeNews(SmallNewsArchive());
         ASSERT_TRUE(tables.open(md()));
         ASSERT_TRUE(BuildNewsList(md()));
     }

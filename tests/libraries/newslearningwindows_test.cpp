@@ -11,7 +11,7 @@
 #include "libraries/frmberita.h"
 #include "libraries/frmtaxlearning.h"
 #include "libraries/register.h"
-#include "libtestenv.h"
+#include "librarywindowtest.h"
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
@@ -41,40 +41,11 @@
 using namespace libraries;
 using namespace vestara;
 using sampledata::LearningBook;
-using sampledata::LearningTreeRecord;
-using sampledata::NewsClipping;
 
 namespace {
 
-NewsClipping clipping(int id, QDate date, const char* source, const char* title, const char* text)
-{
-    return {id, date, QString::fromLatin1(title), QString::fromLatin1(source),
-            OneParagraphRtf(QString::fromLatin1(text))};
-}
-
-// Record order; newest first they are 2, 4 (same day), 5, 1, 3, 6. "pajak" is in 1, 2, 3 and 5.
-std::vector<NewsClipping> clippings()
-{
-    return {
-        clipping(101, QDate(2010, 3, 5), "Kompas", "Tarif PPh turun", "Tarif pajak penghasilan turun"),
-        clipping(102, QDate(2012, 1, 10), "Bisnis Indonesia", "PPN naik", "Pajak Pertambahan Nilai naik"),
-        clipping(103, QDate(2009, 7, 1), "Kontan", "Restitusi", "restitusi PAJAK dipercepat"),
-        clipping(104, QDate(2012, 1, 10), "Antara", "Amnesti", "tax amnesty"),
-        clipping(105, QDate(2011, 5, 20), "Kompas", "e-Faktur", "e-Faktur wajib bagi pengusaha kena pajak"),
-        clipping(106, QDate(2008, 2, 29), "Zaman", "Bea Meterai", "bea meterai")};
-}
-
-sampledata::LearningDocumentData doc(int id, int category, int topic, const char* title, const char* text)
-{
-    return {id, category, topic, QString::fromLatin1(title), OneParagraphRtf(QString::fromLatin1(text))};
-}
-
-LearningTreeRecord node(int number, const char* key, const char* name, const char* folder, int level,
-                        int position, const char* parent, int document)
-{
-    return {number,           QString::fromLatin1(key),    QString::fromLatin1(name), QString::fromLatin1(folder),
-            level,            position,                    QString::fromLatin1(parent), document};
-}
+const auto doc = SampleLearningDocument;
+const auto node = SampleTreeNode;
 
 // Three PPh documents (two topics), one PPN, one of an unknown category; the tree's record order
 // differs from its order (NODELEVEL, POSITION).
@@ -96,59 +67,23 @@ LearningBook book()
     return b;
 }
 
-QString cell(docview::CatalogueGrid* grid, int row, int column)
-{
-    const QAbstractItemModel* m = grid->view()->model();
-    return m->data(m->index(row, column), Qt::DisplayRole).toString();
-}
-
-QStringList column(docview::CatalogueGrid* grid, int col)
-{
-    QStringList out;
-    for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
-        out << cell(grid, r, col);
-    return out;
-}
-
-void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    QTest::keyClick(target, key, modifiers);
-}
-
-class NewsLearningWindows : public ::testing::Test
+class NewsLearningWindows : public LibraryWindowTest
 {
 protected:
     void SetUp() override
     {
-        registerFeatures();
-        testsupport::WriteSettingTable(md().settingsFolder);
+        LibraryWindowTest::SetUp();
         m_interval = SetYieldInterval(0); // the scans yield at every record
     }
     void TearDown() override
     {
-        if (window)
-            window->close();
-        QApplication::processEvents();
+        LibraryWindowTest::TearDown();
         SetYieldInterval(m_interval);
     }
 
-    template <typename Window>
-    Window* open(const char* name)
-    {
-        const shell::Opener* opener = shell::FeatureRegistry::instance().opener(QLatin1String(name));
-        if (!opener)
-            return nullptr;
-        (*opener)(host);
-        auto* w = qobject_cast<Window*>(host.shown.data());
-        window = w;
-        return w;
-    }
     FrmBerita* openNews()
     {
-        env.writeNews(clippings());
+        env.writeNews(SmallNewsArchive());
         return open<FrmBerita>(shell::names::OpenNewsClippings);
     }
     FrmTaxLearning* openLearning(const LearningBook& b = book())
@@ -156,7 +91,6 @@ protected:
         env.writeLearning(b);
         return open<FrmTaxLearning>(shell::names::OpenELearning);
     }
-    QString pane(int id) const { return window->commandBars().statusBar()->paneText(id); }
     QString documentText() const { return window->viewer()->textControl()->document()->toPlainText(); }
     // The marked text of the document (the searched word's first occurrence).
     QStringList marked() const
@@ -168,9 +102,6 @@ protected:
         return out;
     }
 
-    LibTestEnv env;
-    testsupport::StandInHost host;
-    QPointer<LibraryWindow> window;
     int m_interval = 15;
 };
 
@@ -188,11 +119,11 @@ TEST_F(NewsLearningWindows, NewsOpensNewestFirstSortsByHeaderAndRibbonAndReloads
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Kliping Berita Perpajakan"));
     docview::CatalogueGrid* grid = w->catalogue();
-    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
-    EXPECT_EQ(column(grid, 1), (QStringList{"10/01/2012", "10/01/2012", "20/05/2011", "05/03/2010",
+    EXPECT_EQ(GridColumn(grid, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(GridColumn(grid, 1), (QStringList{"10/01/2012", "10/01/2012", "20/05/2011", "05/03/2010",
                                             "01/07/2009", "29/02/2008"}));
-    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Bisnis Indonesia"));
-    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("PPN naik"));
+    EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("Bisnis Indonesia"));
+    EXPECT_EQ(GridCell(grid, 0, 3), QStringLiteral("PPN naik"));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 6"));
     EXPECT_EQ(pane(pane::Info), QStringLiteral("Sumber Berita : Bisnis Indonesia"));
     EXPECT_TRUE(documentText().contains(QStringLiteral("Pertambahan Nilai")));
@@ -203,37 +134,37 @@ TEST_F(NewsLearningWindows, NewsOpensNewestFirstSortsByHeaderAndRibbonAndReloads
     QHeaderView* header = grid->view()->horizontalHeader();
     emit header->sectionClicked(1);
     EXPECT_EQ(grid->currentRow(), 0);
-    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("10/01/2012"));
-    EXPECT_EQ(cell(grid, 5, 1), QStringLiteral("29/02/2008"));
+    EXPECT_EQ(GridCell(grid, 0, 1), QStringLiteral("10/01/2012"));
+    EXPECT_EQ(GridCell(grid, 5, 1), QStringLiteral("29/02/2008"));
     emit header->sectionClicked(1);
-    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("29/02/2008"));
+    EXPECT_EQ(GridCell(grid, 0, 1), QStringLiteral("29/02/2008"));
     emit header->sectionClicked(2);
-    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Zaman"));
+    EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("Zaman"));
     emit header->sectionClicked(2);
-    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Antara"));
+    EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("Antara"));
     emit header->sectionClicked(3);
     emit header->sectionClicked(0);
-    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Antara"));
-    EXPECT_EQ(column(grid, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("Antara"));
+    EXPECT_EQ(GridColumn(grid, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
 
     // A ribbon sort leaves the header's memory: after "Tanggal" > "Ascending" from the ribbon the
     // next "Tanggal" click sorts newest first (its tag says it last sorted oldest first).
     w->executeCommand(cmd::SortSecondAsc);
-    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("29/02/2008"));
+    EXPECT_EQ(GridCell(grid, 0, 1), QStringLiteral("29/02/2008"));
     emit header->sectionClicked(1);
-    EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("10/01/2012"));
+    EXPECT_EQ(GridCell(grid, 0, 1), QStringLiteral("10/01/2012"));
     w->executeCommand(cmd::SortThirdAsc);
-    EXPECT_EQ(cell(grid, 0, 2), QStringLiteral("Antara"));
+    EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("Antara"));
 
     // Ctrl+R: everything newest first again.
-    press(w, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("PPN naik"));
+    PressKey(w, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(GridCell(grid, 0, 3), QStringLiteral("PPN naik"));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 6"));
 
     QTRY_VERIFY(w->clientArea()->isVisible());
     testsupport::screenshot(w, QStringLiteral("news-window"));
 
-    press(w, Qt::Key_X, Qt::ControlModifier);
+    PressKey(w, Qt::Key_X, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(env.openTables(), 0);
     EXPECT_EQ(md().recordCount, 0);
@@ -260,9 +191,9 @@ TEST_F(NewsLearningWindows, NewsSearchListsARangeOrTheKeywordsHitsKeptThroughSor
         d.endBox()->setText(QStringLiteral("31/12/2011"));
         d.searchButton()->click();
     });
-    press(w, Qt::Key_S, Qt::ControlModifier);
+    PressKey(w, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(messages.count(), 0);
-    EXPECT_EQ(column(grid, 1), (QStringList{"05/03/2010", "20/05/2011"}));
+    EXPECT_EQ(GridColumn(grid, 1), (QStringList{"05/03/2010", "20/05/2011"}));
     EXPECT_EQ(md().highlightWords, QStringList{QString()});
 
     // A keyword search: the hits in record order, the first occurrence painted, whatever the case;
@@ -276,13 +207,13 @@ TEST_F(NewsLearningWindows, NewsSearchListsARangeOrTheKeywordsHitsKeptThroughSor
         d.show();
         d.searchButton()->click();
     });
-    press(w, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(column(grid, 3), (QStringList{"Tarif PPh turun", "PPN naik", "Restitusi", "e-Faktur"}));
+    PressKey(w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(GridColumn(grid, 3), (QStringList{"Tarif PPh turun", "PPN naik", "Restitusi", "e-Faktur"}));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
     EXPECT_EQ(marked(), QStringList{QStringLiteral("pajak")});
     // Sorts keep exactly the hits.
     w->executeCommand(cmd::SortSecondDesc);
-    EXPECT_EQ(column(grid, 3), (QStringList{"PPN naik", "e-Faktur", "Tarif PPh turun", "Restitusi"}));
+    EXPECT_EQ(GridColumn(grid, 3), (QStringList{"PPN naik", "e-Faktur", "Tarif PPh turun", "Restitusi"}));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
     EXPECT_EQ(marked(), QStringList{QStringLiteral("Pajak")});
     QTRY_VERIFY(w->clientArea()->isVisible());
@@ -299,7 +230,7 @@ TEST_F(NewsLearningWindows, NewsSearchListsARangeOrTheKeywordsHitsKeptThroughSor
         d.reject();
     });
     messages.clear();
-    press(w, Qt::Key_S, Qt::ControlModifier);
+    PressKey(w, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Tanggal tidak valid"));
     EXPECT_EQ(messages.messages()[1].text,
@@ -316,7 +247,7 @@ TEST_F(NewsLearningWindows, NewsSearchListsARangeOrTheKeywordsHitsKeptThroughSor
         EXPECT_TRUE(d.searchButton()->isEnabled());
         d.closeButton()->click();
     });
-    press(w, Qt::Key_S, Qt::ControlModifier);
+    PressKey(w, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Hasil Pencarian"));
     EXPECT_EQ(grid->view()->model()->rowCount(), 6);
@@ -344,7 +275,7 @@ TEST_F(NewsLearningWindows, NewsStopListsExactlyTheHitsCountedAndTheCloseBoxWait
         d.show();
         d.searchButton()->click();
     });
-    press(w, Qt::Key_S, Qt::ControlModifier);
+    PressKey(w, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(closeRefused);
     ASSERT_GE(messages.count(), 1);
     const MessageRequest& question = messages.messages()[0];

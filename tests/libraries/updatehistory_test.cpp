@@ -11,7 +11,7 @@
 #include "docview/textviewer.h"
 #include "libraries/frmupdatehistory.h"
 #include "libraries/register.h"
-#include "libtestenv.h"
+#include "librarywindowtest.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
 #include "support/standinhost.h"
@@ -44,20 +44,6 @@ sampledata::UpdateHistoryEntry entry(std::int64_t id, const char* name, QDate da
     e.families = {QStringLiteral("PERATURANDATA")};
     e.notes = notes.isEmpty() ? QByteArray() : OneParagraphRtf(notes);
     return e;
-}
-
-QString cell(docview::CatalogueGrid* grid, int row, int column)
-{
-    const QAbstractItemModel* m = grid->view()->model();
-    return m->data(m->index(row, column), Qt::DisplayRole).toString();
-}
-
-QStringList column(docview::CatalogueGrid* grid, int c)
-{
-    QStringList out;
-    for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
-        out << cell(grid, r, c);
-    return out;
 }
 
 const QByteArray kWhatsNew = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Apa yang Baru di Vestara\\par}";
@@ -123,11 +109,11 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
     EXPECT_EQ(host.maxProgress, 100);
     docview::CatalogueGrid* grid = w->catalogue();
     EXPECT_TRUE(grid->view()->isColumnHidden(0));
-    EXPECT_EQ(column(grid, 1), (QStringList{"1.", "2.", "3.", "4."}));
-    EXPECT_EQ(column(grid, 2),
+    EXPECT_EQ(GridColumn(grid, 1), (QStringList{"1.", "2.", "3.", "4."}));
+    EXPECT_EQ(GridColumn(grid, 2),
               (QStringList{"UPD20150901B.zip", "UPD20150901.zip", "UPD20150801.zip", "UPD20150701.zip"}));
-    EXPECT_EQ(column(grid, 3), (QStringList{"01/09/2015", "01/09/2015", "01/08/2015", "01/07/2015"}));
-    EXPECT_EQ(column(grid, 4), (QStringList{"2 KB", "300 KB", "95 KB", "120 KB"}));
+    EXPECT_EQ(GridColumn(grid, 3), (QStringList{"01/09/2015", "01/09/2015", "01/08/2015", "01/07/2015"}));
+    EXPECT_EQ(GridColumn(grid, 4), (QStringList{"2 KB", "300 KB", "95 KB", "120 KB"}));
 
     // The first row is shown with the notes' page footer.
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
@@ -164,13 +150,13 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
     // A header sort keeps each row's "No." and shows the new first row.
     emit grid->view()->horizontalHeader()->sectionClicked(2); // "File Name", descending first
     emit grid->view()->horizontalHeader()->sectionClicked(2); // then ascending
-    EXPECT_EQ(column(grid, 2),
+    EXPECT_EQ(GridColumn(grid, 2),
               (QStringList{"UPD20150701.zip", "UPD20150801.zip", "UPD20150901.zip", "UPD20150901B.zip"}));
-    EXPECT_EQ(column(grid, 1), (QStringList{"4.", "3.", "2.", "1."}));
+    EXPECT_EQ(GridColumn(grid, 1), (QStringList{"4.", "3.", "2.", "1."}));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
     EXPECT_TRUE(text().contains(QStringLiteral("Catatan Juli")));
     emit grid->view()->horizontalHeader()->sectionClicked(4); // "Size" by its bytes, largest first
-    EXPECT_EQ(column(grid, 4), (QStringList{"300 KB", "120 KB", "95 KB", "2 KB"}));
+    EXPECT_EQ(GridColumn(grid, 4), (QStringList{"300 KB", "120 KB", "95 KB", "2 KB"}));
 
     // The window has none of the display-settings commands, and closes back to the home page.
     for (int id : {cmd::SettingsPopup, cmd::SaveSettings, cmd::TogglePane, cmd::DockTop})
@@ -230,7 +216,7 @@ TEST_F(UpdateHistoryWindow, AHistoryThatCannotBeReadWholeIsSaidAndNothingBreaks)
     {
         FrmUpdateHistory* w = open();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(column(w->catalogue(), 3), (QStringList{"01/08/2015", "01/07/2015", ""}));
+        EXPECT_EQ(GridColumn(w->catalogue(), 3), (QStringList{"01/08/2015", "01/07/2015", ""}));
         w->executeCommand(cmd::Last);
         EXPECT_TRUE(text().contains(QStringLiteral("Tanpa tanggal")));
         w->close();
@@ -295,7 +281,7 @@ TEST_F(UpdateHistoryWindow, TheSampleHistoryAndTheShippedWhatsNewRead)
     env.writeUpdateHistory(sampledata::SampleUpdateHistory());
     FrmUpdateHistory* w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(column(w->catalogue(), 2),
+    EXPECT_EQ(GridColumn(w->catalogue(), 2),
               (QStringList{"UPD20150601P.zip", "UPD20150601.zip", "UPD20150504.zip", "UPD20150401.zip",
                            "UPD20150302.zip"}));
     EXPECT_TRUE(text().startsWith(QStringLiteral("Perbaikan Update Juni 2015"))) << qPrintable(text());
