@@ -54,7 +54,7 @@ std::optional<CourtSearchLists> LoadCourtSearchLists(ModDefinition& s)
         relate4sortSet(categories.get(), QStringLiteral("ASCEND(NOMORURUT)"));
         for (int rc = relate4top(categories.get()); rc == 0; rc = relate4skip(categories.get(), 1)) {
             lists.categoryIds.push_back(f4long(id));
-            lists.categories << TrimRight(ReadFieldText(desc));
+            lists.categories << TrimTrailingBlanks(ReadFieldText(desc));
         }
     }
     {
@@ -147,15 +147,12 @@ CourtSearchResult RunCourtSearch(ModDefinition& s, CourtCatalogue& catalogue,
     };
     if (!s.mainRelation)
         return failed({});
-    s.lastResult = relate4querySet(s.mainRelation, CourtFilter(criteria));
-    const std::int32_t count = relate4count(s.mainRelation);
-    if (s.lastResult < 0 || count < 0)
-        return failed(EngineError(s.codeEngine));
-    s.recordCount = count;
-    s.lastResult = relate4top(s.mainRelation);
-    if (s.lastResult < 0)
-        return failed(EngineError(s.codeEngine));
-    if (s.lastResult != 0) {
+    const SearchSelection selection = SelectSearchRecords(s, CourtFilter(criteria), false);
+    if (selection.count >= 0)
+        s.recordCount = selection.count;
+    if (selection.failed)
+        return failed(selection.error);
+    if (selection.empty) {
         result.outcome = CourtSearchOutcome::NothingMatched;
         return result;
     }
@@ -179,7 +176,7 @@ CourtSearchResult RunCourtSearch(ModDefinition& s, CourtCatalogue& catalogue,
     KeywordScanHooks scanHooks;
     scanHooks.progress = hooks.scanProgress;
     scanHooks.hit = [&] { hits.push_back(reader.read()); };
-    const KeywordScanResult scan = ScanMemos(s, memo, matcher, count, scanHooks);
+    const KeywordScanResult scan = ScanMemos(s, memo, matcher, selection.count, scanHooks);
     if (scan.error.failed())
         return failed(scan.error);
     result.hits = std::int64_t(hits.size());

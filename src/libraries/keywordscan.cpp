@@ -9,6 +9,29 @@ namespace libraries {
 
 using namespace vestara;
 
+SearchSelection SelectSearchRecords(ModDefinition& s, const QString& filter, bool unsorted)
+{
+    SearchSelection selection;
+    s.lastResult = relate4querySet(s.mainRelation, filter);
+    if (unsorted)
+        relate4sortSet(s.mainRelation, QString());
+    const std::int32_t count = relate4count(s.mainRelation);
+    if (s.lastResult < 0 || count < 0) {
+        selection.failed = true;
+        selection.error = EngineError(s.codeEngine);
+        return selection;
+    }
+    selection.count = count;
+    s.lastResult = relate4top(s.mainRelation);
+    if (s.lastResult < 0) {
+        selection.failed = true;
+        selection.error = EngineError(s.codeEngine);
+        return selection;
+    }
+    selection.empty = s.lastResult != 0;
+    return selection;
+}
+
 StoredTextMatcher::StoredTextMatcher(const QString& keyword, const xbase::Codec& codec)
 {
     for (int b = 0; b < 256; ++b)

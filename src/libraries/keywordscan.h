@@ -60,6 +60,19 @@ struct KeywordScanHooks
     std::function<void()> hit;
 };
 
+// The records a search walks, selected on `mainRelation`: `filter` set as its query (with
+// `unsorted`, its sort removed too), the records counted, and the relation on the first of them
+// (`lastResult` 0), or past the end when none matched (`empty`). On a failed step `failed` is set,
+// `error` holds the engine's reason (it may be empty), and `count` is -1 when the counting failed.
+struct SearchSelection
+{
+    std::int32_t count = -1;
+    bool empty = false;
+    bool failed = false;
+    vestara::ErrorInfo error;
+};
+SearchSelection SelectSearchRecords(vestara::ModDefinition& state, const QString& filter, bool unsorted);
+
 // Scans `memo` (a memo or character field of `mainTable`) of every record from the relation's
 // current one, which the caller has reached with relate4top (`lastResult` 0), to the end. `total`
 // is the number of records the walk will meet (the percent's denominator).

@@ -16,7 +16,7 @@ namespace {
 
 QString trimmedText(FieldHandle field)
 {
-    return field ? TrimRight(ReadFieldText(field)) : QString();
+    return field ? TrimTrailingBlanks(ReadFieldText(field)) : QString();
 }
 
 // Category and topic names of the records the relation's slaves stand on, remembered by slave
@@ -287,15 +287,11 @@ LearningSearchResult RunLearningSearch(ModDefinition& s, const LearningSearchCri
         return failed({});
     const QString filter =
         criteria.category ? QStringLiteral("IDJENISPAJAK=") + IntegerLiteral(*criteria.category) : QString();
-    s.lastResult = relate4querySet(s.mainRelation, filter);
-    relate4sortSet(s.mainRelation, QString());
-    const std::int32_t count = relate4count(s.mainRelation);
-    if (s.lastResult < 0 || count < 0)
-        return failed(EngineError(s.codeEngine));
-    s.lastResult = relate4top(s.mainRelation);
-    if (s.lastResult < 0)
-        return failed(EngineError(s.codeEngine));
-    if (s.lastResult != 0) {
+    const SearchSelection selection = SelectSearchRecords(s, filter, true);
+    if (selection.failed)
+        return failed(selection.error);
+    const std::int32_t count = selection.count;
+    if (selection.empty) {
         // Nothing in the category: the list and its counter are emptied together.
         s.recordCount = 0;
         s.highlightWords = QStringList{QString()};

@@ -133,15 +133,11 @@ NewsSearchResult RunNewsSearch(ModDefinition& s, const NewsSearchCriteria& crite
         return failed({});
     if (filter.isEmpty())
         return failed(makeError(err::InvalidValue, kInvalidDateText));
-    s.lastResult = relate4querySet(s.mainRelation, filter);
-    relate4sortSet(s.mainRelation, QString());
-    const std::int32_t count = relate4count(s.mainRelation);
-    if (s.lastResult < 0 || count < 0)
-        return failed(EngineError(s.codeEngine));
-    s.lastResult = relate4top(s.mainRelation);
-    if (s.lastResult < 0)
-        return failed(EngineError(s.codeEngine));
-    if (s.lastResult != 0) {
+    const SearchSelection selection = SelectSearchRecords(s, filter, true);
+    if (selection.failed)
+        return failed(selection.error);
+    const std::int32_t count = selection.count;
+    if (selection.empty) {
         restore();
         result.outcome = NewsSearchOutcome::RangeEmpty;
         return result;
