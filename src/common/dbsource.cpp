@@ -1,6 +1,7 @@
 #include "common/dbsource.h"
 
 #include "common/files.h"
+#include "common/tablecalls.h"
 #include "xbase/field.h"
 #include "xbase/filestore.h"
 #include "xbase/table.h"
@@ -16,14 +17,6 @@ namespace {
 
 const char* const kFieldNames[] = {"ID",       "PATH",      "OPTIMIZEMEMORY", "OPTIMIZETYPE", "AMOUNT",
                                    "USEPROXY", "PROXYNAME", "PORT",           "USERNAME",     "PASSWORD"};
-
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 QString tablePath(const QString& settingsFolder)
 {
@@ -84,15 +77,15 @@ Result<DbSourceRead> ReadDbSource(EngineHandle engine, const QString& settingsFo
     if (d4recCountDo(table) > 0 && d4top(table) == 0) {
         read.hasRecord = true;
         DbSourceRecord& r = read.record;
-        r.path = rtrim(ReadFieldText(h.path));
+        r.path = TrimTrailingBlanks(ReadFieldText(h.path));
         r.optimizeMemory = ReadFieldText(h.optimizeMemory) == QLatin1String("T");
         r.optimizeType = std::int16_t(f4int(h.optimizeType));
         r.amount = std::llround(std::trunc(h.amount->toDouble()));
         r.useProxy = ReadFieldText(h.useProxy) == QLatin1String("T");
-        r.proxyName = rtrim(ReadFieldText(h.proxyName));
-        r.proxyPort = rtrim(ReadFieldText(h.port));
-        r.proxyUser = rtrim(ReadFieldText(h.userName));
-        const auto password = UnprotectSecret(rtrim(ReadFieldText(h.password)), keys);
+        r.proxyName = TrimTrailingBlanks(ReadFieldText(h.proxyName));
+        r.proxyPort = TrimTrailingBlanks(ReadFieldText(h.port));
+        r.proxyUser = TrimTrailingBlanks(ReadFieldText(h.userName));
+        const auto password = UnprotectSecret(TrimTrailingBlanks(ReadFieldText(h.password)), keys);
         if (password.ok())
             r.proxyPassword = password.value;
         else

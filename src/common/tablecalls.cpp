@@ -437,6 +437,22 @@ QString TrimRight(const QString& text)
     return text.left(n);
 }
 
+QString TrimTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
+QString TrimTrailingSpace(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
 QString FormatDate(const QString& ccyymmdd, const QString& picture)
 {
     const QByteArray pic = picture.toLatin1();

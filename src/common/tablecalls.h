@@ -119,6 +119,10 @@ int AssignFieldInteger(FieldHandle field, std::int32_t value);
 QString FormatDate(const QString& ccyymmdd, const QString& picture = QStringLiteral("DD/MM/CCYY"));
 // The text without its trailing blanks and NULs, the way the tables' texts are shown.
 QString TrimRight(const QString& text);
+// The text without its trailing blanks (spaces only; NULs and other white space stay).
+QString TrimTrailingBlanks(const QString& text);
+// The text without its trailing white space (blanks, tabs, line breaks).
+QString TrimTrailingSpace(const QString& text);
 // A NUL-terminated engine string as text, at most 256 characters (Windows-1252).
 QString CopyCString(const char* text);
 

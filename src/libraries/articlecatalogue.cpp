@@ -43,9 +43,9 @@ void ArticleCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
             r.record = d4recNoLow(s.mainTable);
             r.id = f4long(id);
             r.number = int(m_rows.size()) + 1;
-            r.title = QLatin1Char(' ') + TrimRight(ReadFieldText(title));
-            r.author = TrimRight(ReadFieldText(author));
-            r.source = TrimRight(ReadFieldText(source));
+            r.title = QLatin1Char(' ') + TrimTrailingBlanks(ReadFieldText(title));
+            r.author = TrimTrailingBlanks(ReadFieldText(author));
+            r.source = TrimTrailingBlanks(ReadFieldText(source));
             m_rows.push_back(std::move(r));
             percent.step(std::int64_t(m_rows.size()));
         }

@@ -57,7 +57,7 @@ CourtRow CourtRowReader::read() const
     CourtRow r;
     r.record = d4recNoLow(m_state.mainTable);
     r.id = f4long(m_id);
-    r.number = TrimRight(ReadFieldText(m_number));
+    r.number = TrimTrailingBlanks(ReadFieldText(m_number));
     r.year = f4long(m_year);
     const std::int32_t categoryRecord = d4recNoLow(m_state.lookupTable);
     for (const auto& [record, text] : m_categories)
@@ -65,7 +65,7 @@ CourtRow CourtRowReader::read() const
             r.category = text;
             return r;
         }
-    r.category = TrimRight(ReadFieldText(m_category));
+    r.category = TrimTrailingBlanks(ReadFieldText(m_category));
     // An unmatched category stands on the blank record after the last: read, never kept.
     if (categoryRecord >= 1 && categoryRecord <= d4recCountDo(m_state.lookupTable) &&
         m_categories.size() < 256)

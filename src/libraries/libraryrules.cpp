@@ -25,15 +25,6 @@ void ProgressReporter::step(std::int64_t done)
     }
 }
 
-QString TrimRight(QString text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    text.truncate(end);
-    return text;
-}
-
 QString RowCounterText(int rowIndex, std::int32_t rowCount)
 {
     return QString::number(rowIndex + 1) + QStringLiteral(" dari ") + QString::number(rowCount);

@@ -27,10 +27,6 @@ private:
     int m_last = -1;
 };
 
-// Text fields as the tables give them, without their trailing blanks (leading blanks and other
-// white space stay).
-QString TrimRight(QString text);
-
 // A catalogue sort as the frame's sort rules give it: "DESCEND(TAHUNPAJAK)" is the key
 // "TAHUNPAJAK", descending; "ASCEND(X)" or a bare "X" ascending. The key is empty for an empty
 // or malformed expression.

@@ -82,8 +82,8 @@ std::optional<NewsRow> NewsRowReader::row(std::int32_t record) const
     NewsRow r;
     r.record = record;
     r.date = QDate::fromString(ReadFieldText(m_date).trimmed(), QStringLiteral("yyyyMMdd"));
-    r.source = TrimRight(ReadFieldText(m_source));
-    r.title = TrimRight(ReadFieldText(m_title));
+    r.source = TrimTrailingBlanks(ReadFieldText(m_source));
+    r.title = TrimTrailingBlanks(ReadFieldText(m_title));
     if (m_cache.size() >= 512)
         m_cache.clear();
     m_cache.insert(record, r);

@@ -34,7 +34,7 @@ bool ReferenceDocumentTable::open(ModDefinition& s, std::int32_t record, Referen
     FieldHandle title = d4field(s.mainTable, QStringLiteral("JUDULDOKUMEN"));
     FieldHandle body = d4field(s.mainTable, QStringLiteral("BODYDOKUMEN"));
     CodeBaseErrorPending(s.codeEngine);
-    document.title = TrimRight(ReadFieldText(title));
+    document.title = TrimTrailingBlanks(ReadFieldText(title));
     document.body = ReadMemoBytes(body, document.bodyReadable);
     return true;
 }

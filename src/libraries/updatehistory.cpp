@@ -76,10 +76,10 @@ ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& pr
         UpdateHistoryRow r;
         r.record = d4recNoLow(s.mainTable);
         r.number = int(m_rows.size()) + 1;
-        r.name = TrimRight(ReadFieldText(name));
+        r.name = TrimTrailingBlanks(ReadFieldText(name));
         // A record without a date (or with a malformed one) is listed with an empty date cell.
         r.date = QDate::fromString(ReadFieldText(date), QStringLiteral("yyyyMMdd"));
-        r.size = TrimRight(ReadFieldText(size));
+        r.size = TrimTrailingBlanks(ReadFieldText(size));
         if (bytes) {
             bool ok = false;
             const qlonglong n = ReadFieldText(bytes).trimmed().toLongLong(&ok);

@@ -115,14 +115,6 @@ std::vector<QStringList> buildCatalogRows(bool trimNumber, const QString& captio
     return rows;
 }
 
-QString trimRight(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
 // A treaty date: 1945-01-01 stands for "no date".
 QString treatyDate(FieldHandle field)
 {
@@ -155,7 +147,7 @@ std::vector<QStringList> buildTreatyRows(bool hideBar, const RowProgress& sink)
     qint64 i = 0;
     while (state.lastResult == 0) {
         progress.yield();
-        rows.push_back({trimRight(ReadFieldText(country)), trimRight(ReadFieldText(status)),
+        rows.push_back({TrimTrailingSpace(ReadFieldText(country)), TrimTrailingSpace(ReadFieldText(status)),
                         treatyDate(signedOn), treatyDate(effective), ReadMemoText(subject)});
         progress.set(RowPercent(i + 1, n));
         ++i;

@@ -1,5 +1,6 @@
 #include "rates/ratedocuments.h"
 
+#include "common/tablecalls.h"
 #include "rates/ratelines.h"
 
 #include <QTextBlockFormat>
@@ -101,14 +102,6 @@ void table(QTextCursor& cursor, const std::vector<Column>& columns, const std::v
     cursor.movePosition(QTextCursor::NextBlock);
 }
 
-QString trailingBlanksCut(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
 } // namespace
 
 FooterSpec BuildKmkDocument(QTextDocument& doc, const KmkDocumentInput& input, const QString& productTitle)
@@ -129,7 +122,7 @@ FooterSpec BuildKmkDocument(QTextDocument& doc, const KmkDocumentInput& input, c
         const QStringList fields = SplitRateFields(rateLine);
         cells.push_back({QStringLiteral("%1.").arg(++number),
                          rateLine.isEmpty() ? QString() : fields.value(0), fields.value(1),
-                         trailingBlanksCut(fields.value(2))});
+                         vestara::TrimTrailingBlanks(fields.value(2))});
     }
     table(cursor,
           {{kKmkColumns[0], QStringLiteral("No."), Qt::AlignRight},

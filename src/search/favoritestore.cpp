@@ -17,18 +17,10 @@ namespace {
 
 constexpr int kNameLimit = 165;
 
-QString trimRight(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
 // Keys compare as the key index does: upper case, trailing blanks aside.
 QString keyForm(const QString& key)
 {
-    return trimRight(key).toUpper();
+    return TrimTrailingBlanks(key).toUpper();
 }
 
 QString stamp(const QDateTime& now)
@@ -82,14 +74,14 @@ ErrorInfo FavoriteStore::load()
         FavoriteItem i;
         i.record = d4recNoLow(t);
         i.nourut = f4long(m_f.nourut);
-        i.key = trimRight(ReadFieldText(m_f.key));
-        i.name = trimRight(ReadFieldText(m_f.name));
+        i.key = TrimTrailingBlanks(ReadFieldText(m_f.key));
+        i.name = TrimTrailingBlanks(ReadFieldText(m_f.name));
         const QString kind = ReadFieldText(m_f.folder).trimmed().toUpper();
         i.folder = kind == QLatin1String("T");
         i.listed = kind == QLatin1String("T") || kind == QLatin1String("F");
         i.level = f4long(m_f.level);
         i.position = f4long(m_f.position);
-        i.parentKey = trimRight(ReadFieldText(m_f.parent));
+        i.parentKey = TrimTrailingBlanks(ReadFieldText(m_f.parent));
         i.document = f4long(m_f.document);
         i.made = ReadFieldDateTime(m_f.made);
         if (i.isRoot()) {

@@ -45,14 +45,6 @@ QString AskFolderName(QWidget* parent)
         .value_or(QString());
 }
 
-QString trimRight(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
 bool isRootKey(const QString& key)
 {
     return key == QLatin1String(kFavoriteRootKey);
@@ -129,7 +121,7 @@ QString regulationTitle(std::int32_t id)
     if (record == 0 || GoToRecord(s.mainTable, record) != 0)
         return {};
     relate4doAll(s.mainRelation);
-    const QString desc = trimRight(ReadFieldText(d4field(s.lookupTable, QStringLiteral("DESC"))));
+    const QString desc = TrimTrailingBlanks(ReadFieldText(d4field(s.lookupTable, QStringLiteral("DESC"))));
     const QString number = ReadFieldText(d4field(s.mainTable, QStringLiteral("NOMORDOKUMEN"))).trimmed();
     CodeBaseErrorPending(s.codeEngine);
     return desc + QStringLiteral(" Nomor ") + number;

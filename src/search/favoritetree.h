@@ -33,7 +33,6 @@ inline constexpr int kDocumentRole = Qt::UserRole + 1;
 
 // The name of a new folder; empty when the user cancelled.
 QString AskFolderName(QWidget* parent);
-QString trimRight(const QString& text);
 bool isRootKey(const QString& key);
 void warn(QWidget* parent, const QString& text, const QString& title);
 void critical(QWidget* parent, const QString& text, const QString& title);

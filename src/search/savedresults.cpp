@@ -35,14 +35,6 @@ enum Field
 
 using Fields = std::array<FieldHandle, kSavedResultFields.size()>;
 
-QString trimRight(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
 // The eleven fields; a missing one leaves a null handle and raises no engine error.
 Fields fieldsOf(EngineHandle engine, TableHandle table)
 {
@@ -60,7 +52,7 @@ int copyRow(const Fields& from, const Fields& to)
     int worst = 0;
     auto keep = [&worst](int rc) { worst = std::min(worst, rc); };
     for (Field f : {FFileName, FTopic, FKind, FDates, FNumber, FKeyword, FMethod})
-        keep(AssignFieldText(to[f], trimRight(ReadFieldText(from[f]))));
+        keep(AssignFieldText(to[f], TrimTrailingBlanks(ReadFieldText(from[f]))));
     for (Field f : {FFamily, FYear})
         keep(f4assignLong(to[f], f4long(from[f])));
     const QString created = ReadFieldDateTime(from[FCreated]);
@@ -145,7 +137,7 @@ SaveResult SaveSearchResult(ModDefinition& s, const QString& name, const SearchS
     FieldHandle nourut = OptionalField(s.codeEngine, table, "NOURUT");
 
     // A name is unique in the whole table, whatever its family and letter case.
-    const QString key = trimRight(name).toUpper();
+    const QString key = TrimTrailingBlanks(name).toUpper();
     bool taken = false;
     const int oldTagErrors = code4errFieldName(s.codeEngine, 0);
     TagHandle tag = d4tag(table, QStringLiteral("FNAME_TG"));
@@ -155,7 +147,7 @@ SaveResult SaveSearchResult(ModDefinition& s, const QString& name, const SearchS
     if (tag)
         taken = t4seekN(tag, key.leftJustified(180, QLatin1Char(' ')), 180, 0) == 0;
     for (int rc = d4top(table); rc == 0; rc = d4skip(table, 1)) {
-        if (!tag && trimRight(ReadFieldText(f[FFileName])).toUpper() == key)
+        if (!tag && TrimTrailingBlanks(ReadFieldText(f[FFileName])).toUpper() == key)
             taken = true;
         if (nourut)
             lastNumber = std::max(lastNumber, f4long(nourut));
@@ -311,16 +303,16 @@ std::optional<SavedResultRow> SearchHistory::current() const
         return std::nullopt;
     const Fields& f = m_fields;
     SavedResultRow row;
-    row.fileName = trimRight(ReadFieldText(f[FFileName]));
+    row.fileName = TrimTrailingBlanks(ReadFieldText(f[FFileName]));
     row.family = f4long(f[FFamily]);
-    row.summary.topic = trimRight(ReadFieldText(f[FTopic]));
-    row.summary.kind = trimRight(ReadFieldText(f[FKind]));
-    row.summary.dates = trimRight(ReadFieldText(f[FDates]));
+    row.summary.topic = TrimTrailingBlanks(ReadFieldText(f[FTopic]));
+    row.summary.kind = TrimTrailingBlanks(ReadFieldText(f[FKind]));
+    row.summary.dates = TrimTrailingBlanks(ReadFieldText(f[FDates]));
     const std::int32_t year = f4long(f[FYear]);
     row.summary.year = year == 0 ? QStringLiteral("-") : QString::number(year);
-    row.summary.number = trimRight(ReadFieldText(f[FNumber]));
-    row.summary.keyword = trimRight(ReadFieldText(f[FKeyword]));
-    row.summary.method = trimRight(ReadFieldText(f[FMethod]));
+    row.summary.number = TrimTrailingBlanks(ReadFieldText(f[FNumber]));
+    row.summary.keyword = TrimTrailingBlanks(ReadFieldText(f[FKeyword]));
+    row.summary.method = TrimTrailingBlanks(ReadFieldText(f[FMethod]));
     row.created = ReadFieldDateTime(f[FCreated]);
     row.list = ReadMemoText(f[FList]);
     return row;

@@ -14,14 +14,6 @@ using namespace vestara;
 
 namespace {
 
-QString trimRight(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
 // The named field or a note of the first one missing.
 FieldHandle take(TableHandle table, const char* tableName, const char* name, QString& missing)
 {
@@ -74,8 +66,8 @@ CatalogueRow ReadCatalogueRow(ModDefinition& s, const TreatyFields& fields, Cata
         out.background = RowBackground(mode, row, QString());
         return out;
     }
-    const QString status = trimRight(ReadFieldText(fields.statusName));
-    out.texts = {QString::number(row + 1), trimRight(ReadFieldText(fields.country)), status};
+    const QString status = TrimTrailingSpace(ReadFieldText(fields.statusName));
+    out.texts = {QString::number(row + 1), TrimTrailingSpace(ReadFieldText(fields.country)), status};
     out.background = RowBackground(mode, row, status);
     return out;
 }
@@ -84,8 +76,8 @@ TreatyRecord ReadTreaty(const TreatyFields& f)
 {
     TreatyRecord r;
     r.statusId = f4int(f.idStatus);
-    r.statusName = trimRight(ReadFieldText(f.statusName));
-    r.country = trimRight(ReadFieldText(f.country));
+    r.statusName = TrimTrailingSpace(ReadFieldText(f.statusName));
+    r.country = TrimTrailingSpace(ReadFieldText(f.country));
     r.signedOn = TreatyDateText(ReadFieldText(f.signedOn));
     r.effective = TreatyDateText(ReadFieldText(f.effective));
     r.indver = f4int(f.indver);

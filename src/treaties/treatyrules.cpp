@@ -6,14 +6,6 @@ namespace treaties {
 
 namespace {
 
-QString trimRight(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
 } // namespace
 
 QString TreatyDateText(const QString& stored)
@@ -37,7 +29,7 @@ std::optional<QColor> RowBackground(CatalogueMode mode, int row, const QString& 
             return QColor(225, 225, 225);
         return std::nullopt;
     }
-    const QString name = trimRight(statusName);
+    const QString name = vestara::TrimTrailingSpace(statusName);
     if (name == QLatin1String(kStatusNotInForce))
         return QColor(247, 247, 136);
     if (name == QLatin1String(kStatusInForceChanged))

@@ -41,14 +41,6 @@ xbase::Field* named(xbase::Table& table, const char* name)
     return f;
 }
 
-QString trimmedRight(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
 // Closes a table when it goes out of scope.
 struct TableCloser
 {
@@ -97,9 +89,9 @@ vestara::Result<ListedPackage> ReadListedPackage(xbase::Table& list)
                                  QStringLiteral("Tabel UPDHIST tidak memuat kolom NAMAFILE, TGL, SIZE dan REALSIZE.")));
     ListedPackage p;
     p.record = list.recordNumber();
-    p.name = trimmedRight(name->string());
+    p.name = vestara::TrimTrailingBlanks(name->string());
     p.date = xbase::qdateFromJulian(date->julian());
-    p.size = trimmedRight(size->string());
+    p.size = vestara::TrimTrailingBlanks(size->string());
     p.realSize = realSize->toLong();
     for (const Family& f : Families()) {
         xbase::Field* flag = named(list, f.flag);

@@ -1,5 +1,6 @@
 #include "update/mergetable.h"
 
+#include "common/tablecalls.h"
 #include "update/reporter.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
@@ -24,15 +25,6 @@ bool numericType(char t)
 bool sameCodePage(const xbase::Field& a, const xbase::Field& b)
 {
     return a.table().codec().name() == b.table().codec().name();
-}
-
-QString withoutTrailingBlanks(QString text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    text.truncate(n);
-    return text;
 }
 
 // Closes the tables it was given when it goes out of scope.
@@ -68,7 +60,7 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
                 return to.assignMemo(QStringView(from.memoText()));
             return to.assignMemo(QByteArrayView(from.memo()));
         }
-        return to.assign(QStringView(withoutTrailingBlanks(from.memoText())));
+        return to.assign(QStringView(vestara::TrimTrailingBlanks(from.memoText())));
     }
     if (from.isNull())
         return to.nullable() ? to.assignNull() : to.assignBlank();
@@ -91,7 +83,7 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
     if (ft == 'D' && from.isBlank())
         return to.assignBlank();
     if (ft == 'C' || ft == 'V' || ft == 'Q')
-        return to.assign(QStringView(withoutTrailingBlanks(from.string())));
+        return to.assign(QStringView(vestara::TrimTrailingBlanks(from.string())));
     return to.assign(QByteArrayView(from.text().trimmed()));
 }
 
