@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
+#include <QProcess>
 #include <QSet>
 #include <QThread>
 #include <QWidget>
@@ -66,6 +67,33 @@ QImage screenshot(QWidget* widget, const QString& name)
         image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
     return image;
+}
+
+ChildRun RunChild(const QString& program, const QStringList& args, const QByteArray& crashAt, int killAfterMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!crashAt.isEmpty())
+        env.insert(QStringLiteral("VESTARA_TEST_CRASH_AT"), QString::fromLatin1(crashAt));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return {};
+    ChildRun r;
+    if (killAfterMs >= 0 && !p.waitForFinished(killAfterMs)) {
+        p.kill();
+        p.waitForFinished(10000);
+        r.killed = true;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+    p.waitForFinished(120000);
+    r.killed = p.exitStatus() == QProcess::CrashExit;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

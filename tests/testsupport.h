@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers shared by the tests.
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
@@ -21,6 +23,21 @@ QString binDir();
 QImage screenshot(QWidget* widget, const QString& name);
 // True when a picture shows something drawn: not empty, and more than a flat background.
 bool drewSomething(const QImage& image);
+
+// How a helper program of the crash tests ended.
+struct ChildRun
+{
+    bool killed = false; // it crashed, or was killed after `killAfterMs`
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `program` with `args` to its end (two minutes at most). A non-empty `crashAt` names the
+// crash point it dies at (VESTARA_TEST_CRASH_AT); with `killAfterMs` >= 0 it is killed when it
+// still runs after that long. A program that does not start gives an empty run.
+ChildRun RunChild(const QString& program, const QStringList& args, const QByteArray& crashAt = {},
+                  int killAfterMs = -1);
 
 // While alive, no file of this process can grow past `bytes`: a write that would fails as on a
 // full disk (EFBIG; the signal it raises is ignored meanwhile). For the failed-save paths of the

@@ -2,6 +2,7 @@
 // table and is killed at each step of putting the new files in place; the next open then finds
 // the old table or the new one, whole, with its tags, and no leftover file beside it. And a disk
 // that fills up during appends leaves the table ending after its last whole record.
+#include "testsupport.h"
 #include "xbase/engine.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"
@@ -10,41 +11,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
+using testsupport::ChildRun;
+
 QString child()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vestara-crashchild"));
 }
 
-struct ChildRun
+testsupport::ChildRun runChild(const QStringList& args, const QByteArray& crashAt = {})
 {
-    bool killed = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ChildRun runChild(const QStringList& args, const QByteArray& crashAt = {})
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!crashAt.isEmpty())
-        env.insert(QStringLiteral("VESTARA_TEST_CRASH_AT"), QString::fromLatin1(crashAt));
-    p.setProcessEnvironment(env);
-    p.start(child(), args);
-    p.waitForFinished(120000);
-    ChildRun r;
-    r.killed = p.exitStatus() == QProcess::CrashExit;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return testsupport::RunChild(child(), args, crashAt);
 }
 
 // FAVORITE-like: a 180-wide key with a tag on its upper-case form, a name, a memo.

@@ -35,10 +35,7 @@ std::unique_ptr<Sample> build(int regulations, int decrees, int years, std::uint
     o.kmkDecrees = decrees;
     o.biYears = years;
     o.seed = seed;
-    o.courtDecisions = 0; // the document libraries are not read here
-    o.articles = 0;
-    o.newsClippings = 0;
-    o.learningDocuments = 0;
+    o.withoutLibraries(); // the document libraries are not read here
     const vestara::ErrorInfo e =
         sampledata::BuildSampleDatabase(s->dir.filePath(QStringLiteral("settings")), s->database, o);
     EXPECT_FALSE(e.failed()) << qPrintable(e.text);

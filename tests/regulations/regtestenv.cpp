@@ -48,10 +48,7 @@ void RegTestEnv::buildSample(int regulations, std::uint64_t seed)
     sampledata::Options o;
     o.regulations = regulations;
     o.seed = seed;
-    o.courtDecisions = 0; // the document libraries are not read here
-    o.articles = 0;
-    o.newsClippings = 0;
-    o.learningDocuments = 0;
+    o.withoutLibraries(); // the document libraries are not read here
     const ErrorInfo e = sampledata::BuildSampleDatabase(settings, database, o);
     ASSERT_FALSE(e.failed()) << qPrintable(e.text);
 }

@@ -30,10 +30,7 @@ SampleDb& sample()
         sampledata::Options o;
         o.regulations = 400;
         o.seed = 11;
-        o.courtDecisions = 0; // the document libraries are not read here
-        o.articles = 0;
-        o.newsClippings = 0;
-        o.learningDocuments = 0;
+        o.withoutLibraries(); // the document libraries are not read here
         const ErrorInfo e = sampledata::BuildSampleDatabase(s->settings, s->database, o);
         if (e)
             ADD_FAILURE() << qPrintable(e.text);

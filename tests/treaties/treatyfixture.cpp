@@ -4,6 +4,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "sampledb/sampledata.h"
+#include "support/smalltables.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
 #include "xbase/table.h"
@@ -16,14 +17,7 @@ using namespace vestara;
 
 namespace {
 
-xbase::FieldInfo def(const char* name, char type, int width = 0)
-{
-    xbase::FieldInfo f;
-    f.name = name;
-    f.type = type;
-    f.width = width;
-    return f;
-}
+using testsupport::Field;
 
 void tag(xbase::Table* t, const char* name, const char* key)
 {
@@ -61,10 +55,7 @@ void TreatyEnv::buildSample(int treaties, quint64 seed)
     o.regulations = 12;
     o.treaties = treaties;
     o.seed = seed;
-    o.courtDecisions = 0; // the document libraries are not read here
-    o.articles = 0;
-    o.newsClippings = 0;
-    o.learningDocuments = 0;
+    o.withoutLibraries(); // the document libraries are not read here
     const ErrorInfo e = sampledata::BuildSampleDatabase(settings, database, o);
     ASSERT_FALSE(e.failed()) << qPrintable(e.text);
     startEngine();
@@ -75,7 +66,7 @@ void TreatyEnv::buildTiny(const TinyLibrary& library)
     xbase::Engine engine;
     {
         xbase::Table* t = engine.create(database + QStringLiteral("DFTREATYSTATUS"),
-                                        {def("IDSTATUS", 'N', 2), def("NAMASTATUS", 'C', 30)},
+                                        {Field("IDSTATUS", 'N', 2), Field("NAMASTATUS", 'C', 30)},
                                         xbase::TableFormat::FoxPro2);
         ASSERT_NE(t, nullptr);
         for (std::size_t i = 0; i < library.statuses.size(); ++i) {
@@ -90,7 +81,7 @@ void TreatyEnv::buildTiny(const TinyLibrary& library)
     }
     {
         xbase::Table* t = engine.create(database + QStringLiteral("DFTREATYNEGARA"),
-                                        {def("IDNEGARA", 'N', 5), def("NEGARA", 'C', 60), def("IMAGEFLAG", 'M')},
+                                        {Field("IDNEGARA", 'N', 5), Field("NEGARA", 'C', 60), Field("IMAGEFLAG", 'M')},
                                         xbase::TableFormat::FoxPro2);
         ASSERT_NE(t, nullptr);
         for (const TinyCountry& c : library.countries) {
@@ -108,9 +99,9 @@ void TreatyEnv::buildTiny(const TinyLibrary& library)
     }
     {
         xbase::Table* t = engine.create(database + QStringLiteral("DFTREATY"),
-                                        {def("ID", 'N', 10), def("IDNEGARA", 'N', 5), def("IDSTATUS", 'N', 2),
-                                         def("TANGGAL", 'D'), def("TGLEFEKTIF", 'D'), def("PERIHALDOK", 'M'),
-                                         def("INDVER", 'N', 1), def("BODYENG", 'M'), def("BODYIND", 'M')},
+                                        {Field("ID", 'N', 10), Field("IDNEGARA", 'N', 5), Field("IDSTATUS", 'N', 2),
+                                         Field("TANGGAL", 'D'), Field("TGLEFEKTIF", 'D'), Field("PERIHALDOK", 'M'),
+                                         Field("INDVER", 'N', 1), Field("BODYENG", 'M'), Field("BODYIND", 'M')},
                                         xbase::TableFormat::FoxPro2);
         ASSERT_NE(t, nullptr);
         for (const TinyTreaty& r : library.treaties) {

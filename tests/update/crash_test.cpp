@@ -3,12 +3,12 @@
 // putting the new files in place and at random moments; what the next start finishes or drops
 // must be one of the two states, with no file left over.
 #include "sampledb/packages.h"
+#include "testsupport.h"
 #include "updatefixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -16,36 +16,17 @@
 
 namespace {
 
+using testsupport::ChildRun;
+
 QString child()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vestara-updatechild"));
 }
 
-struct ChildRun
-{
-    bool killed = false;
-    int exitCode = -1;
-    QByteArray err;
-};
-
 // Runs the child; `crashAt` names a crash point, `killAfterMs` >= 0 kills it after that long.
-ChildRun runChild(const QStringList& args, const QByteArray& crashAt = {}, int killAfterMs = -1)
+testsupport::ChildRun runChild(const QStringList& args, const QByteArray& crashAt = {}, int killAfterMs = -1)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!crashAt.isEmpty())
-        env.insert(QStringLiteral("VESTARA_TEST_CRASH_AT"), QString::fromLatin1(crashAt));
-    p.setProcessEnvironment(env);
-    p.start(child(), args);
-    if (!p.waitForStarted(10000))
-        return {};
-    if (killAfterMs >= 0 && !p.waitForFinished(killAfterMs)) {
-        p.kill();
-        p.waitForFinished(10000);
-        return {true, -1, p.readAllStandardError()};
-    }
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), p.readAllStandardError()};
+    return testsupport::RunChild(child(), args, crashAt, killAfterMs);
 }
 
 TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)

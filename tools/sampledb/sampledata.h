@@ -46,6 +46,16 @@ struct Options
     QString recordedDatabaseFolder;
     // Called now and then with a short description of the step; may be empty.
     std::function<void(const QString&)> progress;
+
+    // The document libraries (court decisions, articles, news, e-learning) written empty, for
+    // databases that do not read them.
+    void withoutLibraries()
+    {
+        courtDecisions = 0;
+        articles = 0;
+        newsClippings = 0;
+        learningDocuments = 0;
+    }
 };
 
 struct DocumentType
