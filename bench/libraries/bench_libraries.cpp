@@ -24,7 +24,6 @@
 #include "sqlitepeer.h"
 #include "xbase/engine.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -99,26 +98,16 @@ long long sqliteRows(sqlite3_stmt* s, std::vector<CourtRow>& out)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("database"),
-                      QStringLiteral("Folder holding DFDATACOURT and JENISCOURT."), QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("decisions"), QStringLiteral("Sample decisions to write (20000)."),
-                      QStringLiteral("N"), QStringLiteral("20000")});
-    parser.addOption(
-        {QStringLiteral("only"), QStringLiteral("Run this measurement alone."), QStringLiteral("NAME")});
-    parser.addOption({QStringLiteral("repeats"), QStringLiteral("Repeats per measurement (5)."),
-                      QStringLiteral("N"), QStringLiteral("5")});
-    parser.process(app);
-    const int repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
-    const QString only = parser.value(QStringLiteral("only"));
-    auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+    const benchpeer::RunOptions options =
+        benchpeer::ParseRunOptions("Folder holding DFDATACOURT and JENISCOURT.", "decisions", 20000, "Sample decisions to write (20000).");
+    const int repeats = options.repeats;
+    auto wanted = [&](const char* name) { return options.wanted(name); };
 
     QTemporaryDir temp;
-    QString folder = parser.value(QStringLiteral("database"));
+    QString folder = options.database;
     if (folder.isEmpty()) {
         folder = temp.path();
-        const int count = std::max(1, parser.value(QStringLiteral("decisions")).toInt());
+        const int count = options.count;
         std::printf("Writing %d sample decisions ...\n", count);
         std::fflush(stdout);
         xbase::Engine engine;

@@ -23,7 +23,6 @@
 #include "sqlitepeer.h"
 #include "xbase/engine.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -79,26 +78,16 @@ long long sqliteRecords(sqlite3_stmt* s, std::vector<std::int32_t>& out)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption(
-        {QStringLiteral("database"), QStringLiteral("Folder holding DFBERITA."), QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("clippings"), QStringLiteral("Sample clippings to write (30000)."),
-                      QStringLiteral("N"), QStringLiteral("30000")});
-    parser.addOption(
-        {QStringLiteral("only"), QStringLiteral("Run this measurement alone."), QStringLiteral("NAME")});
-    parser.addOption({QStringLiteral("repeats"), QStringLiteral("Repeats per measurement (5)."),
-                      QStringLiteral("N"), QStringLiteral("5")});
-    parser.process(app);
-    const int repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
-    const QString only = parser.value(QStringLiteral("only"));
-    auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+    const benchpeer::RunOptions options =
+        benchpeer::ParseRunOptions("Folder holding DFBERITA.", "clippings", 30000, "Sample clippings to write (30000).");
+    const int repeats = options.repeats;
+    auto wanted = [&](const char* name) { return options.wanted(name); };
 
     QTemporaryDir temp;
-    QString folder = parser.value(QStringLiteral("database"));
+    QString folder = options.database;
     if (folder.isEmpty()) {
         folder = temp.path();
-        const int count = std::max(1, parser.value(QStringLiteral("clippings")).toInt());
+        const int count = options.count;
         std::printf("Writing %d sample clippings ...\n", count);
         std::fflush(stdout);
         xbase::Engine engine;

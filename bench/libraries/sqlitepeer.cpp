@@ -3,6 +3,8 @@
 #include "common/files.h"
 #include "common/tablecalls.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +13,27 @@
 namespace benchpeer {
 
 using namespace vestara;
+
+RunOptions ParseRunOptions(const char* databaseHelp, const char* countName, int defaultCount,
+                           const char* countHelp)
+{
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QString count = QLatin1String(countName);
+    parser.addOption({QStringLiteral("database"), QLatin1String(databaseHelp), QStringLiteral("DIR")});
+    parser.addOption({count, QLatin1String(countHelp), QStringLiteral("N"), QString::number(defaultCount)});
+    parser.addOption(
+        {QStringLiteral("only"), QStringLiteral("Run this measurement alone."), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("repeats"), QStringLiteral("Repeats per measurement (5)."),
+                      QStringLiteral("N"), QStringLiteral("5")});
+    parser.process(*QCoreApplication::instance());
+    RunOptions o;
+    o.database = parser.value(QStringLiteral("database"));
+    o.count = std::max(1, parser.value(count).toInt());
+    o.repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
+    o.only = parser.value(QStringLiteral("only"));
+    return o;
+}
 
 void Exec(sqlite3* db, const char* sql)
 {

@@ -4,11 +4,26 @@
 #include "common/state.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <sqlite3.h>
 
 namespace benchpeer {
+
+// The options both benchmarks take: --database DIR (the tables to read), --COUNT N (records of the
+// sample written to a temporary folder without --database), --only NAME, --repeats N.
+struct RunOptions
+{
+    QString database; // empty: write a sample
+    int count = 0;    // at least 1
+    int repeats = 5;  // at least 1
+    QString only;     // empty: every measurement
+
+    bool wanted(const char* name) const { return only.isEmpty() || only == QLatin1String(name); }
+};
+RunOptions ParseRunOptions(const char* databaseHelp, const char* countName, int defaultCount,
+                           const char* countHelp);
 
 // Keeps what is read inside the clock from being optimised away.
 inline volatile qsizetype g_sink = 0;

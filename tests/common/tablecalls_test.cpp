@@ -339,6 +339,34 @@ TEST(TableCallStrings, CopyCStringStopsAtNulOr256)
     EXPECT_EQ(CopyCString(nullptr), QString());
 }
 
+// The three right trims differ in what they cut, and callers rely on the difference (a NUL kept
+// in a favourites key, a tab kept in a padded field).
+TEST(TableCallStrings, EachRightTrimCutsOnlyItsOwnCharacters)
+{
+    const QString nul(QChar(0));
+    const struct
+    {
+        QString text;
+        QString blanks; // TrimTrailingBlanks
+        QString space;  // TrimTrailingSpace
+        QString shown;  // TrimRight
+    } cases[] = {
+        {QStringLiteral("  PPh 21   "), QStringLiteral("  PPh 21"), QStringLiteral("  PPh 21"),
+         QStringLiteral("  PPh 21")},
+        {QStringLiteral("kunci") + nul + QStringLiteral("  "), QStringLiteral("kunci") + nul,
+         QStringLiteral("kunci") + nul, QStringLiteral("kunci")},
+        {QStringLiteral("Jepang\t\r\n "), QStringLiteral("Jepang\t\r\n"), QStringLiteral("Jepang"),
+         QStringLiteral("Jepang\t\r\n")},
+        {QStringLiteral("   "), QString(), QString(), QString()},
+        {QString(), QString(), QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimTrailingBlanks(c.text), c.blanks) << qPrintable(c.text);
+        EXPECT_EQ(TrimTrailingSpace(c.text), c.space) << qPrintable(c.text);
+        EXPECT_EQ(TrimRight(c.text), c.shown) << qPrintable(c.text);
+    }
+}
+
 // A table whose structural index is gone opens with a clear error; the program's own settings
 // tables get their tags back instead.
 TEST(TableCallsIndex, SettingsTablesGetTheirTagsBackWhenTheirIndexIsGone)
