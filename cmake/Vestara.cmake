@@ -32,22 +32,44 @@ function(vestara_library name)
   vestara_warnings(vestara_${name})
 endfunction()
 
-# vestara_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+# vestara_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [SANITIZER_ENV VAR=value ...])
 # A GoogleTest executable test_<NAME> with the shared test main (offscreen by default).
+# The plain build registers each test case as a ctest test of its own. A sanitizer build runs
+# each executable as VESTARA_TEST_SHARDS GoogleTest shards instead (test_<NAME>.part2of4 ...):
+# the instrumented start-up (Qt, fonts, the sanitizer runtime) is paid once a shard rather than
+# once a case, and the shards still run in parallel. SANITIZER_ENV adds environment for the
+# sanitizer build only; each entry says why in the calling file.
 function(vestara_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS;SANITIZER_ENV" ${ARGN})
   add_executable(test_${name} ${A_SOURCES})
   target_link_libraries(test_${name} PRIVATE vestara_testmain ${A_DEPS})
   vestara_warnings(test_${name})
-  set(props ENVIRONMENT "VESTARA_INTEROP=${VESTARA_INTEROP_DIR}")
-  if(A_LABELS)
-    list(APPEND props LABELS "${A_LABELS}")
+  set(env "VESTARA_INTEROP=${VESTARA_INTEROP_DIR}")
+  set(labels ${A_LABELS})
+  if(NOT VESTARA_SANITIZE)
+    set(props ENVIRONMENT "${env}")
+    if(labels)
+      list(APPEND props LABELS "${labels}")
+    endif()
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ${props})
+    return()
   endif()
-  if(VESTARA_SANITIZE AND "webengine" IN_LIST A_LABELS)
+  if("webengine" IN_LIST labels)
     target_sources(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizers/webengine.cpp)
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ${props})
+  list(APPEND env ${A_SANITIZER_ENV})
+  math(EXPR last "${VESTARA_TEST_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR part "${index} + 1")
+    set(test test_${name}.part${part}of${VESTARA_TEST_SHARDS})
+    add_test(NAME ${test} COMMAND test_${name})
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${VESTARA_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    if(labels)
+      set_tests_properties(${test} PROPERTIES LABELS "${labels}")
+    endif()
+  endforeach()
 endfunction()
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.

@@ -3,12 +3,12 @@
 #   1. build/ (scripts/build.sh): the program, tools, benchmarks and tests at the shipping
 #      optimisation, warnings as errors;
 #   2. the whole suite in build/;
-#   3. with VESTARA_SANITIZE_TESTS=1, build-asan/ (scripts/sanitize.sh): everything but the
-#      benchmarks again under AddressSanitizer and UndefinedBehaviorSanitizer, and the suite
-#      runs there too, the fuzz regression corpora included, all but the volume tests of tests/sanitizers/plain-only.txt
+#   3. build-asan/ (scripts/sanitize.sh): everything but the benchmarks again under
+#      AddressSanitizer and UndefinedBehaviorSanitizer, and the suite runs there too, the fuzz
+#      regression corpora included, all but the volume tests of tests/sanitizers/plain-only.txt
 #      (each named with its reason as the step starts). A memory error, a leak or undefined
 #      behaviour fails the test it happens in; so does a build that registers no test.
-#      Off by default until the newest code has had its first whole sanitizer run.
+#      VESTARA_SANITIZE_TESTS=0 leaves this step out (a quick check while working).
 # JOBS sets the parallel jobs (default: every core); extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +23,7 @@ step "the warnings-as-errors build"
   ctest --test-dir build -j"${JOBS:-$(nproc)}" --timeout 300 --no-tests=error "$@"
 )
 step "the suite in build/"
-if [ "${VESTARA_SANITIZE_TESTS:-0}" = 1 ]; then
+if [ "${VESTARA_SANITIZE_TESTS:-1}" = 1 ]; then
   scripts/sanitize.sh "$@"
   step "the sanitizer build and its suite"
 fi

@@ -5,6 +5,8 @@
 # third-party faults passed over are listed in tests/sanitizers/*.supp. The few tests listed in
 # tests/sanitizers/plain-only.txt (volume, not code paths of their own) run in build/ only; each
 # is named with its reason when the suite starts, and VESTARA_SANITIZE_ALL=1 runs them here too.
+# Each test executable runs as VESTARA_TEST_SHARDS (4) ctest tests, test_zip.part1of4 and so on,
+# each a GoogleTest shard of its cases.
 # JOBS sets the parallel jobs (default: every core); extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +17,8 @@ cmake --build build-asan -j"$JOBS"
 echo "sanitize: the build took $(( SECONDS - started )) s"
 started=$SECONDS
 . scripts/test-env.sh
-exclude=()
+filter=()
 if [ "${VESTARA_SANITIZE_ALL:-0}" != 1 ]; then
-  patterns=()
   while IFS= read -r line; do
     pattern=${line%%#*}
     pattern=${pattern//[[:space:]]/}
@@ -28,14 +29,36 @@ if [ "${VESTARA_SANITIZE_ALL:-0}" != 1 ]; then
     fi
     reason=${line#*#}
     reason=${reason#"${reason%%[![:space:]]*}"}
-    patterns+=("$pattern")
+    filter+=("$pattern")
     echo "sanitize: in build/ only: $pattern ($reason)"
   done < tests/sanitizers/plain-only.txt
-  if ((${#patterns[@]})); then
-    exclude=(-E "$(IFS='|'; echo "${patterns[*]}")")
+fi
+# Every test executable runs as a few GoogleTest shards here; the patterns are left out of all
+# of them through GoogleTest's own filter (a filter given in the environment is kept).
+if ((${#filter[@]})); then
+  GTEST_FILTER="${GTEST_FILTER:-*}-$(IFS=':'; echo "${filter[*]}")"
+  export GTEST_FILTER
+fi
+log=build-asan/Testing/Temporary/LastTest.log
+failed=build-asan/Testing/Temporary/LastTestsFailed.log
+status=0
+ctest --test-dir build-asan -j"$JOBS" --timeout 900 --no-tests=error --test-output-size-failed 1048576 "$@" || status=$?
+# LeakSanitizer's own exit-time scan can die inside the sanitizer runtime on a loaded machine
+# ("LeakSanitizer has encountered a fatal error", from its stop-the-world tracer), which says
+# nothing about our code. When every failed shard failed that way only, they run once more at
+# half the jobs, and the suite stands or falls by that second run; any other failure stands.
+if [ "$status" != 0 ] && [ -f "$log" ] && [ -f "$failed" ]; then
+  mapfile -t again < <(awk '
+    /^[0-9]+\/[0-9]+ Test: / { name = $3; tracer = 0; other = 0 }
+    /LeakSanitizer has encountered a fatal error/ { tracer = 1 }
+    /ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|\[  FAILED  \]|Timeout/ { other = 1 }
+    /^Test Failed/ && tracer && !other { print name }' "$log")
+  if ((${#again[@]})) && [ "${#again[@]}" = "$(grep -c . "$failed")" ]; then
+    echo "sanitize: LeakSanitizer's tracer died in ${again[*]}; running them once more"
+    status=0
+    ctest --test-dir build-asan -j"$(( (JOBS + 1) / 2 ))" --timeout 900 --no-tests=error \
+      --test-output-size-failed 1048576 -R "^($(IFS='|'; echo "${again[*]//./\\.}"))\$" || status=$?
   fi
 fi
-status=0
-ctest --test-dir build-asan -j"$JOBS" --timeout 600 --no-tests=error "${exclude[@]}" "$@" || status=$?
 echo "sanitize: the suite took $(( SECONDS - started )) s"
 exit "$status"

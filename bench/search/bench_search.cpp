@@ -141,6 +141,29 @@ std::vector<std::int32_t> viaFts(sqlite3* db, const QString& match)
     return out;
 }
 
+// The peer of our search that opens and closes the word index itself: a connection opened,
+// its statement prepared, run, finalized and the connection closed, every time.
+std::vector<std::int32_t> viaFtsOpenedEachTime(const QString& sqlitePath, const QString& match)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(sqlitePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT d.rno FROM body JOIN dfrule d ON d.rno = body.rowid "
+                           "WHERE body MATCH ?1 AND d.dokpajak = 1 ORDER BY d.tgl DESC, d.rno",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+    const QByteArray m = match.toUtf8();
+    sqlite3_bind_text(stmt, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+    std::vector<std::int32_t> out;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        out.push_back(sqlite3_column_int(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
 template <class F> double best(int repeats, F&& work, std::vector<std::int32_t>& result)
 {
     double ms = 1e300;
@@ -248,7 +271,8 @@ int main(int argc, char** argv)
         bool reopenIndex;
     };
     // The word index stays open in the engine between the searches of one regulation window; the
-    // second row pays for opening and closing it on every search.
+    // second row pays for opening and closing it on every search, on both sides (SQLite opens its
+    // connection and prepares its statement inside the timing there).
     const Row rows[] = {
         {"three words, Dan (all words)", words.join(QLatin1Char(' ')), search::KeywordMethod::All,
          ftsQuery(words, false), false},
@@ -264,7 +288,9 @@ int main(int argc, char** argv)
         const double oursMs = best(
             repeats, [&] { return ours(r.keyword, r.method, r.reopenIndex); }, a);
         const double ftsMs = best(
-            repeats, [&] { return viaFts(db, r.match); }, b);
+            repeats,
+            [&] { return r.reopenIndex ? viaFtsOpenedEachTime(sqlitePath, r.match) : viaFts(db, r.match); },
+            b);
         std::printf("%-36s %10.2f %10.2f %7.2f %8zu %8zu%s\n", r.name, oursMs, ftsMs, oursMs / ftsMs,
                     a.size(), b.size(), a == b ? "" : "  (lists differ)");
     }

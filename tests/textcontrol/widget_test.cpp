@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -364,7 +365,10 @@ TEST(TextControlWidget, ClosingTheViewOrLeavingTheDocumentAloneMidPaginationIsSa
     bool done = false;
     alone.pagesSoFar(&done);
     ASSERT_FALSE(done);
-    for (int i = 0; i < 2000 && !done; ++i) {
+    // Bounded by time, not by steps: a sanitizer build on a loaded machine lays out far slower.
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 180'000) {
         QTest::qWait(10);
         alone.pagesSoFar(&done);
     }
