@@ -164,10 +164,15 @@ std::vector<std::int32_t> viaFtsOpenedEachTime(const QString& sqlitePath, const 
     return out;
 }
 
+// The best of at least `repeats` runs. A search of a millisecond or less runs on until a quarter
+// of a second has been spent, so that its best is not down to chance; the same rule for both
+// sides.
 template <class F> double best(int repeats, F&& work, std::vector<std::int32_t>& result)
 {
     double ms = 1e300;
-    for (int i = 0; i < repeats; ++i) {
+    QElapsedTimer spent;
+    spent.start();
+    for (int i = 0; i < repeats || (spent.elapsed() < 250 && i < 100000); ++i) {
         QElapsedTimer t;
         t.start();
         result = work();
@@ -191,7 +196,7 @@ int main(int argc, char** argv)
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed (1)."), QStringLiteral("S"),
                                      QStringLiteral("1"));
     const QCommandLineOption repeatsOpt(QStringLiteral("repeats"),
-                                        QStringLiteral("Runs per side, best kept (7)."), QStringLiteral("N"),
+                                        QStringLiteral("Runs per side at least, best kept (7); quick searches run on for 0.25 s."), QStringLiteral("N"),
                                         QStringLiteral("7"));
     const QCommandLineOption wordsOpt(QStringLiteral("words"),
                                       QStringLiteral("The three words of the Dan search."),

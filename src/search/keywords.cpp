@@ -17,24 +17,26 @@ std::vector<std::int32_t> ParseIdList(QByteArrayView list)
 {
     std::vector<std::int32_t> ids;
     ids.reserve(std::size_t(list.size() / 5 + 1));
-    qsizetype start = 0;
-    const qsizetype n = list.size();
-    while (start <= n) {
-        qsizetype end = start;
-        while (end < n && list[end] != ',')
-            ++end;
-        const qsizetype len = end - start;
-        // Plain decimal only: digits, no sign, no blanks, no leading zero (except "0" itself).
-        bool ok = len > 0 && len <= 10 && !(len > 1 && list[start] == '0');
-        std::int64_t value = 0;
-        for (qsizetype i = start; ok && i < end; ++i) {
-            const char c = list[i];
-            ok = c >= '0' && c <= '9';
-            value = value * 10 + (c - '0');
+    // One pass over the bytes. A piece is kept when it is plain decimal: digits only, no sign,
+    // no blanks, no leading zero (except "0" itself), at most ten digits and within int32.
+    const char* p = list.data();
+    const char* const end = p + list.size();
+    for (;;) {
+        const char* const start = p;
+        std::uint64_t value = 0; // wraps harmlessly on long garbage, which is refused below
+        bool ok = true;
+        while (p != end && *p != ',') {
+            const std::uint64_t digit = std::uint8_t(*p) - unsigned('0');
+            ok = ok && digit <= 9;
+            value = value * 10 + digit;
+            ++p;
         }
-        if (ok && value <= INT32_MAX)
+        const std::ptrdiff_t len = p - start;
+        if (ok && len > 0 && len <= 10 && !(len > 1 && *start == '0') && value <= INT32_MAX)
             ids.push_back(std::int32_t(value));
-        start = end + 1;
+        if (p == end)
+            break;
+        ++p; // the comma
     }
     // The index writes IDs in the order it met them, which is mostly ascending already.
     if (!std::is_sorted(ids.begin(), ids.end()))

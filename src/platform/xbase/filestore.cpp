@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -764,6 +765,36 @@ void removeStagingLeftovers(const QString& folder)
         syncFolder(folder);
 }
 
+namespace {
+
+// The files (not folders) of `folder` whose names begin with a dot, sorted by name. Read
+// straight from the folder: every open of a table asks for them, and building a QFileInfo for
+// each of a database folder's files would cost more than the open itself.
+QStringList hiddenFileNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] != '.' || std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        bool file = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st;
+            file = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (file)
+            names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
 void recoverTableFiles(const QString& dbfPath)
 {
     const QFileInfo info(dbfPath);
@@ -776,7 +807,8 @@ void recoverTableFiles(const QString& dbfPath)
     recoverFileSet(QFileInfo(info.absolutePath()).absolutePath());
     const QString base = baseOf(dbfPath);
     const QString wantedJournal = QLatin1Char('.') + base + QStringLiteral(".swap");
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // The journal and the staging files are hidden files (their names begin with a dot).
+    const QStringList entries = hiddenFileNames(info.absolutePath());
     bool changed = false;
     for (const QString& e : entries) {
         if (e.compare(wantedJournal, Qt::CaseInsensitive) != 0)
