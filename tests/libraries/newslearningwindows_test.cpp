@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -416,9 +417,10 @@ TEST_F(NewsLearningWindows, ClosingTheLearningWindowDuringAScanStopsTheScanFirst
         if (p > 0 && p < 100 && w->searching())
             w->close();
     });
+    const QPointer<FrmTaxLearning> window(w); // a closed window is deleted later: ask the guard
     w->runSearch();
     QApplication::processEvents();
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
     EXPECT_EQ(env.openTables(), 0);
     EXPECT_EQ(host.closedCount, 1);
 }
