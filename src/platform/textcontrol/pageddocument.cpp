@@ -64,9 +64,10 @@ namespace {
 // How far one step of the background pagination goes before it looks at the clock again
 // (about a page).
 constexpr int kLayoutChunkChars = 4000;
-// The budget of a step taken in place of Qt's own background layout (see below), and how long
-// after a view's own step (layoutMore()) none is taken.
-constexpr int kQtStepBudgetMs = 5;
+// The document's own background step: its budget, how often it comes, and how long after a
+// view's own step (layoutMore()) none is taken.
+constexpr int kBackgroundStepBudgetMs = 5;
+constexpr int kBackgroundStepIntervalMs = 10;
 constexpr int kViewStepQuietMs = 50;
 
 } // namespace
@@ -74,14 +75,14 @@ constexpr int kViewStepQuietMs = 50;
 // Qt lays a paged document out in the background by itself, from a 10 ms timer of the
 // document's layout, in steps that double until they reach 200,000 characters: a tenth of a
 // second and more of a long document during which no click, key or repaint is served. That
-// timer's events are taken here. While a view paginates in its own short steps
-// (layoutMore()) nothing more is done; otherwise a step of a few milliseconds is taken in
-// their place, so a document nobody drives is still laid out to its end, and Qt then stops
-// the timer. The layout's other timer (0 ms, its size reports) passes through.
+// timer's events are taken here and dropped. The pagination goes on in short steps instead:
+// a view's own (layoutMore()) while it shows the document, else the document's own background
+// step (m_backgroundStep), so a document nobody drives is still laid out to its end. The
+// layout's other timer (0 ms, its size reports) passes through.
 class PagedDocument::LayoutStepFilter : public QObject
 {
 public:
-    LayoutStepFilter(const PagedDocument* owner, QObject* layout) : QObject(layout), m_owner(owner)
+    explicit LayoutStepFilter(QObject* layout) : QObject(layout)
     {
         layout->installEventFilter(this);
     }
@@ -98,20 +99,10 @@ protected:
         for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(watched)) {
             if (timer.timerId != id)
                 continue;
-            if (timer.interval <= 0)
-                return false;
-            // A document waiting to be cut into sections again is left until it is used: the
-            // layouts laid out now are thrown away then (this one among them).
-            const QElapsedTimer& last = m_owner->m_lastStep;
-            if (!m_owner->m_dirty && (!last.isValid() || last.hasExpired(kViewStepQuietMs)))
-                m_owner->layoutMore(kQtStepBudgetMs);
-            return true;
+            return timer.interval > 0;
         }
         return false;
     }
-
-private:
-    const PagedDocument* m_owner;
 };
 
 namespace {
@@ -179,9 +170,25 @@ PagedDocument::PagedDocument(QObject* parent)
     m_master->setDefaultFont(QFont(QStringLiteral("Verdana"), 10));
     m_master->setUndoRedoEnabled(false);
     prepareForLayout(m_master.get(), &m_device);
-    new LayoutStepFilter(this, m_master->documentLayout());
+    new LayoutStepFilter(m_master->documentLayout());
     m_sections = {Section{0, m_defaultPage}};
     connect(m_master.get(), &QTextDocument::contentsChange, this, &PagedDocument::onContentsChange);
+    m_backgroundStep.setInterval(kBackgroundStepIntervalMs);
+    connect(&m_backgroundStep, &QTimer::timeout, this, &PagedDocument::backgroundStep);
+}
+
+void PagedDocument::backgroundStep()
+{
+    // A document waiting to be cut into sections again is left until it is used (ensureLayout()
+    // starts the steps again then); a view paginating in its own steps is left to it.
+    if (m_dirty || m_pageCount >= 0) {
+        m_backgroundStep.stop();
+        return;
+    }
+    if (m_lastStep.isValid() && !m_lastStep.hasExpired(kViewStepQuietMs))
+        return;
+    if (layoutSteps(kBackgroundStepBudgetMs))
+        m_backgroundStep.stop();
 }
 
 PagedDocument::~PagedDocument()
@@ -405,7 +412,7 @@ void PagedDocument::buildSection(LayoutSection& s, int start, int end) const
     s.end = end;
     if (s.owned) {
         prepareForLayout(s.doc, &m_device);
-        new LayoutStepFilter(this, s.doc->documentLayout());
+        new LayoutStepFilter(s.doc->documentLayout());
     }
     // Only the start is laid out here; the rest follows on demand (drawing, hit tests, a
     // position's page) or through layoutMore()/completeSection().
@@ -438,6 +445,7 @@ void PagedDocument::ensureLayout() const
     m_pageCount = -1;
     self->m_internalChange = false;
     m_dirty = false;
+    m_backgroundStep.start();
 }
 
 void PagedDocument::completeSection(LayoutSection& s) const
@@ -486,10 +494,15 @@ int PagedDocument::pagesSoFar(bool* complete) const
 
 bool PagedDocument::layoutMore(int budgetMs) const
 {
+    m_lastStep.start();
+    return layoutSteps(budgetMs);
+}
+
+bool PagedDocument::layoutSteps(int budgetMs) const
+{
     ensureLayout();
     QElapsedTimer clock;
     clock.start();
-    m_lastStep.start();
     int first = 0;
     for (auto& sp : m_layout) {
         LayoutSection& s = *sp;

@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QRectF>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -176,6 +177,8 @@ private:
     void buildSection(LayoutSection& s, int start, int end) const;
     void completeSection(LayoutSection& s) const;
     void completeUpTo(int section) const;
+    bool layoutSteps(int budgetMs) const;
+    void backgroundStep();
     const LayoutSection* layoutOfPosition(int position, int* index) const;
     const LayoutSection* layoutOfPage(int page, int* localPage) const;
     void onContentsChange(int from, int removed, int added);
@@ -193,7 +196,9 @@ private:
     mutable bool m_dirty = true;
     mutable int m_pageCount = -1; // -1 until every section is paginated
     mutable QImage m_device;      // fixes the layout at 96 dpi whatever the screen
-    mutable QElapsedTimer m_lastStep; // when layoutMore() last ran
+    mutable QElapsedTimer m_lastStep; // when a view's layoutMore() last ran
+    // Paginates in short steps while nobody else does, until the document is laid out.
+    mutable QTimer m_backgroundStep;
 };
 
 } // namespace textcontrol
