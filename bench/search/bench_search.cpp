@@ -124,14 +124,20 @@ QString ftsQuery(const QStringList& words, bool phrase)
     return words.join(QStringLiteral(" AND "));
 }
 
-std::vector<std::int32_t> viaFts(sqlite3* db, const QString& match)
+// The tax family's hits of an FTS5 match, newest first, as our search lists them.
+sqlite3_stmt* prepareFts(sqlite3* db)
 {
-    static sqlite3_stmt* stmt = nullptr;
-    if (!stmt && sqlite3_prepare_v2(db,
-                                    "SELECT d.rno FROM body JOIN dfrule d ON d.rno = body.rowid "
-                                    "WHERE body MATCH ?1 AND d.dokpajak = 1 ORDER BY d.tgl DESC, d.rno",
-                                    -1, &stmt, nullptr) != SQLITE_OK)
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT d.rno FROM body JOIN dfrule d ON d.rno = body.rowid "
+                           "WHERE body MATCH ?1 AND d.dokpajak = 1 ORDER BY d.tgl DESC, d.rno",
+                           -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));
+    return stmt;
+}
+
+std::vector<std::int32_t> runFts(sqlite3_stmt* stmt, const QString& match)
+{
     const QByteArray m = match.toUtf8();
     sqlite3_bind_text(stmt, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
     std::vector<std::int32_t> out;
@@ -148,17 +154,8 @@ std::vector<std::int32_t> viaFtsOpenedEachTime(const QString& sqlitePath, const 
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(sqlitePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT d.rno FROM body JOIN dfrule d ON d.rno = body.rowid "
-                           "WHERE body MATCH ?1 AND d.dokpajak = 1 ORDER BY d.tgl DESC, d.rno",
-                           -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    const QByteArray m = match.toUtf8();
-    sqlite3_bind_text(stmt, 1, m.constData(), int(m.size()), SQLITE_TRANSIENT);
-    std::vector<std::int32_t> out;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        out.push_back(sqlite3_column_int(stmt, 0));
+    sqlite3_stmt* stmt = prepareFts(db);
+    std::vector<std::int32_t> out = runFts(stmt, match);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
@@ -232,6 +229,7 @@ int main(int argc, char** argv)
     sqlite3* db = nullptr;
     sqlite3_open_v2(sqlitePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     exec(db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-65536; PRAGMA locking_mode=EXCLUSIVE;");
+    sqlite3_stmt* const fts = prepareFts(db); // prepared once, before anything is timed
     openTaxFamily(database);
     // Our word-position store is built, like SQLite's FTS5 table, before anything is timed; its
     // first open (checksum included) is timed on its own line, as SQLite's connection open is.
@@ -294,11 +292,12 @@ int main(int argc, char** argv)
             repeats, [&] { return ours(r.keyword, r.method, r.reopenIndex); }, a);
         const double ftsMs = best(
             repeats,
-            [&] { return r.reopenIndex ? viaFtsOpenedEachTime(sqlitePath, r.match) : viaFts(db, r.match); },
+            [&] { return r.reopenIndex ? viaFtsOpenedEachTime(sqlitePath, r.match) : runFts(fts, r.match); },
             b);
         std::printf("%-36s %10.2f %10.2f %7.2f %8zu %8zu%s\n", r.name, oursMs, ftsMs, oursMs / ftsMs,
                     a.size(), b.size(), a == b ? "" : "  (lists differ)");
     }
+    sqlite3_finalize(fts);
     sqlite3_close(db);
     code4initUndo(md().codeEngine);
     return 0;
