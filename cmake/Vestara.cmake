@@ -32,15 +32,14 @@ function(vestara_library name)
   vestara_warnings(vestara_${name})
 endfunction()
 
-# vestara_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [SANITIZER_ENV VAR=value ...])
+# vestara_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
 # A GoogleTest executable test_<NAME> with the shared test main (offscreen by default).
 # The plain build registers each test case as a ctest test of its own. A sanitizer build runs
 # each executable as VESTARA_TEST_SHARDS GoogleTest shards instead (test_<NAME>.part2of4 ...):
 # the instrumented start-up (Qt, fonts, the sanitizer runtime) is paid once a shard rather than
-# once a case, and the shards still run in parallel. SANITIZER_ENV adds environment for the
-# sanitizer build only; each entry says why in the calling file.
+# once a case, and the shards still run in parallel.
 function(vestara_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS;SANITIZER_ENV" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(test_${name} ${A_SOURCES})
   target_link_libraries(test_${name} PRIVATE vestara_testmain ${A_DEPS})
   vestara_warnings(test_${name})
@@ -58,7 +57,6 @@ function(vestara_test name)
   if("webengine" IN_LIST labels)
     target_sources(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizers/webengine.cpp)
   endif()
-  list(APPEND env ${A_SANITIZER_ENV})
   math(EXPR last "${VESTARA_TEST_SHARDS} - 1")
   foreach(index RANGE ${last})
     math(EXPR part "${index} + 1")
