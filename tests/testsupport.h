@@ -17,6 +17,12 @@ QString interopDir();
 // Folder of the built executables and the program folder's resources.
 QString binDir();
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray ReadFile(const QString& path);
+// Writes `bytes` as the whole of the file at `path`, making its folder first (a test failure
+// when the file cannot be written).
+void WriteFile(const QString& path, const QByteArray& bytes);
+
 // Takes a widget's picture and checks (a test failure otherwise) that the widget drew: the
 // picture is not empty and not of one colour. Saves it under $VESTARA_SCREENSHOTS (when set) as
 // NAME.png, so a person can look at it.

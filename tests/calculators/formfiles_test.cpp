@@ -1,5 +1,6 @@
 // A form's address opens a document inside the templates folder and nothing else.
 #include "calculators/formfiles.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,14 +11,6 @@ using namespace calc;
 
 namespace {
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class FormFiles : public ::testing::Test
 {
 protected:
@@ -26,18 +19,18 @@ protected:
         m_database = m_dir.filePath(QStringLiteral("Table"));
         // The folder's own case differs from the "Formulir" the program asks for.
         m_forms = QDir(m_database).filePath(QStringLiteral("FORMULIR"));
-        write(file(QStringLiteral("PPh21/SPT Masa.xlsx")), "PK\x03\x04 workbook");
-        write(file(QStringLiteral("Panduan.PDF")), "%PDF-1.4\n");
-        write(file(QStringLiteral("data.csv")), "No;Nama\r\n");
-        write(file(QStringLiteral("run.sh")), "echo hi\n");
-        write(file(QStringLiteral("setup.exe")), "MZ\x90");
-        write(file(QStringLiteral("script.pdf")), "#!/bin/sh\nrm -rf ~\n");
-        write(file(QStringLiteral("program.docx")), "\x7f" "ELF\x02\x01");
-        write(file(QStringLiteral("launcher.pdf")), "\n[Desktop Entry]\nExec=sh\n");
-        write(file(QStringLiteral("form.desktop")), "[Desktop Entry]\nExec=sh\n");
+        testsupport::WriteFile(file(QStringLiteral("PPh21/SPT Masa.xlsx")), "PK\x03\x04 workbook");
+        testsupport::WriteFile(file(QStringLiteral("Panduan.PDF")), "%PDF-1.4\n");
+        testsupport::WriteFile(file(QStringLiteral("data.csv")), "No;Nama\r\n");
+        testsupport::WriteFile(file(QStringLiteral("run.sh")), "echo hi\n");
+        testsupport::WriteFile(file(QStringLiteral("setup.exe")), "MZ\x90");
+        testsupport::WriteFile(file(QStringLiteral("script.pdf")), "#!/bin/sh\nrm -rf ~\n");
+        testsupport::WriteFile(file(QStringLiteral("program.docx")), "\x7f" "ELF\x02\x01");
+        testsupport::WriteFile(file(QStringLiteral("launcher.pdf")), "\n[Desktop Entry]\nExec=sh\n");
+        testsupport::WriteFile(file(QStringLiteral("form.desktop")), "[Desktop Entry]\nExec=sh\n");
         QDir().mkpath(file(QStringLiteral("Kosong.pdf"))); // a folder named like a document
-        write(m_dir.filePath(QStringLiteral("secret.pdf")), "%PDF-1.4 secret\n");
-        write(m_dir.filePath(QStringLiteral("Outside/other.pdf")), "%PDF-1.4 other\n");
+        testsupport::WriteFile(m_dir.filePath(QStringLiteral("secret.pdf")), "%PDF-1.4 secret\n");
+        testsupport::WriteFile(m_dir.filePath(QStringLiteral("Outside/other.pdf")), "%PDF-1.4 other\n");
         QFile::link(m_dir.filePath(QStringLiteral("secret.pdf")), file(QStringLiteral("link-out.pdf")));
         QFile::link(file(QStringLiteral("Panduan.PDF")), file(QStringLiteral("link-in.pdf")));
         QFile::link(m_dir.filePath(QStringLiteral("Outside")), file(QStringLiteral("Luar")));
@@ -102,7 +95,7 @@ TEST_F(FormFiles, NoFolderNoForms)
     EXPECT_EQ(FormFolder(empty), QString());
     EXPECT_EQ(ResolveFormDocument(empty, QStringLiteral("Panduan.pdf")), QString());
     // A file called "Formulir" is not the folder.
-    write(QDir(empty).filePath(QStringLiteral("Formulir")), "x");
+    testsupport::WriteFile(QDir(empty).filePath(QStringLiteral("Formulir")), "x");
     EXPECT_EQ(FormFolder(empty), QString());
     EXPECT_EQ(FormFolder(QString()), QString());
 }

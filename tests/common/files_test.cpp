@@ -2,6 +2,7 @@
 // OpenHelp, the desktop opener.
 #include "common/files.h"
 #include "common/messages.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,13 +13,6 @@
 using namespace vestara;
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QByteArray readBytes(const QString& path)
 {
@@ -37,7 +31,7 @@ protected:
 
 TEST_F(FilesTest, FileExistsAnswersForEveryKindOfName)
 {
-    writeBytes(path(QStringLiteral("DFRULE.DBF")), "x");
+    testsupport::WriteFile(path(QStringLiteral("DFRULE.DBF")), "x");
     QDir().mkpath(path(QStringLiteral("Folder")));
     const struct
     {
@@ -61,12 +55,12 @@ TEST_F(FilesTest, FileExistsAnswersForEveryKindOfName)
 
 TEST_F(FilesTest, ReadTextFileGivesTheWholeFileInTheAnsiCodePage)
 {
-    writeBytes(path(QStringLiteral("empty.txt")), {});
+    testsupport::WriteFile(path(QStringLiteral("empty.txt")), {});
     const auto empty = ReadTextFile(path(QStringLiteral("empty.txt")));
     ASSERT_TRUE(empty.ok());
     EXPECT_TRUE(empty.value.isEmpty());
 
-    writeBytes(path(QStringLiteral("updver.txt")), "Vestara\r\n20150630\r\n\x80 caf\xe9");
+    testsupport::WriteFile(path(QStringLiteral("updver.txt")), "Vestara\r\n20150630\r\n\x80 caf\xe9");
     const auto text = ReadTextFile(path(QStringLiteral("UPDVER.TXT")));
     ASSERT_TRUE(text.ok());
     EXPECT_EQ(text.value, QStringLiteral("Vestara\r\n20150630\r\n\u20ac caf\u00e9"));
@@ -107,7 +101,7 @@ TEST_F(FilesTest, WriteTextFileOverwritesOrAppends)
 TEST_F(FilesTest, WriteTextFileRefusesWhatItCannotWriteFaithfully)
 {
     const QString file = path(QStringLiteral("keep.txt"));
-    writeBytes(file, "old");
+    testsupport::WriteFile(file, "old");
     const ErrorInfo e = WriteTextFile(QStringLiteral("\u4e2d\u6587"), file, false);
     EXPECT_TRUE(e.failed());
     EXPECT_EQ(readBytes(file), QByteArray("old")); // nothing was emptied
@@ -131,7 +125,7 @@ TEST_F(FilesTest, PathsJoinWithOneSeparator)
 TEST_F(FilesTest, ResolvePathMatchesEveryPartWithoutRegardToCase)
 {
     QDir().mkpath(path(QStringLiteral("Table/Update")));
-    writeBytes(path(QStringLiteral("Table/Update/updver.txt")), "x");
+    testsupport::WriteFile(path(QStringLiteral("Table/Update/updver.txt")), "x");
     EXPECT_EQ(ResolvePath(path(QStringLiteral("TABLE/update/UPDVER.TXT"))),
               path(QStringLiteral("Table/Update/updver.txt")));
     EXPECT_TRUE(ResolvePath(path(QStringLiteral("Table/Nothing/updver.txt"))).isEmpty());
@@ -171,11 +165,11 @@ TEST_F(FilesTest, OpenHelpStartsTheHelpProgramFoundInAnyCase)
         });
     MessageCapture capture;
 
-    writeBytes(path(QStringLiteral("vrhelp.EXE")), "MZ");
+    testsupport::WriteFile(path(QStringLiteral("vrhelp.EXE")), "MZ");
     OpenHelp(); // not executable here: handed to the desktop's opener
     EXPECT_EQ(opened, QStringList{path(QStringLiteral("vrhelp.EXE"))});
 
-    writeBytes(path(QStringLiteral("VRHelp")), "#!/bin/sh\n");
+    testsupport::WriteFile(path(QStringLiteral("VRHelp")), "#!/bin/sh\n");
     QFile::setPermissions(path(QStringLiteral("VRHelp")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     OpenHelp(); // a native program wins
@@ -191,7 +185,7 @@ TEST_F(FilesTest, OpenHelpStartsTheHelpProgramFoundInAnyCase)
 TEST_F(FilesTest, ShellOpenReportsTheDesktopOpenersRefusal)
 {
     const QString document = path(QStringLiteral("Lampiran PMK.pdf"));
-    writeBytes(document, "%PDF-1.4\n");
+    testsupport::WriteFile(document, "%PDF-1.4\n");
     const struct
     {
         const char* name;
@@ -207,7 +201,7 @@ TEST_F(FilesTest, ShellOpenReportsTheDesktopOpenersRefusal)
     for (const auto& c : cases) {
         const QString opener = path(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
         if (!c.script.isEmpty()) {
-            writeBytes(opener, c.script);
+            testsupport::WriteFile(opener, c.script);
             QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         OverrideDesktopOpener(opener);

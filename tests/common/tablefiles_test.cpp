@@ -2,6 +2,7 @@
 // place of an old one (or keeping the old one whole), and copying rows and tags into a new table.
 #include "common/tablecalls.h"
 #include "common/tablefiles.h"
+#include "testsupport.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
 
@@ -17,13 +18,6 @@
 using namespace vestara;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -71,7 +65,7 @@ TEST_F(TableFilesTest, LiveTablesAreTheSettingsTablesByNameAndEveryOpenTable)
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("settings/sub")));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
     const QString settings = dir.filePath(QStringLiteral("settings/"));
-    writeFile(settings + QStringLiteral("SETTING.dbf"), "x");
+    testsupport::WriteFile(settings + QStringLiteral("SETTING.dbf"), "x");
     ASSERT_TRUE(QFile::link(settings + QStringLiteral("SETTING.dbf"),
                             dir.filePath(QStringLiteral("other/link.dbf"))));
     TableHandle open = numbers(dir.filePath(QStringLiteral("other/OPEN")), 1);
@@ -109,23 +103,23 @@ TEST(PutTableInPlace, ReplacesEveryFileOfTheOldTableOrNone)
     const QString old = dir.filePath(QStringLiteral("LIST"));
     const QString fresh = dir.filePath(QStringLiteral(".LIST.1-0000abcd"));
     auto makeOld = [&] {
-        writeFile(old + QStringLiteral(".dbf"), "old table");
-        writeFile(old + QStringLiteral(".FPT"), "old memo");
-        writeFile(old + QStringLiteral(".cdx"), "old index");
+        testsupport::WriteFile(old + QStringLiteral(".dbf"), "old table");
+        testsupport::WriteFile(old + QStringLiteral(".FPT"), "old memo");
+        testsupport::WriteFile(old + QStringLiteral(".cdx"), "old index");
     };
     auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
     makeOld();
 
     // A new table without memo or index: the old memo and index go with the old table.
-    writeFile(fresh + QStringLiteral(".dbf"), "new table");
+    testsupport::WriteFile(fresh + QStringLiteral(".dbf"), "new table");
     ASSERT_FALSE(PutTableInPlace(FilesOf(fresh + QStringLiteral(".dbf")), old + QStringLiteral(".dbf")));
     EXPECT_EQ(files(), QStringList{QStringLiteral("LIST.dbf")});
     EXPECT_EQ(readFile(old + QStringLiteral(".dbf")), "new table");
 
     // A new memo takes the old memo's name, letter case and all.
     makeOld();
-    writeFile(fresh + QStringLiteral(".dbf"), "new table");
-    writeFile(fresh + QStringLiteral(".fpt"), "new memo");
+    testsupport::WriteFile(fresh + QStringLiteral(".dbf"), "new table");
+    testsupport::WriteFile(fresh + QStringLiteral(".fpt"), "new memo");
     ASSERT_FALSE(PutTableInPlace(FilesOf(fresh + QStringLiteral(".dbf")), old + QStringLiteral(".dbf")));
     EXPECT_EQ(files(), (QStringList{QStringLiteral("LIST.FPT"), QStringLiteral("LIST.dbf")}));
     EXPECT_EQ(readFile(old + QStringLiteral(".FPT")), "new memo");
@@ -133,7 +127,7 @@ TEST(PutTableInPlace, ReplacesEveryFileOfTheOldTableOrNone)
     // A replacement that cannot happen (the new memo is not there) keeps the old table whole
     // and drops the new one.
     makeOld();
-    writeFile(fresh + QStringLiteral(".dbf"), "new table");
+    testsupport::WriteFile(fresh + QStringLiteral(".dbf"), "new table");
     const TableFiles broken{fresh + QStringLiteral(".dbf"), fresh + QStringLiteral(".fpt"), QString()};
     const ErrorInfo e = PutTableInPlace(broken, old + QStringLiteral(".dbf"));
     EXPECT_EQ(e.number, err::PermissionDenied);
@@ -144,7 +138,7 @@ TEST(PutTableInPlace, ReplacesEveryFileOfTheOldTableOrNone)
     EXPECT_EQ(readFile(old + QStringLiteral(".cdx")), "old index");
 
     // Where no table was, the new one simply takes the name.
-    writeFile(dir.filePath(QStringLiteral(".fresh.1-0000abcd.dbf")), "new table");
+    testsupport::WriteFile(dir.filePath(QStringLiteral(".fresh.1-0000abcd.dbf")), "new table");
     ASSERT_FALSE(PutTableInPlace(FilesOf(dir.filePath(QStringLiteral(".fresh.1-0000abcd.dbf"))),
                                  dir.filePath(QStringLiteral("fresh.dbf"))));
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("fresh.dbf"))), "new table");
@@ -161,7 +155,7 @@ TEST_F(TableFilesTest, ANewTableTidiesWhatAStoppedOneLeftInItsFolder)
     const QString busy = QStringLiteral(".BFav-1.%1-0000abcd.dbf").arg(QCoreApplication::applicationPid());
     const QStringList kept = {busy, QStringLiteral(".LIST.999999999-0000abcd.dbf"), QStringLiteral(".LIST.swap")};
     for (const QString& name : stale + kept)
-        writeFile(dir.filePath(name), "x");
+        testsupport::WriteFile(dir.filePath(name), "x");
     TableHandle copy = CreateTableLike(engine, source, dir.filePath(QStringLiteral("BFav-20150701090000.dbf")));
     ASSERT_NE(copy, nullptr);
     for (const QString& name : stale)

@@ -23,12 +23,6 @@ QString rtfDir()
     return testsupport::interopDir() + QStringLiteral("/rtf");
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList corpus()
 {
     QStringList files;
@@ -53,7 +47,7 @@ TEST(RtfInterop, EveryFileReads)
     ASSERT_GE(files.size(), 40) << "corpus at " << rtfDir().toStdString();
     for (const QString& path : files) {
         SCOPED_TRACE(path.toStdString());
-        const QByteArray rtf = readFile(path);
+        const QByteArray rtf = testsupport::ReadFile(path);
         QTextDocument doc;
         const richtext::ReadResult result = richtext::readRtf(rtf, &doc);
         EXPECT_TRUE(result.ok);
@@ -74,7 +68,7 @@ TEST(RtfInterop, TextMatchesStriprtf)
     for (const QString& name : expectedFiles) {
         SCOPED_TRACE(name.toStdString());
         const QString base = name.chopped(4);
-        QString expected = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("expected-text/") + name)));
+        QString expected = QString::fromUtf8(testsupport::ReadFile(dir.filePath(QStringLiteral("expected-text/") + name)));
         expected.remove(QRegularExpression(QStringLiteral("\\(\"[^\"]*\"\\)")));
         if (base == QLatin1String("encoding")) {
             // The file holds two RTF documents one after the other; the document ends with the
@@ -82,7 +76,7 @@ TEST(RtfInterop, TextMatchesStriprtf)
             // its \'hh escapes on the way). The bytes win: we compare the first document only.
             expected = expected.left(expected.indexOf(QLatin1String("Text2:")));
         }
-        QString actual = richtext::plainTextFromRtf(readFile(dir.filePath(base + QStringLiteral(".rtf"))));
+        QString actual = richtext::plainTextFromRtf(testsupport::ReadFile(dir.filePath(base + QStringLiteral(".rtf"))));
         // '|' is striprtf's cell separator; a literal '|' in a file reads the same either way.
         expected.replace(u'|', u' ');
         actual.replace(u'|', u' ');
@@ -114,14 +108,14 @@ TEST(RtfInterop, TextMatchesRtfPipe)
         const QString rtfPath =
             QFileInfo(htmlPath).dir().filePath(QStringLiteral("../") + base + QStringLiteral(".rtf"));
         SCOPED_TRACE(rtfPath.toStdString());
-        QString html = QString::fromUtf8(readFile(htmlPath));
+        QString html = QString::fromUtf8(testsupport::ReadFile(htmlPath));
         html.remove(QRegularExpression(QStringLiteral("<style.*?</style>"),
                                        QRegularExpression::DotMatchesEverythingOption));
         html.replace(
             QRegularExpression(QStringLiteral("</?(p|div|br|td|th|tr|li|table|h\\d|ul|ol)\\b[^>]*>")),
             QStringLiteral(" "));
         const QString expected = QTextDocumentFragment::fromHtml(html).toPlainText();
-        const QString actual = richtext::plainTextFromRtf(readFile(rtfPath));
+        const QString actual = richtext::plainTextFromRtf(testsupport::ReadFile(rtfPath));
         if (knownDifferences.contains(base)) {
             EXPECT_NE(normalised(actual), normalised(expected))
                 << "now matches: drop it from the known differences";
@@ -138,7 +132,7 @@ TEST(RtfInterop, LibreOfficeCases)
 {
     const QString dir = rtfDir() + QStringLiteral("/libreoffice/");
     auto text = [&](const char* name) {
-        return richtext::plainTextFromRtf(readFile(dir + QLatin1String(name)));
+        return richtext::plainTextFromRtf(testsupport::ReadFile(dir + QLatin1String(name)));
     };
     EXPECT_EQ(text("bin-skipping.rtf"), QStringLiteral("text")) << "MUST NOT IMPORT sits inside \\bin data";
     EXPECT_EQ(text("copypaste-footnote.rtf"), QStringLiteral("aaa"));
@@ -146,13 +140,13 @@ TEST(RtfInterop, LibreOfficeCases)
     EXPECT_EQ(text("breakpage-table.rtf"), QStringLiteral("Test\r\n\r\nTEST\t\r\n"));
 
     QTextDocument doc;
-    richtext::readRtf(readFile(dir + QStringLiteral("hyperlink-with-backslashes.rtf")), &doc);
+    richtext::readRtf(testsupport::ReadFile(dir + QStringLiteral("hyperlink-with-backslashes.rtf")), &doc);
     EXPECT_EQ(doc.find(QStringLiteral("link")).charFormat().anchorHref(),
               QStringLiteral("c:\\temp\\doc1.doc"));
-    richtext::readRtf(readFile(dir + QStringLiteral("cs-bold.rtf")), &doc);
+    richtext::readRtf(testsupport::ReadFile(dir + QStringLiteral("cs-bold.rtf")), &doc);
     EXPECT_EQ(doc.find(QStringLiteral("bold")).charFormat().fontWeight(), QFont::Bold);
     const auto sections =
-        richtext::readRtf(readFile(dir + QStringLiteral("breakpage-table.rtf")), &doc).sections;
+        richtext::readRtf(testsupport::ReadFile(dir + QStringLiteral("breakpage-table.rtf")), &doc).sections;
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections[0].page.paperWidth, 11905);
 }
@@ -165,7 +159,7 @@ TEST(RtfInterop, FuzzEntryHoldsOnEveryFileAndStoredInput)
         inputs << stored.next();
     for (const QString& path : inputs) {
         SCOPED_TRACE(path.toStdString());
-        const QByteArray bytes = readFile(path);
+        const QByteArray bytes = testsupport::ReadFile(path);
         EXPECT_EQ(richtext::fuzz::readerEntry(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                               size_t(bytes.size())),
                   0);
@@ -184,7 +178,7 @@ TEST(RtfInterop, RendersToPicture)
     for (const char* name :
          {"striprtf/Example_text.rtf", "rtfpipe/Issue46.rtf", "rtfpipe/phprtflite/nested_tables.rtf"}) {
         QTextDocument doc;
-        richtext::readRtf(readFile(rtfDir() + u'/' + QLatin1String(name)), &doc);
+        richtext::readRtf(testsupport::ReadFile(rtfDir() + u'/' + QLatin1String(name)), &doc);
         doc.setTextWidth(800);
         QImage image(800, std::min(4000, int(doc.size().height()) + 1), QImage::Format_RGB32);
         image.fill(Qt::white);

@@ -1,6 +1,7 @@
 // The home page's picture on disk: shown only for the page, theme and scale it was taken of, and
 // never from a damaged file.
 #include "shell/homepicture.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +15,6 @@
 using namespace shell;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 HomePicture samplePicture(const QString& stamp)
 {
@@ -43,8 +36,8 @@ TEST(HomePicture, ShownOnlyForThePageAndThemeItWasTakenOf)
 {
     QTemporaryDir dir;
     const QString face = dir.filePath(QStringLiteral("Face"));
-    writeFile(face + QStringLiteral("/index.html"), "<html></html>");
-    writeFile(face + QStringLiteral("/home/style.css"), "body{}");
+    testsupport::WriteFile(face + QStringLiteral("/index.html"), "<html></html>");
+    testsupport::WriteFile(face + QStringLiteral("/home/style.css"), "body{}");
     const QString page = face + QStringLiteral("/index.html");
     const QString stamp = HomePageStamp(page);
     ASSERT_FALSE(stamp.isEmpty());
@@ -69,8 +62,8 @@ TEST(HomePicture, ShownOnlyForThePageAndThemeItWasTakenOf)
         const char* name;
         std::function<void()> change;
     } changes[] = {
-        {"style sheet rewritten", [&] { writeFile(face + QStringLiteral("/home/style.css"), "body{color:red}"); }},
-        {"picture added", [&] { writeFile(face + QStringLiteral("/home/icons/new.svg"), "<svg/>"); }},
+        {"style sheet rewritten", [&] { testsupport::WriteFile(face + QStringLiteral("/home/style.css"), "body{color:red}"); }},
+        {"picture added", [&] { testsupport::WriteFile(face + QStringLiteral("/home/icons/new.svg"), "<svg/>"); }},
         {"file renamed", [&] {
              QFile::rename(face + QStringLiteral("/home/icons/new.svg"), face + QStringLiteral("/home/icons/old.svg"));
          }},
@@ -107,7 +100,7 @@ TEST(HomePicture, DamagedFilesAreNotShown)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(HomePictureFile(folder), c.bytes);
+        testsupport::WriteFile(HomePictureFile(folder), c.bytes);
         EXPECT_FALSE(LoadHomePicture(folder, QStringLiteral("s"), 2));
     }
     // An image of one colour is a page grabbed before it drew.

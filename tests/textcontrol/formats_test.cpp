@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "testsupport.h"
 #include "textcontrol/documentio.h"
 #include "textcontrol/pageddocument.h"
 #include "zip/zip.h"
@@ -21,12 +22,6 @@
 using namespace textcontrol;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeAll(const QString& path, const QByteArray& data)
 {
@@ -68,7 +63,7 @@ QStringList sofficeToText(const QStringList& files, const QString& outDir)
     QStringList texts;
     for (const QString& file : files)
         texts << QString::fromUtf8(
-            readAll(outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".txt")));
+            testsupport::ReadFile(outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".txt")));
     return texts;
 }
 
@@ -149,7 +144,7 @@ TEST_F(TextControlFiles, LoadErrorsAreReportedAndLeaveTheDocumentAlone)
 TEST_F(TextControlFiles, PlainTextAndHtmlRoundTrip)
 {
     ASSERT_TRUE(saveFile(m_doc, path("out.txt")));
-    const QString text = QString::fromUtf8(readAll(path("out.txt")));
+    const QString text = QString::fromUtf8(testsupport::ReadFile(path("out.txt")));
     EXPECT_TRUE(text.startsWith(QStringLiteral("PERATURAN MENTERI KEUANGAN")));
     EXPECT_TRUE(text.contains(QStringLiteral("Lapisan penghasilan\tTarif\tKeterangan\n")))
         << "cells are tab-separated";
@@ -164,7 +159,7 @@ TEST_F(TextControlFiles, PlainTextAndHtmlRoundTrip)
     EXPECT_EQ(back.document()->toPlainText(), QStringLiteral("Café “kutip” € 100"));
 
     ASSERT_TRUE(saveFile(m_doc, path("out.html")));
-    const QByteArray html = readAll(path("out.html"));
+    const QByteArray html = testsupport::ReadFile(path("out.html"));
     EXPECT_TRUE(html.contains("data:image/png;base64,")) << "pictures travel inside the HTML";
     ASSERT_TRUE(loadFile(back, path("out.html")));
     EXPECT_EQ(words(plainText(*back.document())), words(plainText(*m_doc.document())));
@@ -185,7 +180,7 @@ TEST_F(TextControlFiles, PdfHasTheTextAndAFooterOnEveryPage)
     const int pages = m_doc.pageCount();
     ASSERT_GE(pages, 2);
     run(pdftotext, {path("out.pdf"), path("out-pdf.txt")});
-    const QString text = QString::fromUtf8(readAll(path("out-pdf.txt")));
+    const QString text = QString::fromUtf8(testsupport::ReadFile(path("out-pdf.txt")));
     const QStringList pageTexts = text.split(QChar(0x0C), Qt::SkipEmptyParts);
     ASSERT_EQ(pageTexts.size(), pages);
     for (int i = 0; i < pages; ++i)
@@ -359,7 +354,7 @@ TEST_F(TextControlFiles, SaveErrors)
     // Whatever happens, a failed save never leaves a half-written file behind.
     const IoResult r = saveFile(m_doc, path("keep.txt"));
     if (!r.ok) {
-        EXPECT_EQ(readAll(path("keep.txt")), QByteArray("old content"));
+        EXPECT_EQ(testsupport::ReadFile(path("keep.txt")), QByteArray("old content"));
     }
 }
 

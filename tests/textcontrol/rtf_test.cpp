@@ -13,12 +13,6 @@ using namespace textcontrol;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList words(const QString& text)
 {
     return text.split(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{2009}]+")), Qt::SkipEmptyParts);
@@ -82,7 +76,7 @@ TEST(TextControlRtf, OpensAFileWrittenByTheOtherTextControl)
     EXPECT_EQ(doc.pageSetup(0).paperWidth, 11905);
     EXPECT_EQ(doc.pageSetup(0).paperHeight, 15307);
     const QString expected =
-        QString::fromUtf8(readAll(folder + QStringLiteral("expected-text/TX_RTF32_18.0.541.501.txt")));
+        QString::fromUtf8(testsupport::ReadFile(folder + QStringLiteral("expected-text/TX_RTF32_18.0.541.501.txt")));
     EXPECT_EQ(words(plainText(*doc.document())).mid(0, 6), words(expected).mid(0, 6));
     EXPECT_EQ(doc.pageCount(), 1);
 }

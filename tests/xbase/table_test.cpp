@@ -1,8 +1,9 @@
 // Tables: creating, appending, changing, deleting, packing, memos, file names, switches,
 // errors on garbled files, and the in-memory read optimisation.
+#include "testsupport.h"
 #include "xbase/engine.h"
-#include "xbase/inspect.h"
 #include "xbase/filestore.h"
+#include "xbase/inspect.h"
 #include "xbase/memo.h"
 #include "xbase/result.h"
 #include "xbase/table.h"
@@ -36,19 +37,6 @@ QByteArray fileHash(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 // Appends n regulations: ID i, TGL spread over 2020, memo bodies of growing size.
@@ -87,7 +75,7 @@ TEST(Table, CreatesFoxProTablesThatReadBack)
     }
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("dfrule.dbf"))));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("dfrule.fpt"))));
-    const QByteArray bytes = readFile(dir.filePath(QStringLiteral("dfrule.dbf")));
+    const QByteArray bytes = testsupport::ReadFile(dir.filePath(QStringLiteral("dfrule.dbf")));
     EXPECT_EQ(std::uint8_t(bytes[0]), 0xF5);
     EXPECT_EQ(std::uint8_t(bytes.back()), 0x1A); // end-of-file mark after the last record
     EXPECT_EQ(std::uint8_t(bytes[29]), 0x03);    // Windows-1252
@@ -361,27 +349,27 @@ TEST(Table, ReplacingFilesIsAllOrNothing)
     QTemporaryDir dir;
     const auto in = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
     const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
-    writeFile(in("t.dbf"), "old dbf");
-    writeFile(in("t.fpt"), "old fpt");
-    writeFile(in("t.cdx"), "old cdx");
-    writeFile(in(".t.1-00000001.dbf"), "new dbf");
+    testsupport::WriteFile(in("t.dbf"), "old dbf");
+    testsupport::WriteFile(in("t.fpt"), "old fpt");
+    testsupport::WriteFile(in("t.cdx"), "old cdx");
+    testsupport::WriteFile(in(".t.1-00000001.dbf"), "new dbf");
     // A new file that is missing: nothing changes and the other new file goes.
     QString error;
     EXPECT_FALSE(replaceFiles(in("t.dbf"), {{in(".t.1-00000001.dbf"), in("t.dbf")}, {in("gone"), in("t.fpt")}},
                               &error));
-    EXPECT_EQ(readFile(in("t.dbf")), QByteArray("old dbf"));
+    EXPECT_EQ(testsupport::ReadFile(in("t.dbf")), QByteArray("old dbf"));
     EXPECT_EQ(files(), QStringList({"t.cdx", "t.dbf", "t.fpt"}));
     // Two new files and an index that no longer belongs: all in place, no journal left.
-    writeFile(in(".t.1-00000001.dbf"), "new dbf");
-    writeFile(in(".t.1-00000001.fpt"), "new fpt");
+    testsupport::WriteFile(in(".t.1-00000001.dbf"), "new dbf");
+    testsupport::WriteFile(in(".t.1-00000001.fpt"), "new fpt");
     EXPECT_TRUE(replaceFiles(in("t.dbf"),
                              {{in(".t.1-00000001.dbf"), in("t.dbf")},
                               {in(".t.1-00000001.fpt"), in("t.fpt")},
                               {QString(), in("t.cdx")}},
                              &error))
         << qPrintable(error);
-    EXPECT_EQ(readFile(in("t.dbf")), QByteArray("new dbf"));
-    EXPECT_EQ(readFile(in("t.fpt")), QByteArray("new fpt"));
+    EXPECT_EQ(testsupport::ReadFile(in("t.dbf")), QByteArray("new dbf"));
+    EXPECT_EQ(testsupport::ReadFile(in("t.fpt")), QByteArray("new fpt"));
     EXPECT_EQ(files(), QStringList({"t.dbf", "t.fpt"}));
 }
 
@@ -415,7 +403,7 @@ TEST(Table, AnOpenFinishesAnInterruptedReplacementAndTidiesUp)
         ASSERT_NE(copy, nullptr);
         ASSERT_EQ(copy->pack(), 0);
     }
-    writeFile(in(".SAVELIST.swap"), "vestara-swap 1\n"
+    testsupport::WriteFile(in(".SAVELIST.swap"), "vestara-swap 1\n"
                                     "R\t.SAVELIST.1-0000000a.dbf\tSAVELIST.dbf\n"
                                     "R\t.SAVELIST.1-0000000a.fpt\tSAVELIST.fpt\n"
                                     "R\t.SAVELIST.1-0000000a.cdx\tSAVELIST.cdx\n"
@@ -423,8 +411,8 @@ TEST(Table, AnOpenFinishesAnInterruptedReplacementAndTidiesUp)
     ASSERT_TRUE(QFile::remove(in("SAVELIST.dbf")));
     ASSERT_TRUE(QFile::rename(in(".SAVELIST.1-0000000a.dbf"), in("SAVELIST.dbf")));
     // Leftovers: a staging file of a process that is gone, and one of this process (in use).
-    writeFile(in(".savelist.999999999-0000000b.cdx"), "stale");
-    writeFile(in(".SAVELIST.") + QString::number(QCoreApplication::applicationPid()) + "-0000000c.dbf", "busy");
+    testsupport::WriteFile(in(".savelist.999999999-0000000b.cdx"), "stale");
+    testsupport::WriteFile(in(".SAVELIST.") + QString::number(QCoreApplication::applicationPid()) + "-0000000c.dbf", "busy");
 
     t = engine.open(in("savelist"));
     ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
@@ -448,11 +436,11 @@ TEST(Table, MemoBlockSizesAndDbaseMemos)
         Table* t = engine.create(dir.filePath(QStringLiteral("m512")), {{"M", 'M'}});
         ASSERT_NE(t, nullptr);
         engine.close(t);
-        QByteArray fpt = readFile(dir.filePath(QStringLiteral("m512.fpt")));
+        QByteArray fpt = testsupport::ReadFile(dir.filePath(QStringLiteral("m512.fpt")));
         fpt[3] = 1; // next free block 1
         fpt[6] = 2; // block size 512
         fpt[7] = 0;
-        writeFile(dir.filePath(QStringLiteral("m512.fpt")), fpt);
+        testsupport::WriteFile(dir.filePath(QStringLiteral("m512.fpt")), fpt);
         t = engine.open(dir.filePath(QStringLiteral("m512")));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->memoFile()->blockSize(), 512);
@@ -494,9 +482,9 @@ TEST(Table, RecordCountIsClampedToTheFile)
             t->append();
         }
     }
-    QByteArray bytes = readFile(path + QStringLiteral(".dbf"));
+    QByteArray bytes = testsupport::ReadFile(path + QStringLiteral(".dbf"));
     bytes.chop(1 + 9 + 4); // the end mark, record 10 and part of record 9
-    writeFile(path + QStringLiteral(".dbf"), bytes);
+    testsupport::WriteFile(path + QStringLiteral(".dbf"), bytes);
     Engine engine;
     Table* t = engine.open(path);
     ASSERT_NE(t, nullptr);
@@ -524,9 +512,9 @@ TEST(Table, GarbledFilesAreErrorsAndStayUntouched)
         fillRegulations(*t, 3);
         ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
     }
-    const QByteArray dbf = readFile(path + QStringLiteral(".dbf"));
-    const QByteArray fpt = readFile(path + QStringLiteral(".fpt"));
-    const QByteArray cdx = readFile(path + QStringLiteral(".cdx"));
+    const QByteArray dbf = testsupport::ReadFile(path + QStringLiteral(".dbf"));
+    const QByteArray fpt = testsupport::ReadFile(path + QStringLiteral(".fpt"));
+    const QByteArray cdx = testsupport::ReadFile(path + QStringLiteral(".cdx"));
     struct Garble
     {
         const char* what;
@@ -555,9 +543,9 @@ TEST(Table, GarbledFilesAreErrorsAndStayUntouched)
         SCOPED_TRACE(g.what);
         QTemporaryDir d;
         const QString p = d.filePath(QStringLiteral("bad"));
-        writeFile(p + QStringLiteral(".dbf"), g.dbf);
-        writeFile(p + QStringLiteral(".fpt"), g.fpt);
-        writeFile(p + QStringLiteral(".cdx"), g.cdx);
+        testsupport::WriteFile(p + QStringLiteral(".dbf"), g.dbf);
+        testsupport::WriteFile(p + QStringLiteral(".fpt"), g.fpt);
+        testsupport::WriteFile(p + QStringLiteral(".cdx"), g.cdx);
         const QByteArray before = fileHash(p + QStringLiteral(".dbf")) +
                                   fileHash(p + QStringLiteral(".fpt")) + fileHash(p + QStringLiteral(".cdx"));
         Engine engine;
@@ -573,9 +561,9 @@ TEST(Table, GarbledFilesAreErrorsAndStayUntouched)
     QByteArray broken = dbf;
     const int memoOffset = 32 * 8 + 33 + 1 + 10 + 40 + 8 + 4 + 1 + 1; // record 1's BODY
     broken.replace(memoOffset, 10, "    999999");
-    writeFile(p + QStringLiteral(".dbf"), broken);
-    writeFile(p + QStringLiteral(".fpt"), fpt);
-    writeFile(p + QStringLiteral(".cdx"), cdx);
+    testsupport::WriteFile(p + QStringLiteral(".dbf"), broken);
+    testsupport::WriteFile(p + QStringLiteral(".fpt"), fpt);
+    testsupport::WriteFile(p + QStringLiteral(".cdx"), cdx);
     Engine engine;
     Table* t = engine.open(p);
     ASSERT_NE(t, nullptr);
@@ -729,11 +717,11 @@ TEST(Inspector, ToolReportsAndChecks)
     EXPECT_EQ(ok->exitCode, 0) << ok->err.constData();
 
     // A value changed behind the engine's back: its key is stale, check fails, reindex repairs.
-    QByteArray dbf = readFile(path + QStringLiteral(".dbf"));
+    QByteArray dbf = testsupport::ReadFile(path + QStringLiteral(".dbf"));
     const int headerLength = std::uint8_t(dbf[8]) | (std::uint8_t(dbf[9]) << 8);
     const int recordLength = std::uint8_t(dbf[10]) | (std::uint8_t(dbf[11]) << 8);
     dbf.replace(headerLength + 4 * recordLength + 1, 10, "        55"); // record 5's ID
-    writeFile(path + QStringLiteral(".dbf"), dbf);
+    testsupport::WriteFile(path + QStringLiteral(".dbf"), dbf);
     auto bad = xbase::testing::run(tool, {QStringLiteral("check"), path});
     ASSERT_TRUE(bad);
     EXPECT_NE(bad->exitCode, 0);
@@ -772,52 +760,52 @@ TEST(Inspector, CheckNamesEveryDamage)
     } cases[] = {
         {"a record count beyond the file",
          [](const QString& path, const Layout&) {
-             QByteArray dbf = readFile(path + ".dbf");
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
              dbf[4] = 17;
-             writeFile(path + ".dbf", dbf);
+             testsupport::WriteFile(path + ".dbf", dbf);
          },
          {"the header counts 17 records but the file holds 12 whole ones"}},
         {"a record cut short",
          [](const QString& path, const Layout& l) {
-             QByteArray dbf = readFile(path + ".dbf");
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
              dbf.truncate(l.headerLength + 11 * l.recordLength + 30);
-             writeFile(path + ".dbf", dbf);
+             testsupport::WriteFile(path + ".dbf", dbf);
          },
          {"the header counts 12 records but the file holds 11 whole ones",
           "record 12 is cut short: 30 of its 87 bytes are there"}},
         {"a memo pointer outside the memo file",
          [&](const QString& path, const Layout& l) {
-             QByteArray dbf = readFile(path + ".dbf");
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
              setBody(dbf, l, 2, "999999");
-             writeFile(path + ".dbf", dbf);
+             testsupport::WriteFile(path + ".dbf", dbf);
          },
          {"record 2, field BODY: memo pointer 999999 outside the memo file"}},
         {"a memo length past the end",
          [](const QString& path, const Layout&) {
-             QByteArray fpt = readFile(path + ".fpt");
+             QByteArray fpt = testsupport::ReadFile(path + ".fpt");
              fpt[8 * 64 + 4] = '\x7f'; // the first memo's length
-             writeFile(path + ".fpt", fpt);
+             testsupport::WriteFile(path + ".fpt", fpt);
          },
          {"record 1, field BODY: memo block 8 claims"}},
         {"a memo file cut short",
          [](const QString& path, const Layout&) {
-             QByteArray fpt = readFile(path + ".fpt");
+             QByteArray fpt = testsupport::ReadFile(path + ".fpt");
              fpt.truncate(fpt.size() / 2);
-             writeFile(path + ".fpt", fpt);
+             testsupport::WriteFile(path + ".fpt", fpt);
          },
          {"the memo file is cut short", "record 12, field BODY: memo pointer"}},
         {"a memo pointer into the memo file's header",
          [&](const QString& path, const Layout& l) {
-             QByteArray dbf = readFile(path + ".dbf");
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
              setBody(dbf, l, 3, "2");
-             writeFile(path + ".dbf", dbf);
+             testsupport::WriteFile(path + ".dbf", dbf);
          },
          {"record 3, field BODY: memo block 2 lies in the memo file's header"}},
         {"a tag whose expression no longer compiles",
          [](const QString& path, const Layout& l) {
-             QByteArray dbf = readFile(path + ".dbf");
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
              dbf.replace(l.idName, 3, QByteArray("IDX", 3)); // the field ID_TG's key names is renamed
-             writeFile(path + ".dbf", dbf);
+             testsupport::WriteFile(path + ".dbf", dbf);
          },
          {"tag ID_TG no longer fits the table: key expression"}},
         {"a structural index that is missing",
@@ -862,9 +850,9 @@ TEST(Inspector, CheckNamesEveryDamage)
         headerLength = t->header().headerLength;
         recordLength = t->header().recordLength;
     }
-    QByteArray dbf = readFile(path + QStringLiteral(".dbf"));
+    QByteArray dbf = testsupport::ReadFile(path + QStringLiteral(".dbf"));
     dbf.replace(headerLength + 2 * recordLength + body, 10, "         1");
-    writeFile(path + QStringLiteral(".dbf"), dbf);
+    testsupport::WriteFile(path + QStringLiteral(".dbf"), dbf);
     const auto dump = xbase::testing::run(tool, {QStringLiteral("dump"), path, QStringLiteral("--json")});
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->exitCode, 0) << dump->err.constData();
@@ -889,10 +877,10 @@ TEST(Table, FieldNamesReadInTheTablesCodePage)
         ASSERT_EQ(t->append(), 0);
     }
     // A GBK table (mark 0x7A) whose first field is named 名称 in GBK bytes.
-    QByteArray dbf = readFile(path + QStringLiteral(".dbf"));
+    QByteArray dbf = testsupport::ReadFile(path + QStringLiteral(".dbf"));
     dbf[29] = char(0x7A);
     dbf.replace(32, 4, QByteArray("\xC3\xFB\xB3\xC6", 4));
-    writeFile(path + QStringLiteral(".dbf"), dbf);
+    testsupport::WriteFile(path + QStringLiteral(".dbf"), dbf);
 
     Engine engine;
     Table* t = engine.open(path);

@@ -1,5 +1,6 @@
 #include "zip/zip.h"
 
+#include "testsupport.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,12 +27,6 @@ bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Writes an archive with raw (unchecked) entry names through libzip directly, as a hostile
@@ -92,9 +87,9 @@ TEST_F(ZipTest, RoundTripFromMemoryAndFiles)
     const QString target = path("out");
     ASSERT_TRUE(a.extractAll(target, {}, &written));
     EXPECT_EQ(written.size(), 5);
-    EXPECT_EQ(readFile(target + "/data/Table/DFRULE.dbf"), big);
-    EXPECT_EQ(readFile(target + "/stored.bin"), big);
-    EXPECT_EQ(readFile(target + QStringLiteral("/Café ü.txt")), QByteArray("unicode name"));
+    EXPECT_EQ(testsupport::ReadFile(target + "/data/Table/DFRULE.dbf"), big);
+    EXPECT_EQ(testsupport::ReadFile(target + "/stored.bin"), big);
+    EXPECT_EQ(testsupport::ReadFile(target + QStringLiteral("/Café ü.txt")), QByteArray("unicode name"));
     EXPECT_TRUE(QFileInfo::exists(target + "/empty.txt"));
     EXPECT_TRUE(QFileInfo(target + "/emptyfolder").isDir());
 
@@ -116,7 +111,7 @@ TEST_F(ZipTest, OpensFromMemoryAndExtractsSelectedEntries)
     ASSERT_TRUE(w.commit());
 
     zipx::Archive a;
-    ASSERT_TRUE(a.openData(readFile(path("m.zip"))));
+    ASSERT_TRUE(a.openData(testsupport::ReadFile(path("m.zip"))));
     QStringList written;
     ASSERT_TRUE(a.extractAll(path("sel"), {}, &written, {QStringLiteral("updhist.dbf")}));
     EXPECT_EQ(written, QStringList{path("sel/UPDHIST.dbf")});
@@ -298,7 +293,7 @@ TEST_F(ZipTest, CorruptArchivesGiveErrors)
     const QByteArray text = QByteArray("Kurs Bank Indonesia ").repeated(5000);
     ASSERT_TRUE(w.addData(QStringLiteral("kurs.txt"), text));
     ASSERT_TRUE(w.commit());
-    const QByteArray good = readFile(path("good.zip"));
+    const QByteArray good = testsupport::ReadFile(path("good.zip"));
 
     EXPECT_FALSE(a.openData(good.left(good.size() / 2)));
 

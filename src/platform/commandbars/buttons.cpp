@@ -244,6 +244,25 @@ QString BarButton::shownText() const
     return m_control ? displayText(m_control->caption()) : QString();
 }
 
+QToolButton* MakeMoreButton(QWidget* bar, const QString& objectName, std::function<void(QMenu*)> fill)
+{
+    auto* more = new QToolButton(bar);
+    more->setObjectName(objectName);
+    more->setText(QStringLiteral("\u00bb"));
+    more->setAutoRaise(true);
+    more->setFocusPolicy(Qt::NoFocus);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    auto* menu = new QMenu(more);
+    QObject::connect(menu, &QMenu::aboutToShow, bar, [menu, fill = std::move(fill)] {
+        menu->clear();
+        fill(menu);
+    });
+    more->setMenu(menu);
+    more->hide();
+    return more;
+}
+
 QColor BarBackground(Place place)
 {
     const ThemePalette& t = ThemeManager::instance().palette();

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QToolButton>
+#include <functional>
 
 class QMenu;
 
@@ -24,6 +25,10 @@ enum class ButtonMode
 // The colour the bars of a place are drawn in under the current theme (tab row and
 // quick-access bar: the frame; ribbon groups; toolbars; menus).
 QColor BarBackground(Place place);
+
+// The "»" button of a bar short of room, hidden until the bar leaves something out. Its menu is
+// emptied and filled by `fill` each time it opens, from what is left out at that moment.
+QToolButton* MakeMoreButton(QWidget* bar, const QString& objectName, std::function<void(QMenu*)> fill);
 
 class BarButton : public QToolButton
 {

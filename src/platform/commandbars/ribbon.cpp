@@ -537,16 +537,8 @@ public:
         setObjectName(QStringLiteral("cmdbarsTab%1").arg(tab.id));
         for (const RibbonGroup& g : tab.groups)
             m_groups.append({new RibbonGroupWidget(bars, g, this)});
-        m_more = new QToolButton(this);
-        m_more->setObjectName(QStringLiteral("cmdbarsRibbonMore"));
-        m_more->setText(QStringLiteral("\u00bb"));
-        m_more->setAutoRaise(true);
-        m_more->setFocusPolicy(Qt::NoFocus);
-        m_more->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(m_more);
         // Built as it opens, from the groups left out at that moment.
-        connect(menu, &QMenu::aboutToShow, this, [this, bars, menu] {
-            menu->clear();
+        m_more = MakeMoreButton(this, QStringLiteral("cmdbarsRibbonMore"), [this, bars](QMenu* menu) {
             qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
             for (const Group& g : m_groups) {
                 if (g.shown != Shown::LeftOut)
@@ -556,8 +548,6 @@ public:
                 menu->addMenu(sub);
             }
         });
-        m_more->setMenu(menu);
-        m_more->hide();
     }
 
     QSize sizeHint() const override

@@ -28,18 +28,9 @@ Toolbar::Toolbar(CommandBars* bars, const QString& title, const QList<Item>& ite
     setObjectName(QStringLiteral("cmdbarsToolbar"));
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_more = new QToolButton(this);
-    m_more->setObjectName(QStringLiteral("cmdbarsToolbarMore"));
-    m_more->setText(QStringLiteral("\u00bb"));
-    m_more->setAutoRaise(true);
-    m_more->setFocusPolicy(Qt::NoFocus);
-    m_more->setPopupMode(QToolButton::InstantPopup);
-    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
-    auto* menu = new QMenu(m_more);
     // Built as it opens, from the items left out at that moment (boxes and labels have no
     // menu form and stay on the bar as long as anything does).
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        menu->clear();
+    m_more = MakeMoreButton(this, QStringLiteral("cmdbarsToolbarMore"), [this](QMenu* menu) {
         QList<Item> entries;
         for (qsizetype i = 0; i < m_items.size(); ++i) {
             const ItemKind kind = m_items[i].kind;
@@ -49,8 +40,6 @@ Toolbar::Toolbar(CommandBars* bars, const QString& title, const QList<Item>& ite
         }
         m_bars->fillMenu(menu, entries, Place::Popup);
     });
-    m_more->setMenu(menu);
-    m_more->hide();
     connect(&ThemeManager::instance(), &ThemeManager::themeChanged, this, [this] {
         update();
         scheduleRelayout();
