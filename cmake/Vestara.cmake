@@ -20,6 +20,13 @@ function(vestara_warnings target)
   endif()
 endfunction()
 
+# vestara_path_definitions(SOURCE DEFINITION ...): compile definitions that name a folder of the
+# checkout, given to the one source file that reads them rather than to a whole target, so a
+# clone in another folder misses the compiler cache for that file alone.
+function(vestara_path_definitions source)
+  set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ${ARGN})
+endfunction()
+
 # vestara_library(NAME SOURCES ... [DEPS ...])
 # A static library named vestara_<NAME>; its folder's parent (src/ or src/platform/)
 # is on the include path, so headers are included as "xbase/table.h", "common/state.h".
