@@ -139,6 +139,30 @@ TEST_F(StandardCalculatorWindow, KeysFocusAndTheIndividualTax)
     testsupport::screenshot(&w, QStringLiteral("frmKalkulatorstd2009"));
 }
 
+TEST_F(StandardCalculatorWindow, AFigureOfMoreDigitsThanItHoldsIsSaidNotRounded)
+{
+    FrmKalkulatorstd2009 w;
+    activate(w);
+    MessageCapture messages;
+    const QString nines23(23, QLatin1Char('9'));
+    typeInto(w.box(0), nines23);
+    EXPECT_EQ(w.box(0)->text(), nines23);
+    click(w.hitungButton());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Penghasilan Netto tidak boleh lebih dari 15 digit"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Invalid"));
+    EXPECT_TRUE(w.box(0)->hasFocus());
+    EXPECT_EQ(w.box(0)->text(), nines23);
+    EXPECT_EQ(w.box(3)->text(), QStringLiteral("0"));
+
+    // Shortened to fifteen digits it is computed.
+    typeInto(w.box(0), QStringLiteral("999999999999999"));
+    click(w.hitungButton());
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("999,999,999,999,999"));
+    EXPECT_EQ(w.box(2)->text(), QStringLiteral("999,999,963,999,000"));
+}
+
 TEST_F(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
 {
     FrmKalkulatorstd2009 w;
