@@ -256,6 +256,7 @@ TEST(CalculatorNumbers, FiguresCarryTheMarksOfTheRateWindows)
         typeInto(monthly.rowBox(1), QStringLiteral("10000000"));
         EXPECT_EQ(monthly.rowBox(1)->text(), QLatin1String(c.salary));
         EXPECT_EQ(monthly.rowBox(7)->text(), QLatin1String(c.salary));
+        testsupport::screenshot(&monthly, QStringLiteral("frmKalkulatorMasa2009-") + c.locale.name());
     }
 }
 
