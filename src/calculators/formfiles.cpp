@@ -36,18 +36,30 @@ bool inside(const QString& path, const QString& folder)
 bool isRunnableType(const QMimeType& type)
 {
     static const char* const kRunnable[] = {
-        "application/x-executable",         "application/x-sharedlib",
-        "application/x-pie-executable",     "application/x-shellscript",
-        "application/x-desktop",            "application/x-ms-dos-executable",
-        "application/x-ms-ne-executable",   "application/x-msdownload",
-        "application/vnd.microsoft.portable-executable", "application/x-msi",
-        "application/x-ms-shortcut",        "application/x-mswinurl",
-        "application/x-java-archive",       "application/x-java",
-        "application/x-java-jnlp-file",     "application/vnd.appimage",
-        "application/x-bat",                "text/vbscript",
-        "text/x-ms-regedit",                "application/vnd.debian.binary-package",
-        "application/x-rpm",                "application/vnd.flatpak",
-        "application/vnd.flatpak.ref",      "application/vnd.snap",
+        "application/x-executable",
+        "application/x-sharedlib",
+        "application/x-pie-executable",
+        "application/x-shellscript",
+        "application/x-desktop",
+        "application/x-ms-dos-executable",
+        "application/x-ms-ne-executable",
+        "application/x-msdownload",
+        "application/vnd.microsoft.portable-executable",
+        "application/x-msi",
+        "application/x-ms-shortcut",
+        "application/x-mswinurl",
+        "application/x-java-archive",
+        "application/x-java",
+        "application/x-java-jnlp-file",
+        "application/vnd.appimage",
+        "application/x-bat",
+        "text/vbscript",
+        "text/x-ms-regedit",
+        "application/vnd.debian.binary-package",
+        "application/x-rpm",
+        "application/vnd.flatpak",
+        "application/vnd.flatpak.ref",
+        "application/vnd.snap",
     };
     if (!type.isValid())
         return false;
@@ -62,12 +74,14 @@ bool isRunnableType(const QMimeType& type)
 bool hasWindowsRunnableName(const QFileInfo& info)
 {
     static const QSet<QString> kSuffixes = {
-        QStringLiteral("exe"), QStringLiteral("com"),  QStringLiteral("bat"),         QStringLiteral("cmd"),
-        QStringLiteral("scr"), QStringLiteral("pif"),  QStringLiteral("cpl"),         QStringLiteral("dll"),
-        QStringLiteral("msi"), QStringLiteral("msp"),  QStringLiteral("msc"),         QStringLiteral("hta"),
-        QStringLiteral("js"),  QStringLiteral("jse"),  QStringLiteral("vbs"),         QStringLiteral("vbe"),
-        QStringLiteral("wsf"), QStringLiteral("wsh"),  QStringLiteral("ps1"),         QStringLiteral("lnk"),
-        QStringLiteral("url"), QStringLiteral("scf"),  QStringLiteral("application"), QStringLiteral("appref-ms"),
+        QStringLiteral("exe"), QStringLiteral("com"),         QStringLiteral("bat"),
+        QStringLiteral("cmd"), QStringLiteral("scr"),         QStringLiteral("pif"),
+        QStringLiteral("cpl"), QStringLiteral("dll"),         QStringLiteral("msi"),
+        QStringLiteral("msp"), QStringLiteral("msc"),         QStringLiteral("hta"),
+        QStringLiteral("js"),  QStringLiteral("jse"),         QStringLiteral("vbs"),
+        QStringLiteral("vbe"), QStringLiteral("wsf"),         QStringLiteral("wsh"),
+        QStringLiteral("ps1"), QStringLiteral("lnk"),         QStringLiteral("url"),
+        QStringLiteral("scf"), QStringLiteral("application"), QStringLiteral("appref-ms"),
         QStringLiteral("reg"), QStringLiteral("jar"),
     };
     return kSuffixes.contains(info.suffix().toLower());
@@ -77,8 +91,14 @@ bool hasWindowsRunnableName(const QFileInfo& info)
 // a Linux, Windows or Mac program, a Java class, a desktop entry, a Windows shortcut.
 bool hasProgramContents(const QByteArray& head)
 {
-    static const char* const kMagic[] = {"#!", "\x7f" "ELF", "MZ", "\xca\xfe\xba\xbe", "\xfe\xed\xfa\xce",
-                                         "\xfe\xed\xfa\xcf", "\xce\xfa\xed\xfe", "\xcf\xfa\xed\xfe"};
+    static const char* const kMagic[] = {"#!",
+                                         "\177ELF",
+                                         "MZ",
+                                         "\xca\xfe\xba\xbe",
+                                         "\xfe\xed\xfa\xce",
+                                         "\xfe\xed\xfa\xcf",
+                                         "\xce\xfa\xed\xfe",
+                                         "\xcf\xfa\xed\xfe"};
     for (const char* magic : kMagic)
         if (head.startsWith(magic))
             return true;

@@ -28,8 +28,8 @@ struct CalcMessage
 // 15 digit", titled "Invalid". The box keeps the figure and gets the focus.
 inline CalcMessage TooManyDigitsMessage(const QString& name)
 {
-    return {name + QStringLiteral(" tidak boleh lebih dari %1 digit").arg(kMaxFigureDigits), QStringLiteral("Invalid"),
-            MessageIcon::Warning};
+    return {name + QStringLiteral(" tidak boleh lebih dari %1 digit").arg(kMaxFigureDigits),
+            QStringLiteral("Invalid"), MessageIcon::Warning};
 }
 
 struct FocusTarget

@@ -25,7 +25,7 @@ protected:
         testsupport::WriteFile(file(QStringLiteral("run.sh")), "echo hi\n");
         testsupport::WriteFile(file(QStringLiteral("setup.exe")), "MZ\x90");
         testsupport::WriteFile(file(QStringLiteral("script.pdf")), "#!/bin/sh\nrm -rf ~\n");
-        testsupport::WriteFile(file(QStringLiteral("program.docx")), "\x7f" "ELF\x02\x01");
+        testsupport::WriteFile(file(QStringLiteral("program.docx")), "\177ELF\x02\x01");
         testsupport::WriteFile(file(QStringLiteral("launcher.pdf")), "\n[Desktop Entry]\nExec=sh\n");
         testsupport::WriteFile(file(QStringLiteral("form.desktop")), "[Desktop Entry]\nExec=sh\n");
         QDir().mkpath(file(QStringLiteral("Kosong.pdf"))); // a folder named like a document
@@ -92,8 +92,8 @@ TEST_F(FormFiles, WhatAFileIsDecidesNotWhatItIsCalled)
 {
     const QFileDevice::Permissions plain =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    const QFileDevice::Permissions runnable = plain | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                                              QFileDevice::ExeOther;
+    const QFileDevice::Permissions runnable =
+        plain | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     struct Case
     {
         const char* name;
@@ -115,7 +115,7 @@ TEST_F(FormFiles, WhatAFileIsDecidesNotWhatItIsCalled)
         {"halaman.htm", "<html></html>", true, false},
         {"blob.dat", QByteArray("\x01\x02\x03\x04", 4), true, false},
         // Programs and what the desktop runs or follows, by contents or by kind.
-        {"alat", QByteArray("\x7f" "ELF\x02\x01", 6), false, false},
+        {"alat", QByteArray("\177ELF\x02\x01", 6), false, false},
         {"Formulir.class", QByteArray("\xca\xfe\xba\xbe\0\0\0\x34", 8), false, false},
         {"peluncur", "# dibuat otomatis\n\n[Desktop Entry]\nExec=sh\n", false, false},
         {"jalan.py", "print('hi')\n", false, false},

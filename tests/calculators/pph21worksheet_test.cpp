@@ -208,7 +208,8 @@ TEST(Pph21Worksheet, AFigureLongerThanTheRowsHoldIsSaidInRowOrder)
     w.setText(3, long16);
     EXPECT_EQ(w.hitung().message->text, QStringLiteral("Gaji harus angka"));
     w.setText(1, QStringLiteral("0"));
-    EXPECT_EQ(w.hitung().message->text, QStringLiteral("Tunjangan Lainnya, Uang Lembur tidak boleh lebih dari 15 digit"));
+    EXPECT_EQ(w.hitung().message->text,
+              QStringLiteral("Tunjangan Lainnya, Uang Lembur tidak boleh lebih dari 15 digit"));
 }
 
 TEST(Pph21Worksheet, GrossUpChoiceAndResetTouchOnlyWhatTheySay)

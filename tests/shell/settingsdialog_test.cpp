@@ -299,7 +299,8 @@ TEST_F(SettingsDialogTest, AWriteThatFailsIsSaidAndLeavesTheTableAsItWas)
     }
     ASSERT_EQ(capture.count(), 1);
     EXPECT_EQ(capture.last().icon, vestara::MessageIcon::Critical);
-    EXPECT_TRUE(capture.last().text.startsWith(QStringLiteral("Konfigurasi tidak dapat disimpan."))) << s(capture.last().text);
+    EXPECT_TRUE(capture.last().text.startsWith(QStringLiteral("Konfigurasi tidak dapat disimpan.")))
+        << s(capture.last().text);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(md().useProxy);
     EXPECT_TRUE(md().proxyName.isEmpty());
