@@ -19,8 +19,13 @@ QString FormFolder(const QString& databaseFolder);
 // empty for anything else (the caller says "Formulir tidak ditemukan").
 QString ResolveFormDocument(const QString& databaseFolder, const QString& address);
 
-// True when the file is a document the desktop may open: a known document kind by its
-// extension, whose contents are not a program, a script or a desktop entry.
+// True when the file is something the desktop shows rather than runs, judged by what the file
+// is, not by a list of what it may be: refused are contents that are a program (an interpreter
+// line, an ELF, Windows or Mac program, a Java class, a desktop entry, a shortcut), a name or
+// contents of a kind the desktop runs, installs or follows (executables, scripts, desktop
+// entries, shortcuts, Java archives, packages, and the names Windows runs), and an executable bit
+// on anything but a document format of its own (text or unknown bytes with the bit could be run).
+// Any other file opens: a workbook, a PDF, a web page, an XML file, a zip archive.
 bool IsOpenableDocument(const QString& path);
 
 } // namespace calc

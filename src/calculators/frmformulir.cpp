@@ -16,6 +16,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -285,6 +286,20 @@ void FrmFormulir::collapseAllNodes()
     for (QTreeWidgetItem* item : m_items)
         item->setExpanded(false);
     selectionChanged();
+}
+
+void FrmFormulir::showEvent(QShowEvent* event)
+{
+    // At its opening size the window shows every toolbar button with its caption, "Tutup"
+    // included, whatever the font makes of the captions; the centring that follows takes the
+    // fitted size.
+    if (!m_sized && m_toolbar) {
+        m_sized = true;
+        const int needed = m_toolbar->sizeHint().width();
+        if (width() < needed)
+            resize(needed, height());
+    }
+    QDialog::showEvent(event);
 }
 
 void FrmFormulir::done(int result)

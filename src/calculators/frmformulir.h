@@ -60,6 +60,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildBars();
     void fillTree();
@@ -77,6 +80,7 @@ private:
     std::vector<QTreeWidgetItem*> m_items;
     bool m_documentSelected = false;
     bool m_holdsTables = false;
+    bool m_sized = false; // the opening width was fitted to the toolbar
 };
 
 // The opener's loader: the window loaded and not yet shown, or null when its load failed.

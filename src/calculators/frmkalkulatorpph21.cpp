@@ -2,6 +2,7 @@
 
 #include "calculators/calcview.h"
 #include "calculators/numberboxes.h"
+#include "common/userlocale.h"
 #include "markup/markuplabel.h"
 #include "shell/dialoghelpers.h"
 
@@ -49,7 +50,7 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
 } // namespace
 
 FrmKalkulatorPph21::FrmKalkulatorPph21(Pph21Window window, QWidget* owner)
-    : QDialog(owner), m_model(window, NumberStyle::fromLocale(QLocale()))
+    : QDialog(owner), m_model(window, NumberStyle::fromLocale(vestara::UserLocale()))
 {
     shell::MakeFixedDialog(this,
                            window == Pph21Window::Monthly ? QStringLiteral("frmKalkulatorMasa2009")

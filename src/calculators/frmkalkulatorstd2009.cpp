@@ -2,6 +2,7 @@
 
 #include "calculators/calcview.h"
 #include "calculators/numberboxes.h"
+#include "common/userlocale.h"
 #include "shell/dialoghelpers.h"
 
 #include <QButtonGroup>
@@ -19,7 +20,7 @@
 namespace calc {
 
 FrmKalkulatorstd2009::FrmKalkulatorstd2009(QWidget* owner)
-    : QDialog(owner), m_model(NumberStyle::fromLocale(QLocale()))
+    : QDialog(owner), m_model(NumberStyle::fromLocale(vestara::UserLocale()))
 {
     shell::MakeFixedDialog(this, QStringLiteral("frmKalkulatorstd2009"), QStringLiteral("Kalkulator Pajak Standar"));
     m_keys = new NumberBoxes(this);

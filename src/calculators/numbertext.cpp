@@ -172,7 +172,15 @@ NumberStyle NumberStyle::fromLocale(const QLocale& locale)
     return style;
 }
 
-std::optional<double> ReadNumber(QStringView text, const NumberStyle& style)
+namespace {
+
+struct Reading
+{
+    NumberKind kind = NumberKind::NotANumber;
+    double value = 0;
+};
+
+Reading readText(QStringView text, const NumberStyle& style)
 {
     const QStringView t = text.trimmed();
     qsizetype i = 0;
@@ -183,10 +191,12 @@ std::optional<double> ReadNumber(QStringView text, const NumberStyle& style)
         ++i;
     }
     bool anyDigit = false;
+    std::string significant; // every digit, whole part and fraction, in order
     // The whole part: digits, with grouping marks only between two digits.
     while (i < t.size()) {
         if (isAsciiDigit(t[i])) {
             digits += char(t[i].unicode());
+            significant += char(t[i].unicode());
             anyDigit = true;
             ++i;
         } else if (!style.group.isEmpty() && t.sliced(i).startsWith(style.group) && i > 0 &&
@@ -202,17 +212,39 @@ std::optional<double> ReadNumber(QStringView text, const NumberStyle& style)
         digits += '.';
         while (i < t.size() && isAsciiDigit(t[i])) {
             digits += char(t[i].unicode());
+            significant += char(t[i].unicode());
             anyDigit = true;
             ++i;
         }
     }
     if (!anyDigit || i != t.size())
-        return std::nullopt;
+        return {};
+    const std::size_t first = significant.find_first_not_of('0');
+    if (first != std::string::npos &&
+        significant.find_last_not_of('0') - first + 1 > std::size_t(kMaxFigureDigits))
+        return {NumberKind::TooManyDigits};
     double value = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() || !std::isfinite(value))
+    if (result.ec == std::errc::result_out_of_range || (result.ec == std::errc() && !std::isfinite(value)))
+        return {NumberKind::TooManyDigits};
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
+        return {};
+    return {NumberKind::Number, value};
+}
+
+} // namespace
+
+NumberKind ClassifyNumber(QStringView text, const NumberStyle& style)
+{
+    return readText(text, style).kind;
+}
+
+std::optional<double> ReadNumber(QStringView text, const NumberStyle& style)
+{
+    const Reading r = readText(text, style);
+    if (r.kind != NumberKind::Number)
         return std::nullopt;
-    return value;
+    return r.value;
 }
 
 std::optional<QString> PlainText(double value, const NumberStyle& style)

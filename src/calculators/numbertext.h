@@ -9,7 +9,7 @@
 //   with halves away from zero; a figure that rounds to zero shows "0".
 // Both round on the value's 15-significant-digit decimal form, so a figure reads back as the
 // decimal number a person sees, and reading accepts exactly what either form writes (plus the
-// blanks and sign a pasted text may carry).
+// blanks and sign a pasted text may carry), and no figure of more digits than a box keeps.
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -29,9 +29,27 @@ struct NumberStyle
     static NumberStyle fixed() { return {}; }
 };
 
-// The value of a text: blanks around it, an optional "+" or "-", ASCII digits with grouping
+// The most significant digits a figure may carry: a box keeps 15, and every figure of up to 15
+// significant digits reads back exactly as typed. Zeros before the first and after the last
+// other digit do not count (1,000,000,000,000,000,000 has one).
+inline constexpr int kMaxFigureDigits = 15;
+
+enum class NumberKind
+{
+    Number,
+    NotANumber,
+    // Written as a number, but with more significant digits than a box keeps, or too large for
+    // any: reading it would change the figure.
+    TooManyDigits,
+};
+
+// What a text is. A number: blanks around it, an optional "+" or "-", ASCII digits with grouping
 // marks between digits of the whole part, and an optional decimal mark with more digits; at
-// least one digit. Nothing when the text is not a number (an empty text is not one).
+// least one digit; at most 15 significant digits. An empty text is not a number.
+NumberKind ClassifyNumber(QStringView text, const NumberStyle& style);
+
+// The value of a text that is a number (above); nothing otherwise, so a figure with too many
+// digits is never read as a rounded one.
 std::optional<double> ReadNumber(QStringView text, const NumberStyle& style);
 
 // The plain text of a value; nothing for an infinite or undefined value (the step that would

@@ -1,6 +1,8 @@
 #pragma once
 // What a calculator handler hands back to its window: at most one message box to show, and
 // where the focus goes afterwards.
+#include "calculators/numbertext.h"
+
 #include <QString>
 #include <optional>
 
@@ -21,6 +23,14 @@ struct CalcMessage
 
     bool operator==(const CalcMessage&) const = default;
 };
+
+// A figure with more digits than a box keeps (`kMaxFigureDigits`): "<name> tidak boleh lebih dari
+// 15 digit", titled "Invalid". The box keeps the figure and gets the focus.
+inline CalcMessage TooManyDigitsMessage(const QString& name)
+{
+    return {name + QStringLiteral(" tidak boleh lebih dari %1 digit").arg(kMaxFigureDigits),
+            QStringLiteral("Invalid"), MessageIcon::Warning};
+}
 
 struct FocusTarget
 {

@@ -284,7 +284,12 @@ Outcome Pph21Worksheet::hitung()
         if (text(r).trimmed().isEmpty())
             return Outcome{required(row(r).tag + QStringLiteral(" harus diisi")), FocusTarget::box(r - 1)};
     for (int r = 1; r <= kRows; ++r) {
-        if (!m_rows.value(r - 1)) {
+        switch (ClassifyNumber(text(r), m_rows.style())) {
+        case NumberKind::Number:
+            break;
+        case NumberKind::TooManyDigits:
+            return Outcome{TooManyDigitsMessage(row(r).tag), FocusTarget::box(r - 1)};
+        case NumberKind::NotANumber:
             setText(r, QString());
             return Outcome{required(row(r).tag + QStringLiteral(" harus angka")), FocusTarget::box(r - 1)};
         }

@@ -76,7 +76,13 @@ std::optional<Outcome> StandardCalculator::requireNumber(int box, const QString&
 {
     if (text(box).trimmed().isEmpty())
         return Outcome{required(name + QStringLiteral(" harus diisi")), FocusTarget::box(box)};
-    if (!m_boxes.value(box)) {
+    switch (ClassifyNumber(text(box), m_boxes.style())) {
+    case NumberKind::Number:
+        break;
+    case NumberKind::TooManyDigits:
+        // The figure stays as typed, for the user to shorten.
+        return Outcome{TooManyDigitsMessage(name), FocusTarget::box(box)};
+    case NumberKind::NotANumber:
         setText(box, QString());
         return Outcome{required(name + QStringLiteral(" harus angka")), FocusTarget::box(box)};
     }

@@ -28,14 +28,6 @@ QString FixedDateText(const QDate& date)
     return DateText(date, QStringLiteral("dd/MM/yyyy"));
 }
 
-QLocale UserLocale()
-{
-    const QLocale user; // the system's unless the program set another
-    if (user.language() == QLocale::C)
-        return QLocale(QLocale::Indonesian, QLocale::Indonesia);
-    return user;
-}
-
 QString ShortDateFormat(const QLocale& locale)
 {
     QString format = locale.dateFormat(QLocale::ShortFormat);

@@ -3,6 +3,8 @@
 // QDates directly, never through a formatted text, so no locale can swap day and month. Typed
 // dates are read in one fixed day-first form whatever the locale, and filter keys are written
 // from the parsed date.
+#include "common/userlocale.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -22,9 +24,8 @@ inline constexpr char kNoDate[] = "-";
 // "DD/MM/CCYY"; "-" for an invalid date.
 QString FixedDateText(const QDate& date);
 
-// The user's locale for dates and numbers: the default locale (the system's), or Indonesian when
-// it is the C/POSIX locale of a bare Linux session.
-QLocale UserLocale();
+// The user's locale for dates and numbers, the same for every window of the program.
+using vestara::UserLocale;
 // The locale's short date format with the year always in four digits ("dd/MM/yy" becomes
 // "dd/MM/yyyy", "M/d/yy" becomes "M/d/yyyy").
 QString ShortDateFormat(const QLocale& locale);

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -75,9 +76,30 @@ bool red(const QLineEdit* box)
     return box->styleSheet().contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive);
 }
 
+// The locale a test runs under, put back when it ends.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_before); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale m_before;
+};
+
+// The windows' figures below are written with English marks, whatever the session's locale.
+class EnglishMarks : public ::testing::Test
+{
+    DefaultLocale m_locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+};
+using StandardCalculatorWindow = EnglishMarks;
+using Pph21CalculatorWindow = EnglishMarks;
+
 // --- standard calculator ----------------------------------------------------------------------------
 
-TEST(StandardCalculatorWindow, KeysFocusAndTheIndividualTax)
+TEST_F(StandardCalculatorWindow, KeysFocusAndTheIndividualTax)
 {
     FrmKalkulatorstd2009 w;
     activate(w);
@@ -117,7 +139,31 @@ TEST(StandardCalculatorWindow, KeysFocusAndTheIndividualTax)
     testsupport::screenshot(&w, QStringLiteral("frmKalkulatorstd2009"));
 }
 
-TEST(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
+TEST_F(StandardCalculatorWindow, AFigureOfMoreDigitsThanItHoldsIsSaidNotRounded)
+{
+    FrmKalkulatorstd2009 w;
+    activate(w);
+    MessageCapture messages;
+    const QString nines23(23, QLatin1Char('9'));
+    typeInto(w.box(0), nines23);
+    EXPECT_EQ(w.box(0)->text(), nines23);
+    click(w.hitungButton());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Penghasilan Netto tidak boleh lebih dari 15 digit"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Invalid"));
+    EXPECT_TRUE(w.box(0)->hasFocus());
+    EXPECT_EQ(w.box(0)->text(), nines23);
+    EXPECT_EQ(w.box(3)->text(), QStringLiteral("0"));
+
+    // Shortened to fifteen digits it is computed.
+    typeInto(w.box(0), QStringLiteral("999999999999999"));
+    click(w.hitungButton());
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(w.box(0)->text(), QStringLiteral("999,999,999,999,999"));
+    EXPECT_EQ(w.box(2)->text(), QStringLiteral("999,999,963,999,000"));
+}
+
+TEST_F(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
 {
     FrmKalkulatorstd2009 w;
     activate(w);
@@ -173,9 +219,50 @@ TEST(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST(CalculatorNumbers, FiguresCarryTheMarksOfTheRateWindows)
+{
+    // A session that names no language groups as an Indonesian one, as the rate windows do.
+    struct Case
+    {
+        QLocale locale;
+        const char* pastedFraction;
+        const char* grouped;
+        const char* roundedFraction;
+        const char* salary;
+    } cases[] = {
+        {QLocale::c(), "1234,5", "114.000.500", "1.235", "10.000.000"},
+        {QLocale(QLocale::Indonesian, QLocale::Indonesia), "1234,5", "114.000.500", "1.235", "10.000.000"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1234.5", "114,000,500", "1,235", "10,000,000"},
+    };
+    for (const Case& c : cases) {
+        const DefaultLocale locale(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString());
+        FrmKalkulatorstd2009 standard;
+        activate(standard);
+        typeInto(standard.box(0), QStringLiteral("114000500"));
+        EXPECT_EQ(standard.box(0)->text(), QLatin1String(c.grouped));
+        standard.box(0)->setFocus(Qt::MouseFocusReason);
+        settle();
+        EXPECT_EQ(standard.box(0)->text(), QStringLiteral("114000500"));
+        // A pasted fraction is read with the same decimal mark.
+        standard.box(0)->setText(QLatin1String(c.pastedFraction));
+        emit standard.box(0)->textEdited(standard.box(0)->text());
+        QTest::keyClick(standard.box(0), Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(standard.box(0)->text(), QLatin1String(c.roundedFraction));
+
+        FrmKalkulatorPph21 monthly(Pph21Window::Monthly);
+        activate(monthly);
+        typeInto(monthly.rowBox(1), QStringLiteral("10000000"));
+        EXPECT_EQ(monthly.rowBox(1)->text(), QLatin1String(c.salary));
+        EXPECT_EQ(monthly.rowBox(7)->text(), QLatin1String(c.salary));
+        testsupport::screenshot(&monthly, QStringLiteral("frmKalkulatorMasa2009-") + c.locale.name());
+    }
+}
+
 // --- PPh 21 -------------------------------------------------------------------------------------------
 
-TEST(Pph21Window, OpensLockedAndColouredAsItShould)
+TEST_F(Pph21CalculatorWindow, OpensLockedAndColouredAsItShould)
 {
     for (const Pph21Window window : {Pph21Window::Monthly, Pph21Window::FinalPeriod}) {
         FrmKalkulatorPph21 w(window);
@@ -204,7 +291,7 @@ TEST(Pph21Window, OpensLockedAndColouredAsItShould)
     }
 }
 
-TEST(Pph21Window, TypingFormattingAndFiguresTooWideForTheBox)
+TEST_F(Pph21CalculatorWindow, TypingFormattingAndFiguresTooWideForTheBox)
 {
     FrmKalkulatorPph21 w(Pph21Window::Monthly);
     activate(w);
@@ -242,7 +329,7 @@ TEST(Pph21Window, TypingFormattingAndFiguresTooWideForTheBox)
     EXPECT_EQ(w.rowBox(16)->text(), QStringLiteral("7,199,999,993,999,930"));
 }
 
-TEST(Pph21Window, PeriodAndStatusListsWithTheirMessages)
+TEST_F(Pph21CalculatorWindow, PeriodAndStatusListsWithTheirMessages)
 {
     FrmKalkulatorPph21 w(Pph21Window::Monthly);
     activate(w);
@@ -282,7 +369,7 @@ TEST(Pph21Window, PeriodAndStatusListsWithTheirMessages)
     EXPECT_EQ(w.rowBox(1)->text(), QString());
 }
 
-TEST(Pph21Window, GrossUpConvergesAndResetClears)
+TEST_F(Pph21CalculatorWindow, GrossUpConvergesAndResetClears)
 {
     FrmKalkulatorPph21 w(Pph21Window::Monthly);
     activate(w);
@@ -305,7 +392,7 @@ TEST(Pph21Window, GrossUpConvergesAndResetClears)
     EXPECT_FALSE(w.rowBox(2)->isReadOnly());
 }
 
-TEST(Pph21Window, FinalPeriodOverpaymentIsRedAndRefusesTheGrossUp)
+TEST_F(Pph21CalculatorWindow, FinalPeriodOverpaymentIsRedAndRefusesTheGrossUp)
 {
     FrmKalkulatorPph21 w(Pph21Window::FinalPeriod);
     activate(w);

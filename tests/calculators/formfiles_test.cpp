@@ -25,7 +25,7 @@ protected:
         testsupport::WriteFile(file(QStringLiteral("run.sh")), "echo hi\n");
         testsupport::WriteFile(file(QStringLiteral("setup.exe")), "MZ\x90");
         testsupport::WriteFile(file(QStringLiteral("script.pdf")), "#!/bin/sh\nrm -rf ~\n");
-        testsupport::WriteFile(file(QStringLiteral("program.docx")), "\x7f" "ELF\x02\x01");
+        testsupport::WriteFile(file(QStringLiteral("program.docx")), "\177ELF\x02\x01");
         testsupport::WriteFile(file(QStringLiteral("launcher.pdf")), "\n[Desktop Entry]\nExec=sh\n");
         testsupport::WriteFile(file(QStringLiteral("form.desktop")), "[Desktop Entry]\nExec=sh\n");
         QDir().mkpath(file(QStringLiteral("Kosong.pdf"))); // a folder named like a document
@@ -86,6 +86,52 @@ TEST_F(FormFiles, AnythingElseIsNotFound)
     };
     for (const char* address : refused)
         EXPECT_EQ(resolve(QString::fromLatin1(address)), QString()) << address;
+}
+
+TEST_F(FormFiles, WhatAFileIsDecidesNotWhatItIsCalled)
+{
+    const QFileDevice::Permissions plain =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions runnable =
+        plain | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    struct Case
+    {
+        const char* name;
+        QByteArray contents;
+        bool executableBit;
+        bool opens;
+    } cases[] = {
+        // Documents of any kind open, whatever their extension.
+        {"Lampiran.htm", "<html><body>Formulir</body></html>", false, true},
+        {"Data.xml", "<?xml version=\"1.0\"?><formulir/>", false, true},
+        {"Arsip.zip", QByteArray("PK\x03\x04", 4) + "entries", false, true},
+        {"Petunjuk", "%PDF-1.4\n", false, true},
+        {"Catatan.md", "# Catatan\nIsi formulir\n", false, true},
+        // A document format of its own opens even with the executable bit a Windows disk gives.
+        {"SPT.pdf", "%PDF-1.4\n", true, true},
+        {"SPT.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), true, true},
+        // Text or unknown bytes with the bit could be run.
+        {"catatan.txt", "echo hi\n", true, false},
+        {"halaman.htm", "<html></html>", true, false},
+        {"blob.dat", QByteArray("\x01\x02\x03\x04", 4), true, false},
+        // Programs and what the desktop runs or follows, by contents or by kind.
+        {"alat", QByteArray("\177ELF\x02\x01", 6), false, false},
+        {"Formulir.class", QByteArray("\xca\xfe\xba\xbe\0\0\0\x34", 8), false, false},
+        {"peluncur", "# dibuat otomatis\n\n[Desktop Entry]\nExec=sh\n", false, false},
+        {"jalan.py", "print('hi')\n", false, false},
+        {"aplikasi.jar", QByteArray("PK\x03\x04", 4) + "classes", false, false},
+        {"pasang.bat", "@echo off\r\n", false, false},
+        {"pintasan.lnk", QByteArray("L\0\0\0\x01\x14\x02\0", 8), false, false},
+        {"paket.deb", "!<arch>\ndebian-binary", false, false},
+        {"FORM.EXE", "plain words\n", false, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(QStringLiteral("Jenis/") + QLatin1String(c.name));
+        testsupport::WriteFile(path, c.contents);
+        ASSERT_TRUE(QFile::setPermissions(path, c.executableBit ? runnable : plain)) << c.name;
+        EXPECT_EQ(IsOpenableDocument(path), c.opens) << c.name;
+        EXPECT_EQ(!resolve(QStringLiteral("Jenis\\") + QLatin1String(c.name)).isEmpty(), c.opens) << c.name;
+    }
 }
 
 TEST_F(FormFiles, NoFolderNoForms)

@@ -3,10 +3,12 @@
 // load's refusals.
 #include "calculators/frmformulir.h"
 #include "calculators/register.h"
+#include "commandbars/buttons.h"
 #include "commandbars/commandbars.h"
 #include "commandbars/control.h"
 #include "commandbars/messagebar.h"
 #include "commandbars/statusbar.h"
+#include "commandbars/toolbar.h"
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
@@ -109,6 +111,25 @@ TEST_F(FormBrowser, ShowsTheTreeWithItsPicturesAndFirstTwoNodesOpen)
     EXPECT_TRUE(md().mainTable);
     EXPECT_TRUE(md().mainRelation);
     testsupport::screenshot(w.get(), QStringLiteral("frmFormulir"));
+}
+
+TEST_F(FormBrowser, AtItsOpeningSizeEveryToolbarButtonShowsWithItsCaption)
+{
+    auto w = open();
+    EXPECT_GE(w->width(), 612);
+    EXPECT_EQ(w->height(), 538);
+    auto* toolbar = w->findChild<cmdbars::Toolbar*>(QStringLiteral("Formulir"));
+    ASSERT_TRUE(toolbar);
+    QStringList shown;
+    for (const cmdbars::BarButton* b : toolbar->findChildren<cmdbars::BarButton*>())
+        if (b->isVisible() && b->showsCaption() && b->showsIcon())
+            shown << b->shownText();
+    EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
+              "Buka Formulir | Eksplor Folder | Tampilkan Semua | Sembunyikan Semua | Tutup");
+    const auto* more = toolbar->findChild<QWidget*>(QStringLiteral("cmdbarsToolbarMore"));
+    ASSERT_TRUE(more);
+    EXPECT_FALSE(more->isVisible());
+    testsupport::screenshot(w.get(), QStringLiteral("frmFormulir-opening-size"));
 }
 
 TEST_F(FormBrowser, OpensOnlyFormsAndSaysWhatIsMissing)

@@ -3,6 +3,7 @@
 #include "calculators/numbertext.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace calc;
 
@@ -49,6 +50,41 @@ TEST(NumberText, ReadsWhatTheBoxesWriteAndWhatAPasteMayCarry)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadNumber(QString::fromUtf8(c.text), *c.style), c.value) << c.text;
+}
+
+TEST(NumberText, AFigureOfMoreThanFifteenDigitsIsToldApartAndNeverRead)
+{
+    const std::string nines400(400, '9');
+    const std::string huge = "1" + std::string(400, '0');
+    struct Case
+    {
+        std::string text;
+        const NumberStyle* style;
+        NumberKind kind;
+        std::optional<double> value;
+    } cases[] = {
+        {"999999999999999", &kEnglish, NumberKind::Number, 999999999999999.0},
+        {"999,999,999,999,999", &kEnglish, NumberKind::Number, 999999999999999.0},
+        {"9999999999999999", &kEnglish, NumberKind::TooManyDigits, std::nullopt},
+        {"99999999999999999999999", &kEnglish, NumberKind::TooManyDigits, std::nullopt},
+        {"-9.999.999.999.999.999", &kIndonesian, NumberKind::TooManyDigits, std::nullopt},
+        {nines400, &kEnglish, NumberKind::TooManyDigits, std::nullopt},
+        {huge, &kEnglish, NumberKind::TooManyDigits, std::nullopt}, // beyond any double
+        {"0.1234567890123456", &kEnglish, NumberKind::TooManyDigits, std::nullopt},
+        // Zeros around the digits are not digits a box has to keep.
+        {"100000000000000000000000", &kEnglish, NumberKind::Number, 1e23},
+        {"7,199,999,993,999,930", &kEnglish, NumberKind::Number, 7199999993999930.0},
+        {"000000000000000000012", &kEnglish, NumberKind::Number, 12},
+        {"1234567890.12345000", &kEnglish, NumberKind::Number, 1234567890.12345},
+        // Not written as a number at all: not a number, however long.
+        {"9999999999999999x", &kEnglish, NumberKind::NotANumber, std::nullopt},
+        {"", &kEnglish, NumberKind::NotANumber, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromStdString(c.text);
+        EXPECT_EQ(ClassifyNumber(text, *c.style), c.kind) << c.text.substr(0, 30);
+        EXPECT_EQ(ReadNumber(text, *c.style), c.value) << c.text.substr(0, 30);
+    }
 }
 
 TEST(NumberText, PlainTextKeepsFifteenDigitsWithoutGroupingOrExponent)

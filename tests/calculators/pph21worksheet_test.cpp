@@ -179,6 +179,39 @@ TEST(Pph21Worksheet, ChecksRunInOrderStatusEmptyNumbers)
     EXPECT_EQ(w.hitung().message->text, QStringLiteral("Bonus,THR dan Ph tdk Teratur lain harus diisi"));
 }
 
+TEST(Pph21Worksheet, AFigureLongerThanTheRowsHoldIsSaidInRowOrder)
+{
+    const QString long16 = QStringLiteral("1234567890123456");
+    struct Case
+    {
+        Pph21Window window;
+        int row;
+        const char* message;
+    } cases[] = {
+        {kMonthly, 1, "Gaji tidak boleh lebih dari 15 digit"},
+        {kMonthly, 12, "Iuran Pensiun, Iuran THT/JHT tidak boleh lebih dari 15 digit"},
+        {kFinal, 23, "PPh Ps 21 Yang Telah disetor tidak boleh lebih dari 15 digit"},
+    };
+    for (const Case& c : cases) {
+        Pph21Worksheet w(c.window);
+        w.setText(c.row, long16);
+        const Outcome o = w.hitung();
+        ASSERT_TRUE(o.message) << c.message;
+        EXPECT_EQ(o.message->text, QLatin1String(c.message));
+        EXPECT_EQ(o.message->title, QStringLiteral("Invalid"));
+        EXPECT_EQ(o.focus, FocusTarget::box(c.row - 1));
+        EXPECT_EQ(w.text(c.row), long16); // kept as typed, never rounded
+    }
+    // The rows are checked from the first: a row above that is not a number is named first.
+    Pph21Worksheet w(kMonthly);
+    w.setText(1, QStringLiteral("1x"));
+    w.setText(3, long16);
+    EXPECT_EQ(w.hitung().message->text, QStringLiteral("Gaji harus angka"));
+    w.setText(1, QStringLiteral("0"));
+    EXPECT_EQ(w.hitung().message->text,
+              QStringLiteral("Tunjangan Lainnya, Uang Lembur tidak boleh lebih dari 15 digit"));
+}
+
 TEST(Pph21Worksheet, GrossUpChoiceAndResetTouchOnlyWhatTheySay)
 {
     Pph21Worksheet w(kFinal);

@@ -126,4 +126,52 @@ TEST(StandardCalculator, ChecksStopTheClickWithTheirMessageAndFocus)
     EXPECT_EQ(first, QStringLiteral("70,000"));
 }
 
+TEST(StandardCalculator, AFigureLongerThanTheBoxesHoldIsSaidAndKeptAsTyped)
+{
+    const QString nines23(23, QLatin1Char('9'));
+    const QString digits400(400, QLatin1Char('7'));
+    struct Case
+    {
+        TaxpayerKind kind;
+        int box;
+        QString typed;
+        const char* message;
+    } cases[] = {
+        {TaxpayerKind::Individual, 0, nines23, "Penghasilan Netto tidak boleh lebih dari 15 digit"},
+        {TaxpayerKind::Individual, 0, digits400, "Penghasilan Netto tidak boleh lebih dari 15 digit"},
+        {TaxpayerKind::Company, 0, QStringLiteral("1234567890123456"),
+         "Omzet/Peredaran Bruto tidak boleh lebih dari 15 digit"},
+        {TaxpayerKind::Company, 1, QStringLiteral("1234567890123456"),
+         "Penghasilan Kena Pajak (PKP) tidak boleh lebih dari 15 digit"},
+        {TaxpayerKind::Vat, 0, nines23, "DPP tidak boleh lebih dari 15 digit"},
+    };
+    for (const Case& c : cases) {
+        StandardCalculator s;
+        s.chooseKind(c.kind);
+        if (c.kind == TaxpayerKind::Company)
+            s.setText(0, QStringLiteral("9000000000"));
+        s.setText(c.box, c.typed);
+        // Leaving the box neither rounds nor groups it.
+        s.focusOut(c.box);
+        EXPECT_EQ(s.text(c.box), c.typed);
+        const Outcome o = s.hitung();
+        ASSERT_TRUE(o.message) << c.message;
+        EXPECT_EQ(o.message->text, QLatin1String(c.message));
+        EXPECT_EQ(o.message->title, QStringLiteral("Invalid"));
+        EXPECT_EQ(o.message->icon, MessageIcon::Warning);
+        EXPECT_EQ(o.focus, FocusTarget::box(c.box));
+        EXPECT_EQ(s.text(c.box), c.typed);
+        s.focusIn(c.box);
+        EXPECT_EQ(s.text(c.box), c.typed);
+    }
+
+    // Fifteen digits are computed exactly.
+    StandardCalculator s;
+    s.chooseKind(TaxpayerKind::Vat);
+    s.setText(0, QStringLiteral("999999999999990"));
+    EXPECT_FALSE(s.hitung().message);
+    EXPECT_EQ(s.text(0), QStringLiteral("999,999,999,999,990"));
+    EXPECT_EQ(s.text(1), QStringLiteral("99,999,999,999,999"));
+}
+
 } // namespace

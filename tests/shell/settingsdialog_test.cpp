@@ -280,6 +280,40 @@ TEST_F(SettingsDialogTest, AFailedSaveSaysSoAndChangesNothing)
     EXPECT_EQ(none.count(), 0);
 }
 
+TEST_F(SettingsDialogTest, AWriteThatFailsIsSaidAndLeavesTheTableAsItWas)
+{
+    // The first save appends the one record, so the table must grow: a full disk refuses it.
+    prepare(std::nullopt);
+    FrmSetDB dialog(nullptr, env.keys);
+    ASSERT_TRUE(dialog.load());
+    dialog.optionProxy()->click();
+    dialog.addressField()->setText(QStringLiteral("proxy.kantor.local"));
+    dialog.portField()->setText(QStringLiteral("8080"));
+    const QString dbf = vestara::JoinPath(env.settings, QStringLiteral("DBSOURCE.dbf"));
+    const QByteArray before = testsupport::ReadFile(dbf);
+    ASSERT_FALSE(before.isEmpty());
+    MessageCapture capture;
+    {
+        testsupport::FileSizeLimit full(before.size());
+        EXPECT_FALSE(dialog.save());
+    }
+    ASSERT_EQ(capture.count(), 1);
+    EXPECT_EQ(capture.last().icon, vestara::MessageIcon::Critical);
+    EXPECT_TRUE(capture.last().text.startsWith(QStringLiteral("Konfigurasi tidak dapat disimpan.")))
+        << s(capture.last().text);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(md().useProxy);
+    EXPECT_TRUE(md().proxyName.isEmpty());
+    // Nothing half-written: the table still reads, without a record.
+    EXPECT_FALSE(stored().hasRecord);
+
+    // With room again the same dialog saves.
+    ASSERT_TRUE(dialog.save());
+    EXPECT_EQ(capture.count(), 1);
+    EXPECT_TRUE(md().useProxy);
+    EXPECT_EQ(s(stored().record.proxyName), "proxy.kantor.local");
+}
+
 TEST_F(SettingsDialogTest, TheDatabaseFolderCanBeChosen)
 {
     // The stored folder has no database: another one is chosen, and the other settings save.
