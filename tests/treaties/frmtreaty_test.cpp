@@ -81,6 +81,28 @@ QByteArray threePages()
     return rtf(body.constData());
 }
 
+// Points the memo field `field` of `record` past the end of the memo file, as in a damaged table.
+void pointMemoPastItsFile(const QString& dbf, int record, const QByteArray& field)
+{
+    QFile f(dbf);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll();
+    ASSERT_GT(bytes.size(), 32);
+    const int headerLength = quint8(bytes[8]) | quint8(bytes[9]) << 8;
+    const int recordLength = quint8(bytes[10]) | quint8(bytes[11]) << 8;
+    int offset = 1; // the deletion mark
+    for (int d = 32; d + 32 <= headerLength && bytes[d] != '\r'; d += 32) {
+        const int length = quint8(bytes[d + 16]);
+        if (bytes.mid(d, 11).split('\0').first() == field) {
+            ASSERT_TRUE(f.seek(headerLength + qint64(record - 1) * recordLength + offset));
+            ASSERT_EQ(f.write(QByteArray::number(999999).rightJustified(length, ' ')), length);
+            return;
+        }
+        offset += length;
+    }
+    FAIL() << "no field " << field.constData();
+}
+
 // Three effective treaties (Australia without a flag, Japan, Singapore without an Indonesian text
 // and with unknown dates) and three more in the archive.
 TinyLibrary tinyLibrary()
@@ -597,6 +619,70 @@ TEST_F(FrmTreatyTest, NoEffectiveTreatyOpensAnEmptyCatalogueAndTheArchiveStillWo
     EXPECT_EQ(w->catalogue()->model()->rowCount(), 6);
     EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 6"));
     EXPECT_TRUE(documentText().contains(QStringLiteral("Agreement with Australia.")));
+}
+
+TEST_F(FrmTreatyTest, AFailedLanguageOrModeSwitchLeavesTheWindowAsItWas)
+{
+    buildTiny();
+    // Japan's Indonesian text cannot be read: its memo lies past the end of the memo file.
+    pointMemoPastItsFile(env.database + QStringLiteral("DFTREATY.dbf"), 1, "BODYIND");
+    FrmTreaty* w = open();
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(cmd::Next); // Japan, with an Indonesian text on offer
+    w->executeCommand(cmd::FindBar);
+    w->findBar()->setText(QStringLiteral("dividends"));
+    w->findBar()->nextButton()->click();
+    QApplication::processEvents();
+
+    // Everything the window shows and keeps, as text.
+    auto state = [&] {
+        const textcontrol::TextControl* text = w->viewer()->textControl();
+        QStringList s;
+        s << QStringLiteral("mode %1").arg(int(w->catalogueMode()))
+          << QStringLiteral("english %1, indonesian %2").arg(w->englishShown()).arg(w->indonesianAvailable());
+        for (int id : {1061, 1062, 1063, 1064})
+            s << QStringLiteral("%1 checked %2 enabled %3")
+                     .arg(id)
+                     .arg(control(id)->isChecked())
+                     .arg(control(id)->isEnabled());
+        QStringList records;
+        for (std::int32_t r : md().recordList)
+            records << QString::number(r);
+        s << QStringLiteral("list %1 of %2").arg(records.join(QLatin1Char(','))).arg(md().recordCount)
+          << QStringLiteral("rows %1, row %2, counter %3")
+                 .arg(w->catalogue()->model()->rowCount())
+                 .arg(w->catalogue()->currentRow())
+                 .arg(w->catalogue()->counter())
+          << documentText() << QStringLiteral("selected %1").arg(text->selectedText())
+          << QStringLiteral("found at %1").arg(w->viewer()->lastFoundPosition())
+          << QStringLiteral("strip %1 %2 %3 flag %4")
+                 .arg(w->infoStrip()->statusText(), w->infoStrip()->signedText(), w->infoStrip()->effectiveText())
+                 .arg(w->infoStrip()->hasFlag());
+        for (int id : {pane::Page, pane::Caption, pane::Detail, pane::ZoomText})
+            s << paneText(id);
+        return s;
+    };
+    const QStringList before = state();
+    ASSERT_TRUE(before.contains(QStringLiteral("selected Dividends")));
+    MessageCapture messages;
+
+    // The Indonesian text cannot be read: the English stays, and so does everything else.
+    w->executeCommand(1063);
+    QApplication::processEvents();
+    EXPECT_EQ(state(), before);
+
+    // The archive cannot be listed (the relation is gone meanwhile): the effective list stays.
+    RelationHandle relation = std::exchange(md().mainRelation, nullptr);
+    w->executeCommand(1062);
+    md().mainRelation = relation;
+    QApplication::processEvents();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(messages.count(), 0) << "a failed switch is passed over silently";
+
+    // Once it can be listed, the archive is shown.
+    w->executeCommand(1062);
+    EXPECT_EQ(w->catalogueMode(), CatalogueMode::Archive);
+    EXPECT_EQ(w->catalogue()->model()->rowCount(), 6);
 }
 
 TEST_F(FrmTreatyTest, AnEmptyDocumentIsNotExported)
