@@ -21,7 +21,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace docview {
 
@@ -33,6 +35,14 @@ namespace {
 QString notFoundText()
 {
     return QStringLiteral("Kata yang Anda cari tidak ditemukan.");
+}
+
+// Nothing a reader would find in an exported file: no character but blanks and line ends (a
+// picture or a table is something).
+bool isBlank(const QTextDocument& document)
+{
+    const QString raw = document.toRawText();
+    return std::all_of(raw.cbegin(), raw.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 } // namespace
@@ -88,15 +98,15 @@ TextViewer::TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& opti
         if (id == cmd::FindBox && code == cmdbars::kNotifyTextChanged)
             m_finder->resetPosition();
     });
-    connect(m_text, &textcontrol::TextControl::currentPageChanged, this, [this] {
-        if (m_options.pageCounter == PageCounter::Caret)
-            updatePagePane();
-    });
+    // The caret's page, and the page count as the background pagination lays out more pages
+    // (the pane of either counter follows the count to the last page).
+    connect(m_text, &textcontrol::TextControl::currentPageChanged, this, &TextViewer::updatePagePane);
     connect(m_text, &textcontrol::TextControl::firstVisiblePageChanged, this, [this] {
         if (m_options.pageCounter == PageCounter::FirstVisible)
             updatePagePane();
     });
-    connect(m_text, &textcontrol::TextControl::currentSectionChanged, this, &TextViewer::updateSectionPane);
+    if (m_options.sectionFollowsCaret)
+        connect(m_text, &textcontrol::TextControl::currentSectionChanged, this, &TextViewer::updateSectionPane);
     // Ctrl+wheel and Ctrl+plus/minus zoom the control by itself: the slider and the zoom text
     // follow, so the next slider step starts from the zoom the reader sees.
     connect(m_text, &textcontrol::TextControl::zoomChanged, this, [this](int percent) {
@@ -264,7 +274,7 @@ bool TextViewer::execute(int windowId)
     const int id = viewerCommand(windowId);
     if (id == cmd::FindBox) {
         // Enter in the find box: the next hit in the direction of the last search.
-        findInDocument(m_searchForward);
+        findFromFindBox(m_searchForward);
         return true;
     }
     switch (id) {
@@ -426,6 +436,19 @@ int TextViewer::findInDocument(bool forward)
     return -1;
 }
 
+int TextViewer::findFromFindBox(bool forward)
+{
+    const int hit = findInDocument(forward);
+    // After a miss the find box has the caret already (with its text selected to type anew).
+    if (hit >= 0) {
+        if (m_findInputs.focusFindBox)
+            m_findInputs.focusFindBox();
+        else
+            FocusFindBox(*m_bars);
+    }
+    return hit;
+}
+
 int TextViewer::markAllOccurrences()
 {
     const QString text = findText();
@@ -505,6 +528,12 @@ void TextViewer::pageSetup()
 
 void TextViewer::exportDocument()
 {
+    // An empty document (no treaty in the list, an empty body) would give an empty file.
+    if (isBlank(*m_text->document())) {
+        ShowMessage(QString::fromLatin1(output::kNoDocumentToExport), QStringLiteral("Info"),
+                    MessageIcon::Information, MessageButtons::Ok, window());
+        return;
+    }
     QString name = output::AskExportFileName(window());
     if (!name.isEmpty())
         output::ExportDocument(window(), m_text, name);

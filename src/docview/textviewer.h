@@ -59,6 +59,9 @@ struct TextViewerOptions
     bool findBar = true;          // the "Find" bar above the document
     bool focusFindOnShow = false; // showing the "Find" bar puts the caret in its find box
     bool footerItalic = false;    // the page footer in italic (bold otherwise)
+    // The section pane follows the caret's section; off, it keeps the text the document was
+    // shown with ("Section : 1/n").
+    bool sectionFollowsCaret = true;
     // The window's ids of the find-bar toggle and the page setup (the library windows use 1636
     // and 1060; their 1008 and 1032 mean something else or nothing).
     int findBarCommand = 1008;
@@ -147,6 +150,9 @@ public:
     // `FindInDocument` in the direction given: the hit's position, or -1 (after the message, or
     // silently for a blank find text).
     int findInDocument(bool forward);
+    // Enter in the find box: `FindInDocument`, then the caret goes back into the find box, so the
+    // next Enter goes on to the next hit.
+    int findFromFindBox(bool forward);
     // `MarkAllOccurrences`: the number of hits marked.
     int markAllOccurrences();
     void clearMarks();

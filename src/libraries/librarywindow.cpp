@@ -67,6 +67,8 @@ bool LibraryWindow::load()
     options.findBarCommand = cmd::FindBar;
     options.pageSetupCommand = cmd::PageSetup;
     options.contextMenu = Items(m_config.contextMenu);
+    // The section pane (the reference window's) keeps the text the document opened with.
+    options.sectionFollowsCaret = false;
     m_viewer = new docview::TextViewer(&commandBars(), options, clientArea());
     // Only a window that lists a context menu has one; the others offer no copy or export.
     if (m_config.contextMenu.empty())

@@ -108,7 +108,7 @@ QString AskExportFileName(QWidget* window)
 bool ExportDocument(QWidget* window, textcontrol::TextControl* document, QString& fileName)
 {
     if (!document) {
-        ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), vestara::DefaultMessageTitle(),
+        ShowMessage(QString::fromLatin1(kNoDocumentToExport), vestara::DefaultMessageTitle(),
                     MessageIcon::None, MessageButtons::Ok, window);
         return false;
     }

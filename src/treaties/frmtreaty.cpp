@@ -99,6 +99,8 @@ bool FrmTreaty::load()
     m_viewer->setFindInputs({[this] { return m_findBar->text(); }, [this] { return m_findBar->matchCase(); },
                              [this] { m_findBar->focusFindBox(); }});
     connect(m_findBar, &TreatyFindBar::textChanged, m_viewer, &docview::TextViewer::resetFindPosition);
+    // Enter walks the occurrences forward, one per Enter.
+    connect(m_findBar, &TreatyFindBar::findBoxEntered, this, [this] { m_viewer->findFromFindBox(true); });
     buildStatusBar();
     setDocumentHalf(m_viewer, docview::DocumentPlacement::Fill);
 

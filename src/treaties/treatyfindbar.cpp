@@ -75,8 +75,7 @@ TreatyFindBar::TreatyFindBar(QWidget* parent) : QFrame(parent)
     connect(m_markAll, &QPushButton::clicked, this, &TreatyFindBar::markAllRequested);
     connect(m_close, &QPushButton::clicked, this, &TreatyFindBar::closeRequested);
     connect(m_text, &QLineEdit::textChanged, this, &TreatyFindBar::textChanged);
-    // Enter in the find box looks for the next occurrence.
-    connect(m_text, &QLineEdit::returnPressed, this, [this] { emit findRequested(true); });
+    connect(m_text, &QLineEdit::returnPressed, this, &TreatyFindBar::findBoxEntered);
 }
 
 QString TreatyFindBar::text() const

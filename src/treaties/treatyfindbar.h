@@ -32,6 +32,8 @@ public:
 
 signals:
     void findRequested(bool forward);
+    // Enter in the find box: the next occurrence, the caret staying in the box.
+    void findBoxEntered();
     void markAllRequested();
     void closeRequested();
     // The reader changed the find text: the next search starts at the top.

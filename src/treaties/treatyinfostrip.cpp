@@ -50,30 +50,21 @@ TreatyInfoStrip::TreatyInfoStrip(QWidget* parent) : QWidget(parent)
     valueFont.setPointSizeF(9.75);
     valueFont.setBold(true);
     const int rows[] = {twips(120), twips(435), twips(750)};
-    const char* captions[] = {"Status", "Signed Date", "Effective Date"};
-    for (int i = 0; i < 3; ++i) {
-        // The captions' colons stand in one column, whatever the font.
-        auto* caption = new QLabel(QString::fromLatin1(captions[i]), this);
-        caption->setFont(captionFont);
-        caption->setGeometry(twips(1320), rows[i], twips(1050), twips(285));
-        m_captions << caption;
-        auto* colon = new QLabel(QStringLiteral(":"), this);
-        colon->setFont(captionFont);
-        colon->setGeometry(twips(2370), rows[i], twips(120), twips(285));
-        m_captions << colon;
-    }
-    // The designed places (captions at 1320 twips, values at 2520) give way to a wider font, so no
-    // caption is ever cut.
+    // The captions as designed, each with its own colon; their blanks line the colons up.
+    const char* captions[] = {"Status              :", "Signed Date    :", "Effective Date :"};
     int captionWidth = 0;
-    for (int i = 0; i < m_captions.size(); i += 2)
-        captionWidth = std::max(captionWidth, m_captions[i]->sizeHint().width());
-    const int colonLeft = std::max(twips(2370), twips(1320) + captionWidth + 4);
-    const int valueLeft = std::max(twips(2520), colonLeft + twips(150));
-    for (int i = 0; i < m_captions.size(); ++i) {
-        QLabel* label = m_captions[i];
-        label->setGeometry(i % 2 ? colonLeft : twips(1320), label->y(), i % 2 ? twips(120) : captionWidth + 2,
-                           label->height());
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(QString::fromLatin1(captions[i]), this);
+        caption->setTextFormat(Qt::PlainText);
+        caption->setFont(captionFont);
+        m_captions << caption;
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
     }
+    for (int i = 0; i < 3; ++i)
+        m_captions[i]->setGeometry(twips(1320), rows[i], captionWidth + 2, twips(285));
+    // The values stand at 2520 twips as designed, or after the captions where a wider font
+    // needs the room, so no caption is ever cut.
+    const int valueLeft = std::max(twips(2520), twips(1320) + captionWidth + twips(60));
     auto value = [&](int row, const QString& name, const QString& text) {
         auto* label = new QLabel(text, this);
         label->setObjectName(name);

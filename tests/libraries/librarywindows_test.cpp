@@ -9,6 +9,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "docview/cataloguegrid.h"
+#include "docview/documentbars.h"
 #include "docview/textviewer.h"
 #include "libraries/frmartikel.h"
 #include "libraries/frmdoklain.h"
@@ -54,6 +55,25 @@ std::vector<sampledata::CourtDecision> decisions()
             Decision(3, 2008, 1, 150, QStringLiteral("Biaya promosi pajak")),
             Decision(4, 2012, 2, 300, QStringLiteral("Ekspor jasa kena pajak")),
             Decision(5, 2003, 9, 50, QStringLiteral("Sengketa bea masuk"))};
+}
+
+// Three pages in two sections: "Meterai" stands on page 1, halfway down page 2 and ten lines into
+// the second section (page 3).
+QByteArray threePagesTwoSections()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Verdana;}}"
+                     "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\\f0\\fs20 ";
+    auto lines = [&rtf](int from, int count, const char* word) {
+        for (int i = from; i < from + count; ++i)
+            rtf += "\\pard Baris " + QByteArray::number(i) + (i == from + count / 2 ? word : "") +
+                   " tentang bea atas dokumen.\\par\r\n";
+    };
+    lines(1, 10, " Meterai");
+    rtf += "\\page ";
+    lines(11, 40, " Meterai");
+    rtf += "\\sect\\sectd ";
+    lines(51, 20, " Meterai");
+    return rtf + "}";
 }
 
 class LibraryWindows : public LibraryWindowTest
@@ -316,6 +336,68 @@ TEST_F(LibraryWindows, ReferenceDocumentOpensByRecordAndAMissingRecordOpensNothi
     md().otherDocumentRecord = 2;
     ASSERT_NE(open<FrmDokLain>(shell::names::OpenOtherDocuments), nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vestara 6.0 - Dokumen 2"));
+}
+
+TEST_F(LibraryWindows, ReferencePanesFollowThePagesKeepTheFirstSectionAndEnterWalksTheHits)
+{
+    env.writeReferences({{1, QStringLiteral("Konsolidasi UU Bea Meterai"), threePagesTwoSections()}});
+    md().otherDocumentRecord = 1;
+    auto* w = open<FrmDokLain>(shell::names::OpenOtherDocuments);
+    ASSERT_NE(w, nullptr);
+    w->resize(1100, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->clientArea()->isVisible(); }, 5000));
+    auto pageReads = [&](const QString& expected) {
+        return QTest::qWaitFor([&] { return pane(pane::Page) == expected; }, 5000);
+    };
+    // The count follows the pagination, which goes on after the document is shown.
+    EXPECT_TRUE(pageReads(QStringLiteral("Page : 1/3"))) << qPrintable(pane(pane::Page));
+    EXPECT_EQ(pane(pane::Section), QStringLiteral("Section : 1/2"));
+
+    // Enter in the find box goes from hit to hit, the caret back in the box each time; the page
+    // pane follows the page brought into view, and the section pane keeps its first text.
+    PressKey(w, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(w->viewer()->findBarVisible());
+    QWidget* box = docview::FocusFindBox(w->commandBars());
+    ASSERT_NE(box, nullptr);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("Meterai"));
+    textcontrol::TextControl* text = w->viewer()->textControl();
+    const QString plain = text->document()->toPlainText();
+    int expected = -1;
+    for (const char* page : {"Page : 1/3", "Page : 2/3", "Page : 3/3"}) {
+        SCOPED_TRACE(page);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        expected = plain.indexOf(QStringLiteral("Meterai"), expected + 1);
+        EXPECT_EQ(text->selection(), (textcontrol::TextRange{expected, 7}));
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_TRUE(pageReads(QLatin1String(page))) << qPrintable(pane(pane::Page));
+    }
+    EXPECT_EQ(text->currentSection(), 2);
+    QTest::qWait(50);
+    EXPECT_EQ(pane(pane::Section), QStringLiteral("Section : 1/2"));
+    testsupport::screenshot(w, QStringLiteral("reference-window-third-page"));
+}
+
+TEST_F(LibraryWindows, AnEmptyReferenceDocumentIsNotExported)
+{
+    env.writeReferences({{1, QStringLiteral("Kosong"), QByteArray("{\\rtf1\\ansi \\par  \\par}")}});
+    md().otherDocumentRecord = 1;
+    auto* w = open<FrmDokLain>(shell::names::OpenOtherDocuments);
+    ASSERT_NE(w, nullptr);
+    // "Ekspor Dokumen" of the ribbon and of the document's menu: no Save dialog, no file; said.
+    for (int command : {int(cmd::Export), int(cmd::ContextExport)}) {
+        SCOPED_TRACE(command);
+        MessageCapture messages;
+        shell::ChoiceCapture choices;
+        choices.answerFile(env.file(QStringLiteral("kosong.rtf")));
+        w->executeCommand(command);
+        EXPECT_TRUE(choices.files().empty());
+        EXPECT_FALSE(QFile::exists(env.file(QStringLiteral("kosong.rtf"))));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Tidak ada dokumen yang dapat diekspor."));
+        EXPECT_EQ(messages.last().title, QStringLiteral("Info"));
+        EXPECT_EQ(messages.last().icon, MessageIcon::Information);
+    }
 }
 
 TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)

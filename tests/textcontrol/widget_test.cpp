@@ -122,6 +122,33 @@ TEST(TextControlWidget, PageAndSectionOfTheCaret)
     EXPECT_EQ(control.pagedDocument()->pageSetup(1).paperWidth, 16838);
 }
 
+TEST(TextControlWidget, ANewDocumentReportsItsPagesAnewEvenWhenTheyEqualTheOldOnes)
+{
+    // A listener resets what it shows when the document is replaced, so it must hear the new
+    // document's page, count and first page in view, even where they equal the old one's.
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Baris %1 dari naskah yang panjang.").arg(i);
+    const QString text = lines.join(QLatin1Char('\n'));
+    TextControl control;
+    control.resize(700, 500);
+    control.show();
+    control.setPlainText(text);
+    settle(control);
+    ASSERT_EQ(control.pageCount(), 3);
+
+    QSignalSpy pages(&control, &TextControl::currentPageChanged);
+    QSignalSpy visible(&control, &TextControl::firstVisiblePageChanged);
+    control.setPlainText(text);
+    EXPECT_EQ(control.pageCount(), 3); // laid out at once, before the event loop runs
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.last().at(0).toInt(), 1);
+    EXPECT_EQ(pages.last().at(1).toInt(), 3);
+    ASSERT_FALSE(visible.isEmpty());
+    EXPECT_EQ(visible.last().at(0).toInt(), 1);
+}
+
 TEST(TextControlWidget, KeyboardScrollsSelectsAndCopies)
 {
     TextControl control;

@@ -62,6 +62,47 @@ QByteArray rtf(const char* text)
     return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 ") + text + "\\par}";
 }
 
+// A text of three pages: page 2 holds the word "Kangaroo" halfway down.
+QByteArray threePages()
+{
+    QByteArray body;
+    auto lines = [&body](int page, int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            body += "Page " + QByteArray::number(page) + ", line " + QByteArray::number(i) +
+                    " of the agreement on the avoidance of double taxation.\\par ";
+    };
+    lines(1, 1, 10);
+    body += "\\page ";
+    lines(2, 1, 20);
+    body += "The Kangaroo clause.\\par ";
+    lines(2, 21, 20);
+    body += "\\page ";
+    lines(3, 1, 5);
+    return rtf(body.constData());
+}
+
+// Points the memo field `field` of `record` past the end of the memo file, as in a damaged table.
+void pointMemoPastItsFile(const QString& dbf, int record, const QByteArray& field)
+{
+    QFile f(dbf);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll();
+    ASSERT_GT(bytes.size(), 32);
+    const int headerLength = quint8(bytes[8]) | quint8(bytes[9]) << 8;
+    const int recordLength = quint8(bytes[10]) | quint8(bytes[11]) << 8;
+    int offset = 1; // the deletion mark
+    for (int d = 32; d + 32 <= headerLength && bytes[d] != '\r'; d += 32) {
+        const int length = quint8(bytes[d + 16]);
+        if (bytes.mid(d, 11).split('\0').first() == field) {
+            ASSERT_TRUE(f.seek(headerLength + qint64(record - 1) * recordLength + offset));
+            ASSERT_EQ(f.write(QByteArray::number(999999).rightJustified(length, ' ')), length);
+            return;
+        }
+        offset += length;
+    }
+    FAIL() << "no field " << field.constData();
+}
+
 // Three effective treaties (Australia without a flag, Japan, Singapore without an Indonesian text
 // and with unknown dates) and three more in the archive.
 TinyLibrary tinyLibrary()
@@ -367,6 +408,110 @@ TEST_F(FrmTreatyTest, FindBarFindsMarksAndClosesWithItsOwnControls)
     EXPECT_EQ(w->viewer()->height(), documentHeight);
 }
 
+TEST_F(FrmTreatyTest, EnterInTheFindBoxWalksTheHitsAndEachTextIsSearchedFromItsTop)
+{
+    buildTiny();
+    FrmTreaty* w = open();
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(cmd::Next); // "Agreement with Japan. Dividends paid; the dividends of a company; DIVIDENDS."
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->executeCommand(cmd::FindBar);
+    TreatyFindBar* bar = w->findBar();
+    QTRY_VERIFY(bar->findBox()->hasFocus());
+    textcontrol::TextControl* text = w->viewer()->textControl();
+    MessageCapture messages;
+    // Keys go where the reader's keys go: to the widget that has the focus.
+    auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dividends"));
+
+    // Each Enter goes on to the next hit and leaves the caret in the find box for the next one;
+    // past the last hit the reader is told, and the next Enter starts at the top again.
+    enum Key
+    {
+        Enter,
+        Previous // "Sebelumnya", then a click back into the find box
+    };
+    const struct
+    {
+        Key key;
+        const char* selected; // null: "not found"
+    } steps[] = {{Enter, "Dividends"}, {Enter, "dividends"}, {Enter, "DIVIDENDS"}, {Enter, nullptr},
+                 {Previous, "DIVIDENDS"}, // after a miss a backward search starts at the end
+                 {Enter, nullptr},        {Enter, "Dividends"}};
+    int index = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(index++);
+        messages.clear();
+        if (step.key == Enter) {
+            enter();
+        } else {
+            bar->previousButton()->click();
+            bar->focusFindBox();
+        }
+        if (step.selected) {
+            EXPECT_EQ(text->selectedText(), QLatin1String(step.selected));
+            EXPECT_EQ(messages.count(), 0);
+        } else {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, QStringLiteral("Kata yang Anda cari tidak ditemukan."));
+        }
+        EXPECT_TRUE(bar->findBox()->hasFocus());
+    }
+
+    // A new find text is searched from the text's first character, and so is the next treaty's
+    // text: both find the word that opens it at once.
+    messages.clear();
+    bar->findBox()->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Agreement"));
+    enter();
+    EXPECT_EQ(text->selection(), (textcontrol::TextRange{0, 9}));
+    w->executeCommand(cmd::Next); // "Agreement with Singapore."
+    bar->focusFindBox();
+    enter();
+    EXPECT_EQ(text->selection(), (textcontrol::TextRange{0, 9}));
+    EXPECT_TRUE(text->document()->toPlainText().startsWith(QStringLiteral("Agreement with Singapore.")));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(FrmTreatyTest, PagePaneFollowsThePaginationTheFindAndEachText)
+{
+    TinyLibrary lib = tinyLibrary();
+    lib.treaties[2].english = threePages(); // Australia, the first row
+    buildTiny(lib);
+    FrmTreaty* w = open();
+    ASSERT_NE(w, nullptr);
+    w->resize(1100, 700);
+    auto pageReads = [&](const QString& expected) {
+        return QTest::qWaitFor([&] { return paneText(pane::Page) == expected; }, 5000);
+    };
+    // The text is paginated in idle steps after it is shown; the count follows to the last page.
+    EXPECT_TRUE(pageReads(QStringLiteral("Page : 1/3"))) << qPrintable(paneText(pane::Page));
+
+    // A find brings page 2 to the top of the view.
+    w->executeCommand(cmd::FindBar);
+    w->findBar()->setText(QStringLiteral("Kangaroo"));
+    w->findBar()->nextButton()->click();
+    EXPECT_EQ(w->viewer()->textControl()->selectedText(), QStringLiteral("Kangaroo"));
+    EXPECT_TRUE(pageReads(QStringLiteral("Page : 2/3"))) << qPrintable(paneText(pane::Page));
+
+    // The one-page Indonesian text, then the English again from its first page.
+    w->executeCommand(1063);
+    EXPECT_TRUE(pageReads(QStringLiteral("Page : 1/1"))) << qPrintable(paneText(pane::Page));
+    w->executeCommand(1064);
+    EXPECT_TRUE(pageReads(QStringLiteral("Page : 1/3"))) << qPrintable(paneText(pane::Page));
+    testsupport::screenshot(w, QStringLiteral("treaty-window-three-pages"));
+
+    // Full width reads "-" while a text is paginated.
+    emit w->commandBars().statusBar()->switchClicked(pane::ViewSwitch, pane::FullView);
+    w->executeCommand(1063);
+    w->executeCommand(1064);
+    QTest::qWait(200);
+    EXPECT_EQ(paneText(pane::Page), QStringLiteral("Page : -"));
+    emit w->commandBars().statusBar()->switchClicked(pane::ViewSwitch, pane::CentredView);
+    EXPECT_EQ(paneText(pane::Page), QStringLiteral("Page : 1/3"));
+}
+
 TEST_F(FrmTreatyTest, ViewSwitchAndSavedSettingsReopenInFullWidth)
 {
     buildTiny();
@@ -474,6 +619,104 @@ TEST_F(FrmTreatyTest, NoEffectiveTreatyOpensAnEmptyCatalogueAndTheArchiveStillWo
     EXPECT_EQ(w->catalogue()->model()->rowCount(), 6);
     EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 6"));
     EXPECT_TRUE(documentText().contains(QStringLiteral("Agreement with Australia.")));
+}
+
+TEST_F(FrmTreatyTest, AFailedLanguageOrModeSwitchLeavesTheWindowAsItWas)
+{
+    buildTiny();
+    // Japan's Indonesian text cannot be read: its memo lies past the end of the memo file.
+    pointMemoPastItsFile(env.database + QStringLiteral("DFTREATY.dbf"), 1, "BODYIND");
+    FrmTreaty* w = open();
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(cmd::Next); // Japan, with an Indonesian text on offer
+    w->executeCommand(cmd::FindBar);
+    w->findBar()->setText(QStringLiteral("dividends"));
+    w->findBar()->nextButton()->click();
+    QApplication::processEvents();
+
+    // Everything the window shows and keeps, as text.
+    auto state = [&] {
+        const textcontrol::TextControl* text = w->viewer()->textControl();
+        QStringList s;
+        s << QStringLiteral("mode %1").arg(int(w->catalogueMode()))
+          << QStringLiteral("english %1, indonesian %2").arg(w->englishShown()).arg(w->indonesianAvailable());
+        for (int id : {1061, 1062, 1063, 1064})
+            s << QStringLiteral("%1 checked %2 enabled %3")
+                     .arg(id)
+                     .arg(control(id)->isChecked())
+                     .arg(control(id)->isEnabled());
+        QStringList records;
+        for (std::int32_t r : md().recordList)
+            records << QString::number(r);
+        s << QStringLiteral("list %1 of %2").arg(records.join(QLatin1Char(','))).arg(md().recordCount)
+          << QStringLiteral("rows %1, row %2, counter %3")
+                 .arg(w->catalogue()->model()->rowCount())
+                 .arg(w->catalogue()->currentRow())
+                 .arg(w->catalogue()->counter())
+          << documentText() << QStringLiteral("selected %1").arg(text->selectedText())
+          << QStringLiteral("found at %1").arg(w->viewer()->lastFoundPosition())
+          << QStringLiteral("strip %1 %2 %3 flag %4")
+                 .arg(w->infoStrip()->statusText(), w->infoStrip()->signedText(), w->infoStrip()->effectiveText())
+                 .arg(w->infoStrip()->hasFlag());
+        for (int id : {pane::Page, pane::Caption, pane::Detail, pane::ZoomText})
+            s << paneText(id);
+        return s;
+    };
+    const QStringList before = state();
+    ASSERT_TRUE(before.contains(QStringLiteral("selected Dividends")));
+    MessageCapture messages;
+
+    // The Indonesian text cannot be read: the English stays, and so does everything else.
+    w->executeCommand(1063);
+    QApplication::processEvents();
+    EXPECT_EQ(state(), before);
+
+    // The archive cannot be listed (the relation is gone meanwhile): the effective list stays.
+    RelationHandle relation = std::exchange(md().mainRelation, nullptr);
+    w->executeCommand(1062);
+    md().mainRelation = relation;
+    QApplication::processEvents();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(messages.count(), 0) << "a failed switch is passed over silently";
+
+    // Once it can be listed, the archive is shown.
+    w->executeCommand(1062);
+    EXPECT_EQ(w->catalogueMode(), CatalogueMode::Archive);
+    EXPECT_EQ(w->catalogue()->model()->rowCount(), 6);
+}
+
+TEST_F(FrmTreatyTest, AnEmptyDocumentIsNotExported)
+{
+    // No treaty in force: the catalogue is empty and so is the document.
+    TinyLibrary lib = tinyLibrary();
+    for (TinyTreaty& t : lib.treaties)
+        t.status = t.status == 1 ? 2 : t.status;
+    buildTiny(lib);
+    FrmTreaty* w = open();
+    ASSERT_NE(w, nullptr);
+    const QString file = env.dir.filePath(QStringLiteral("treaty.rtf"));
+    {
+        MessageCapture messages;
+        shell::ChoiceCapture choices;
+        choices.answerFile(file);
+        w->executeCommand(1067);
+        EXPECT_TRUE(choices.files().empty()) << "no Save dialog";
+        EXPECT_FALSE(QFile::exists(file));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Tidak ada dokumen yang dapat diekspor."));
+        EXPECT_EQ(messages.last().title, QStringLiteral("Info"));
+        EXPECT_EQ(messages.last().icon, MessageIcon::Information);
+    }
+    // The archive shows a treaty: now the Save dialog asks, and the file is written.
+    w->executeCommand(1062);
+    MessageCapture messages;
+    shell::ChoiceCapture choices;
+    choices.answerFile(file);
+    w->executeCommand(1067);
+    EXPECT_EQ(choices.files().size(), 1u);
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Ekspor Dokumen berhasil dijalankan"));
 }
 
 TEST_F(FrmTreatyTest, SampleLibraryPicturesAndTheCataloguePreviewInLandscape)

@@ -28,6 +28,13 @@ TEST(TreatyInfoStrip, ShowsStatusDatesAndBothFlagsAtTheRightEnd)
     EXPECT_EQ(strip.findChild<QLabel*>(QStringLiteral("lblsigndate"))->text(), QStringLiteral("02/03/2001"));
     EXPECT_EQ(strip.effectiveText(), QStringLiteral("-"));
     EXPECT_TRUE(strip.hasFlag() && strip.hasStatusIcon());
+    // Each caption carries its colon, as designed (the value labels are the named ones).
+    QStringList captions;
+    for (const QLabel* label : strip.findChildren<QLabel*>())
+        if (label->objectName().isEmpty())
+            captions << label->text();
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Status              :"), QStringLiteral("Signed Date    :"),
+                                     QStringLiteral("Effective Date :")}));
 
     // The flag keeps 100 twips from the right edge; Indonesia's stands 200 twips before it.
     const QImage shot = strip.grab().toImage();

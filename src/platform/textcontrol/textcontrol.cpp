@@ -76,7 +76,7 @@ IoResult TextControl::load(const QString& fileName, Format format)
     if (r) {
         setSelectionInternal(0, 0);
         verticalScrollBar()->setValue(0);
-        emit documentReplaced();
+        documentWasReplaced();
     }
     return r;
 }
@@ -87,7 +87,7 @@ IoResult TextControl::loadData(const QByteArray& data, Format format)
     if (r) {
         setSelectionInternal(0, 0);
         verticalScrollBar()->setValue(0);
-        emit documentReplaced();
+        documentWasReplaced();
     }
     return r;
 }
@@ -102,7 +102,7 @@ void TextControl::setHtml(const QString& html)
     m_doc->setHtml(html);
     setSelectionInternal(0, 0);
     verticalScrollBar()->setValue(0);
-    emit documentReplaced();
+    documentWasReplaced();
 }
 
 void TextControl::setPlainText(const QString& text)
@@ -110,13 +110,22 @@ void TextControl::setPlainText(const QString& text)
     m_doc->setPlainText(text);
     setSelectionInternal(0, 0);
     verticalScrollBar()->setValue(0);
-    emit documentReplaced();
+    documentWasReplaced();
 }
 
 void TextControl::clear()
 {
     m_doc->clear();
     setSelectionInternal(0, 0);
+    documentWasReplaced();
+}
+
+void TextControl::documentWasReplaced()
+{
+    // Another document: its page, page count, section and first page in view are reported anew,
+    // even where they equal the old document's, and the count then follows its pagination.
+    m_lastPage = m_lastPageCount = m_lastSection = m_lastSectionCount = m_lastVisible = -1;
+    scheduleStateUpdate();
     emit documentReplaced();
 }
 

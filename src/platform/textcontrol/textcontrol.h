@@ -133,6 +133,7 @@ private:
     double scale() const;
     void onLayoutChanged();
     void onContentChanged();
+    void documentWasReplaced();
     void relayoutView();
     void schedulePagination();
     void updateScrollBars();
