@@ -316,14 +316,14 @@ void FrmTaxLearning::showResult(int row)
 bool FrmTaxLearning::ownCommand(int id)
 {
     if (id == cmd::TogglePane) {
-        // Open panes close; closed panes open again, the tree in front.
-        if (isPaneOpen(kCataloguePane)) {
-            togglePane(kTreePane);
-            togglePane(kCataloguePane);
-        } else {
-            togglePane(kCataloguePane);
-            togglePane(kTreePane);
-        }
+        // The search pane's state decides for both: shown, both close; closed, both open again
+        // with the tree in front, whatever state the tree was left in.
+        const bool shown = isPaneOpen(kCataloguePane);
+        for (const int paneId : {kTreePane, kCataloguePane})
+            if (isPaneOpen(paneId) == shown)
+                togglePane(paneId);
+        if (!shown)
+            pane(kTreePane)->raise();
         commandBars().updateStates();
         return true;
     }

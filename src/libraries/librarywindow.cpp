@@ -87,6 +87,15 @@ bool LibraryWindow::load()
             panes << pane;
         }
         createPanes(panes);
+        for (const DockPaneSpec& p : m_config.panes) {
+            docview::PaneDock* dock = pane(p.id);
+            if (p.captionBar || !dock)
+                continue;
+            // No caption bar: no close button and nothing to drag the pane by, and no entry of its
+            // own in the window's pane menu; the pane comes and goes with the window's commands.
+            dock->setTitleBarWidget(new QWidget(dock));
+            dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        }
         setPaneCommands({{kCataloguePane, cmd::TogglePane, cmd::DockLeft}});
     }
     if (!m_config.settingsKey.isEmpty() && !loadDisplaySettings()) {

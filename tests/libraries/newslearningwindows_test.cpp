@@ -2,6 +2,8 @@
 // them (the registered openers over the main window's stand-in): the news catalogue with its sorts,
 // reload and search dialog (date boxes, keyword, Stop, the close refused during a scan); the
 // e-learning tree, start page, search pane and a failed load.
+#include "commandbars/control.h"
+#include "commandbars/items.h"
 #include "commandbars/statusbar.h"
 #include "common/messages.h"
 #include "common/state.h"
@@ -26,12 +28,15 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -407,6 +412,121 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     EXPECT_EQ(results->rowCount(), 0);
     EXPECT_EQ(w->percentBar()->format(), QString());
     EXPECT_EQ(w->keywordBox()->count(), 1) << "the keyword list keeps PAJAK";
+}
+
+namespace {
+
+// The "Pengaturan" pop-up's ticks as the pop-up shows them: 1029, then the sides 1035-1038.
+struct PaneTicks
+{
+    bool shown;
+    int side; // the one side ticked, -1 for none or several
+    bool operator==(const PaneTicks&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const PaneTicks& t)
+{
+    return os << "{shown " << t.shown << ", side " << t.side << "}";
+}
+
+PaneTicks settingsTicks(LibraryWindow* w)
+{
+    const CommandSpec* popup = FindCommand(w->config(), cmd::SettingsPopup);
+    EXPECT_NE(popup, nullptr);
+    QMenu menu;
+    w->commandBars().fillMenu(&menu, LibraryWindow::Items(popup ? popup->items : std::vector<CommandSpec>{}),
+                              cmdbars::Place::Popup);
+    w->commandBars().updateStates();
+    PaneTicks t{w->commandBars().findControl(cmd::TogglePane)->isChecked(), -1};
+    int ticked = 0;
+    for (int side = 0; side < 4; ++side)
+        if (w->commandBars().findControl(cmd::DockLeft + side)->isChecked()) {
+            t.side = side;
+            ++ticked;
+        }
+    if (ticked != 1)
+        t.side = -1;
+    return t;
+}
+
+// The tab in front of the panes' group: its caption, or "" while the group is not shown.
+QString frontTab(QMainWindow* w)
+{
+    for (QTabBar* bar : w->findChildren<QTabBar*>())
+        if (bar->isVisible() && bar->count() == 2)
+            return bar->tabText(bar->currentIndex());
+    return {};
+}
+
+} // namespace
+
+TEST_F(NewsLearningWindows, LearningPanesHaveNoCaptionBarAndHideShowAndDockTogether)
+{
+    FrmTaxLearning* w = openLearning();
+    ASSERT_NE(w, nullptr);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    // Neither pane has a caption bar with a close button, nor a close of its own anywhere.
+    for (int id : {kCataloguePane, kTreePane}) {
+        QDockWidget* dock = w->pane(id);
+        EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetClosable) << id;
+        EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetFloatable) << id;
+        EXPECT_FALSE(dock->toggleViewAction()->isEnabled()) << id;
+        const QWidget* bar = dock->titleBarWidget();
+        EXPECT_TRUE(bar && bar->geometry().isEmpty()) << "a caption bar on " << id;
+    }
+
+    const QString tree = QStringLiteral("Katalog e-Learning");
+    struct Step
+    {
+        int command;
+        bool open;     // both panes
+        int side;      // both panes
+        QString front; // the tab in front while open
+    } steps[] = {
+        {cmd::TogglePane, false, docview::SideLeft, {}},
+        {cmd::TogglePane, true, docview::SideLeft, tree},
+        {cmd::DockTop, true, docview::SideTop, tree},
+        {cmd::TogglePane, false, docview::SideTop, {}},
+        {cmd::DockBottom, false, docview::SideBottom, {}},
+        {cmd::TogglePane, true, docview::SideBottom, tree},
+        {cmd::DockRight, true, docview::SideRight, tree},
+        {cmd::DockLeft, true, docview::SideLeft, tree},
+    };
+    EXPECT_EQ(settingsTicks(w), (PaneTicks{true, docview::SideLeft}));
+    EXPECT_EQ(frontTab(w), tree);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        w->pane(kCataloguePane)->raise(); // the search pane in front: a show brings the tree back
+        w->executeCommand(step.command);
+        QApplication::processEvents();
+        for (int id : {kCataloguePane, kTreePane}) {
+            EXPECT_EQ(w->isPaneOpen(id), step.open) << id;
+            EXPECT_EQ(w->pane(id)->isVisible(), step.open) << id;
+            EXPECT_EQ(w->paneSide(id), step.side) << id;
+        }
+        EXPECT_EQ(settingsTicks(w), (PaneTicks{step.open, step.side}));
+        if (step.open) {
+            EXPECT_TRUE(w->tabifiedDockWidgets(w->pane(kCataloguePane)).contains(w->pane(kTreePane)));
+        }
+        EXPECT_EQ(frontTab(w), step.front);
+        if (&step == &steps[0])
+            testsupport::screenshot(w, QStringLiteral("learning-window-panes-closed"));
+    }
+
+    // A layout with the tree closed alone (as one saved by an earlier version can bring back):
+    // the command closes what is open, then shows both, the tree in front.
+    w->togglePane(kTreePane);
+    ASSERT_FALSE(w->isPaneOpen(kTreePane));
+    w->executeCommand(cmd::TogglePane);
+    EXPECT_FALSE(w->isPaneOpen(kCataloguePane));
+    EXPECT_FALSE(w->isPaneOpen(kTreePane));
+    EXPECT_EQ(settingsTicks(w).shown, false);
+    w->executeCommand(cmd::TogglePane);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isPaneOpen(kCataloguePane));
+    EXPECT_TRUE(w->isPaneOpen(kTreePane));
+    EXPECT_EQ(frontTab(w), tree);
+    EXPECT_EQ(settingsTicks(w).shown, true);
+    testsupport::screenshot(w, QStringLiteral("learning-window-panes-shown-again"));
 }
 
 TEST_F(NewsLearningWindows, ClosingTheLearningWindowDuringAScanStopsTheScanFirst)
