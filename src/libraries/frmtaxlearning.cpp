@@ -118,9 +118,13 @@ QWidget* FrmTaxLearning::buildSearchPane()
     m_results->setObjectName(QStringLiteral("CJGrid1"));
     m_results->setHorizontalHeaderLabels({QStringLiteral("RecNo."), QStringLiteral("ID."), QStringLiteral("Kategori"),
                                           QStringLiteral("Topik"), QStringLiteral("Judul")});
+    // Every header but "Judul" is centred.
+    for (int column = RecNo; column < ColumnCount; ++column)
+        m_results->horizontalHeaderItem(column)->setTextAlignment(
+            column == Title ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     m_results->setColumnHidden(RecNo, true);
     m_results->setColumnHidden(Id, true);
-    m_results->setColumnWidth(Category, 80);
+    m_results->setColumnWidth(Category, 60);
     m_results->setColumnWidth(Topic, 175);
     m_results->setColumnWidth(Title, 200);
     m_results->horizontalHeader()->setStretchLastSection(true);

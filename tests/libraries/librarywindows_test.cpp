@@ -96,6 +96,11 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
     EXPECT_EQ(GridCell(grid, 4, 4), QString()); // the unknown category
     EXPECT_TRUE(grid->view()->isColumnHidden(0));
     EXPECT_TRUE(grid->view()->isColumnHidden(1));
+    // The columns' widths at the designs' font: "Nomor Putusan" 140, "Tahun" 50, "Kategori" 110.
+    QList<int> widths;
+    for (const docview::CatalogueColumn& c : w->catalogueSpec().columns)
+        widths << c.width;
+    EXPECT_EQ(widths, (QList<int>{40, 40, 140, 50, 110}));
 
     // The first row is shown: its body, counter, pane and the footer of every page.
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));

@@ -177,6 +177,23 @@ TEST_F(NewsLearningWindows, NewsOpensNewestFirstSortsByHeaderAndRibbonAndReloads
     EXPECT_EQ(host.closedCount, 1);
 }
 
+TEST_F(NewsLearningWindows, NewsOpeningPercentRoundsHalvesToTheEvenNeighbour)
+{
+    // Eight clippings: 12.5 % after the first and 62.5 % after the fifth.
+    std::vector<sampledata::NewsClipping> clippings = SmallNewsArchive();
+    clippings.push_back({107, QDate(2013, 4, 1), QStringLiteral("Kompas"), QStringLiteral("Tujuh"),
+                         OneParagraphRtf(QStringLiteral("tujuh"))});
+    clippings.push_back({108, QDate(2014, 4, 1), QStringLiteral("Kontan"), QStringLiteral("Delapan"),
+                         OneParagraphRtf(QStringLiteral("delapan"))});
+    env.writeNews(clippings);
+    ASSERT_NE(open<FrmBerita>(shell::names::OpenNewsClippings), nullptr);
+    std::vector<int> percents;
+    for (int p : host.progressSeen)
+        if (p > 0)
+            percents.push_back(p);
+    EXPECT_EQ(percents, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
+}
+
 TEST_F(NewsLearningWindows, NewsSearchListsARangeOrTheKeywordsHitsKeptThroughSortsAndRepaints)
 {
     FrmBerita* w = openNews();
@@ -309,6 +326,9 @@ TEST_F(NewsLearningWindows, LearningOpensOnTheStartPageWithTheTreeAndShowsNodes)
 {
     FrmTaxLearning* w = openLearning();
     ASSERT_NE(w, nullptr);
+    // The e-learning opener shows no loading panel.
+    EXPECT_FALSE(host.log.contains(QStringLiteral("panel"))) << qPrintable(host.log.join(QLatin1Char(',')));
+    EXPECT_TRUE(host.progressSeen.empty());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - e-Learning Perpajakan"));
     EXPECT_TRUE(documentText().contains(QStringLiteral("Selamat datang")));
     EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : -"));
@@ -371,6 +391,16 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     EXPECT_EQ(titles(), (QStringList{"PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif", "Faktur Pajak", "Lain"}));
     EXPECT_EQ(md().recordCount, 5);
     EXPECT_TRUE(results->isColumnHidden(0));
+    EXPECT_TRUE(results->isColumnHidden(1));
+    // "Kategori" 60 wide and "Topik" 175, their headers centred; "Judul" 200, its header not.
+    EXPECT_EQ(results->columnWidth(2), 60);
+    EXPECT_EQ(results->columnWidth(3), 175);
+    EXPECT_EQ(results->columnWidth(4), 200);
+    for (int column : {2, 3})
+        EXPECT_EQ(results->horizontalHeaderItem(column)->textAlignment() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignHCenter)
+            << column;
+    EXPECT_EQ(results->horizontalHeaderItem(4)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_TRUE(marked().isEmpty());
 
     // PPh holds three documents: the bar shows 33, 67, 100, then 0; "Cari" is off meanwhile.
