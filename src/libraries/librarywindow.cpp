@@ -283,8 +283,16 @@ void LibraryWindow::showRecords(std::vector<std::int32_t> records)
     vestara::ModDefinition& s = md();
     s.recordList = std::move(records);
     s.recordCount = std::int32_t(s.recordList.size());
-    if (catalogue())
+    if (catalogue()) {
+        clearSortArrow();
         catalogue()->refresh(&s.recordList, s.recordCount);
+    }
+}
+
+void LibraryWindow::clearSortArrow()
+{
+    if (catalogue())
+        catalogue()->showSortDirection(-1, Qt::DescendingOrder);
 }
 
 void LibraryWindow::showBody(const QByteArray& rtf, bool mark)

@@ -11,6 +11,7 @@
 #include "docview/cataloguegrid.h"
 #include "docview/textviewer.h"
 #include "libraries/frmartikel.h"
+#include "libraries/frmberita.h"
 #include "libraries/frmdoklain.h"
 #include "libraries/frmpengadilanpajak.h"
 #include "libraries/register.h"
@@ -139,6 +140,71 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
     EXPECT_EQ(md().recordCount, 0);
     EXPECT_TRUE(md().highlightWords.isEmpty());
     EXPECT_EQ(host.closedCount, 1);
+}
+
+TEST_F(LibraryWindows, HeaderArrowsFollowTheClicksPointUpForAscendingAndGoWithANewList)
+{
+    std::vector<sampledata::LibraryArticle> articles;
+    for (int i = 1; i <= 3; ++i)
+        articles.push_back({i, QStringLiteral("Artikel %1").arg(i), QStringLiteral("Penulis %1").arg(i),
+                            QStringLiteral("Majalah"), OneParagraphRtf(QStringLiteral("isi %1").arg(i))});
+    struct Case
+    {
+        const char* window;
+        int column;          // a column a click sorts, descending first
+        int ribbonSort;      // a ribbon sort; 0: none
+        const char* keyword; // a search with hits; null: no search
+    } cases[] = {
+        {shell::names::OpenTaxCourt, 3, cmd::SortFirstAsc, "EKSPOR"},       // "Tahun"
+        {shell::names::OpenNewsClippings, 1, cmd::SortSecondAsc, "PAJAK"}, // "Tanggal"
+        {shell::names::OpenArticles, 4, 0, nullptr},                       // "Penulis"
+    };
+    env.writeCourt(categories(), decisions());
+    env.writeNews(SmallNewsArchive());
+    env.writeArticles(articles);
+    const SortArrow none;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        LibraryWindow* w = open<LibraryWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        QTRY_VERIFY(w->clientArea()->isVisible());
+        QHeaderView* header = w->catalogue()->view()->horizontalHeader();
+        EXPECT_EQ(ShownSortArrow(header), none) << "no arrow before the first click";
+        ClickHeader(header, c.column);
+        EXPECT_EQ(ShownSortArrow(header), (SortArrow{c.column, -1}));
+        ClickHeader(header, c.column);
+        EXPECT_EQ(ShownSortArrow(header), (SortArrow{c.column, 1})) << "ascending points up";
+        if (QLatin1String(c.window) == QLatin1String(shell::names::OpenTaxCourt))
+            testsupport::screenshot(w, QStringLiteral("court-window-sorted-ascending"));
+        if (c.ribbonSort != 0) {
+            w->executeCommand(c.ribbonSort);
+            EXPECT_EQ(ShownSortArrow(header), none) << "a ribbon sort is no column's";
+            ClickHeader(header, c.column);
+            EXPECT_EQ(ShownSortArrow(header), (SortArrow{c.column, -1}));
+        }
+        if (c.keyword) {
+            shell::ChoiceCapture choices;
+            // The dialog closed without a search keeps the list and its arrow.
+            choices.answerModal([](QDialog& d) { d.reject(); });
+            w->executeCommand(cmd::Search);
+            EXPECT_EQ(ShownSortArrow(header), (SortArrow{c.column, -1}));
+            // A search's hits come in the search's order: no arrow.
+            choices.answerModal([&c](QDialog& d) {
+                auto& dialog = static_cast<LibrarySearchDialog&>(d);
+                dialog.keywordBox()->setCurrentText(QLatin1String(c.keyword));
+                dialog.searchButton()->click();
+            });
+            w->executeCommand(cmd::Search);
+            EXPECT_GT(w->catalogue()->view()->model()->rowCount(), 0);
+            EXPECT_EQ(ShownSortArrow(header), none) << "after a search";
+            ClickHeader(header, c.column);
+            EXPECT_EQ(ShownSortArrow(header).column, c.column);
+            w->executeCommand(cmd::Reload);
+            EXPECT_EQ(ShownSortArrow(header), none) << "after a reload";
+        }
+        w->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(LibraryWindows, CourtSearchHighlightsTheHitsAndReloadListsEverythingAgain)

@@ -401,6 +401,30 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
                   Qt::AlignHCenter)
             << column;
     EXPECT_EQ(results->horizontalHeaderItem(4)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+
+    // Header clicks sort the results, descending first, with the arrow over the column (up for
+    // ascending); the shown result keeps its place in the counter, and a new search has no arrow.
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    QHeaderView* header = results->horizontalHeader();
+    EXPECT_EQ(ShownSortArrow(header), SortArrow{});
+    results->selectRow(2); // "PPh 23 tarif"
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("3 dari 5"));
+    ClickHeader(header, 4);
+    EXPECT_EQ(titles(), (QStringList{"PPh 23 tarif", "PPh 23 jasa", "PPh 21 dasar", "Lain", "Faktur Pajak"}));
+    EXPECT_EQ(ShownSortArrow(header), (SortArrow{4, -1}));
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("1 dari 5"));
+    EXPECT_EQ(results->currentRow(), 0);
+    ClickHeader(header, 4);
+    EXPECT_EQ(titles(), (QStringList{"Faktur Pajak", "Lain", "PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif"}));
+    EXPECT_EQ(ShownSortArrow(header), (SortArrow{4, 1}));
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("5 dari 5"));
+    ClickHeader(header, 2); // "Kategori": equal categories keep their order
+    EXPECT_EQ(titles(), (QStringList{"Faktur Pajak", "PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif", "Lain"}));
+    EXPECT_EQ(ShownSortArrow(header), (SortArrow{2, -1}));
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("4 dari 5"));
+    EXPECT_TRUE(documentText().contains(QStringLiteral("tarif dua persen")));
+    w->runSearch();
+    EXPECT_EQ(ShownSortArrow(header), SortArrow{});
     EXPECT_TRUE(marked().isEmpty());
 
     // PPh holds three documents: the bar shows 33, 67, 100, then 0; "Cari" is off meanwhile.
