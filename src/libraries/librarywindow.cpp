@@ -12,6 +12,9 @@
 #include "textcontrol/textcontrol.h"
 
 #include <QKeySequence>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
 
 namespace libraries {
 
@@ -81,7 +84,7 @@ bool LibraryWindow::load()
             pane.id = p.id;
             pane.title = p.title;
             pane.content = p.id == kCataloguePane ? static_cast<QWidget*>(catalogue()) : nullptr;
-            pane.sideWidth = p.sideWidth;
+            pane.sideWidth = paneWidth(p);
             pane.fixed = !p.closable && !p.movable;
             pane.inFront = p.id == m_config.frontPane;
             panes << pane;
@@ -173,6 +176,19 @@ void LibraryWindow::buildCatalogue()
     if (m_config.striping == RowStriping::None)
         spec.rowColour = [](int, const QStringList&) -> std::optional<QColor> { return std::nullopt; };
     createCatalogue(spec);
+}
+
+int LibraryWindow::paneWidth(const DockPaneSpec& spec) const
+{
+    if (!spec.fitColumns || spec.id != kCataloguePane || !catalogue())
+        return spec.sideWidth;
+    const QTableView* view = catalogue()->view();
+    // The columns, the grid's frame and room for a vertical scroll bar.
+    int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        if (!view->isColumnHidden(column))
+            width += view->columnWidth(column);
+    return std::max(spec.sideWidth, width);
 }
 
 void LibraryWindow::buildStatusBar()

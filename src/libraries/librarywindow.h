@@ -109,6 +109,8 @@ private:
     void buildRibbon();
     void buildStatusBar();
     void buildCatalogue();
+    // The pane's width when docked left or right.
+    int paneWidth(const DockPaneSpec& spec) const;
     void updateCommandState(cmdbars::Control& control);
     void toggleFindBar();
 

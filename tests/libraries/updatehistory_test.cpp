@@ -21,7 +21,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -162,6 +164,11 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
     for (int id : {cmd::SettingsPopup, cmd::SaveSettings, cmd::TogglePane, cmd::DockTop})
         EXPECT_EQ(control(id), nullptr) << id;
     QTRY_VERIFY(w->clientArea()->isVisible());
+    // The pane shows every column whole: "Size" is not cut at its edge.
+    QTableView* view = grid->view();
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(view->columnViewportPosition(4) + view->columnWidth(4), view->viewport()->width());
+    EXPECT_GE(view->columnWidth(4), QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("300 KB")));
     testsupport::screenshot(w, QStringLiteral("update-history"));
     w->executeCommand(cmd::Home);
     QApplication::processEvents();
