@@ -15,6 +15,8 @@
 #include "libraries/frmdoklain.h"
 #include "libraries/frmpengadilanpajak.h"
 #include "libraries/register.h"
+#include "output/frmprinttxtext.h"
+#include "output/printerhooks.h"
 #include "librarywindowtest.h"
 #include "shell/choices.h"
 #include "shell/dispatch.h"
@@ -31,7 +33,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -103,7 +107,7 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
         widths << c.width;
     EXPECT_EQ(widths, (QList<int>{40, 40, 140, 50, 110}));
 
-    // The first row is shown: its body, counter, pane and the footer of every page.
+    // The first row is shown: its body, counter and pane.
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
     EXPECT_EQ(pane(pane::Info), QStringLiteral("Putusan Pengadilan Pajak Nomor : ") + GridCell(grid, 0, 2));
     textcontrol::TextControl* text = w->viewer()->textControl();
@@ -205,6 +209,54 @@ TEST_F(LibraryWindows, HeaderArrowsFollowTheClicksPointUpForAscendingAndGoWithAN
         w->close();
         QApplication::processEvents();
     }
+}
+
+TEST_F(LibraryWindows, PrintedDocumentsCarryThePageFooterOnEveryPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // A body of several pages in each window.
+    QString text;
+    for (int i = 1; i <= 400; ++i)
+        text += QStringLiteral("Kalimat nomor %1 dari dokumen yang panjang ini. ").arg(i);
+    const QByteArray body = OneParagraphRtf(text);
+    env.writeCourt(categories(), {Decision(1, 2010, 1, 10, text)});
+    env.writeArticles({{1, QStringLiteral("Panjang"), QStringLiteral("P"), QStringLiteral("S"), body}});
+    env.writeNews({{1, QDate(2012, 1, 10), QStringLiteral("Panjang"), QStringLiteral("Kompas"), body}});
+
+    const QString pdf = env.file(QStringLiteral("printed.pdf"));
+    output::printerHooks().printerInstalled = [] { return true; };
+    output::printerHooks().printDialog = [&pdf](QPrinter& printer, int, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    shell::ChoiceCapture choices;
+    choices.onModal = [](QDialog& preview) {
+        preview.show();
+        static_cast<output::FrmPrintTXText&>(preview).printButton()->click();
+        preview.reject();
+    };
+    for (const char* name : {shell::names::OpenTaxCourt, shell::names::OpenArticles,
+                             shell::names::OpenNewsClippings}) {
+        SCOPED_TRACE(name);
+        QFile::remove(pdf);
+        LibraryWindow* w = open<LibraryWindow>(name);
+        ASSERT_NE(w, nullptr);
+        const int pages = w->viewer()->textControl()->pageCount();
+        ASSERT_GE(pages, 2);
+        PressKey(w, Qt::Key_P, Qt::ControlModifier); // "Cetak Dokumen": the preview, then print
+        ASSERT_TRUE(QFile::exists(pdf));
+        const testsupport::ChildRun run = testsupport::RunChild(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QStringList printed = QString::fromUtf8(run.out).split(QChar(0x0C), Qt::SkipEmptyParts);
+        ASSERT_EQ(printed.size(), pages);
+        for (int page = 1; page <= pages; ++page)
+            EXPECT_TRUE(printed[page - 1].contains(QStringLiteral("Vestara 6.0 Document - Page : %1").arg(page)))
+                << "page " << page;
+        w->close();
+        QApplication::processEvents();
+    }
+    output::resetPrinterHooks();
 }
 
 TEST_F(LibraryWindows, CourtSearchHighlightsTheHitsAndReloadListsEverythingAgain)
