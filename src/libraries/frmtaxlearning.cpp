@@ -16,8 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSignalBlocker>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -266,6 +266,9 @@ void FrmTaxLearning::fillResults()
 
 void FrmTaxLearning::sortResults(int column)
 {
+    // A running search fills the grid when it ends, in its own order.
+    if (m_searching)
+        return;
     LearningColumn by;
     switch (column) {
     case Category:

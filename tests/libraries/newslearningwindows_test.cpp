@@ -433,13 +433,17 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     bool searchOff = true;
     QObject::connect(w->percentBar(), &QProgressBar::valueChanged, w, [&](int p) {
         percents << p;
-        if (w->searching())
+        if (w->searching()) {
             searchOff = searchOff && !w->searchButton()->isEnabled();
+            ClickHeader(header, 4); // a header click meanwhile sorts nothing
+        }
     });
     w->runSearch();
     EXPECT_EQ(percents, (QList<int>{33, 67, 100, 0}));
     EXPECT_TRUE(searchOff);
     EXPECT_TRUE(w->searchButton()->isEnabled());
+    EXPECT_EQ(titles(), (QStringList{"PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif"}));
+    EXPECT_EQ(ShownSortArrow(header), SortArrow{});
 
     // A keyword in any case: the hits, the first one shown with its first occurrence yellow.
     w->categoryBox()->setCurrentIndex(0);
