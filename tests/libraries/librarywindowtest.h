@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -48,7 +49,8 @@ inline void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = 
 }
 
 // The header's sort arrow as the reader sees it: the column it stands over (-1: none) and which
-// way it points as drawn (1 up, -1 down, 0 nothing drawn).
+// way it points as drawn (1 up, -1 down, 0 nothing drawn). The column is scrolled into sight; it
+// must fit in the view for its arrow to be seen.
 struct SortArrow
 {
     int column = -1;
@@ -66,9 +68,14 @@ inline SortArrow ShownSortArrow(QHeaderView* header)
         return {};
     SortArrow arrow{header->sortIndicatorSection(), 0};
     // The column in sight, as the reader would scroll to it.
-    if (auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget()))
+    if (auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget())) {
         if (view->model() && view->model()->rowCount() > 0)
             view->scrollTo(view->model()->index(std::max(0, view->currentIndex().row()), arrow.column));
+        // A section wider than what is left of the view: as far right as the view goes.
+        if (header->sectionViewportPosition(arrow.column) + header->sectionSize(arrow.column) >
+            header->viewport()->width())
+            view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    }
     const QImage image = header->grab().toImage();
     const int left = std::max(0, header->sectionViewportPosition(arrow.column));
     const int right = std::min(image.width(), left + header->sectionSize(arrow.column)) - 2;

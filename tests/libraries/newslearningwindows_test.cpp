@@ -405,6 +405,9 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     // Header clicks sort the results, descending first, with the arrow over the column (up for
     // ascending); the shown result keeps its place in the counter, and a new search has no arrow.
     QTRY_VERIFY(w->clientArea()->isVisible());
+    // The pane wide enough to show every result column whole, arrows included.
+    w->resizeDocks({w->pane(kCataloguePane)}, {560}, Qt::Horizontal);
+    QApplication::processEvents();
     QHeaderView* header = results->horizontalHeader();
     EXPECT_EQ(ShownSortArrow(header), SortArrow{});
     results->selectRow(2); // "PPh 23 tarif"
