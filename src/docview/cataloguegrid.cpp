@@ -2,6 +2,7 @@
 
 #include "commandbars/toolbar.h"
 #include "docview/commandids.h"
+#include "docview/sortheader.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -19,6 +20,7 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
     m_model = new RecordListModel(headers, this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("CJGrid1"));
+    m_view->setHorizontalHeader(new SortHeader(m_view));
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);

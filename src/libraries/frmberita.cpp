@@ -89,6 +89,8 @@ void FrmBerita::applySort(const QString& expression)
 
 void FrmBerita::newsListChanged()
 {
+    // A search's hits in record order, or the whole list newest first: no column's order.
+    clearSortArrow();
     refreshCatalogueGrid();
 }
 
@@ -97,6 +99,7 @@ void FrmBerita::reloadNews()
     ErrorInfo failure;
     if (!ReloadNewsList(md(), &failure))
         ReportError(failure, this);
+    clearSortArrow();
     refreshCatalogueGrid();
 }
 

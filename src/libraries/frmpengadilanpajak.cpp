@@ -42,17 +42,15 @@ FrmPengadilanPajak::~FrmPengadilanPajak() = default;
 QList<CatalogueColumn> FrmPengadilanPajak::catalogueColumns() const
 {
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    // "Nomor Putusan" a little wider than the year and category need: decision numbers are long
-    // ("PUT-12345/PP/M.XV/16/2014") and the pane's width is fixed.
     return {CatalogueColumn::recordNumber(QStringLiteral("RecNo."), 40)
                 .aligned(Qt::AlignRight | Qt::AlignVCenter)
                 .hiddenColumn(),
             CatalogueColumn::field(QStringLiteral("ID."), 40, TableSlot::Main, QStringLiteral("ID"))
                 .aligned(centre)
                 .hiddenColumn(),
-            CatalogueColumn::field(QStringLiteral("Nomor Putusan"), 165, TableSlot::Main, kNumberKey),
-            CatalogueColumn::field(QStringLiteral("Tahun"), 45, TableSlot::Main, kYearKey).aligned(centre),
-            CatalogueColumn::field(QStringLiteral("Kategori"), 100, TableSlot::Lookup, kCategoryKey)};
+            CatalogueColumn::field(QStringLiteral("Nomor Putusan"), 140, TableSlot::Main, kNumberKey),
+            CatalogueColumn::field(QStringLiteral("Tahun"), 50, TableSlot::Main, kYearKey).aligned(centre),
+            CatalogueColumn::field(QStringLiteral("Kategori"), 110, TableSlot::Lookup, kCategoryKey)};
 }
 
 QList<docview::HeaderSortRule> FrmPengadilanPajak::headerSorts() const

@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "docview/documentviewerwindow.h"
+#include "docview/sortheader.h"
 #include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -116,15 +118,22 @@ QWidget* FrmTaxLearning::buildSearchPane()
 
     m_results = new QTableWidget(0, ColumnCount, pic);
     m_results->setObjectName(QStringLiteral("CJGrid1"));
+    m_results->setHorizontalHeader(new docview::SortHeader(m_results));
     m_results->setHorizontalHeaderLabels({QStringLiteral("RecNo."), QStringLiteral("ID."), QStringLiteral("Kategori"),
                                           QStringLiteral("Topik"), QStringLiteral("Judul")});
+    // Every header but "Judul" is centred.
+    for (int column = RecNo; column < ColumnCount; ++column)
+        m_results->horizontalHeaderItem(column)->setTextAlignment(
+            column == Title ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     m_results->setColumnHidden(RecNo, true);
     m_results->setColumnHidden(Id, true);
-    m_results->setColumnWidth(Category, 80);
+    m_results->setColumnWidth(Category, 60);
     m_results->setColumnWidth(Topic, 175);
     m_results->setColumnWidth(Title, 200);
     m_results->horizontalHeader()->setStretchLastSection(true);
     m_results->horizontalHeader()->setHighlightSections(false);
+    m_results->horizontalHeader()->setSectionsClickable(true);
+    m_results->horizontalHeader()->setSortIndicatorShown(false);
     m_results->verticalHeader()->hide();
     m_results->verticalHeader()->setDefaultSectionSize(20);
     m_results->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -140,6 +149,7 @@ QWidget* FrmTaxLearning::buildSearchPane()
     layout->addWidget(m_results, 1);
 
     connect(m_search, &QPushButton::clicked, this, &FrmTaxLearning::runSearch);
+    connect(m_results->horizontalHeader(), &QHeaderView::sectionClicked, this, &FrmTaxLearning::sortResults);
     connect(m_results, &QTableWidget::itemSelectionChanged, this, [this] {
         const QList<QTableWidgetItem*> selected = m_results->selectedItems();
         if (!selected.isEmpty())
@@ -229,6 +239,73 @@ void FrmTaxLearning::clearResults()
     m_results->clearSelection();
     m_results->setRowCount(0);
     m_flood->setFormat(QString());
+    // A new list comes in the search's order, which is no column's.
+    m_results->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void FrmTaxLearning::fillResults()
+{
+    m_results->setUpdatesEnabled(false);
+    m_results->setRowCount(int(m_rows.size()));
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const LearningRow& r = m_rows[i];
+        const int row = int(i);
+        auto put = [&](int column, const QString& text, Qt::Alignment alignment) {
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(alignment);
+            m_results->setItem(row, column, item);
+        };
+        put(RecNo, QString::number(r.record), Qt::AlignRight | Qt::AlignVCenter);
+        put(Id, QString::number(r.id), Qt::AlignCenter);
+        put(Category, r.category, Qt::AlignCenter);
+        put(Topic, r.topic, Qt::AlignLeft | Qt::AlignVCenter);
+        put(Title, r.title, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_results->setUpdatesEnabled(true);
+}
+
+void FrmTaxLearning::sortResults(int column)
+{
+    // A running search fills the grid when it ends, in its own order.
+    if (m_searching)
+        return;
+    LearningColumn by;
+    switch (column) {
+    case Category:
+        by = LearningColumn::Category;
+        break;
+    case Topic:
+        by = LearningColumn::Topic;
+        break;
+    case Title:
+        by = LearningColumn::Title;
+        break;
+    default:
+        return;
+    }
+    // As the catalogues' headers: descending at the first click, then the other way each time.
+    const bool descending = !m_lastDescending.value(column, false);
+    m_lastDescending[column] = descending;
+    const int selected = m_results->currentRow();
+    const std::int32_t record =
+        selected >= 0 && std::size_t(selected) < m_rows.size() ? m_rows[std::size_t(selected)].record : 0;
+    SortLearningRows(m_rows, by, descending);
+    {
+        // The shown document stays; its row moves with it and the counter follows.
+        const QSignalBlocker blocker(m_results);
+        const QSignalBlocker selectionBlocker(m_results->selectionModel());
+        m_results->clearSelection();
+        fillResults();
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            if (record != 0 && m_rows[i].record == record) {
+                m_results->selectRow(int(i));
+                m_flood->setFormat(RowCounterText(int(i), md().recordCount));
+            }
+    }
+    m_results->viewport()->update();
+    QHeaderView* header = m_results->horizontalHeader();
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
 }
 
 void FrmTaxLearning::runSearch()
@@ -272,23 +349,7 @@ void FrmTaxLearning::runSearch()
     case LearningSearchOutcome::Listed:
     case LearningSearchOutcome::Hits: {
         m_rows = std::move(result.rows);
-        m_results->setUpdatesEnabled(false);
-        m_results->setRowCount(int(m_rows.size()));
-        for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            const LearningRow& r = m_rows[i];
-            const int row = int(i);
-            auto put = [&](int column, const QString& text, Qt::Alignment alignment) {
-                auto* item = new QTableWidgetItem(text);
-                item->setTextAlignment(alignment);
-                m_results->setItem(row, column, item);
-            };
-            put(RecNo, QString::number(r.record), Qt::AlignRight | Qt::AlignVCenter);
-            put(Id, QString::number(r.id), Qt::AlignCenter);
-            put(Category, r.category, Qt::AlignCenter);
-            put(Topic, r.topic, Qt::AlignLeft | Qt::AlignVCenter);
-            put(Title, r.title, Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        m_results->setUpdatesEnabled(true);
+        fillResults();
         // The first result shows at once.
         if (!m_rows.empty())
             m_results->selectRow(0);
@@ -316,14 +377,14 @@ void FrmTaxLearning::showResult(int row)
 bool FrmTaxLearning::ownCommand(int id)
 {
     if (id == cmd::TogglePane) {
-        // Open panes close; closed panes open again, the tree in front.
-        if (isPaneOpen(kCataloguePane)) {
-            togglePane(kTreePane);
-            togglePane(kCataloguePane);
-        } else {
-            togglePane(kCataloguePane);
-            togglePane(kTreePane);
-        }
+        // The search pane's state decides for both: shown, both close; closed, both open again
+        // with the tree in front, whatever state the tree was left in.
+        const bool shown = isPaneOpen(kCataloguePane);
+        for (const int paneId : {kTreePane, kCataloguePane})
+            if (isPaneOpen(paneId) == shown)
+                togglePane(paneId);
+        if (!shown)
+            pane(kTreePane)->raise();
         commandBars().updateStates();
         return true;
     }

@@ -3,13 +3,15 @@
 // the left: "Katalog e-Learning", the topic tree from DFLEARNTREE (in front), and "Pencarian
 // Dokumen", the search by category and keyword with its result list. The document half shows the
 // start page "Temp.rtf" at first, then the chosen node's or result's document; the status bar names
-// its category and topic.
+// its category and topic. Neither pane has a caption bar: they hide, show and dock together.
+// A click on the result grid's header sorts the results by that column, with its arrow.
 //
 // The search runs in the window (no dialog): "Cari" is disabled while it runs, a second search
 // cannot start, and closing the window during a scan stops the scan first.
 #include "libraries/learning.h"
 #include "libraries/librarywindow.h"
 
+#include <QHash>
 #include <vector>
 
 class QComboBox;
@@ -34,6 +36,9 @@ public:
     void showTreeNode(QTreeWidgetItem* item);
     // `RunLearningSearch` ("Cari").
     void runSearch();
+    // A click on the result grid's header over `column`: the rows by that column, descending at
+    // the first click and the other way at each next one, the arrow over the column.
+    void sortResults(int column);
     bool searching() const { return m_searching; }
 
     // The start page from the program folder.
@@ -62,11 +67,13 @@ private:
     void showResult(int row);
     void showDocument(const LearningDocument& document, bool markKeyword);
     void clearResults();
+    void fillResults();
     void setCaption(const QString& caption);
 
     std::vector<LearningNode> m_nodes;
     std::vector<LearningRow> m_rows;
     std::vector<std::int32_t> m_categoryIds;
+    QHash<int, bool> m_lastDescending; // by column: its last header sort was descending
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_category = nullptr;

@@ -8,7 +8,6 @@
 #include "textcontrol/pageddocument.h"
 #include "textcontrol/textcontrol.h"
 
-#include <QDir>
 #include <QFontMetrics>
 #include <algorithm>
 
@@ -144,11 +143,8 @@ void FrmUpdateHistory::showWhatsNew(bool quiet)
                         MessageIcon::Information, MessageButtons::Ok, parent);
         return;
     case WhatsNewDocument::State::Unreadable:
-        if (!quiet)
-            ShowMessage(QStringLiteral("File What's New on CD tidak dapat dibaca.\r\n%1\r\n%2")
-                            .arg(QDir::toNativeSeparators(WhatsNewPath()), doc.problem),
-                        QStringLiteral("File tidak dapat dibaca"), MessageIcon::Information, MessageButtons::Ok,
-                        parent);
+        // A file that is there but cannot be read is skipped without a word; the document and the
+        // tick stay as they were, since nothing new is shown.
         return;
     case WhatsNewDocument::State::Read:
         break;

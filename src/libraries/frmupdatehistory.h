@@ -33,7 +33,7 @@ protected:
 
 private:
     // `ShowWhatsNew`: the document from the program folder; `quiet` leaves a missing file unsaid
-    // (the load of an empty history).
+    // (the load of an empty history). A file that cannot be read changes nothing and says nothing.
     void showWhatsNew(bool quiet);
     void catalogueChanged();
 

@@ -7,6 +7,7 @@
 #include "xbase/table.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace libraries {
 
@@ -374,6 +375,25 @@ LearningSearchResult RunLearningSearch(ModDefinition& s, const LearningSearchCri
     s.recordCount = std::int32_t(result.rows.size());
     result.outcome = LearningSearchOutcome::Listed;
     return result;
+}
+
+void SortLearningRows(std::vector<LearningRow>& rows, LearningColumn column, bool descending)
+{
+    const auto text = [column](const LearningRow& r) -> const QString& {
+        switch (column) {
+        case LearningColumn::Category:
+            return r.category;
+        case LearningColumn::Topic:
+            return r.topic;
+        case LearningColumn::Title:
+            break;
+        }
+        return r.title;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const LearningRow& a, const LearningRow& b) {
+        const int c = QString::compare(text(a), text(b), Qt::CaseInsensitive);
+        return descending ? c > 0 : c < 0;
+    });
 }
 
 } // namespace libraries

@@ -136,4 +136,15 @@ LearningSearchResult RunLearningSearch(vestara::ModDefinition& state, const Lear
 
 inline const QString kLearningNotFoundText = QStringLiteral("Data tidak ditemukan");
 
+// The result grid's columns a header click sorts by.
+enum class LearningColumn
+{
+    Category,
+    Topic,
+    Title
+};
+// A header click on the result grid: the same rows by the column's text, letter case ignored,
+// ascending or descending; rows of equal text keep their order.
+void SortLearningRows(std::vector<LearningRow>& rows, LearningColumn column, bool descending);
+
 } // namespace libraries

@@ -366,6 +366,7 @@ const LibraryWindowConfig& UpdateHistoryWindowConfig()
         DockPaneSpec p = cataloguePane("Katalog Riwayat Online Update", 280);
         p.closable = false;
         p.movable = false;
+        p.fitColumns = true;
         w.panes = {p};
         w.selectFirstRowAfterSort = true;
         w.striping = RowStriping::EvenRowsGrey;

@@ -125,6 +125,9 @@ struct DockPaneSpec
     bool closable = true;
     bool movable = true; // may be docked on another side by the user
     bool captionBar = true;
+    // At least as wide as the catalogue's visible columns at the font in use, so none is cut at
+    // the pane's edge (the designs' widths were made for a smaller font).
+    bool fitColumns = false;
 };
 
 enum class RowStriping

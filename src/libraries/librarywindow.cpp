@@ -12,6 +12,9 @@
 #include "textcontrol/textcontrol.h"
 
 #include <QKeySequence>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
 
 namespace libraries {
 
@@ -83,12 +86,21 @@ bool LibraryWindow::load()
             pane.id = p.id;
             pane.title = p.title;
             pane.content = p.id == kCataloguePane ? static_cast<QWidget*>(catalogue()) : nullptr;
-            pane.sideWidth = p.sideWidth;
+            pane.sideWidth = paneWidth(p);
             pane.fixed = !p.closable && !p.movable;
             pane.inFront = p.id == m_config.frontPane;
             panes << pane;
         }
         createPanes(panes);
+        for (const DockPaneSpec& p : m_config.panes) {
+            docview::PaneDock* dock = pane(p.id);
+            if (p.captionBar || !dock)
+                continue;
+            // No caption bar: no close button and nothing to drag the pane by, and no entry of its
+            // own in the window's pane menu; the pane comes and goes with the window's commands.
+            dock->setTitleBarWidget(new QWidget(dock));
+            dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        }
         setPaneCommands({{kCataloguePane, cmd::TogglePane, cmd::DockLeft}});
     }
     if (!m_config.settingsKey.isEmpty() && !loadDisplaySettings()) {
@@ -166,6 +178,19 @@ void LibraryWindow::buildCatalogue()
     if (m_config.striping == RowStriping::None)
         spec.rowColour = [](int, const QStringList&) -> std::optional<QColor> { return std::nullopt; };
     createCatalogue(spec);
+}
+
+int LibraryWindow::paneWidth(const DockPaneSpec& spec) const
+{
+    if (!spec.fitColumns || spec.id != kCataloguePane || !catalogue())
+        return spec.sideWidth;
+    const QTableView* view = catalogue()->view();
+    // The columns, the grid's frame and room for a vertical scroll bar.
+    int width = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        if (!view->isColumnHidden(column))
+            width += view->columnWidth(column);
+    return std::max(spec.sideWidth, width);
 }
 
 void LibraryWindow::buildStatusBar()
@@ -276,8 +301,16 @@ void LibraryWindow::showRecords(std::vector<std::int32_t> records)
     vestara::ModDefinition& s = md();
     s.recordList = std::move(records);
     s.recordCount = std::int32_t(s.recordList.size());
-    if (catalogue())
+    if (catalogue()) {
+        clearSortArrow();
         catalogue()->refresh(&s.recordList, s.recordCount);
+    }
+}
+
+void LibraryWindow::clearSortArrow()
+{
+    if (catalogue())
+        catalogue()->showSortDirection(-1, Qt::DescendingOrder);
 }
 
 void LibraryWindow::showBody(const QByteArray& rtf, bool mark)

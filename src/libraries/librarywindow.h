@@ -93,8 +93,12 @@ protected:
     // reached: the engine's error is reset and the document keeps what it showed.
     bool showRecord(int row, std::int32_t record, const QString& info);
     // A catalogue kept in memory in a new order: `recordList` becomes `records` and the grid shows
-    // it, its first row selected.
+    // it, its first row selected, with no sort arrow on its header (a header click puts its own
+    // back once its sort has run).
     void showRecords(std::vector<std::int32_t> records);
+    // No sort arrow on the catalogue's header: the list is in an order that is no column's (a new
+    // list, a search's hits, a ribbon sort).
+    void clearSortArrow();
     // The information pane `paneId` shows its prefix and `value`; the value is what the status
     // bar's pane list shows.
     void showInfo(int paneId, const QString& value);
@@ -105,6 +109,8 @@ private:
     void buildRibbon();
     void buildStatusBar();
     void buildCatalogue();
+    // The pane's width when docked left or right.
+    int paneWidth(const DockPaneSpec& spec) const;
     void updateCommandState(cmdbars::Control& control);
     void toggleFindBar();
 

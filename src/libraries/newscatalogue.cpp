@@ -1,6 +1,7 @@
 #include "libraries/newscatalogue.h"
 
 #include "common/tablecalls.h"
+#include "common/yield.h"
 #include "docview/recordlists.h"
 #include "libraries/libraryconfig.h"
 #include "xbase/table.h"
@@ -116,7 +117,16 @@ bool BuildNewsList(ModDefinition& s, const ProgressFn& progress, ErrorInfo* erro
         s.recordCount = 0;
         return false;
     }
-    docview::ReloadList(s, QString(), kNewestFirst, progress);
+    docview::ReloadList(s, QString(), kNewestFirst);
+    // The opener's walk over the list: one yield per clipping, its percent with halves to the even
+    // neighbour.
+    if (progress) {
+        ProgressReporter reporter(progress, s.recordCount);
+        for (std::int32_t done = 1; done <= s.recordCount; ++done) {
+            YieldToEventLoop();
+            reporter.step(done);
+        }
+    }
     return true;
 }
 

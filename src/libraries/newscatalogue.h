@@ -69,8 +69,9 @@ std::optional<std::int32_t> NewsRecordAt(const vestara::ModDefinition& state, in
 
 // --- building the list ------------------------------------------------------------------------------
 // The opener's list: every clipping, newest first (the catalogues' shared list building). Yields
-// when the event loop's time slice has passed and reports the percent. `highlightWords` one empty word, `resultListed` false. On an
-// engine failure the list is empty and `error` says why.
+// when the event loop's time slice has passed and reports the percent (halves to the even
+// neighbour). `highlightWords` one empty word, `resultListed` false. On an engine failure the list
+// is empty and `error` says why.
 bool BuildNewsList(vestara::ModDefinition& state, const ProgressFn& progress = {},
                    vestara::ErrorInfo* error = nullptr);
 // "Reload Database" and the search's way back to everything: the same list, without yielding. On

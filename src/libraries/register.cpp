@@ -1,5 +1,6 @@
 #include "libraries/register.h"
 
+#include "common/state.h"
 #include "libraries/frmartikel.h"
 #include "libraries/frmberita.h"
 #include "libraries/frmdoklain.h"
@@ -26,6 +27,27 @@ void registerWindow(const char* name)
                                                       docview::MakeCatalogueOpener(std::move(opener)));
 }
 
+// The e-learning opener shows no loading panel: it loads the window, and shows it unless the load
+// failed.
+template <typename Window>
+void registerWindowWithoutPanel(const char* name)
+{
+    shell::FeatureWindowSpec spec;
+    spec.frame = shell::OpenerFrame::WithoutPanel;
+    spec.loadWindow = [](shell::MainWindowHost& host) -> std::unique_ptr<QWidget> {
+        auto window = std::make_unique<Window>(&host);
+        if (!window->load())
+            vestara::md().formLoadFailed = true;
+        return window;
+    };
+    spec.beforeShow = [](QWidget* window) {
+        if (auto* w = qobject_cast<Window*>(window))
+            w->prepareForShow();
+    };
+    shell::FeatureRegistry::instance().registerOpener(QLatin1String(name),
+                                                      shell::MakeFeatureOpener(std::move(spec)));
+}
+
 } // namespace
 
 void registerFeatures()
@@ -33,7 +55,7 @@ void registerFeatures()
     registerWindow<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     registerWindow<FrmArtikel>(shell::names::OpenArticles);
     registerWindow<FrmBerita>(shell::names::OpenNewsClippings);
-    registerWindow<FrmTaxLearning>(shell::names::OpenELearning);
+    registerWindowWithoutPanel<FrmTaxLearning>(shell::names::OpenELearning);
     registerWindow<FrmDokLain>(shell::names::OpenOtherDocuments);
     registerWindow<FrmUpdateHistory>(shell::names::OpenUpdateHistory);
 }

@@ -12,9 +12,12 @@
 #include "docview/documentbars.h"
 #include "docview/textviewer.h"
 #include "libraries/frmartikel.h"
+#include "libraries/frmberita.h"
 #include "libraries/frmdoklain.h"
 #include "libraries/frmpengadilanpajak.h"
 #include "libraries/register.h"
+#include "output/frmprinttxtext.h"
+#include "output/printerhooks.h"
 #include "librarywindowtest.h"
 #include "shell/choices.h"
 #include "shell/dispatch.h"
@@ -31,7 +34,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -116,8 +121,13 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
     EXPECT_EQ(GridCell(grid, 4, 4), QString()); // the unknown category
     EXPECT_TRUE(grid->view()->isColumnHidden(0));
     EXPECT_TRUE(grid->view()->isColumnHidden(1));
+    // The columns' widths at the designs' font: "Nomor Putusan" 140, "Tahun" 50, "Kategori" 110.
+    QList<int> widths;
+    for (const docview::CatalogueColumn& c : w->catalogueSpec().columns)
+        widths << c.width;
+    EXPECT_EQ(widths, (QList<int>{40, 40, 140, 50, 110}));
 
-    // The first row is shown: its body, counter, pane and the footer of every page.
+    // The first row is shown: its body, counter and pane.
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
     EXPECT_EQ(pane(pane::Info), QStringLiteral("Putusan Pengadilan Pajak Nomor : ") + GridCell(grid, 0, 2));
     textcontrol::TextControl* text = w->viewer()->textControl();
@@ -154,6 +164,119 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
     EXPECT_EQ(md().recordCount, 0);
     EXPECT_TRUE(md().highlightWords.isEmpty());
     EXPECT_EQ(host.closedCount, 1);
+}
+
+TEST_F(LibraryWindows, HeaderArrowsFollowTheClicksPointUpForAscendingAndGoWithANewList)
+{
+    std::vector<sampledata::LibraryArticle> articles;
+    for (int i = 1; i <= 3; ++i)
+        articles.push_back({i, QStringLiteral("Artikel %1").arg(i), QStringLiteral("Penulis %1").arg(i),
+                            QStringLiteral("Majalah"), OneParagraphRtf(QStringLiteral("isi %1").arg(i))});
+    struct Case
+    {
+        const char* window;
+        int column;          // a column a click sorts, descending first
+        int ribbonSort;      // a ribbon sort; 0: none
+        const char* keyword; // a search with hits; null: no search
+    } cases[] = {
+        {shell::names::OpenTaxCourt, 3, cmd::SortFirstAsc, "EKSPOR"},       // "Tahun"
+        {shell::names::OpenNewsClippings, 1, cmd::SortSecondAsc, "PAJAK"}, // "Tanggal"
+        {shell::names::OpenArticles, 4, 0, nullptr},                       // "Penulis"
+    };
+    env.writeCourt(categories(), decisions());
+    env.writeNews(SmallNewsArchive());
+    env.writeArticles(articles);
+    const SortArrow none;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        LibraryWindow* w = open<LibraryWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        QTRY_VERIFY(w->clientArea()->isVisible());
+        QHeaderView* header = w->catalogue()->view()->horizontalHeader();
+        EXPECT_EQ(ShownSortArrow(header), none) << "no arrow before the first click";
+        ClickHeader(header, c.column);
+        EXPECT_EQ(ShownSortArrow(header), (SortArrow{c.column, -1}));
+        ClickHeader(header, c.column);
+        EXPECT_EQ(ShownSortArrow(header), (SortArrow{c.column, 1})) << "ascending points up";
+        if (QLatin1String(c.window) == QLatin1String(shell::names::OpenTaxCourt))
+            testsupport::screenshot(w, QStringLiteral("court-window-sorted-ascending"));
+        if (c.ribbonSort != 0) {
+            w->executeCommand(c.ribbonSort);
+            EXPECT_EQ(ShownSortArrow(header), none) << "a ribbon sort is no column's";
+            ClickHeader(header, c.column);
+            EXPECT_EQ(ShownSortArrow(header), (SortArrow{c.column, -1}));
+        }
+        if (c.keyword) {
+            shell::ChoiceCapture choices;
+            // The dialog closed without a search keeps the list and its arrow.
+            choices.answerModal([](QDialog& d) { d.reject(); });
+            w->executeCommand(cmd::Search);
+            EXPECT_EQ(ShownSortArrow(header), (SortArrow{c.column, -1}));
+            // A search's hits come in the search's order: no arrow.
+            choices.answerModal([&c](QDialog& d) {
+                auto& dialog = static_cast<LibrarySearchDialog&>(d);
+                dialog.keywordBox()->setCurrentText(QLatin1String(c.keyword));
+                dialog.searchButton()->click();
+            });
+            w->executeCommand(cmd::Search);
+            EXPECT_GT(w->catalogue()->view()->model()->rowCount(), 0);
+            EXPECT_EQ(ShownSortArrow(header), none) << "after a search";
+            ClickHeader(header, c.column);
+            EXPECT_EQ(ShownSortArrow(header).column, c.column);
+            w->executeCommand(cmd::Reload);
+            EXPECT_EQ(ShownSortArrow(header), none) << "after a reload";
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(LibraryWindows, PrintedDocumentsCarryThePageFooterOnEveryPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // A body of several pages in each window.
+    QString text;
+    for (int i = 1; i <= 400; ++i)
+        text += QStringLiteral("Kalimat nomor %1 dari dokumen yang panjang ini. ").arg(i);
+    const QByteArray body = OneParagraphRtf(text);
+    env.writeCourt(categories(), {Decision(1, 2010, 1, 10, text)});
+    env.writeArticles({{1, QStringLiteral("Panjang"), QStringLiteral("P"), QStringLiteral("S"), body}});
+    env.writeNews({{1, QDate(2012, 1, 10), QStringLiteral("Panjang"), QStringLiteral("Kompas"), body}});
+
+    const QString pdf = env.file(QStringLiteral("printed.pdf"));
+    output::printerHooks().printerInstalled = [] { return true; };
+    output::printerHooks().printDialog = [&pdf](QPrinter& printer, int, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    shell::ChoiceCapture choices;
+    choices.onModal = [](QDialog& preview) {
+        preview.show();
+        static_cast<output::FrmPrintTXText&>(preview).printButton()->click();
+        preview.reject();
+    };
+    for (const char* name : {shell::names::OpenTaxCourt, shell::names::OpenArticles,
+                             shell::names::OpenNewsClippings}) {
+        SCOPED_TRACE(name);
+        QFile::remove(pdf);
+        LibraryWindow* w = open<LibraryWindow>(name);
+        ASSERT_NE(w, nullptr);
+        const int pages = w->viewer()->textControl()->pageCount();
+        ASSERT_GE(pages, 2);
+        PressKey(w, Qt::Key_P, Qt::ControlModifier); // "Cetak Dokumen": the preview, then print
+        ASSERT_TRUE(QFile::exists(pdf));
+        const testsupport::ChildRun run = testsupport::RunChild(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QStringList printed = QString::fromUtf8(run.out).split(QChar(0x0C), Qt::SkipEmptyParts);
+        ASSERT_EQ(printed.size(), pages);
+        for (int page = 1; page <= pages; ++page)
+            EXPECT_TRUE(printed[page - 1].contains(QStringLiteral("Vestara 6.0 Document - Page : %1").arg(page)))
+                << "page " << page;
+        w->close();
+        QApplication::processEvents();
+    }
+    output::resetPrinterHooks();
 }
 
 TEST_F(LibraryWindows, CourtSearchHighlightsTheHitsAndReloadListsEverythingAgain)

@@ -12,11 +12,17 @@
 #include "support/smalltables.h"
 #include "support/standinhost.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 inline QString GridCell(docview::CatalogueGrid* grid, int row, int column)
 {
@@ -40,6 +46,77 @@ inline void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = 
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     QTest::keyClick(target, key, modifiers);
+}
+
+// The header's sort arrow as the reader sees it: the column it stands over (-1: none) and which
+// way it points as drawn (1 up, -1 down, 0 nothing drawn). The column is scrolled into sight; it
+// must fit in the view for its arrow to be seen.
+struct SortArrow
+{
+    int column = -1;
+    int points = 0;
+    bool operator==(const SortArrow&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const SortArrow& a)
+{
+    return os << "{column " << a.column << ", points " << a.points << "}";
+}
+
+inline SortArrow ShownSortArrow(QHeaderView* header)
+{
+    if (!header->isSortIndicatorShown() || header->sortIndicatorSection() < 0)
+        return {};
+    SortArrow arrow{header->sortIndicatorSection(), 0};
+    // The column in sight, as the reader would scroll to it.
+    if (auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget())) {
+        if (view->model() && view->model()->rowCount() > 0)
+            view->scrollTo(view->model()->index(std::max(0, view->currentIndex().row()), arrow.column));
+        // A section wider than what is left of the view: as far right as the view goes.
+        if (header->sectionViewportPosition(arrow.column) + header->sectionSize(arrow.column) >
+            header->viewport()->width())
+            view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    }
+    const QImage image = header->grab().toImage();
+    const int left = std::max(0, header->sectionViewportPosition(arrow.column));
+    const int right = std::min(image.width(), left + header->sectionSize(arrow.column)) - 2;
+    const auto inked = [&image](int x, int y) { return QColor(image.pixel(x, y)).lightness() < 150; };
+    const auto columnInked = [&](int x) {
+        for (int y = 1; y < image.height() - 1; ++y)
+            if (inked(x, y))
+                return true;
+        return false;
+    };
+    // The arrow is the last drawing at the section's right, apart from its caption.
+    int arrowRight = right;
+    while (arrowRight > left && !columnInked(arrowRight))
+        --arrowRight;
+    int arrowLeft = arrowRight;
+    while (arrowLeft > left && columnInked(arrowLeft - 1))
+        --arrowLeft;
+    // Its drawn rows: narrow at the top and wide at the bottom points up.
+    int first = -1;
+    int last = -1;
+    for (int y = 1; y < image.height() - 1; ++y) {
+        int ink = 0;
+        for (int x = arrowLeft; x <= arrowRight; ++x)
+            if (inked(x, y))
+                ++ink;
+        if (ink == 0)
+            continue;
+        if (first < 0)
+            first = ink;
+        last = ink;
+    }
+    if (first > 0 && first != last)
+        arrow.points = first < last ? 1 : -1;
+    return arrow;
+}
+
+// A click on the header over `column`, as the reader makes it.
+inline void ClickHeader(QHeaderView* header, int column)
+{
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 6, header->height() / 2));
 }
 
 class LibraryWindowTest : public ::testing::Test

@@ -2,6 +2,8 @@
 // them (the registered openers over the main window's stand-in): the news catalogue with its sorts,
 // reload and search dialog (date boxes, keyword, Stop, the close refused during a scan); the
 // e-learning tree, start page, search pane and a failed load.
+#include "commandbars/control.h"
+#include "commandbars/items.h"
 #include "commandbars/statusbar.h"
 #include "common/messages.h"
 #include "common/state.h"
@@ -26,12 +28,15 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -172,6 +177,23 @@ TEST_F(NewsLearningWindows, NewsOpensNewestFirstSortsByHeaderAndRibbonAndReloads
     EXPECT_EQ(host.closedCount, 1);
 }
 
+TEST_F(NewsLearningWindows, NewsOpeningPercentRoundsHalvesToTheEvenNeighbour)
+{
+    // Eight clippings: 12.5 % after the first and 62.5 % after the fifth.
+    std::vector<sampledata::NewsClipping> clippings = SmallNewsArchive();
+    clippings.push_back({107, QDate(2013, 4, 1), QStringLiteral("Kompas"), QStringLiteral("Tujuh"),
+                         OneParagraphRtf(QStringLiteral("tujuh"))});
+    clippings.push_back({108, QDate(2014, 4, 1), QStringLiteral("Kontan"), QStringLiteral("Delapan"),
+                         OneParagraphRtf(QStringLiteral("delapan"))});
+    env.writeNews(clippings);
+    ASSERT_NE(open<FrmBerita>(shell::names::OpenNewsClippings), nullptr);
+    std::vector<int> percents;
+    for (int p : host.progressSeen)
+        if (p > 0)
+            percents.push_back(p);
+    EXPECT_EQ(percents, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
+}
+
 TEST_F(NewsLearningWindows, NewsSearchListsARangeOrTheKeywordsHitsKeptThroughSortsAndRepaints)
 {
     FrmBerita* w = openNews();
@@ -304,6 +326,9 @@ TEST_F(NewsLearningWindows, LearningOpensOnTheStartPageWithTheTreeAndShowsNodes)
 {
     FrmTaxLearning* w = openLearning();
     ASSERT_NE(w, nullptr);
+    // The e-learning opener shows no loading panel.
+    EXPECT_FALSE(host.log.contains(QStringLiteral("panel"))) << qPrintable(host.log.join(QLatin1Char(',')));
+    EXPECT_TRUE(host.progressSeen.empty());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - e-Learning Perpajakan"));
     EXPECT_TRUE(documentText().contains(QStringLiteral("Selamat datang")));
     EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : -"));
@@ -366,6 +391,43 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     EXPECT_EQ(titles(), (QStringList{"PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif", "Faktur Pajak", "Lain"}));
     EXPECT_EQ(md().recordCount, 5);
     EXPECT_TRUE(results->isColumnHidden(0));
+    EXPECT_TRUE(results->isColumnHidden(1));
+    // "Kategori" 60 wide and "Topik" 175, their headers centred; "Judul" 200, its header not.
+    EXPECT_EQ(results->columnWidth(2), 60);
+    EXPECT_EQ(results->columnWidth(3), 175);
+    EXPECT_EQ(results->columnWidth(4), 200);
+    for (int column : {2, 3})
+        EXPECT_EQ(results->horizontalHeaderItem(column)->textAlignment() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignHCenter)
+            << column;
+    EXPECT_EQ(results->horizontalHeaderItem(4)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+
+    // Header clicks sort the results, descending first, with the arrow over the column (up for
+    // ascending); the shown result keeps its place in the counter, and a new search has no arrow.
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    // The pane wide enough to show every result column whole, arrows included.
+    w->resizeDocks({w->pane(kCataloguePane)}, {560}, Qt::Horizontal);
+    QApplication::processEvents();
+    QHeaderView* header = results->horizontalHeader();
+    EXPECT_EQ(ShownSortArrow(header), SortArrow{});
+    results->selectRow(2); // "PPh 23 tarif"
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("3 dari 5"));
+    ClickHeader(header, 4);
+    EXPECT_EQ(titles(), (QStringList{"PPh 23 tarif", "PPh 23 jasa", "PPh 21 dasar", "Lain", "Faktur Pajak"}));
+    EXPECT_EQ(ShownSortArrow(header), (SortArrow{4, -1}));
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("1 dari 5"));
+    EXPECT_EQ(results->currentRow(), 0);
+    ClickHeader(header, 4);
+    EXPECT_EQ(titles(), (QStringList{"Faktur Pajak", "Lain", "PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif"}));
+    EXPECT_EQ(ShownSortArrow(header), (SortArrow{4, 1}));
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("5 dari 5"));
+    ClickHeader(header, 2); // "Kategori": equal categories keep their order
+    EXPECT_EQ(titles(), (QStringList{"Faktur Pajak", "PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif", "Lain"}));
+    EXPECT_EQ(ShownSortArrow(header), (SortArrow{2, -1}));
+    EXPECT_EQ(w->percentBar()->format(), QStringLiteral("4 dari 5"));
+    EXPECT_TRUE(documentText().contains(QStringLiteral("tarif dua persen")));
+    w->runSearch();
+    EXPECT_EQ(ShownSortArrow(header), SortArrow{});
     EXPECT_TRUE(marked().isEmpty());
 
     // PPh holds three documents: the bar shows 33, 67, 100, then 0; "Cari" is off meanwhile.
@@ -374,13 +436,17 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     bool searchOff = true;
     QObject::connect(w->percentBar(), &QProgressBar::valueChanged, w, [&](int p) {
         percents << p;
-        if (w->searching())
+        if (w->searching()) {
             searchOff = searchOff && !w->searchButton()->isEnabled();
+            ClickHeader(header, 4); // a header click meanwhile sorts nothing
+        }
     });
     w->runSearch();
     EXPECT_EQ(percents, (QList<int>{33, 67, 100, 0}));
     EXPECT_TRUE(searchOff);
     EXPECT_TRUE(w->searchButton()->isEnabled());
+    EXPECT_EQ(titles(), (QStringList{"PPh 21 dasar", "PPh 23 jasa", "PPh 23 tarif"}));
+    EXPECT_EQ(ShownSortArrow(header), SortArrow{});
 
     // A keyword in any case: the hits, the first one shown with its first occurrence yellow.
     w->categoryBox()->setCurrentIndex(0);
@@ -407,6 +473,121 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     EXPECT_EQ(results->rowCount(), 0);
     EXPECT_EQ(w->percentBar()->format(), QString());
     EXPECT_EQ(w->keywordBox()->count(), 1) << "the keyword list keeps PAJAK";
+}
+
+namespace {
+
+// The "Pengaturan" pop-up's ticks as the pop-up shows them: 1029, then the sides 1035-1038.
+struct PaneTicks
+{
+    bool shown;
+    int side; // the one side ticked, -1 for none or several
+    bool operator==(const PaneTicks&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const PaneTicks& t)
+{
+    return os << "{shown " << t.shown << ", side " << t.side << "}";
+}
+
+PaneTicks settingsTicks(LibraryWindow* w)
+{
+    const CommandSpec* popup = FindCommand(w->config(), cmd::SettingsPopup);
+    EXPECT_NE(popup, nullptr);
+    QMenu menu;
+    w->commandBars().fillMenu(&menu, LibraryWindow::Items(popup ? popup->items : std::vector<CommandSpec>{}),
+                              cmdbars::Place::Popup);
+    w->commandBars().updateStates();
+    PaneTicks t{w->commandBars().findControl(cmd::TogglePane)->isChecked(), -1};
+    int ticked = 0;
+    for (int side = 0; side < 4; ++side)
+        if (w->commandBars().findControl(cmd::DockLeft + side)->isChecked()) {
+            t.side = side;
+            ++ticked;
+        }
+    if (ticked != 1)
+        t.side = -1;
+    return t;
+}
+
+// The tab in front of the panes' group: its caption, or "" while the group is not shown.
+QString frontTab(QMainWindow* w)
+{
+    for (QTabBar* bar : w->findChildren<QTabBar*>())
+        if (bar->isVisible() && bar->count() == 2)
+            return bar->tabText(bar->currentIndex());
+    return {};
+}
+
+} // namespace
+
+TEST_F(NewsLearningWindows, LearningPanesHaveNoCaptionBarAndHideShowAndDockTogether)
+{
+    FrmTaxLearning* w = openLearning();
+    ASSERT_NE(w, nullptr);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    // Neither pane has a caption bar with a close button, nor a close of its own anywhere.
+    for (int id : {kCataloguePane, kTreePane}) {
+        QDockWidget* dock = w->pane(id);
+        EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetClosable) << id;
+        EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetFloatable) << id;
+        EXPECT_FALSE(dock->toggleViewAction()->isEnabled()) << id;
+        const QWidget* bar = dock->titleBarWidget();
+        EXPECT_TRUE(bar && bar->geometry().isEmpty()) << "a caption bar on " << id;
+    }
+
+    const QString tree = QStringLiteral("Katalog e-Learning");
+    struct Step
+    {
+        int command;
+        bool open;     // both panes
+        int side;      // both panes
+        QString front; // the tab in front while open
+    } steps[] = {
+        {cmd::TogglePane, false, docview::SideLeft, {}},
+        {cmd::TogglePane, true, docview::SideLeft, tree},
+        {cmd::DockTop, true, docview::SideTop, tree},
+        {cmd::TogglePane, false, docview::SideTop, {}},
+        {cmd::DockBottom, false, docview::SideBottom, {}},
+        {cmd::TogglePane, true, docview::SideBottom, tree},
+        {cmd::DockRight, true, docview::SideRight, tree},
+        {cmd::DockLeft, true, docview::SideLeft, tree},
+    };
+    EXPECT_EQ(settingsTicks(w), (PaneTicks{true, docview::SideLeft}));
+    EXPECT_EQ(frontTab(w), tree);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        w->pane(kCataloguePane)->raise(); // the search pane in front: a show brings the tree back
+        w->executeCommand(step.command);
+        QApplication::processEvents();
+        for (int id : {kCataloguePane, kTreePane}) {
+            EXPECT_EQ(w->isPaneOpen(id), step.open) << id;
+            EXPECT_EQ(w->pane(id)->isVisible(), step.open) << id;
+            EXPECT_EQ(w->paneSide(id), step.side) << id;
+        }
+        EXPECT_EQ(settingsTicks(w), (PaneTicks{step.open, step.side}));
+        if (step.open) {
+            EXPECT_TRUE(w->tabifiedDockWidgets(w->pane(kCataloguePane)).contains(w->pane(kTreePane)));
+        }
+        EXPECT_EQ(frontTab(w), step.front);
+        if (&step == &steps[0])
+            testsupport::screenshot(w, QStringLiteral("learning-window-panes-closed"));
+    }
+
+    // A layout with the tree closed alone (as one saved by an earlier version can bring back):
+    // the command closes what is open, then shows both, the tree in front.
+    w->togglePane(kTreePane);
+    ASSERT_FALSE(w->isPaneOpen(kTreePane));
+    w->executeCommand(cmd::TogglePane);
+    EXPECT_FALSE(w->isPaneOpen(kCataloguePane));
+    EXPECT_FALSE(w->isPaneOpen(kTreePane));
+    EXPECT_EQ(settingsTicks(w).shown, false);
+    w->executeCommand(cmd::TogglePane);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isPaneOpen(kCataloguePane));
+    EXPECT_TRUE(w->isPaneOpen(kTreePane));
+    EXPECT_EQ(frontTab(w), tree);
+    EXPECT_EQ(settingsTicks(w).shown, true);
+    testsupport::screenshot(w, QStringLiteral("learning-window-panes-shown-again"));
 }
 
 TEST_F(NewsLearningWindows, ClosingTheLearningWindowDuringAScanStopsTheScanFirst)

@@ -21,7 +21,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QLocalServer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -162,6 +166,11 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
     for (int id : {cmd::SettingsPopup, cmd::SaveSettings, cmd::TogglePane, cmd::DockTop})
         EXPECT_EQ(control(id), nullptr) << id;
     QTRY_VERIFY(w->clientArea()->isVisible());
+    // The pane shows every column whole: "Size" is not cut at its edge.
+    QTableView* view = grid->view();
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(view->columnViewportPosition(4) + view->columnWidth(4), view->viewport()->width());
+    EXPECT_GE(view->columnWidth(4), QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("300 KB")));
     testsupport::screenshot(w, QStringLiteral("update-history"));
     w->executeCommand(cmd::Home);
     QApplication::processEvents();
@@ -205,6 +214,42 @@ TEST_F(UpdateHistoryWindow, AnEmptyHistoryShowsWhatsNewOrNothingAndSaysWhenTheFi
     EXPECT_EQ(messages.last().icon, MessageIcon::Information);
     EXPECT_FALSE(w->whatsNewShown());
     EXPECT_TRUE(text().isEmpty());
+}
+
+TEST_F(UpdateHistoryWindow, AWhatsNewThatCannotBeReadIsSkippedWithoutAMessageOrATick)
+{
+    // "WhatsNew.rtf" is there but cannot be opened for reading, whoever runs the test: a socket.
+    ASSERT_TRUE(QFile::remove(program.filePath(QStringLiteral("WhatsNew.rtf"))));
+    QLocalServer socket;
+    ASSERT_TRUE(socket.listen(program.filePath(QStringLiteral("WhatsNew.rtf")))) << qPrintable(socket.errorString());
+    ASSERT_TRUE(QFileInfo::exists(program.filePath(QStringLiteral("WhatsNew.rtf"))));
+    MessageCapture messages;
+
+    // An empty history: the document stays empty, nothing is said and nothing is ticked.
+    env.writeUpdateHistory({});
+    FrmUpdateHistory* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(text().isEmpty());
+    EXPECT_FALSE(w->whatsNewShown());
+    EXPECT_FALSE(control(cmd::WhatsNew)->isChecked());
+    w->close();
+    QApplication::processEvents();
+
+    // Over a package's notes, 1639 skips the file it cannot read: the notes, their footer and the
+    // counter stay, nothing is said and nothing is ticked.
+    for (const char* ext : {"dbf", "fpt", "cdx"})
+        QFile::remove(env.file(QStringLiteral("Update/UPDHIST.") + QLatin1String(ext)));
+    env.writeUpdateHistory({entry(1, "UPD20150701.zip", QDate(2015, 7, 1), "120 KB", QStringLiteral("Catatan Juli"))});
+    w = open();
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(cmd::WhatsNew);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(text().contains(QStringLiteral("Catatan Juli")));
+    EXPECT_FALSE(footer().isEmpty());
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 1"));
+    EXPECT_FALSE(w->whatsNewShown());
+    EXPECT_FALSE(control(cmd::WhatsNew)->isChecked());
 }
 
 TEST_F(UpdateHistoryWindow, AHistoryThatCannotBeReadWholeIsSaidAndNothingBreaks)
