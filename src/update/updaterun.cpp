@@ -76,6 +76,11 @@ QString TransferErrorText(const net::Result& r)
     return QStringLiteral("Error #%1  %2").arg(number).arg(text);
 }
 
+QString GeneralErrorText(const vestara::ErrorInfo& e)
+{
+    return QStringLiteral("Error #%1%2").arg(e.number).arg(e.text);
+}
+
 void ClearWorkFolder(const QString& databaseFolder)
 {
     const QString work = QDir(databaseFolder).filePath(QStringLiteral("Update/Temp"));
@@ -124,11 +129,6 @@ RunOutcome UpdateRun::finish(RunEnd end, const QString& text)
     out.end = end;
     out.status = status(text);
     return out;
-}
-
-QString GeneralErrorText(const vestara::ErrorInfo& e)
-{
-    return QStringLiteral("Error #%1%2").arg(e.number).arg(e.text);
 }
 
 RunOutcome UpdateRun::transferFailed(const net::Result& r)

@@ -480,6 +480,8 @@ TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
         EXPECT_EQ(w.lastEnd(), update::RunEnd::Cancelled);
         EXPECT_EQ(w.statusLabel()->text(), QLatin1String(c.status));
         EXPECT_EQ(w.isVisible(), c.staysOpen);
+        if (c.when == When::WhileUnpacking)
+            testsupport::screenshot(&w, QStringLiteral("frmupdate-unzip-stopped"));
         EXPECT_EQ(vestara::md().lastUpdateDate, QStringLiteral("20150630"));
         QStringList changed = updatetest::Differences(before, updatetest::Snapshot(f.database));
         changed.removeIf([](const QString& n) { return n.startsWith(QLatin1String("Update/UPD2015")); });

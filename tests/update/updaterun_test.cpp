@@ -298,6 +298,35 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
 }
 
 
+TEST(UpdateRun, ATransferFailureIsSaidForWhatItIs)
+{
+    const struct
+    {
+        net::Status status;
+        int httpStatus;
+        const char* errorText;
+        const char* shown;
+    } cases[] = {
+        {net::Status::IdleTimeout, 200, "no data received for 30000 ms", "Error: Operation Timed Out."},
+        {net::Status::Cancelled, 200, "transfer cancelled", "Error: Transfer Aborted."},
+        {net::Status::HttpError, 404, "HTTP 404 Not Found", "Error #404  HTTP 404 Not Found"},
+        {net::Status::Truncated, 200, "the transfer ended early: 50 of 100 bytes received",
+         "Error #0  The transfer ended early: 50 of 100 bytes received"},
+        {net::Status::DiskFull, 200, "cannot write /db/Update/UPD1.zip: the disk is full",
+         "Error #61  Cannot write /db/Update/UPD1.zip: the disk is full"},
+        {net::Status::FileError, 200, "cannot write /db/Update/UPD1.zip: Permission denied",
+         "Error #75  Cannot write /db/Update/UPD1.zip: Permission denied"},
+        {net::Status::ConnectionRefused, 0, "Connection refused", "Error #0  Connection refused"},
+    };
+    for (const auto& c : cases) {
+        net::Result r;
+        r.status = c.status;
+        r.httpStatus = c.httpStatus;
+        r.errorText = QString::fromLatin1(c.errorText);
+        EXPECT_EQ(update::TransferErrorText(r).toStdString(), c.shown);
+    }
+}
+
 TEST(UpdateRun, APackageIsAskedForByItsNameWhateverItHolds)
 {
     RunFixture f;
