@@ -30,6 +30,8 @@ enum : int
     PathNotFound = 76,
     Overflow = 6,
     InvalidValue = 5, // "invalid procedure call or argument"
+    SubscriptOutOfRange = 9,
+    UserInterrupt = 18, // the user stopped a running operation
     TableOpen = 3001,
     TableWrite = 3002,
     TableLayout = 3003,

@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "update/keywordindex.h"
 #include "update/mergetable.h"
+#include "update/packages.h"
 #include "update/reporter.h"
 #include "update/stagedfiles.h"
 #include "xbase/engine.h"
@@ -209,6 +210,11 @@ ErrorInfo Run::checkPackage(std::size_t index, std::set<QString>& replacedInRun)
                         return makeError(vestara::err::BadFileName,
                                          QStringLiteral("%1 paket %2 memuat \"%3\", yang bukan nama file di dalam folder %4.")
                                              .arg(QLatin1String(kFormsArchive), p.name, e.name, QLatin1String(kFormsFolder)));
+                // The templates unpack under the same bounds as the package that brings them.
+                zip.setLimits(PackageLimits());
+                if (const zipx::Result r = zip.checkLimits(); !r)
+                    return makeError(vestara::err::BadFileName, QStringLiteral("%1 paket %2 terlalu besar: %3")
+                                                                    .arg(QLatin1String(kFormsArchive), p.name, r.error));
             }
             break;
         }

@@ -4,6 +4,7 @@
 #include "zip/zip.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace update {
@@ -11,44 +12,76 @@ namespace update {
 using vestara::ErrorInfo;
 using vestara::makeError;
 
-QString ArchiveProblem(const QString& archive)
+zipx::Limits ListLimits()
+{
+    // The list's table files: a few thousand packages with their notes.
+    zipx::Limits l;
+    l.maxEntries = 16;
+    l.maxEntryBytes = 256LL << 20;
+    l.maxTotalBytes = 256LL << 20;
+    return l;
+}
+
+zipx::Limits PackageLimits()
+{
+    // The largest tables a package brings whole (a FoxPro file stops at 2 GB), the templates of
+    // the tax forms, and room for every family at once.
+    zipx::Limits l;
+    l.maxEntries = 10000;
+    l.maxEntryBytes = 2LL << 30;
+    l.maxTotalBytes = 4LL << 30;
+    return l;
+}
+
+QString ArchiveProblem(const QString& archive, const zipx::Limits& limits)
 {
     const QString shown = QFileInfo(archive).fileName();
     zipx::Archive zip;
     if (const zipx::Result r = zip.open(archive); !r)
         return QStringLiteral("%1 tidak dapat dibuka: %2").arg(shown, r.error);
+    zip.setLimits(limits);
     for (const zipx::Entry& e : zip.entries()) {
         if (!zipx::isSafeEntryName(e.name))
             return QStringLiteral("%1 memuat \"%2\", yang bukan nama file di dalam foldernya.").arg(shown, e.name);
         if (e.isLink)
             return QStringLiteral("%1 memuat tautan \"%2\".").arg(shown, e.name);
     }
+    if (const zipx::Result r = zip.checkLimits(); !r)
+        return QStringLiteral("%1 terlalu besar: %2").arg(shown, r.error);
     // Every entry must read back whole (its checksum is verified as it is read).
-    for (const zipx::Entry& e : zip.entries()) {
-        if (e.isFolder)
-            continue;
-        QByteArray bytes;
-        if (const zipx::Result r = zip.read(e.index, &bytes); !r)
-            return QStringLiteral("%1 rusak: %2").arg(shown, r.error);
-    }
+    if (const zipx::Result r = zip.verifyAll(); !r)
+        return QStringLiteral("%1 rusak: %2").arg(shown, r.error);
     return {};
+}
+
+bool MakeWorkFolder(const QString& workFolder)
+{
+    const QFileInfo info(workFolder);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        QFile::remove(workFolder); // the link itself, not what it leads to
+    return QDir().mkpath(workFolder) && !QFileInfo(workFolder).isSymLink();
 }
 
 namespace {
 
-ErrorInfo extractChecked(const QString& archive, const QString& folder, const zipx::ProgressCallback& progress = {})
+ErrorInfo extractChecked(const QString& archive, const QString& folder, const zipx::Limits& limits,
+                         const zipx::ProgressCallback& progress = {})
 {
-    if (const QString problem = ArchiveProblem(archive); !problem.isEmpty())
+    const QString shown = QFileInfo(archive).fileName();
+    if (const QString problem = ArchiveProblem(archive, limits); !problem.isEmpty())
         return makeError(vestara::err::BadFileName, problem);
-    if (!QDir().mkpath(folder))
+    if (!MakeWorkFolder(folder))
         return makeError(vestara::err::PathNotFound, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(folder));
     zipx::Archive zip;
     zipx::Result r = zip.open(archive);
+    zip.setLimits(limits);
     if (r)
         r = zip.extractAll(folder, progress);
+    if (r.cancelled)
+        return makeError(vestara::err::UserInterrupt, QStringLiteral("Extraction Aborted."));
     if (!r)
-        return makeError(vestara::err::DeviceIo, QStringLiteral("%1 tidak dapat dibongkar: %2")
-                                                     .arg(QFileInfo(archive).fileName(), r.error));
+        return makeError(r.diskFull() ? vestara::err::DiskFull : vestara::err::DeviceIo,
+                         QStringLiteral("%1 tidak dapat dibongkar: %2").arg(shown, r.error));
     return {};
 }
 
@@ -58,7 +91,7 @@ vestara::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QStr
                                                const QString& workFolder)
 {
     using R = vestara::Result<xbase::Table*>;
-    if (ErrorInfo e = extractChecked(listArchive, workFolder))
+    if (ErrorInfo e = extractChecked(listArchive, workFolder, ListLimits()))
         return R::fail(e);
     engine.resetErrorCode();
     xbase::Table* list = engine.open(QDir(workFolder).filePath(QStringLiteral("UPDHIST")));
@@ -74,13 +107,18 @@ ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const
     if (const QString problem = PackageNameProblem(name); !problem.isEmpty())
         return makeError(vestara::err::BadFileName, QStringLiteral("Paket ditolak: %1.").arg(problem));
     const QString folder = QDir(workFolder).filePath(name);
+    // Whatever stands at the folder's name in the work folder is the run's own: a link or a file
+    // goes as itself, a folder with its contents (links inside it go as links).
     const QFileInfo info(folder);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        return makeError(vestara::err::BadFileName, QStringLiteral("%1 bukan folder paket.").arg(folder));
-    if (info.exists() && !QDir(folder).removeRecursively())
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        if (!QFile::remove(folder))
+            return makeError(vestara::err::PermissionDenied, QStringLiteral("%1 tidak dapat dihapus.").arg(folder));
+    } else if (info.exists() && !QDir(folder).removeRecursively()) {
         return makeError(vestara::err::PermissionDenied, QStringLiteral("Folder %1 tidak dapat dikosongkan.").arg(folder));
-    if (ErrorInfo e = extractChecked(archive, folder, progress)) {
-        QDir(folder).removeRecursively();
+    }
+    if (ErrorInfo e = extractChecked(archive, folder, PackageLimits(), progress)) {
+        if (!QFileInfo(folder).isSymLink())
+            QDir(folder).removeRecursively();
         return e;
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/tablefiles.h"
+#include "update/packages.h"
 #include "xbase/filestore.h"
 #include "zip/zip.h"
 
@@ -228,8 +229,10 @@ ErrorInfo StagedFiles::stageArchive(const QString& archive, const QString& targe
         ~Remover() { QDir(path).removeRecursively(); }
     } remover{unpacked};
     QStringList written;
+    zip.setLimits(PackageLimits()); // the bounds of the package that brings the archive
     if (const zipx::Result r = zip.extractAll(unpacked, {}, &written); !r)
-        return makeError(vestara::err::DeviceIo, QStringLiteral("%1 tidak dapat dibongkar: %2").arg(shown, r.error));
+        return makeError(r.diskFull() ? vestara::err::DiskFull : vestara::err::DeviceIo,
+                         QStringLiteral("%1 tidak dapat dibongkar: %2").arg(shown, r.error));
 
     const QString unpackedRoot = QFileInfo(unpacked).canonicalFilePath();
     for (const QString& file : written) {

@@ -26,9 +26,9 @@ vestara::Result<QString> DataDateOf(const QByteArray& versionText)
 {
     using R = vestara::Result<QString>;
     const QList<QByteArray> lines = versionText.split('\n');
-    // Split at CR LF only: a line that does not end in CR has no successor.
+    // Split at CR LF only: a line that does not end in CR has no successor (an index out of range).
     if (lines.size() < 2 || !lines[0].endsWith('\r'))
-        return R::fail(makeError(vestara::err::InvalidValue,
+        return R::fail(makeError(vestara::err::SubscriptOutOfRange,
                                  QStringLiteral("File updver.txt dari server tidak memuat tanggal data pada baris 2.")));
     QByteArray line = lines[1];
     if (line.endsWith('\r'))
@@ -61,14 +61,36 @@ QString TransferErrorText(const net::Result& r)
     case net::Status::HostNotFound:
         return QStringLiteral("Error: ") + r.errorText;
     default:
-        return QStringLiteral("Error #%1  %2").arg(r.httpStatus).arg(r.errorText);
+        break;
     }
+    int number = 0;
+    if (r.status == net::Status::DiskFull)
+        number = vestara::err::DiskFull;
+    else if (r.status == net::Status::FileError)
+        number = vestara::err::PathFileAccess;
+    else if (r.httpStatus != 0 && (r.httpStatus < 200 || r.httpStatus >= 300))
+        number = r.httpStatus; // the server's refusal; a reply that began well is no error of the server's
+    QString text = r.errorText;
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return QStringLiteral("Error #%1  %2").arg(number).arg(text);
+}
+
+QString GeneralErrorText(const vestara::ErrorInfo& e)
+{
+    return QStringLiteral("Error #%1%2").arg(e.number).arg(e.text);
 }
 
 void ClearWorkFolder(const QString& databaseFolder)
 {
     const QString work = QDir(databaseFolder).filePath(QStringLiteral("Update/Temp"));
-    QDir(work).removeRecursively();
+    // A link at the work folder's name goes as a link: the folder it leads to is not the run's.
+    // Inside a real work folder, links go as links too.
+    const QFileInfo info(work);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        QFile::remove(work);
+    else
+        QDir(work).removeRecursively();
     QDir().mkpath(work);
 }
 
@@ -124,7 +146,16 @@ RunOutcome UpdateRun::run()
     const QString database = m_settings.databaseFolder;
     const QString updateFolder = QDir(database).filePath(QStringLiteral("Update"));
     const QString work = QDir(updateFolder).filePath(QStringLiteral("Temp"));
-    const auto url = [&](const QString& name) { return m_settings.serverFolder.resolved(QUrl(name)); };
+    // A name from the list is a file name, whatever it holds: "?", "#", "%" and blanks are sent
+    // percent-encoded, never read as a query or a fragment.
+    const auto url = [&](const QString& name) {
+        QUrl u = m_settings.serverFolder.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        QString folder = u.path(QUrl::FullyDecoded);
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        u.setPath(folder + name, QUrl::DecodedMode);
+        return u;
+    };
 
     if (vestara::FindInFolder(updateFolder, QStringLiteral("updver.txt")).isEmpty())
         return finish(RunEnd::NoLocalVersion,
@@ -141,17 +172,18 @@ RunOutcome UpdateRun::run()
         return transferFailed(version);
     const auto serverDate = DataDateOf(version.body);
     if (!serverDate.ok())
-        return finish(RunEnd::Failed, QStringLiteral("Error #%1 %2").arg(serverDate.error.number).arg(serverDate.error.text));
+        return finish(RunEnd::Failed, GeneralErrorText(serverDate.error));
     if (serverDate.value.compare(m_settings.lastUpdateDate) <= 0)
         return finish(RunEnd::UpToDate, QStringLiteral("Tidak ada data yang perlu di-update. Database Vestara 6.0 yang "
                                                        "terpasang pada komputer Anda sudah up-to-date."));
 
     // The package list.
     status(QStringLiteral("Download updates ..."));
-    if (!QDir().mkpath(work))
+    // The work folder is the run's own: never a folder that a link leads to.
+    if (!MakeWorkFolder(work))
         return finish(RunEnd::Failed, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(work));
     const QString listArchive = QDir(work).filePath(QStringLiteral("UPDHIST.zip"));
-    const net::Result listed = m_http.download(url(QStringLiteral("UPDHIST.zip")), listArchive);
+    const net::Result listed = m_http.download(url(QStringLiteral("UPDHIST.zip")), listArchive, kListMaxBytes);
     m_reporter.transferProgress(0, 0);
     if (!listed.ok())
         return transferFailed(listed);
@@ -160,10 +192,10 @@ RunOutcome UpdateRun::run()
     xbase::Engine engine;
     const auto list = OpenPackageList(engine, listArchive, work);
     if (!list.ok())
-        return finish(RunEnd::Failed, QStringLiteral("Error #%1 %2").arg(list.error.number).arg(list.error.text));
+        return finish(RunEnd::Failed, GeneralErrorText(list.error));
     const auto newer = ListNewerPackages(engine, *list.value, m_settings.lastUpdateDate);
     if (!newer.ok())
-        return finish(RunEnd::Failed, QStringLiteral("Error #%1 %2").arg(newer.error.number).arg(newer.error.text));
+        return finish(RunEnd::Failed, GeneralErrorText(newer.error));
     const std::vector<ListedPackage>& packages = newer.value;
     if (packages.empty())
         return finish(RunEnd::EmptyList, QStringLiteral("Error mendaftar File Update pada Tabel UPDHIST, Hubungi "
@@ -186,7 +218,11 @@ RunOutcome UpdateRun::run()
         const QFileInfo info(local);
         const bool cached = info.isFile() && !info.isSymLink() && info.size() == p.realSize && ArchiveProblem(local).isEmpty();
         if (!cached) {
-            const net::Result got = m_http.download(url(p.name), local);
+            if (p.realSize <= 0)
+                return finish(RunEnd::Failed,
+                              QStringLiteral("Error: paket ditolak: %1 tidak memiliki ukuran (REALSIZE) yang sah.").arg(p.name));
+            // No more than the listed length is taken: a reply announcing more is refused at once.
+            const net::Result got = m_http.download(url(p.name), local, p.realSize);
             m_reporter.transferProgress(0, 0);
             if (!got.ok())
                 return transferFailed(got);
@@ -223,10 +259,13 @@ RunOutcome UpdateRun::run()
         };
         const ErrorInfo e = UnpackPackage(QDir(updateFolder).filePath(p.name), work, p.name, progress);
         m_reporter.unzipProgress(0, 0);
+        // A Stop during the extraction aborts it, and the run ends on the extraction's error.
+        if (e.number == vestara::err::UserInterrupt && m_cancel)
+            return finish(RunEnd::Cancelled, GeneralErrorText(e));
         if (m_cancel)
             return finish(RunEnd::Cancelled, QStringLiteral("Proses Online Update dibatalkan"));
         if (e)
-            return finish(RunEnd::Failed, QStringLiteral("Error #%1 %2").arg(e.number).arg(e.text));
+            return finish(RunEnd::Failed, GeneralErrorText(e));
         m_reporter.unpacked(int(i));
     }
     m_reporter.counter(QString());
@@ -242,7 +281,7 @@ RunOutcome UpdateRun::run()
     const InstallOutcome installed = InstallPackages(engine, *list.value, packages, options, m_reporter);
     engine.closeAll();
     if (installed.error)
-        return finish(RunEnd::Failed, QStringLiteral("Error #%1 %2").arg(installed.error.number).arg(installed.error.text));
+        return finish(RunEnd::Failed, GeneralErrorText(installed.error));
     RunOutcome out = finish(RunEnd::Done, QStringLiteral("Online Update selesai dijalankan, Klik Menu Riwayat Update "
                                                          "Database\r\nuntuk melihat informasi data yang diperbaharui."));
     out.newDate = serverDate.value;

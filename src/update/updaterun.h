@@ -105,8 +105,14 @@ private:
 };
 
 // The status line's text for a failed transfer: "Error: Operation Timed Out." for a time-out,
-// "Error: Transfer Aborted." for a stop, else "Error #<HTTP status or 0>  <description>".
+// "Error: Transfer Aborted." for a stop, "Error: <description>" for a server name that is not
+// found, else "Error #<number>  <description>" (two blanks), the number being the HTTP status of a
+// reply the server refused, 61 for a full disk, 75 for a file that cannot be written, else 0.
 QString TransferErrorText(const net::Result& r);
+
+// The status line's text for a failure while unpacking, installing or checking the server's files:
+// "Error #" & number & description, with nothing between the two.
+QString GeneralErrorText(const vestara::ErrorInfo& e);
 
 // Empties the run's work folder "Update/Temp" of the database folder (the window does it when it
 // closes).

@@ -1,5 +1,6 @@
 #include "net/http.h"
 #include "testserver.h"
+#include "testsupport.h"
 #include "tinyproxy.h"
 
 #include <QDir>
@@ -109,7 +110,7 @@ TEST_F(HttpTest, OutcomesOfRequests)
         {QStringLiteral("http://127.0.0.1:PORT/redirect-chain?n=4"), Status::Ok, 200, QStringLiteral("/ok")},
         {QStringLiteral("http://127.0.0.1:PORT/redirect-chain?n=5"), Status::TooManyRedirects, -1, {}},
         {QStringLiteral("http://127.0.0.1:PORT/redirect-ftp"), Status::RedirectRefused, 302, {}},
-        {QStringLiteral("http://127.0.0.1:PORT/short"), Status::NetworkError, 200, {}},
+        {QStringLiteral("http://127.0.0.1:PORT/short"), Status::Truncated, 200, {}},
         {QStringLiteral("http://127.0.0.1:PORT/nolength"), Status::Ok, 200, QStringLiteral("/nolength")},
         {QStringLiteral("http://127.0.0.1:CLOSED/ok"), Status::ConnectionRefused, 0, {}},
         {QStringLiteral("ftp://127.0.0.1:PORT/ok"), Status::InvalidUrl, 0, {}},
@@ -139,6 +140,63 @@ TEST_F(HttpTest, OutcomesOfRequests)
     EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/nolength"))).body, TestServer::pattern(5000));
     EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/redirect-ftp"))).errorText,
               QStringLiteral("redirect to ftp://127.0.0.1/file not followed"));
+    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/short"))).errorText,
+              QStringLiteral("the transfer ended early: 50 of 100 bytes received"));
+}
+
+TEST_F(HttpTest, ADownloadTakesNoMoreThanItsSize)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("PKG01.zip"));
+    const struct
+    {
+        const char* path;
+        qint64 maxBytes;
+        Status status;
+        const char* text;
+    } cases[] = {
+        {"/big?size=1000", 1000, Status::Ok, ""},
+        {"/big?size=5000", 1000, Status::TooLarge, "the reply announces 5000 bytes, more than the 1000 expected"},
+        {"/nolength", 1000, Status::TooLarge, "the reply passed the 1000 bytes expected"},
+        // Refused on its announcement, not after waiting for a body that never comes.
+        {"/stall", 500, Status::TooLarge, "the reply announces 1000 bytes, more than the 500 expected"},
+        {"/short", 1000, Status::Truncated, "the transfer ended early: 50 of 100 bytes received"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        QFile::remove(target);
+        const net::Result r = m_client.download(m_server.url(QString::fromLatin1(c.path)), target, c.maxBytes);
+        EXPECT_EQ(r.status, c.status) << describe(r);
+        EXPECT_EQ(r.errorText, QLatin1String(c.text));
+        EXPECT_EQ(filesIn(dir.path()), r.ok() ? QStringList{QStringLiteral("PKG01.zip")} : QStringList());
+    }
+}
+
+TEST_F(HttpTest, ADownloadReplacesALinkAtItsNameAndSaysWhenTheDiskIsFull)
+{
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("other.bin"));
+    const QString target = dir.filePath(QStringLiteral("PKG01.zip"));
+    testsupport::WriteFile(other, "the file the link leads to");
+    ASSERT_TRUE(QFile::link(other, target));
+    net::Result r = m_client.download(m_server.url(QStringLiteral("/big?size=3000")), target);
+    ASSERT_EQ(r.status, Status::Ok) << describe(r);
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(testsupport::ReadFile(target), TestServer::pattern(3000));
+    EXPECT_EQ(testsupport::ReadFile(other), QByteArray("the file the link leads to"));
+
+    // A body that fits in a write buffer fails as surely as a large one; the older file stays.
+    for (const char* path : {"/ok", "/big?size=300000"}) {
+        SCOPED_TRACE(path);
+        {
+            testsupport::FileSizeLimit full(5);
+            r = m_client.download(m_server.url(QString::fromLatin1(path)), target);
+        }
+        EXPECT_EQ(r.status, Status::DiskFull) << describe(r);
+        EXPECT_EQ(r.errorText, QStringLiteral("cannot write %1: the disk is full").arg(target));
+        EXPECT_EQ(testsupport::ReadFile(target), TestServer::pattern(3000));
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("other.bin"), QStringLiteral("PKG01.zip")}));
+    }
 }
 
 TEST_F(HttpTest, TimeoutsFireWithinTheirBound)

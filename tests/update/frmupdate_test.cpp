@@ -415,17 +415,25 @@ TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
         Stop,
         Close
     };
+    enum class When
+    {
+        AfterFirstDownload,
+        WhileUnpacking, // the running extraction is aborted and fails with its own error
+        AfterFirstUnpack
+    };
     const struct
     {
         const char* name;
         Act act;
-        bool whileUnpacking; // else right after the first download
+        When when;
         const char* status;
         bool staysOpen;
     } cases[] = {
-        {"Stop between two downloads", Act::Stop, false, "Proses Online Update dibatalkan ...", true},
-        {"the close box between two downloads", Act::Close, false, "Proses Online Update dibatalkan ...", false},
-        {"Stop while a package unpacks", Act::Stop, true, "Proses Online Update dibatalkan", true},
+        {"Stop between two downloads", Act::Stop, When::AfterFirstDownload, "Proses Online Update dibatalkan ...", true},
+        {"the close box between two downloads", Act::Close, When::AfterFirstDownload, "Proses Online Update dibatalkan ...",
+         false},
+        {"Stop while a package unpacks", Act::Stop, When::WhileUnpacking, "Error #18Extraction Aborted.", true},
+        {"Stop between two unpackings", Act::Stop, When::AfterFirstUnpack, "Proses Online Update dibatalkan", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -444,16 +452,27 @@ TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
             else
                 w.close();
         };
-        if (c.whileUnpacking) {
+        switch (c.when) {
+        case When::WhileUnpacking:
             QObject::connect(w.unzipBar(), &QProgressBar::valueChanged, [&](int v) {
                 if (v > 0)
                     act();
             });
-        } else {
+            break;
+        case When::AfterFirstDownload:
             QObject::connect(w.grid()->model(), &QAbstractItemModel::dataChanged, [&] {
                 if (cell(w, 0, update::ColDownload) == QStringLiteral("Completed"))
                     act();
             });
+            break;
+        case When::AfterFirstUnpack:
+            // The selection moves to the second package once the first is unpacked.
+            QObject::connect(w.grid()->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                             [&](const QModelIndex& current) {
+                                 if (w.unzipBar()->isVisible() && current.row() == 1)
+                                     act();
+                             });
+            break;
         }
         w.updateButton()->click();
 
@@ -461,11 +480,13 @@ TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
         EXPECT_EQ(w.lastEnd(), update::RunEnd::Cancelled);
         EXPECT_EQ(w.statusLabel()->text(), QLatin1String(c.status));
         EXPECT_EQ(w.isVisible(), c.staysOpen);
+        if (c.when == When::WhileUnpacking)
+            testsupport::screenshot(&w, QStringLiteral("frmupdate-unzip-stopped"));
         EXPECT_EQ(vestara::md().lastUpdateDate, QStringLiteral("20150630"));
         QStringList changed = updatetest::Differences(before, updatetest::Snapshot(f.database));
         changed.removeIf([](const QString& n) { return n.startsWith(QLatin1String("Update/UPD2015")); });
         EXPECT_EQ(changed, QStringList());
-        if (!c.whileUnpacking) {
+        if (c.when == When::AfterFirstDownload) {
             EXPECT_FALSE(f.server.requests().contains(QStringLiteral("/files/VRSRV1/UPD20150801.zip 200")));
         }
         if (c.staysOpen) {

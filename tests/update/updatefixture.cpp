@@ -187,6 +187,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_error(404)
             return
         length = {'nolength': None, 'longer': len(data) + 1000, 'shorter': len(data) - 100}.get(kind, len(data))
+        if kind == 'announce':
+            length = int(fault[1])
         self.send_response(200)
         self.send_header('Content-Type', 'application/octet-stream')
         if length is not None:

@@ -87,6 +87,7 @@ struct LocalServer
     //   "slow S"             the body in 20 pieces, S seconds apart
     //   "nolength S"         as "slow", without a Content-Length (the end of the body closes)
     //   "longer", "shorter"  a Content-Length 1000 bytes above / 100 bytes below the body's
+    //   "announce N"         a Content-Length of N, then the body
     void setFault(const QString& file, const QString& fault) const;
 };
 

@@ -2,6 +2,7 @@
 // folders the package writer makes), with a request log that proves what was fetched.
 #include "sampledb/packages.h"
 #include "update/updaterun.h"
+#include "testsupport.h"
 #include "updatefixture.h"
 
 #include <QDir>
@@ -105,19 +106,22 @@ TEST(UpdateRun, TheVersionFileDecidesWhetherAnythingIsFetched)
 
     // Equal or older: up to date, only the version file fetched. A line 2 that is not a real
     // date is an error, never newer data.
+    // A missing line 2 is an index out of range (9); the number and its description stand side by
+    // side.
     const struct
     {
         QByteArray text;
         update::RunEnd end;
+        const char* status; // the start of the last status
     } cases[] = {
-        {"Vestara 6.0\r\n20150630", update::RunEnd::UpToDate},
-        {"Vestara 6.0\r\n20150630\r\nmore\r\n", update::RunEnd::UpToDate},
-        {"Vestara 6.0\r\n20140101", update::RunEnd::UpToDate},
-        {"20150901", update::RunEnd::Failed},
-        {"Vestara 6.0\n20150901\n", update::RunEnd::Failed},
-        {"<html>\r\n<body>Not here</body></html>", update::RunEnd::Failed},
-        {"Vestara 6.0\r\n20151341", update::RunEnd::Failed},
-        {"Vestara 6.0\r\n2015090", update::RunEnd::Failed},
+        {"Vestara 6.0\r\n20150630", update::RunEnd::UpToDate, "Tidak ada data yang perlu di-update."},
+        {"Vestara 6.0\r\n20150630\r\nmore\r\n", update::RunEnd::UpToDate, "Tidak ada data yang perlu di-update."},
+        {"Vestara 6.0\r\n20140101", update::RunEnd::UpToDate, "Tidak ada data yang perlu di-update."},
+        {"20150901", update::RunEnd::Failed, "Error #9File updver.txt"},
+        {"Vestara 6.0\n20150901\n", update::RunEnd::Failed, "Error #9File updver.txt"},
+        {"<html>\r\n<body>Not here</body></html>", update::RunEnd::Failed, "Error #5File updver.txt"},
+        {"Vestara 6.0\r\n20151341", update::RunEnd::Failed, "Error #5File updver.txt"},
+        {"Vestara 6.0\r\n2015090", update::RunEnd::Failed, "Error #5File updver.txt"},
     };
     const auto before = updatetest::Snapshot(f.database);
     for (const auto& c : cases) {
@@ -126,9 +130,7 @@ TEST(UpdateRun, TheVersionFileDecidesWhetherAnythingIsFetched)
         f.server.clearLog();
         out = f.run();
         EXPECT_EQ(out.end, c.end) << qPrintable(out.status);
-        if (c.end == update::RunEnd::UpToDate) {
-            EXPECT_TRUE(out.status.startsWith(QLatin1String("Tidak ada data yang perlu di-update."))) << qPrintable(out.status);
-        }
+        EXPECT_TRUE(out.status.startsWith(QLatin1String(c.status))) << qPrintable(out.status);
         EXPECT_EQ(f.server.requests(), QStringList{kVersion});
     }
     EXPECT_EQ(updatetest::Differences(before, updatetest::Snapshot(f.database)), QStringList());
@@ -172,7 +174,9 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         const char* name;
         std::function<void(RunFixture&)> spoil;
         update::RunEnd end;
-        const char* status; // part of the last status
+        // Part of the last status; "%P" stands for the listed length of the package, "%L" for the
+        // length of the list and "%E" for the 1000 bytes more that "longer" announces for it.
+        const char* status;
         bool fetchesCachedAgain;
     } cases[] = {
         {"a package the server does not have",
@@ -184,7 +188,16 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
              ASSERT_TRUE(p.open(QIODevice::Append));
              p.write("trailing");
          },
-         update::RunEnd::Failed, "bukan", false},
+         update::RunEnd::Failed, "Error #0  The reply announces", false},
+        {"a package longer than listed, sent without a length",
+         [](RunFixture& f) {
+             QFile p(f.server.folder + QStringLiteral("/UPD20150801.zip"));
+             ASSERT_TRUE(p.open(QIODevice::Append));
+             p.write(QByteArray(5000, 'x'));
+             p.close();
+             f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("nolength 0.01"));
+         },
+         update::RunEnd::Failed, "Error #0  The reply passed the %P bytes expected", false},
         {"a cached package of the right length that does not open",
          [](RunFixture& f) {
              // Its end record is gone: the archive does not open.
@@ -207,9 +220,18 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         {"the server stalls past the time-out",
          [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("stall 60")); },
          update::RunEnd::Failed, "Error: Operation Timed Out.", false},
-        {"the server closes before the length it announced",
+        {"the server announces a package longer than listed",
          [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("longer")); },
-         update::RunEnd::Failed, "Error #", false},
+         update::RunEnd::Failed, "bytes, more than the %P expected", false},
+        {"the server closes the list before the length it announced",
+         [](RunFixture& f) { f.server.setFault(QStringLiteral("UPDHIST.zip"), QStringLiteral("longer")); },
+         update::RunEnd::Failed, "Error #0  The transfer ended early: %L of %E bytes received", false},
+        {"the server announces a list larger than any list",
+         [](RunFixture& f) { f.server.setFault(QStringLiteral("UPDHIST.zip"), QStringLiteral("announce 40000000")); },
+         update::RunEnd::Failed, "Error #0  The reply announces 40000000 bytes, more than the 33554432 expected", false},
+        {"the server announces a version file larger than any version file",
+         [](RunFixture& f) { f.server.setFault(QStringLiteral("updver.txt"), QStringLiteral("announce 2000000")); },
+         update::RunEnd::Failed, "Error #0  The reply announces 2000000 bytes, more than the 1048576 expected", false},
         {"the server announces a shorter length than the package's",
          [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("shorter")); },
          update::RunEnd::Failed, "bukan", false},
@@ -218,7 +240,7 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
          update::RunEnd::Failed, "paket ditolak", false},
         {"a package list with an entry that climbs out of its folder",
          [](RunFixture& f) { RenameEntry(f.server.folder + QStringLiteral("/UPDHIST.zip"), "UPDHIST.dbf", "../../e.dbf"); },
-         update::RunEnd::Failed, "bukan nama file", false},
+         update::RunEnd::Failed, "Error #52UPDHIST.zip memuat \"../../e.dbf\", yang bukan nama file", false},
         {"a stop during a download",
          [](RunFixture& f) {
              f.reporter.onProgress = [&f](qint64 received, qint64) {
@@ -236,6 +258,12 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         f.write(QDate(2015, 8, 1));
         ASSERT_TRUE(QFile::copy(f.server.folder + QStringLiteral("/UPD20150701.zip"),
                                 f.database + QStringLiteral("/Update/UPD20150701.zip")));
+        const qint64 listed = QFileInfo(f.server.folder + QStringLiteral("/UPD20150801.zip")).size();
+        const qint64 list = QFileInfo(f.server.folder + QStringLiteral("/UPDHIST.zip")).size();
+        const QString status = QString::fromUtf8(c.status)
+                                   .replace(QLatin1String("%P"), QString::number(listed))
+                                   .replace(QLatin1String("%L"), QString::number(list))
+                                   .replace(QLatin1String("%E"), QString::number(list + 1000));
         c.spoil(f);
         if (testing::Test::HasFatalFailure())
             return;
@@ -251,7 +279,7 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         f.reporter.stop = [&run] { run.requestStop(); };
         const update::RunOutcome out = run.run();
         EXPECT_EQ(out.end, c.end) << qPrintable(out.status);
-        EXPECT_TRUE(out.status.contains(QLatin1String(c.status))) << qPrintable(out.status);
+        EXPECT_TRUE(out.status.contains(status)) << qPrintable(out.status);
         EXPECT_EQ(f.localVersion(), local);
         // Nothing but the downloads folder changed.
         QStringList changed = updatetest::Differences(before, updatetest::Snapshot(f.database));
@@ -266,6 +294,108 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         if (c.end == update::RunEnd::Failed && !c.fetchesCachedAgain) {
             EXPECT_FALSE(QFileInfo::exists(f.database + QStringLiteral("/Update/UPD20150801.zip")));
         }
+    }
+}
+
+
+TEST(UpdateRun, ATransferFailureIsSaidForWhatItIs)
+{
+    const struct
+    {
+        net::Status status;
+        int httpStatus;
+        const char* errorText;
+        const char* shown;
+    } cases[] = {
+        {net::Status::IdleTimeout, 200, "no data received for 30000 ms", "Error: Operation Timed Out."},
+        {net::Status::Cancelled, 200, "transfer cancelled", "Error: Transfer Aborted."},
+        {net::Status::HttpError, 404, "HTTP 404 Not Found", "Error #404  HTTP 404 Not Found"},
+        {net::Status::Truncated, 200, "the transfer ended early: 50 of 100 bytes received",
+         "Error #0  The transfer ended early: 50 of 100 bytes received"},
+        {net::Status::DiskFull, 200, "cannot write /db/Update/UPD1.zip: the disk is full",
+         "Error #61  Cannot write /db/Update/UPD1.zip: the disk is full"},
+        {net::Status::FileError, 200, "cannot write /db/Update/UPD1.zip: Permission denied",
+         "Error #75  Cannot write /db/Update/UPD1.zip: Permission denied"},
+        {net::Status::ConnectionRefused, 0, "Connection refused", "Error #0  Connection refused"},
+    };
+    for (const auto& c : cases) {
+        net::Result r;
+        r.status = c.status;
+        r.httpStatus = c.httpStatus;
+        r.errorText = QString::fromLatin1(c.errorText);
+        EXPECT_EQ(update::TransferErrorText(r).toStdString(), c.shown);
+    }
+}
+
+TEST(UpdateRun, APackageIsAskedForByItsNameWhateverItHolds)
+{
+    RunFixture f;
+    ASSERT_TRUE(f.server.url.isValid());
+    sampledata::PackageSpec s;
+    s.name = QStringLiteral("UPD 2015?08#1%.zip");
+    s.date = QDate(2015, 8, 1);
+    s.families = {QStringLiteral("ARTIKELDATA")};
+    s.ids = {1, 2};
+    ASSERT_FALSE(updatetest::Packages(80).write(f.server.folder, s));
+
+    const update::RunOutcome out = f.run();
+    EXPECT_EQ(out.end, update::RunEnd::Done) << qPrintable(out.status);
+    EXPECT_EQ(f.server.requests(),
+              (QStringList{kVersion, kList, QStringLiteral("/files/VRSRV1/UPD%202015%3F08%231%25.zip 200")}));
+    EXPECT_TRUE(QFileInfo(f.database + QStringLiteral("/Update/UPD 2015?08#1%.zip")).isFile());
+}
+
+TEST(UpdateRun, LinksPlantedInTheUpdateFoldersAreNeverFollowed)
+{
+    enum class Kind
+    {
+        File,  // the link leads to a file of the outside folder
+        Folder // the link leads to the outside folder itself
+    };
+    const struct
+    {
+        const char* at; // below the database folder
+        Kind kind;
+        QStringList families;
+    } cases[] = {
+        {"Update/UPD20150801.zip", Kind::File, {QStringLiteral("ARTIKELDATA")}},
+        {"Update/Temp/UPDHIST.zip", Kind::File, {QStringLiteral("ARTIKELDATA")}},
+        {"Update/Temp", Kind::Folder, {QStringLiteral("ARTIKELDATA")}},
+        {"Update/Temp/UPDHIST.dbf", Kind::File, {QStringLiteral("ARTIKELDATA")}},
+        {"Update/Temp/UPD20150801.zip", Kind::Folder, {QStringLiteral("ARTIKELDATA")}},
+        {"Update/Temp/PERATURAN.dbf", Kind::File, {QStringLiteral("PERATURANDATA")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        RunFixture f;
+        ASSERT_TRUE(f.server.url.isValid());
+        f.write(QDate(2015, 8, 1), c.families);
+        // The outside folder lies in the test's own temporary folder, beside the database.
+        const QString outside = f.dir.filePath(QStringLiteral("outside"));
+        testsupport::WriteFile(outside + QStringLiteral("/target.bin"), "outside file\r\n");
+        testsupport::WriteFile(outside + QStringLiteral("/UPDHIST.dbf"), "not the list\r\n");
+        testsupport::WriteFile(outside + QStringLiteral("/notes/keep.txt"), "keep me\r\n");
+        const auto outsideBefore = updatetest::Snapshot(outside);
+        ASSERT_EQ(outsideBefore.size(), 3);
+
+        const QString link = f.database + QLatin1Char('/') + QLatin1String(c.at);
+        QDir().mkpath(QFileInfo(link).absolutePath());
+        QDir(link).removeRecursively();
+        const QString target = c.kind == Kind::File ? outside + QStringLiteral("/target.bin") : outside;
+        ASSERT_TRUE(QFile::link(target, link));
+
+        const update::RunOutcome out = f.run();
+        EXPECT_EQ(out.end, update::RunEnd::Done) << qPrintable(out.status);
+        EXPECT_EQ(updatetest::Differences(outsideBefore, updatetest::Snapshot(outside)).join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_TRUE(QFileInfo(f.database + QStringLiteral("/Update/UPD20150801.zip")).isFile());
+        EXPECT_FALSE(QFileInfo(f.database + QStringLiteral("/Update/UPD20150801.zip")).isSymLink());
+
+        // Closing the window empties the work folder, and only it.
+        update::ClearWorkFolder(f.database);
+        EXPECT_EQ(updatetest::Differences(outsideBefore, updatetest::Snapshot(outside)).join(QLatin1Char(' ')).toStdString(), "");
+        const QFileInfo work(f.database + QStringLiteral("/Update/Temp"));
+        EXPECT_TRUE(work.isDir() && !work.isSymLink());
+        EXPECT_EQ(QDir(work.filePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 }
 

@@ -182,7 +182,8 @@ TEST(ZipNames, SafeAndUnsafeEntryNames)
         {"C:/evil", false},      {"c:evil", false},
         {"a//b", false},         {"...", false},
         {".. /x", false},        {"a/b:stream", false},
-        {"bad\x01name", false},  {"", false},
+        {"bad\x01name", false},  {"bad\x7fname", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(zipx::isSafeEntryName(QString::fromUtf8(c.name)), c.safe) << c.name;
@@ -207,9 +208,93 @@ TEST_F(ZipTest, TraversalNamesAreRefusedBeforeAnythingIsWritten)
         EXPECT_FALSE(QFileInfo::exists(path("escape.txt")));
     }
 
+    // A control byte in a stored name stays itself: an old code page would make "\x01" a glyph
+    // that passes for a letter.
+    for (const char* name : {"ctl\x01.txt", "del\x7f.txt", "dir\x1f/x.txt"}) {
+        SCOPED_TRACE(name);
+        writeRawArchive(path("control.zip"), {{"good.txt", "fine"}, {name, "odd"}});
+        zipx::Archive a;
+        ASSERT_TRUE(a.open(path("control.zip")));
+        ASSERT_EQ(a.entries().size(), 2);
+        EXPECT_EQ(a.entries()[1].name, QString::fromLatin1(name));
+        const QString target = path("control");
+        QDir(target).removeRecursively();
+        EXPECT_FALSE(a.extractAll(target));
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     zipx::Writer w;
     ASSERT_TRUE(w.open(path("w.zip")));
     EXPECT_FALSE(w.addData(QStringLiteral("../x"), "x"));
+}
+
+TEST_F(ZipTest, LimitsHoldBeforeAnythingIsWritten)
+{
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(path("sizes.zip")));
+    ASSERT_TRUE(w.addData(QStringLiteral("a.bin"), pattern(1000, 5)));
+    ASSERT_TRUE(w.addData(QStringLiteral("b.bin"), pattern(3000, 6)));
+    ASSERT_TRUE(w.addData(QStringLiteral("c.bin"), QByteArray()));
+    ASSERT_TRUE(w.commit());
+    const struct
+    {
+        zipx::Limits limits;
+        const char* error; // part of it; empty when the archive keeps within the limits
+    } cases[] = {
+        {{}, ""},
+        {{3, 3000, 4000}, ""},
+        {{2, 0, 0}, "holds 3 entries, more than the 2 allowed"},
+        {{0, 2999, 0}, "The entry \"b.bin\" of "},
+        {{0, 0, 3999}, "unpacks to more than the 3999 bytes allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        zipx::Archive a;
+        ASSERT_TRUE(a.open(path("sizes.zip")));
+        a.setLimits(c.limits);
+        const bool fits = *c.error == '\0';
+        const QString target = path("sizes");
+        QDir(target).removeRecursively();
+        for (const zipx::Result& r : {a.checkLimits(), a.verifyAll(), a.extractAll(target)}) {
+            EXPECT_EQ(r.ok, fits) << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains(QLatin1String(c.error))) << r.error.toStdString();
+        }
+        EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), fits ? 3 : 0);
+    }
+}
+
+TEST_F(ZipTest, AFullDiskFailsTheExtractionAndKeepsNoPartOfIt)
+{
+    // Small entries fail as surely as large ones: no empty file is taken for an extracted one.
+    const struct
+    {
+        const char* name;
+        std::vector<int> sizes;
+    } cases[] = {{"small entries", {100, 20}}, {"a small entry, then a large one", {100, 200 * 1024}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zipx::Writer w;
+        ASSERT_TRUE(w.open(path("full.zip")));
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+            ASSERT_TRUE(w.addData(QStringLiteral("e%1.bin").arg(i), pattern(c.sizes[i], int(i))));
+        ASSERT_TRUE(w.commit());
+        zipx::Archive a;
+        ASSERT_TRUE(a.open(path("full.zip")));
+        const QString target = path("full");
+        QDir(target).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(target));
+        QStringList written;
+        zipx::Result r;
+        {
+            testsupport::FileSizeLimit full(10);
+            r = a.extractAll(target, {}, &written);
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.diskFull());
+        EXPECT_TRUE(r.error.endsWith(QLatin1String("the disk is full"))) << r.error.toStdString();
+        EXPECT_EQ(written, QStringList());
+        EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 TEST_F(ZipTest, DoesNotWriteThroughALinkInTheTargetFolder)
@@ -306,6 +391,7 @@ TEST_F(ZipTest, CorruptArchivesGiveErrors)
         EXPECT_TRUE(out.isEmpty());
         EXPECT_FALSE(a.extractAll(path("damaged")));
         EXPECT_FALSE(QFileInfo::exists(path("damaged/kurs.txt")));
+        EXPECT_FALSE(a.verifyAll());
     }
 
     // An entry larger than the caller allows is refused, not read into memory.

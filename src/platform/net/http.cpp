@@ -1,5 +1,7 @@
 #include "net/http.h"
 
+#include "fileio/atomicfile.h"
+
 #include <QAuthenticator>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -8,7 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace net {
@@ -74,10 +75,14 @@ QString statusName(Status status)
         return QStringLiteral("RedirectRefused");
     case Status::TooLarge:
         return QStringLiteral("TooLarge");
+    case Status::Truncated:
+        return QStringLiteral("Truncated");
     case Status::SslError:
         return QStringLiteral("SslError");
     case Status::FileError:
         return QStringLiteral("FileError");
+    case Status::DiskFull:
+        return QStringLiteral("DiskFull");
     case Status::NetworkError:
         return QStringLiteral("NetworkError");
     }
@@ -155,10 +160,10 @@ void HttpClient::setProxy(const ProxySettings& proxy)
 
 Result HttpClient::get(const QUrl& url)
 {
-    return run(url, QString());
+    return run(url, QString(), m_options.maxMemoryBytes);
 }
 
-Result HttpClient::download(const QUrl& url, const QString& filePath)
+Result HttpClient::download(const QUrl& url, const QString& filePath, qint64 maxBytes)
 {
     if (filePath.isEmpty()) {
         Result r;
@@ -166,7 +171,7 @@ Result HttpClient::download(const QUrl& url, const QString& filePath)
         r.errorText = QStringLiteral("no target file given");
         return r;
     }
-    return run(url, filePath);
+    return run(url, filePath, maxBytes);
 }
 
 void HttpClient::cancel()
@@ -175,7 +180,7 @@ void HttpClient::cancel()
         m_transfer->abortWith(Status::Cancelled, QStringLiteral("transfer cancelled"));
 }
 
-Result HttpClient::run(const QUrl& url, const QString& filePath)
+Result HttpClient::run(const QUrl& url, const QString& filePath, qint64 maxBytes)
 {
     Result result;
     result.finalUrl = url;
@@ -195,12 +200,14 @@ Result HttpClient::run(const QUrl& url, const QString& filePath)
         return result;
     }
 
-    std::unique_ptr<QSaveFile> file;
+    // A file written whole or not at all, never through a link at its name.
+    std::unique_ptr<fileio::AtomicFile> file;
+    const auto fileFailure = [&file] { return file->diskFull() ? Status::DiskFull : Status::FileError; };
     if (!filePath.isEmpty()) {
-        file = std::make_unique<QSaveFile>(filePath);
-        if (!file->open(QIODevice::WriteOnly)) {
-            result.status = Status::FileError;
-            result.errorText = QStringLiteral("cannot write %1: %2").arg(filePath, file->errorString());
+        file = std::make_unique<fileio::AtomicFile>(filePath);
+        if (!file->open()) {
+            result.status = fileFailure();
+            result.errorText = file->errorText();
             return result;
         }
     }
@@ -270,24 +277,31 @@ Result HttpClient::run(const QUrl& url, const QString& filePath)
         }
         touch();
     });
-    connect(reply, &QNetworkReply::metaDataChanged, &loop, touch);
+    // A reply that announces more than may arrive is refused before its body.
+    connect(reply, &QNetworkReply::metaDataChanged, &loop, [&, reply] {
+        touch();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (maxBytes > 0 && isSuccess() && length.isValid() && length.toLongLong() > maxBytes)
+            transfer.abortWith(Status::TooLarge, QStringLiteral("the reply announces %1 bytes, more than the %2 expected")
+                                                     .arg(length.toLongLong())
+                                                     .arg(maxBytes));
+    });
     connect(reply, &QNetworkReply::readyRead, &loop, [&, reply] {
         touch();
         const QByteArray chunk = reply->readAll();
-        if (!isSuccess() || chunk.isEmpty())
+        if (!isSuccess() || chunk.isEmpty() || transfer.forced != Status::Ok)
             return; // error pages and redirect bodies are not the content asked for
+        if (maxBytes > 0 && result.bytesReceived + chunk.size() > maxBytes) {
+            transfer.abortWith(Status::TooLarge,
+                               QStringLiteral("the reply passed the %1 bytes expected").arg(maxBytes));
+            return;
+        }
         if (file) {
-            if (file->write(chunk) != chunk.size()) {
-                transfer.abortWith(Status::FileError,
-                                   QStringLiteral("cannot write %1: %2").arg(filePath, file->errorString()));
+            if (!file->write(chunk)) {
+                transfer.abortWith(fileFailure(), file->errorText());
                 return;
             }
         } else {
-            if (options.maxMemoryBytes > 0 && result.body.size() + chunk.size() > options.maxMemoryBytes) {
-                transfer.abortWith(Status::TooLarge,
-                                   QStringLiteral("body larger than %1 bytes").arg(options.maxMemoryBytes));
-                return;
-            }
             result.body.append(chunk);
         }
         result.bytesReceived += chunk.size();
@@ -314,7 +328,7 @@ Result HttpClient::run(const QUrl& url, const QString& filePath)
         result.status = Status::Cancelled;
         result.errorText = QStringLiteral("client destroyed during the transfer");
         result.body.clear();
-        return result; // file (if any) is discarded by QSaveFile's destructor
+        return result; // the new file (if any) is dropped by its destructor
     }
     m_transfer = nullptr;
     m_busy = false;
@@ -326,6 +340,7 @@ Result HttpClient::run(const QUrl& url, const QString& filePath)
     const QString errorString = reply->errorString();
     const QString redirectTarget =
         describeUrl(reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location"))));
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     reply->deleteLater();
 
     auto fail = [&](Status status, const QString& text) {
@@ -348,6 +363,11 @@ Result HttpClient::run(const QUrl& url, const QString& filePath)
         fail(Status::ProxyAuthenticationFailed, QStringLiteral("proxy refused the credentials (HTTP 407)"));
     } else if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus >= 300)) {
         fail(Status::HttpError, httpText);
+    } else if (result.httpStatus != 0 && announced.isValid() && result.bytesReceived < announced.toLongLong()) {
+        // The server said how long the body is and closed before all of it came.
+        fail(Status::Truncated, QStringLiteral("the transfer ended early: %1 of %2 bytes received")
+                                    .arg(result.bytesReceived)
+                                    .arg(announced.toLongLong()));
     } else if (error != QNetworkReply::NoError) {
         const bool viaNamedProxy = m_proxy.mode == ProxyMode::Http;
         switch (error) {
@@ -381,10 +401,9 @@ Result HttpClient::run(const QUrl& url, const QString& filePath)
 
     if (file) {
         if (result.ok() && !file->commit())
-            fail(Status::FileError,
-                 QStringLiteral("cannot put %1 in place: %2").arg(filePath, file->errorString()));
+            fail(fileFailure(), file->errorText());
         else if (!result.ok())
-            file->cancelWriting();
+            file->cancel();
     }
     if (!result.ok())
         result.body.clear();

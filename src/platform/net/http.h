@@ -71,9 +71,11 @@ enum class Status
     Cancelled,      // cancel() was called
     TooManyRedirects,
     RedirectRefused, // a redirect to another scheme, or from https to http
-    TooLarge,        // body above RequestOptions::maxMemoryBytes (get() only)
+    TooLarge,        // body above RequestOptions::maxMemoryBytes (get()) or the size download() was given
+    Truncated,       // the connection ended before the length the server announced had arrived
     SslError,
     FileError,    // the target file could not be written or put in place
+    DiskFull,     // the target file could not be written for lack of room
     NetworkError, // any other transport failure
 };
 
@@ -109,10 +111,13 @@ public:
     // timed out or cancelled.
     Result get(const QUrl& url);
 
-    // GETs url into filePath. The body is written to a temporary file beside it and renamed
-    // over filePath only when the transfer is complete and 2xx, so a failed or cancelled
+    // GETs url into filePath. The body is written to a new file beside it, flushed to disk and
+    // renamed over filePath only when the transfer is complete and 2xx, so a failed or cancelled
     // download never leaves a partial file under the real name (an older file stays as it was).
-    Result download(const QUrl& url, const QString& filePath);
+    // The rename replaces the name itself: a link at filePath is replaced, never written through.
+    // With maxBytes above 0, a reply announcing more is refused at once, and one without a length
+    // ends as soon as it passes maxBytes (Status::TooLarge).
+    Result download(const QUrl& url, const QString& filePath, qint64 maxBytes = 0);
 
     // Ends the running transfer with Status::Cancelled; does nothing when none runs.
     // Safe to call from a progress slot or from a button clicked during the transfer.
@@ -126,7 +131,7 @@ signals:
 
 private:
     struct Transfer;
-    Result run(const QUrl& url, const QString& filePath);
+    Result run(const QUrl& url, const QString& filePath, qint64 maxBytes);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     ProxySettings m_proxy;

@@ -1,11 +1,16 @@
 #include "zip/zip.h"
 
+#include "fileio/atomicfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace zipx {
@@ -44,7 +49,31 @@ QString normalised(const QString& name)
     return n;
 }
 
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+Result systemFailure(int error, const QString& message)
+{
+    Result r = Result::failure(QStringLiteral("%1: %2").arg(message, fileio::systemErrorText(error)));
+    r.systemError = error;
+    return r;
+}
+
+Result cancelledResult()
+{
+    Result r = Result::failure(QStringLiteral("Extraction cancelled"));
+    r.cancelled = true;
+    return r;
+}
+
 } // namespace
+
+bool Result::diskFull() const
+{
+    return fileio::isDiskFull(systemError);
+}
 
 bool isSafeEntryName(const QString& name)
 {
@@ -57,7 +86,7 @@ bool isSafeEntryName(const QString& name)
     if (n.size() >= 2 && n.at(1) == QLatin1Char(':'))
         return false;
     for (const QChar c : n) {
-        if (c.unicode() < 0x20 || c == QLatin1Char(':'))
+        if (isControl(c) || c == QLatin1Char(':'))
             return false;
     }
     QStringList parts = n.split(QLatin1Char('/'));
@@ -369,6 +398,13 @@ QList<Entry> Archive::entries() const
         Entry e;
         e.index = int(i);
         e.name = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name) : QString();
+        // An old code page turns control bytes into glyphs ("\x01" into a smiling face): the name
+        // is judged by its stored bytes.
+        if (const char* raw = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_RAW)) {
+            const QByteArray bytes(raw);
+            if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return isControl(QChar(uchar(c))); }))
+                e.name = QString::fromLatin1(bytes);
+        }
         e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
         e.isFolder = e.name.endsWith(QLatin1Char('/'));
@@ -438,41 +474,99 @@ Result Archive::read(int index, QByteArray* out, qint64 maxBytes) const
     return Result::success();
 }
 
-Result Archive::extractOne(int index, const QString& target, Progress& progress,
+Result Archive::checkLimits() const
+{
+    if (!m_zip)
+        return Result::failure(QStringLiteral("No archive is open"));
+    return checkLimits(entries());
+}
+
+Result Archive::checkLimits(const QList<Entry>& chosen) const
+{
+    if (m_limits.maxEntries > 0 && chosen.size() > m_limits.maxEntries)
+        return Result::failure(QStringLiteral("%1 holds %2 entries, more than the %3 allowed")
+                                   .arg(m_what)
+                                   .arg(chosen.size())
+                                   .arg(m_limits.maxEntries));
+    qint64 total = 0;
+    for (const Entry& e : chosen) {
+        if (m_limits.maxEntryBytes > 0 && e.size > m_limits.maxEntryBytes)
+            return Result::failure(QStringLiteral("The entry \"%1\" of %2 is %3 bytes, more than the %4 allowed")
+                                       .arg(e.name, m_what)
+                                       .arg(e.size)
+                                       .arg(m_limits.maxEntryBytes));
+        total += e.size;
+        if (m_limits.maxTotalBytes > 0 && total > m_limits.maxTotalBytes)
+            return Result::failure(QStringLiteral("%1 unpacks to more than the %2 bytes allowed")
+                                       .arg(m_what)
+                                       .arg(m_limits.maxTotalBytes));
+    }
+    return Result::success();
+}
+
+Result Archive::verifyAll() const
+{
+    if (!m_zip)
+        return Result::failure(QStringLiteral("No archive is open"));
+    const QList<Entry> all = entries();
+    if (Result r = checkLimits(all); !r)
+        return r;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (const Entry& e : all) {
+        if (e.isFolder)
+            continue;
+        ZipFilePtr file(zip_fopen_index(m_zip, zip_uint64_t(e.index), 0));
+        if (!file)
+            return Result::failure(QStringLiteral("Cannot read \"%1\": %2").arg(e.name, archiveMessage(m_zip)));
+        qint64 done = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0)
+                return Result::failure(
+                    QStringLiteral("The entry \"%1\" is damaged: %2").arg(e.name, fileMessage(file.get())));
+            if (n == 0)
+                break;
+            done += n;
+            if (done > e.size)
+                return Result::failure(QStringLiteral("The entry \"%1\" is longer than it declares").arg(e.name));
+        }
+    }
+    return Result::success();
+}
+
+Result Archive::extractOne(const Entry& entry, const QString& target, Progress& progress,
                            const ProgressCallback& callback) const
 {
-    ZipFilePtr file(zip_fopen_index(m_zip, zip_uint64_t(index), 0));
+    ZipFilePtr file(zip_fopen_index(m_zip, zip_uint64_t(entry.index), 0));
     if (!file)
         return Result::failure(
             QStringLiteral("Cannot read \"%1\": %2").arg(progress.entryName, archiveMessage(m_zip)));
-    // QSaveFile writes beside the target and renames on commit: no half-written file.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return Result::failure(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()));
+    // Written beside the target and renamed over its name when whole: no half-written file, and a
+    // link at the name is replaced rather than written through.
+    fileio::AtomicFile out(target);
+    if (!out.open())
+        return systemFailure(out.error(), QStringLiteral("Cannot write %1").arg(target));
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    qint64 done = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
-        if (n < 0) {
-            out.cancelWriting();
+        if (n < 0)
             return Result::failure(QStringLiteral("The entry \"%1\" is damaged: %2")
                                        .arg(progress.entryName, fileMessage(file.get())));
-        }
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
-            out.cancelWriting();
-            return Result::failure(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()));
-        }
+        done += n;
+        if (done > entry.size)
+            return Result::failure(QStringLiteral("The entry \"%1\" is longer than it declares").arg(entry.name));
+        if (!out.write(buffer.constData(), n))
+            return systemFailure(out.error(), QStringLiteral("Cannot write %1").arg(target));
         progress.bytesDone += n;
-        if (callback && !callback(progress)) {
-            out.cancelWriting();
-            Result r = Result::failure(QStringLiteral("Extraction cancelled"));
-            r.cancelled = true;
-            return r;
-        }
+        if (callback && !callback(progress))
+            return cancelledResult();
     }
+    // The bytes reach the disk before the name: a full disk is found here, not after the rename.
     if (!out.commit())
-        return Result::failure(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()));
+        return systemFailure(out.error(), QStringLiteral("Cannot write %1").arg(target));
     return Result::success();
 }
 
@@ -499,7 +593,7 @@ Result Archive::extractAll(const QString& folder, const ProgressCallback& callba
         }
     }
 
-    // Every name is checked before anything is written: a hostile archive writes nothing.
+    // Every name and size is checked before anything is written: a hostile archive writes nothing.
     qint64 total = 0;
     for (const Entry& e : chosen) {
         if (!isSafeEntryName(e.name))
@@ -510,10 +604,12 @@ Result Archive::extractAll(const QString& folder, const ProgressCallback& callba
             return Result::failure(QStringLiteral("%1 holds a link: \"%2\"").arg(m_what, e.name));
         total += e.size;
     }
+    if (Result r = checkLimits(chosen); !r)
+        return r;
 
     QDir root(folder);
     if (!root.exists() && !QDir().mkpath(folder))
-        return Result::failure(QStringLiteral("Cannot create the folder %1").arg(folder));
+        return systemFailure(errno, QStringLiteral("Cannot create the folder %1").arg(folder));
     const QString rootPath = QFileInfo(folder).canonicalFilePath();
 
     Progress progress;
@@ -542,31 +638,23 @@ Result Archive::extractAll(const QString& folder, const ProgressCallback& callba
                         QStringLiteral("The entry \"%1\" would be written outside the target folder").arg(e.name));
                 parent = canonical;
             } else {
-                if (!QDir(parent).mkdir(part))
-                    return Result::failure(QStringLiteral("Cannot create the folder %1").arg(next));
+                if (::mkdir(QFile::encodeName(next).constData(), 0777) != 0)
+                    return systemFailure(errno, QStringLiteral("Cannot create the folder %1").arg(next));
                 parent = next;
             }
         }
         if (e.isFolder) {
-            if (callback && !callback(progress)) {
-                Result r = Result::failure(QStringLiteral("Extraction cancelled"));
-                r.cancelled = true;
-                return r;
-            }
+            if (callback && !callback(progress))
+                return cancelledResult();
             continue;
         }
-        if (QFileInfo(target).isSymLink())
-            QFile::remove(target); // never write through a link planted in the target folder
-        Result r = extractOne(e.index, target, progress, callback);
+        Result r = extractOne(e, target, progress, callback);
         if (!r)
             return r;
         if (written)
             written->append(target);
-        if (e.size == 0 && callback && !callback(progress)) {
-            Result c = Result::failure(QStringLiteral("Extraction cancelled"));
-            c.cancelled = true;
-            return c;
-        }
+        if (e.size == 0 && callback && !callback(progress))
+            return cancelledResult();
     }
     return Result::success();
 }

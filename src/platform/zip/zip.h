@@ -1,7 +1,8 @@
 #pragma once
 // Zip archives: writing from memory or files, listing, and extraction that refuses entry names
-// escaping the target folder. A thin RAII layer over libzip; every failure comes back as a
-// Result with a readable message, a corrupt or hostile archive never crashes the caller.
+// escaping the target folder and archives larger than their limits. A thin RAII layer over libzip;
+// every failure comes back as a Result with a readable message, a corrupt or hostile archive never
+// crashes the caller.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -20,16 +21,32 @@ struct Result
     bool ok = true;
     bool cancelled = false; // the progress callback asked to stop; ok is false then
     QString error;
+    int systemError = 0; // the system's error number when a file or folder could not be written
 
     static Result success() { return {}; }
-    static Result failure(const QString& message) { return {false, false, message}; }
+    static Result failure(const QString& message) { return {false, false, message, 0}; }
     explicit operator bool() const { return ok; }
+    // A file or folder could not be written for lack of room.
+    bool diskFull() const;
+};
+
+// Bounds on what an archive may unpack to; 0 leaves a bound open. They are checked against the
+// sizes the entries declare before anything is written, and held while the bytes come: an entry
+// that gives more bytes than it declares is refused.
+struct Limits
+{
+    qint64 maxEntries = 0;
+    qint64 maxEntryBytes = 0; // uncompressed, each
+    qint64 maxTotalBytes = 0; // uncompressed, all entries together
 };
 
 struct Entry
 {
     int index = -1;
-    QString name;    // as stored, "/" separated (folders end in "/")
+    // As stored, "/" separated (folders end in "/"). A name holding a control character keeps it
+    // (its bytes are taken one for one), so that isSafeEntryName() sees it rather than the glyph
+    // an old code page would show in its place.
+    QString name;
     qint64 size = 0; // uncompressed bytes
     qint64 compressedSize = 0;
     bool isFolder = false;
@@ -50,8 +67,8 @@ struct Progress
 using ProgressCallback = std::function<bool(const Progress&)>;
 
 // True when `name` may be written below a target folder: relative, no "..", no drive letter,
-// no empty or "." path parts, no control characters. Backslashes count as separators, so
-// "..\\x" is refused as well.
+// no empty or "." path parts, no control characters (DEL included). Backslashes count as
+// separators, so "..\\x" is refused as well.
 bool isSafeEntryName(const QString& name);
 
 // Builds a new archive. Nothing is written to disk until commit(); the file then appears
@@ -108,6 +125,15 @@ public:
     bool isOpen() const { return m_zip != nullptr; }
 
     QList<Entry> entries() const;
+
+    // The bounds that verifyAll() and extractAll() hold this archive to (none at first).
+    void setLimits(const Limits& limits) { m_limits = limits; }
+    const Limits& limits() const { return m_limits; }
+    // Whether the entries' declared sizes and their number keep within the limits.
+    Result checkLimits() const;
+    // Reads every entry to its end, a piece at a time (never a whole entry in memory), so a damaged
+    // entry or one whose checksum or length disagrees is found; the limits hold as for extraction.
+    Result verifyAll() const;
     // Index of the entry with this name (exact, or case-insensitive when no exact match), or -1.
     int indexOf(const QString& name) const;
 
@@ -116,18 +142,22 @@ public:
     Result read(const QString& name, QByteArray* out, qint64 maxBytes = qint64(512) << 20) const;
 
     // Extracts every entry (or only `names`, when given) below `folder`, creating sub-folders.
-    // Before anything is written every name is checked with isSafeEntryName(); one unsafe
-    // name, or one entry that is a link, refuses the whole archive. Each file is written to a
-    // temporary name first and renamed when complete, so a cancel or an error leaves no
-    // half-written file; files already extracted stay and are listed in `written`.
+    // Before anything is written every name is checked with isSafeEntryName() and the sizes with
+    // the limits; one unsafe name, one entry that is a link, or sizes beyond the limits refuse the
+    // whole archive. Each file is written to a new file beside its name, flushed to disk and
+    // renamed over the name when complete (a link at the name is replaced, never written
+    // through), so a cancel or an error, a full disk included, leaves no half-written or empty
+    // file; files already extracted stay and are listed in `written`.
     Result extractAll(const QString& folder, const ProgressCallback& progress = {},
                       QStringList* written = nullptr, const QStringList& names = {}) const;
 
 private:
     Result openSource(void* source, const QString& what);
-    Result extractOne(int index, const QString& target, Progress& progress,
+    Result extractOne(const Entry& entry, const QString& target, Progress& progress,
                       const ProgressCallback& callback) const;
+    Result checkLimits(const QList<Entry>& chosen) const;
     zip* m_zip = nullptr;
+    Limits m_limits;
     QByteArray m_data; // keeps openData()'s bytes alive while the archive is open
     QString m_what;    // file name or "data", for messages
 };
