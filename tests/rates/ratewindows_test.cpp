@@ -39,6 +39,8 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace rates;
 using namespace ratestest;
 using vestara::md;
@@ -66,6 +68,17 @@ int tableCount(const QTextDocument& doc)
     for (QTextFrame* f : doc.rootFrame()->childFrames())
         n += qobject_cast<QTextTable*>(f) ? 1 : 0;
     return n;
+}
+
+// Whether catalogue row `row` stands whole inside the grid's viewport (top to bottom).
+bool rowShown(docview::CatalogueWindow* w, int row)
+{
+    QTableView* view = w->catalogue()->view();
+    int column = 0;
+    while (view->isColumnHidden(column))
+        ++column;
+    const QRect r = view->visualRect(view->model()->index(row, column));
+    return r.isValid() && r.top() >= 0 && r.bottom() < view->viewport()->height();
 }
 
 class RateWindowTest : public ::testing::Test
@@ -128,6 +141,32 @@ protected:
             days.push_back({first.addDays(i).toString(QStringLiteral("yyyyMMdd")), v});
         }
         fx.writeRateDays(fields, days);
+    }
+
+    // `count` decrees a week each from 02/01/1990, ID 1 the oldest, all under one regulation.
+    void writeManyDecrees(int count)
+    {
+        fx.writeRules({{1, QStringLiteral("KMK-1/KM.10/1990"), "{\\rtf1\\ansi Keputusan.\\par}"}});
+        std::vector<Decree> decrees;
+        const QDate first(1990, 1, 2);
+        for (int i = 0; i < count; ++i) {
+            const QDate start = first.addDays(7 * i);
+            decrees.push_back({i + 1, start.toString(QStringLiteral("yyyyMMdd")),
+                               start.addDays(6).toString(QStringLiteral("yyyyMMdd")), 1,
+                               QStringLiteral("US Dollar;1;%1").arg(i + 1)});
+        }
+        fx.writeDecrees(decrees);
+    }
+
+    // `count` days of US dollar rates from 01/01/2014, the selling rate 10000 plus the day's index.
+    void writeManyRateDays(int count)
+    {
+        fx.writeCodes({{"USD", "Dolar Amerika Serikat", 1}});
+        std::vector<RateDay> days;
+        const QDate first(2014, 1, 1);
+        for (int i = 0; i < count; ++i)
+            days.push_back({first.addDays(i).toString(QStringLiteral("yyyyMMdd")), {10000.0 + i, 9900.0 + i, 9950.0 + i}});
+        fx.writeRateDays({"USD_JUAL", "USD_BELI", "USD_TNGH"}, days);
     }
 
     RatesFixture fx;
@@ -470,4 +509,46 @@ TEST_F(RateWindowTest, BiWithoutUsdFieldsSaysSoInsteadOfFailing)
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("USD_jual")));
     EXPECT_EQ(w->views()->currencyGrid()->rateModel()->rowCount(), 0);
     EXPECT_FALSE(w->commandBusy());
+}
+
+TEST_F(RateWindowTest, KmkCatalogueShowsTheRowACommandOrTheSearchSelects)
+{
+    writeManyDecrees(600);
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->catalogue()->model()->rowCount(), 600);
+    EXPECT_TRUE(rowShown(w, 0));
+    EXPECT_FALSE(rowShown(w, 599));
+    w->executeCommand(1024); // "Akhir"
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("600 dari 600"));
+    EXPECT_TRUE(rowShown(w, 599));
+    w->executeCommand(1021); // "Awal"
+    EXPECT_TRUE(rowShown(w, 0));
+
+    // The date search finds decree 77 (valid 17/06/1991 to 23/06/1991), row 524 of 600.
+    shell::ChoiceCapture choices;
+    choices.onModal = [](QDialog& d) {
+        auto& dialog = static_cast<FrmSearchKursKMK&>(d);
+        d.show();
+        dialog.dateBox(0)->setText(QStringLiteral("20/06/1991"));
+        dialog.searchButton()->setFocus();
+        QTest::mouseClick(dialog.searchButton(), Qt::LeftButton);
+    };
+    w->executeCommand(1001);
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("524 dari 600"));
+    EXPECT_EQ(catalogueRow(w, 523)[1], QStringLiteral("77"));
+    EXPECT_TRUE(rowShown(w, 523));
+    testsupport::screenshot(w, QStringLiteral("rates-kmk-found-row"));
+}
+
+TEST_F(RateWindowTest, BiCatalogueShowsTheLastRowAfterAkhir)
+{
+    writeManyRateDays(600);
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->catalogue()->model()->rowCount(), 600);
+    w->executeCommand(1024);
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("600 dari 600"));
+    EXPECT_TRUE(rowShown(w, 599));
+    EXPECT_EQ(catalogueRow(w, 599)[3], QStringLiteral("01/01/2014"));
 }
