@@ -4,6 +4,7 @@
 #include "commandbars/statusbar.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/documentviewerwindow.h"
 #include "output/frmkatalog.h"
@@ -34,12 +35,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTextTable>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
+#include <set>
 
 using namespace rates;
 using namespace ratestest;
@@ -80,6 +85,45 @@ bool rowShown(docview::CatalogueWindow* w, int row)
     const QRect r = view->visualRect(view->model()->index(row, column));
     return r.isValid() && r.top() >= 0 && r.bottom() < view->viewport()->height();
 }
+
+// While alive, every pass of the event loop (a fill yields once per record) scrolls the catalogue
+// to another row and paints it at once, and every third pass clicks a row, as a reader scrolling
+// and clicking while a list fills does.
+class CatalogueDisturbance
+{
+public:
+    explicit CatalogueDisturbance(docview::CatalogueGrid* grid) : m_interval(vestara::SetYieldInterval(0))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, grid] {
+            QTableView* view = grid->view();
+            const int rows = view->model()->rowCount();
+            if (rows == 0 || !view->isVisible())
+                return;
+            m_row = (m_row + 257) % rows;
+            int column = 0;
+            while (view->isColumnHidden(column))
+                ++column;
+            const QModelIndex index = view->model()->index(m_row, column);
+            view->scrollTo(index);
+            view->viewport()->repaint();
+            if (++ticks % 3 == 0)
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        });
+        m_timer.start();
+    }
+    ~CatalogueDisturbance()
+    {
+        m_timer.stop();
+        vestara::SetYieldInterval(m_interval);
+    }
+    int ticks = 0;
+
+private:
+    QTimer m_timer;
+    int m_interval;
+    int m_row = 0;
+};
 
 class RateWindowTest : public ::testing::Test
 {
@@ -551,4 +595,77 @@ TEST_F(RateWindowTest, BiCatalogueShowsTheLastRowAfterAkhir)
     EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("600 dari 600"));
     EXPECT_TRUE(rowShown(w, 599));
     EXPECT_EQ(catalogueRow(w, 599)[3], QStringLiteral("01/01/2014"));
+}
+
+TEST_F(RateWindowTest, KmkReloadDisturbedByPaintingAndClicksListsEveryDecreeOnce)
+{
+    writeManyDecrees(700);
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    int ticks = 0;
+    {
+        CatalogueDisturbance disturbance(w->catalogue());
+        w->executeCommand(1633);
+        ticks = disturbance.ticks;
+    }
+    EXPECT_GT(ticks, 100) << "the reload ran with the grid painting and clicked";
+    std::vector<std::int32_t> ids;
+    for (const KmkDecreeRow& row : w->rows())
+        ids.push_back(row.id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::int32_t> expected(700);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(ids, expected);
+    // Each row carries its own decree's dates and number, and the newest comes first.
+    EXPECT_EQ(catalogueRow(w, 0).mid(1).join(u'|'), QStringLiteral("700|27/05/2003|02/06/2003|KMK-1/KM.10/1990"));
+    EXPECT_EQ(catalogueRow(w, 699).mid(1).join(u'|'), QStringLiteral("1|02/01/1990|08/01/1990|KMK-1/KM.10/1990"));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 700"));
+    EXPECT_EQ(w->rateGrid()->rateModel()->rowTexts(0)[3], QStringLiteral("700"));
+}
+
+TEST_F(RateWindowTest, BiFillsDisturbedByPaintingAndClicksListEveryDateOnce)
+{
+    writeManyRateDays(700);
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    // The days as text, so that a failure names them.
+    const auto day = [](const QDate& date) { return date.toString(Qt::ISODate).toStdString(); };
+    std::vector<std::string> expected;
+    for (int i = 0; i < 700; ++i)
+        expected.push_back(day(QDate(2014, 1, 1).addDays(i)));
+
+    // The reload of the dates, then the switch to the by-currency view (the catalogue is still
+    // shown while its list fills).
+    const int commands[] = {1633, 1635};
+    for (int command : commands) {
+        SCOPED_TRACE(command);
+        int ticks = 0;
+        {
+            CatalogueDisturbance disturbance(w->catalogue());
+            w->executeCommand(command);
+            ticks = disturbance.ticks;
+        }
+        EXPECT_GT(ticks, 100);
+        std::vector<std::string> dates;
+        if (command == 1633) {
+            std::set<std::int32_t> ids;
+            for (const BiDateRow& row : w->rows()) {
+                dates.push_back(day(row.date));
+                ids.insert(row.id);
+            }
+            EXPECT_EQ(ids.size(), 700u);
+        } else {
+            // Each date with its own rate: the selling rate is 10000 plus the day's index.
+            const RateTableModel* grid = w->views()->currencyGrid()->rateModel();
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QDate date = QDate::fromString(grid->text(r, 1), QStringLiteral("dd/MM/yyyy"));
+                dates.push_back(day(date));
+                // The rate's digits, whatever the locale's separators: 10123,00 reads 1012300.
+                const qint64 cents = grid->text(r, 2).remove(QRegularExpression(QStringLiteral("[^0-9]"))).toLongLong();
+                EXPECT_EQ(cents, (10000 + QDate(2014, 1, 1).daysTo(date)) * 100) << grid->text(r, 1).toStdString();
+            }
+        }
+        std::sort(dates.begin(), dates.end());
+        EXPECT_EQ(dates, expected);
+    }
 }
