@@ -2,6 +2,7 @@
 // use: catalogue, rate grids, status panes, commands, searches, the legal-basis viewer, print,
 // export, the view switch and the Kurs BI catalogue report.
 #include "commandbars/statusbar.h"
+#include "commandbars/theme.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
@@ -23,6 +24,8 @@
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
+#include "shell/themes.h"
+#include "support/barpictures.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
 #include "testsupport.h"
@@ -32,7 +35,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -668,4 +673,57 @@ TEST_F(RateWindowTest, BiFillsDisturbedByPaintingAndClicksListEveryDateOnce)
         std::sort(dates.begin(), dates.end());
         EXPECT_EQ(dates, expected);
     }
+}
+
+TEST_F(RateWindowTest, TheRateWindowsTextsStandOutInEveryTheme)
+{
+    writeKmk();
+    writeBi();
+    // Every heading and label of the main area, and every column caption, against what it is
+    // drawn on: the page colour around the grids, the header band.
+    const auto expectTextsStandOut = [](QMainWindow* w, const QString& view) {
+        QApplication::processEvents();
+        const QImage shot = w->grab().toImage();
+        const QString theme = cmdbars::ThemeManager::instance().palette().name;
+        int checked = 0;
+        for (QLabel* label : w->centralWidget()->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QRect area(label->mapTo(w, label->contentsRect().topLeft()), label->contentsRect().size());
+            EXPECT_GE(testsupport::StandingOutFromSurface(shot, area), 40)
+                << theme.toStdString() << ", " << view.toStdString() << ": " << label->text().toStdString();
+            ++checked;
+        }
+        for (QHeaderView* header : w->findChildren<QHeaderView*>()) {
+            if (!header->isVisible() || header->orientation() != Qt::Horizontal)
+                continue;
+            const QRect area(header->mapTo(w, QPoint(0, 0)), header->size());
+            EXPECT_GE(testsupport::StandingOutFromSurface(shot, area), 40)
+                << theme.toStdString() << ", " << view.toStdString() << ": " << header->parentWidget()->objectName().toStdString();
+            ++checked;
+        }
+        return checked;
+    };
+    for (int theme = 0; theme < 8; ++theme) {
+        shell::ApplyTheme(theme);
+        QString name = cmdbars::ThemeManager::instance().palette().name;
+        SCOPED_TRACE(name.toStdString());
+        name.replace(u' ', u'-');
+        auto* bi = open<FrmKursBI>(shell::names::OpenKursBI);
+        ASSERT_NE(bi, nullptr);
+        EXPECT_GE(expectTextsStandOut(bi, QStringLiteral("by date")), 5); // two headings, three column bands
+        testsupport::screenshot(bi, QStringLiteral("rates-bi-theme-") + name);
+        bi->executeCommand(1635);
+        EXPECT_GE(expectTextsStandOut(bi, QStringLiteral("by currency")), 4); // three labels, one column band
+        testsupport::screenshot(bi, QStringLiteral("rates-bi-currency-theme-") + name);
+        bi->close();
+        QApplication::processEvents();
+        auto* kmk = open<FrmKursKMK>(shell::names::OpenKursKMK);
+        ASSERT_NE(kmk, nullptr);
+        EXPECT_GE(expectTextsStandOut(kmk, QStringLiteral("KMK")), 2);
+        testsupport::screenshot(kmk, QStringLiteral("rates-kmk-theme-") + name);
+        kmk->close();
+        QApplication::processEvents();
+    }
+    shell::ApplyTheme(0);
 }
