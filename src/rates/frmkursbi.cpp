@@ -395,10 +395,8 @@ void FrmKursBI::generateDocument()
     const QString dateText = row >= 0 && static_cast<std::size_t>(row) < m_rows.size()
                                  ? FixedDateText(m_rows[static_cast<std::size_t>(row)].date)
                                  : QString();
-    // Without a selected date the tables are empty and the heading has no date.
-    const BiDayRates none;
-    const BiDayRates& day = dateText.isEmpty() ? none : m_day;
-    PutBiDocument(*m_rtf1, dateText, day.transaction, day.banknote, UserLocale(), md().productTitle);
+    // Without a selected date the document is its title line alone.
+    PutBiDocument(*m_rtf1, dateText, m_day.transaction, m_day.banknote, UserLocale(), md().productTitle);
 }
 
 void FrmKursBI::executeCommand(int id)

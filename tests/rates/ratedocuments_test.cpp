@@ -201,6 +201,14 @@ TEST(RateDocuments, TheBiDocumentHasBothTablesInTheGridsOrder)
     ASSERT_EQ(tablesOf(doc).size(), 2u);
     EXPECT_EQ(tablesOf(doc)[0]->rows(), 1);
     EXPECT_EQ(tablesOf(doc)[1]->rows(), 1);
+
+    // No date selected (an empty catalogue): the document stops after its title line, without
+    // tables or footer.
+    const FooterSpec none = BuildBiDocument(doc, QString(), transaction, banknote, kId, QStringLiteral("Vestara 6.0"));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("KURS BANK INDONESIA\n"));
+    EXPECT_EQ(doc.begin().charFormat().fontPointSize(), 14);
+    EXPECT_TRUE(tablesOf(doc).empty());
+    EXPECT_EQ(none.text, QString());
 }
 
 TEST(RateDocuments, RtfDocxAndPdfCarryTheTables)
