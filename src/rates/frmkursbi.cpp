@@ -120,6 +120,8 @@ bool FrmKursBI::load()
     m_half = std::make_unique<docview::WidgetHalf>(m_views);
     setDocumentHalf(m_half.get(), docview::DocumentPlacement::Column);
     m_rtf1 = MakeRateDocumentControl(this);
+    setProgressPanelOffset(100);
+    progressPanel()->setTabCaption(QStringLiteral("Harap Tunggu ....      "));
 
     DocumentViewerWindow::PaneSpec paneSpec{pane::Catalogue, catalogue.title, this->catalogue(), 210};
     paneSpec.fixed = true;

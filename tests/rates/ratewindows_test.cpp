@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextTable>
@@ -726,4 +727,65 @@ TEST_F(RateWindowTest, TheRateWindowsTextsStandOutInEveryTheme)
         QApplication::processEvents();
     }
     shell::ApplyTheme(0);
+}
+
+TEST_F(RateWindowTest, ReloadPanelsStand100TwipsUpAndLeftOfTheCentre)
+{
+    writeKmk();
+    writeBi();
+    const struct
+    {
+        const char* opener;
+        const char* tabCaption; // "" for none
+    } cases[] = {{shell::names::OpenKursKMK, ""}, {shell::names::OpenKursBI, "Harap Tunggu ....      "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        auto* w = open<docview::CatalogueWindow>(c.opener);
+        ASSERT_NE(w, nullptr);
+        w->setWindowState(Qt::WindowNoState);
+        for (const QSize size : {QSize(900, 700), QSize(1201, 801)}) {
+            w->resize(size);
+            QApplication::processEvents();
+            const docview::ProgressPanel* panel = w->progressPanel();
+            // 100 twips are 7 pixels.
+            EXPECT_EQ(panel->pos(), QPoint((w->width() - panel->width()) / 2 - 7, (w->height() - panel->height()) / 2 - 7))
+                << size.width();
+        }
+        EXPECT_EQ(w->progressPanel()->tabCaption(), QString::fromLatin1(c.tabCaption));
+        if (*c.tabCaption) {
+            w->progressPanel()->show();
+            w->progressPanel()->raise();
+            QApplication::processEvents();
+            testsupport::screenshot(w->progressPanel(), QStringLiteral("rates-bi-reload-panel"));
+            w->progressPanel()->hide();
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(RateWindowTest, TheLegalBasisTextWrapsInsideItsWindow)
+{
+    QByteArray body = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 60; ++i)
+        body += "Menteri Keuangan menetapkan nilai kurs sebagai dasar pelunasan pajak. ";
+    body += "\\par}";
+    fx.writeRules({{1, QStringLiteral("KMK-1/KM.10/2015"), body}});
+    fx.writeDecrees({{10, "20150101", "20150107", 1, "US Dollar;1;9.500,00"}});
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(1632);
+    FrmDasarHukum* viewer = w->legalBasisWindow();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    QApplication::processEvents();
+    // The lines break at the window's edge: nothing to scroll sideways, at its first size or a
+    // narrower one.
+    for (const int width : {viewer->width(), 500}) {
+        viewer->resize(width, viewer->height());
+        QApplication::processEvents();
+        EXPECT_EQ(viewer->text()->horizontalScrollBar()->maximum(), 0) << width;
+        EXPECT_LE(viewer->text()->document()->size().width(), viewer->text()->viewport()->width()) << width;
+    }
+    testsupport::screenshot(viewer, QStringLiteral("rates-dasar-hukum-wrapped"));
 }

@@ -7,6 +7,7 @@
 #include "rates/ratedates.h"
 #include "ratesfixture.h"
 #include "shell/choices.h"
+#include "shell/messageboxes.h"
 #include "testsupport.h"
 #include "xbase/relation.h"
 
@@ -195,4 +196,29 @@ TEST_F(SearchDialogsTest, AnEmptyCurrencyListIsSaidAndNothingRuns)
     dialog.closeButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(s.mainRelation->query(), QByteArray());
+}
+
+TEST_F(SearchDialogsTest, EachDialogIsWideEnoughForItsWholeTitle)
+{
+    KmkData kmk(fx.state());
+    ASSERT_TRUE(kmk.open());
+    const std::vector<KmkDecreeRow> rows = *kmk.listDecrees();
+    FrmSearchKursKMK kmkDialog(&owner, kmk, rows);
+    kmk.close();
+    BiData bi(fx.state());
+    ASSERT_TRUE(bi.open());
+    FrmSearchBI dateDialog(&owner, bi);
+    FrmSearchBIMataUang currencyDialog(&owner, bi);
+    const struct
+    {
+        QDialog* dialog;
+        const char* title;
+    } cases[] = {{&kmkDialog, "Pencarian Kurs KMK"}, {&dateDialog, "Pencarian Kurs BI"}, {&currencyDialog, "Pencarian Kurs BI"}};
+    for (const auto& c : cases) {
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        EXPECT_EQ(c.dialog->windowTitle(), QString::fromLatin1(c.title));
+        EXPECT_GE(c.dialog->width(), shell::TitleBarWidth(QString::fromLatin1(c.title))) << c.title;
+        c.dialog->close();
+    }
 }
