@@ -251,7 +251,7 @@ TEST_F(RateWindowTest, KmkWindowListsDecreesAndShowsTheSelectedRates)
     ASSERT_EQ(rates->rowCount(), 2);
     EXPECT_EQ(rates->rowTexts(0), (QStringList{"1", " US Dollar", "1", "9.600,00   ", ""}));
     EXPECT_EQ(rates->rowTexts(1), (QStringList{"2", "", "", "", ""}));
-    EXPECT_EQ(rates->background(0, 1), kScreenRowShade);
+    EXPECT_EQ(rates->background(0, 1), QColor(225, 225, 225));
     EXPECT_FALSE(rates->background(1, 1).isValid());
 
     // The next decree: three lines, the last one short.
@@ -433,7 +433,7 @@ TEST_F(RateWindowTest, BiWindowShowsADatesTwoTables)
     EXPECT_EQ(tx->text(1, 2), QStringLiteral("100"));
     EXPECT_EQ(tx->text(3, 1), QStringLiteral("XXX"));
     EXPECT_EQ(tx->text(3, 0), QString());
-    EXPECT_EQ(tx->background(3, 0), kUntaggedCellShade);
+    EXPECT_EQ(tx->background(3, 0), QColor(249, 249, 127));
     EXPECT_FALSE(tx->background(3, 3).isValid());
     EXPECT_EQ(tx->tag(0, 3), QStringLiteral("AUD_JUAL"));
     // Banknote rates: only the currency that has them.

@@ -7,7 +7,6 @@
 #include "rates/ratedates.h"
 #include "ratesfixture.h"
 #include "shell/choices.h"
-#include "shell/messageboxes.h"
 #include "testsupport.h"
 #include "xbase/relation.h"
 
@@ -214,11 +213,15 @@ TEST_F(SearchDialogsTest, EachDialogIsWideEnoughForItsWholeTitle)
         QDialog* dialog;
         const char* title;
     } cases[] = {{&kmkDialog, "Pencarian Kurs KMK"}, {&dateDialog, "Pencarian Kurs BI"}, {&currencyDialog, "Pencarian Kurs BI"}};
+    // A title bar draws its title in a bold face, with its icon and close button beside it.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
     for (const auto& c : cases) {
         c.dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
         EXPECT_EQ(c.dialog->windowTitle(), QString::fromLatin1(c.title));
-        EXPECT_GE(c.dialog->width(), shell::TitleBarWidth(QString::fromLatin1(c.title))) << c.title;
+        EXPECT_GE(c.dialog->width(), QFontMetrics(titleFont).horizontalAdvance(QString::fromLatin1(c.title)) + 96)
+            << c.title;
         c.dialog->close();
     }
 }
