@@ -588,6 +588,7 @@ TEST_F(RateWindowTest, KmkCatalogueShowsTheRowACommandOrTheSearchSelects)
     EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("524 dari 600"));
     EXPECT_EQ(catalogueRow(w, 523)[1], QStringLiteral("77"));
     EXPECT_TRUE(rowShown(w, 523));
+    QApplication::processEvents(); // the bar fits its counter's new width
     testsupport::screenshot(w, QStringLiteral("rates-kmk-found-row"));
 }
 
