@@ -1,6 +1,7 @@
 #include "common/tablecalls.h"
 
 #include "common/state.h"
+#include "common/yield.h"
 
 #include "xbase/codepage.h"
 #include "xbase/expression.h"
@@ -586,6 +587,22 @@ std::int32_t relate4count(RelationHandle relation)
 int relate4doAll(RelationHandle relation)
 {
     return relation ? relation->doAll() : kBadHandle;
+}
+
+bool YieldInWalk(ModDefinition& s, RelationHandle relation)
+{
+    const TableHandle table = s.mainTable;
+    const std::int32_t record = d4recNoLow(table);
+    if (!YieldToEventLoop())
+        return true;
+    if (s.mainRelation != relation || s.mainTable != table)
+        return false;
+    if (!table || !relation)
+        return true;
+    if (d4recNoLow(table) != record && record > 0)
+        GoToRecord(table, record);
+    relate4doAll(relation);
+    return true;
 }
 
 int relate4freeVB(RelationHandle relation, int closeTables)

@@ -159,6 +159,14 @@ int relate4doAll(RelationHandle relation);
 // tables; the program always passes 0.
 int relate4freeVB(RelationHandle relation, int closeTables);
 
+// --- walks that yield ----------------------------------------------------------------------------
+// The yield of a walk over `mainRelation` that reads the record it stands on: whatever runs while
+// the events do (a grid painting rows it reads by going to them, a click showing another record)
+// may move `mainTable` and the tables joined to it, so the walk's record and its joined records are
+// taken back before the walk reads on. False when `relation` is no longer `mainRelation` after the
+// events (the window closed meanwhile): the walk must end without touching its tables.
+bool YieldInWalk(ModDefinition& state, RelationHandle relation);
+
 // --- the program's engine --------------------------------------------------------------------------
 // True when the engine's error code is below 0; reads and resets it, so it answers once per
 // failure. Without an argument it asks `codeEngine`.

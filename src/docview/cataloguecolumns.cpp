@@ -60,18 +60,23 @@ CatalogueColumnReader::CatalogueColumnReader(const ModDefinition& state,
             if (TableHandle t = TableOf(state, c.table))
                 f = d4field(t, c.fieldName);
         m_fields.push_back(f);
+        m_readsTable = m_readsTable || c.source == CatalogueColumn::Source::Field;
     }
     CodeBaseErrorPending(state.codeEngine);
 }
 
 QStringList CatalogueColumnReader::row(int rowIndex, std::int32_t record) const
 {
-    if (!m_state.mainTable || GoToRecord(m_state.mainTable, record) != 0) {
-        CodeBaseErrorPending(m_state.codeEngine);
-        return {};
+    // Columns of numbers alone (a window that formats them from rows of its own) leave the tables
+    // where they stand: painting never moves the record a walk over them stands on.
+    if (m_readsTable) {
+        if (!m_state.mainTable || GoToRecord(m_state.mainTable, record) != 0) {
+            CodeBaseErrorPending(m_state.codeEngine);
+            return {};
+        }
+        if (m_state.mainRelation)
+            relate4doAll(m_state.mainRelation);
     }
-    if (m_state.mainRelation)
-        relate4doAll(m_state.mainRelation);
     QStringList texts;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const CatalogueColumn& c = m_columns[i];

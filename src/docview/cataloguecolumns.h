@@ -82,13 +82,15 @@ class CatalogueColumnReader
 public:
     CatalogueColumnReader(const vestara::ModDefinition& state, const QList<CatalogueColumn>& columns);
     // The texts of the row at `rowIndex` showing record `record`, by column. Goes to the record and
-    // follows `mainRelation`; a record that cannot be reached gives an empty list.
+    // follows `mainRelation`; a record that cannot be reached gives an empty list. Columns that
+    // read no field (row and record numbers, formatted or not) touch no table.
     QStringList row(int rowIndex, std::int32_t record) const;
 
 private:
     const vestara::ModDefinition& m_state;
     QList<CatalogueColumn> m_columns;
     std::vector<vestara::FieldHandle> m_fields;
+    bool m_readsTable = false;
 };
 
 // The catalogue bar's counter for the selected row (from 0) of `count` rows: "3 dari 120"; empty

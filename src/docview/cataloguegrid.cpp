@@ -166,7 +166,12 @@ void CatalogueGrid::selectRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const QModelIndex index = m_model->index(row, 0);
+    // The current cell stands in a shown column: the view scrolls only to a cell it shows, and a
+    // catalogue's first column (its record number) is often hidden.
+    int column = 0;
+    while (column < m_model->columnCount() - 1 && m_view->isColumnHidden(column))
+        ++column;
+    const QModelIndex index = m_model->index(row, column);
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                          QItemSelectionModel::Rows);
     m_view->scrollTo(index);

@@ -83,6 +83,25 @@ QString ProgressPanel::caption() const
     return m_label->text();
 }
 
+void ProgressPanel::setTabCaption(const QString& caption)
+{
+    if (!m_tab) {
+        m_tab = new QLabel(this);
+        m_tab->setObjectName(QStringLiteral("TabCaption"));
+        QFont bold = m_tab->font();
+        bold.setBold(true);
+        m_tab->setFont(bold);
+        m_tab->setGeometry(twips(120), twips(90), width() - twips(240), twips(300));
+    }
+    m_tab->setText(caption);
+    m_tab->setVisible(!caption.isEmpty());
+}
+
+QString ProgressPanel::tabCaption() const
+{
+    return m_tab ? m_tab->text() : QString();
+}
+
 void ProgressPanel::setPercent(int percent)
 {
     m_bar->setPercent(percent);
@@ -336,9 +355,16 @@ void DocumentViewerWindow::resizeEvent(QResizeEvent* event)
     placeProgressPanel();
 }
 
+void DocumentViewerWindow::setProgressPanelOffset(int twipsOffset)
+{
+    m_progressOffset = twips(twipsOffset);
+    placeProgressPanel();
+}
+
 void DocumentViewerWindow::placeProgressPanel()
 {
-    m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
+    m_progress->move((width() - m_progress->width()) / 2 - m_progressOffset,
+                     (height() - m_progress->height()) / 2 - m_progressOffset);
     m_progress->raise();
 }
 

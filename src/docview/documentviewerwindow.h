@@ -54,7 +54,8 @@ private:
     int m_id;
 };
 
-// The window's own progress panel (a framed caption over a percent bar), centred in the window.
+// The window's own progress panel (a framed caption over a percent bar), centred in the window
+// (or a little up and left of the centre, as a window asks).
 class ProgressPanel : public QFrame
 {
     Q_OBJECT
@@ -62,12 +63,17 @@ public:
     explicit ProgressPanel(QWidget* parent);
     void setCaption(const QString& caption);
     QString caption() const;
+    // The caption of the panel's one tab, at its top left ("Harap Tunggu ....      "); none while
+    // empty.
+    void setTabCaption(const QString& caption);
+    QString tabCaption() const;
     void setPercent(int percent);
     int percent() const;
     shell::PercentBar* bar() const { return m_bar; }
 
 private:
     QLabel* m_label;
+    QLabel* m_tab = nullptr;
     shell::PercentBar* m_bar;
 };
 
@@ -118,6 +124,8 @@ public:
     QColor pageColour() const;
 
     ProgressPanel* progressPanel() const { return m_progress; }
+    // The progress panel stands `twips` up and left of the window's centre (0, the default: on it).
+    void setProgressPanelOffset(int twips);
 
     // --- display settings ----------------------------------------------------------------------
     void setDisplaySettingsSpec(const DisplaySettingsSpec& spec) { m_spec = spec; }
@@ -160,6 +168,7 @@ private:
     QWidget* m_client;
     QTimer* m_showTimer;
     ProgressPanel* m_progress;
+    int m_progressOffset = 0; // pixels up and left of the centre
     QList<PaneState> m_panes;
     DisplaySettingsSpec m_spec;
 };

@@ -18,4 +18,9 @@ QString ZoomPaneText(int zoom);
 // stays as it is) for any other value.
 std::optional<QColor> ThemePageColour(const QString& themeNumber);
 
+// The colour of a text drawn straight on `background` (a heading on the page colour): `preferred`
+// (the theme's text colour) where it reads well, with a contrast of at least 4.5 to 1, else white
+// or black, whichever stands out more.
+QColor ReadableTextColour(const QColor& background, const QColor& preferred);
+
 } // namespace docview

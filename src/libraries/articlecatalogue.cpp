@@ -1,7 +1,6 @@
 #include "libraries/articlecatalogue.h"
 
 #include "common/tablecalls.h"
-#include "common/yield.h"
 #include "libraries/libraryconfig.h"
 
 #include <algorithm>
@@ -38,7 +37,7 @@ void ArticleCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
         ProgressReporter percent(progress, s.recordCount);
         for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0;
              s.lastResult = relate4skip(s.mainRelation, 1)) {
-            YieldToEventLoop();
+            YieldInWalk(s, s.mainRelation);
             ArticleRow r;
             r.record = d4recNoLow(s.mainTable);
             r.id = f4long(id);

@@ -1,7 +1,6 @@
 #include "libraries/courtcatalogue.h"
 
 #include "common/tablecalls.h"
-#include "common/yield.h"
 #include "libraries/libraryconfig.h"
 
 #include <algorithm>
@@ -85,7 +84,7 @@ void CourtCatalogue::generate(ModDefinition& s, const ProgressFn& progress)
     const CourtRowReader reader(s);
     ProgressReporter percent(progress, s.recordCount);
     while (s.lastResult == 0) {
-        YieldToEventLoop();
+        YieldInWalk(s, s.mainRelation);
         rows.push_back(reader.read());
         percent.step(std::int64_t(rows.size()));
         s.lastResult = relate4skip(s.mainRelation, 1);

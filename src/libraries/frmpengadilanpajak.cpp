@@ -62,6 +62,7 @@ QList<docview::HeaderSortRule> FrmPengadilanPajak::headerSorts() const
 
 bool FrmPengadilanPajak::loadContent()
 {
+    setProgressPanelOffset(100); // the reload panel, 100 twips up and left of the centre
     md().keywordHistory.clear();
     // The rows come from the catalogue in memory, in its order: a sort or a search re-orders them
     // without reading the tables again.

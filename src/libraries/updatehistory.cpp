@@ -2,7 +2,6 @@
 
 #include "common/files.h"
 #include "common/tablecalls.h"
-#include "common/yield.h"
 
 #include <QCollator>
 #include <QFile>
@@ -72,7 +71,7 @@ ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& pr
     m_rows.reserve(std::size_t(total));
     ProgressReporter percent(progress, total);
     for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0; s.lastResult = relate4skip(s.mainRelation, 1)) {
-        YieldToEventLoop();
+        YieldInWalk(s, s.mainRelation);
         UpdateHistoryRow r;
         r.record = d4recNoLow(s.mainTable);
         r.number = int(m_rows.size()) + 1;

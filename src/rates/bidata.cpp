@@ -1,7 +1,6 @@
 #include "rates/bidata.h"
 
 #include "common/tablecalls.h"
-#include "common/yield.h"
 #include "docview/featuretables.h"
 #include "rates/ratedates.h"
 #include "xbase/table.h"
@@ -196,8 +195,8 @@ std::vector<BiDateRow> BiData::listDates(const ProgressFn& progress)
         return rows;
     rows.reserve(std::size_t(std::max(0, s.recordCount)));
     while (s.lastResult == 0) {
-        YieldToEventLoop();
-        if (s.mainRelation != relation || !isOpen())
+        // A grid painting or a click meanwhile may move DFBIDATA: the walk reads the date it stands on.
+        if (!YieldInWalk(s, relation) || !isOpen())
             break; // closed while the events ran
         BiDateRow row;
         row.record = d4recNoLow(m_data);
@@ -327,8 +326,8 @@ ByCurrencyList BiData::listCurrency(const RateFieldNames& names, const ProgressF
     }
     list.rows.reserve(std::size_t(std::max(0, s.recordCount)));
     while (s.lastResult == 0) {
-        YieldToEventLoop();
-        if (s.mainRelation != relation || !isOpen())
+        // A grid painting or a click meanwhile may move DFBIDATA: the walk reads the date it stands on.
+        if (!YieldInWalk(s, relation) || !isOpen())
             break; // closed while the events ran
         ByCurrencyRow row;
         row.number = std::int32_t(list.rows.size()) + 1;

@@ -1,8 +1,11 @@
 #include "rates/biviews.h"
 
+#include "commandbars/theme.h"
+#include "docview/viewerrules.h"
 #include "rates/bidata.h"
 #include "rates/rategrid.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QStackedLayout>
@@ -21,6 +24,7 @@ QWidget* MakeCaption(const QString& text, const QString& objectName, QWidget* pa
     layout->setContentsMargins(2, 0, 0, 2);
     layout->setSpacing(2);
     auto* label = new QLabel(text, box);
+    label->setObjectName(objectName + QStringLiteral("Caption"));
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
@@ -130,6 +134,24 @@ BiViews::BiViews(QWidget* parent) : QWidget(parent)
     m_stack->addWidget(m_byDate);
     m_stack->addWidget(m_byCurrency);
     m_stack->setCurrentWidget(m_byDate);
+
+    m_headings = {caption1->findChild<QLabel*>(), caption2->findChild<QLabel*>(), m_kurs, m_mataUang, m_tanggal};
+    followTheme();
+    connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this, &BiViews::followTheme);
+}
+
+void BiViews::followTheme()
+{
+    // The headings stand on the page colour around the grids, dark grey in the black themes: their
+    // text takes a colour that reads on it.
+    const cmdbars::ThemeManager& themes = cmdbars::ThemeManager::instance();
+    const QColor page = themes.pageColor(themes.current()).value_or(QColor(186, 206, 230));
+    const QColor text = docview::ReadableTextColour(page, QApplication::palette().color(QPalette::WindowText));
+    for (QLabel* label : m_headings) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, text);
+        label->setPalette(p);
+    }
 }
 
 void BiViews::showByDate(bool byDate)

@@ -34,6 +34,9 @@ public:
     QWidget* byCurrencyPage() const { return m_byCurrency; }
 
 private:
+    // The headings' text colour for the theme applied now.
+    void followTheme();
+
     QStackedLayout* m_stack;
     QWidget* m_byDate;
     QWidget* m_byCurrency;
@@ -43,6 +46,7 @@ private:
     QLabel* m_kurs;
     QLabel* m_mataUang;
     QLabel* m_tanggal;
+    QList<QLabel*> m_headings; // "Kurs Transaksi", "Kurs Uang Kertas Asing" and the three labels
 };
 
 // The columns of the by-date grids and of the by-currency grid.

@@ -20,6 +20,9 @@ FrmDasarHukum::FrmDasarHukum(QWidget* owner, const QByteArray& rtf) : QWidget(ow
     resize(726, 547);
     m_text = new regulations::RegulationTextView(this);
     m_text->setObjectName(QStringLiteral("rtf1"));
+    // The decree's lines break at the window's edge (the regulation window's fixed line width is
+    // wider than this window).
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
     m_text->setBody(rtf);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

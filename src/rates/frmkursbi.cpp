@@ -120,6 +120,8 @@ bool FrmKursBI::load()
     m_half = std::make_unique<docview::WidgetHalf>(m_views);
     setDocumentHalf(m_half.get(), docview::DocumentPlacement::Column);
     m_rtf1 = MakeRateDocumentControl(this);
+    setProgressPanelOffset(100);
+    progressPanel()->setTabCaption(QStringLiteral("Harap Tunggu ....      "));
 
     DocumentViewerWindow::PaneSpec paneSpec{pane::Catalogue, catalogue.title, this->catalogue(), 210};
     paneSpec.fixed = true;
@@ -395,10 +397,8 @@ void FrmKursBI::generateDocument()
     const QString dateText = row >= 0 && static_cast<std::size_t>(row) < m_rows.size()
                                  ? FixedDateText(m_rows[static_cast<std::size_t>(row)].date)
                                  : QString();
-    // Without a selected date the tables are empty and the heading has no date.
-    const BiDayRates none;
-    const BiDayRates& day = dateText.isEmpty() ? none : m_day;
-    PutBiDocument(*m_rtf1, dateText, day.transaction, day.banknote, UserLocale(), md().productTitle);
+    // Without a selected date the document is its title line alone.
+    PutBiDocument(*m_rtf1, dateText, m_day.transaction, m_day.banknote, UserLocale(), md().productTitle);
 }
 
 void FrmKursBI::executeCommand(int id)

@@ -155,6 +155,7 @@ bool FrmKursKMK::load()
     m_half = std::make_unique<docview::WidgetHalf>(m_rates);
     setDocumentHalf(m_half.get(), docview::DocumentPlacement::Column);
     m_rtf1 = MakeRateDocumentControl(this);
+    setProgressPanelOffset(100);
 
     buildStatusBar();
     createPanes({{pane::Catalogue, catalogue.title, this->catalogue(), 290}});

@@ -2,7 +2,6 @@
 
 #include "common/tablecalls.h"
 #include "docview/featuretables.h"
-#include "common/yield.h"
 #include "rates/ratedates.h"
 
 #include <algorithm>
@@ -128,8 +127,8 @@ std::optional<std::vector<KmkDecreeRow>> KmkData::listDecrees(const ProgressFn& 
     rows.reserve(std::size_t(total));
     s.lastResult = relate4top(relation);
     while (s.lastResult == 0) {
-        YieldToEventLoop();
-        if (s.mainRelation != relation || !isOpen())
+        // A grid painting or a click meanwhile may move DFKMK: the walk reads the decree it stands on.
+        if (!YieldInWalk(s, relation) || !isOpen())
             break; // closed while the events ran
         KmkDecreeRow row;
         row.record = d4recNoLow(m_kmk);

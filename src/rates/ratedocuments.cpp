@@ -161,6 +161,9 @@ FooterSpec BuildBiDocument(QTextDocument& doc, const QString& dateText,
         return cells;
     };
     line(cursor, QStringLiteral("KURS BANK INDONESIA"), title, heading);
+    // Without a date (nothing selected in an empty catalogue) there is nothing to write under it.
+    if (dateText.isEmpty())
+        return {};
     line(cursor, QStringLiteral("Tanggal : ") + dateText, heading, heading);
     line(cursor, QString(), heading, kind);
     line(cursor, QStringLiteral("Kurs Transaksi :"), kind, heading);

@@ -53,7 +53,8 @@ FooterSpec BuildKmkDocument(QTextDocument& doc, const KmkDocumentInput& input, c
 
 // Replaces `doc`'s content with the rate document of one date: its two tables hold the rows of
 // the window's two by-date tables, in the order shown. Footer: `productTitle` &
-// " Document - Page : " and the page number.
+// " Document - Page : " and the page number. Without a date (`dateText` empty: no date selected)
+// the document is its title line alone, without footer.
 FooterSpec BuildBiDocument(QTextDocument& doc, const QString& dateText,
                            const std::vector<BiRateRow>& transaction, const std::vector<BiRateRow>& banknote,
                            const QLocale& locale, const QString& productTitle);

@@ -4,6 +4,7 @@
 #include "rates/ratedates.h"
 #include "shell/choices.h"
 #include "shell/dialoghelpers.h"
+#include "shell/messageboxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,6 +42,8 @@ RateSearchDialog::RateSearchDialog(QWidget* owner, const QString& objectName, co
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->addWidget(m_tabs);
+    // The dialog keeps its whole caption in the title bar ("Pencarian Kurs KMK" would be cut).
+    m_tabs->setMinimumWidth(shell::TitleBarWidth(caption) - 12);
 
     m_fields = new shell::FieldBehaviour(this);
     for (int i = 0; i < boxes; ++i) {

@@ -76,6 +76,16 @@ TEST(CatalogueColumns, EachSourceAndFormatReadsItsCell)
     EXPECT_EQ(second[7], QStringLiteral("2"));
     EXPECT_TRUE(reader.row(0, 99).isEmpty());
 
+    // Columns of numbers alone read no field: the table stays on the record it stands on.
+    ASSERT_EQ(GoToRecord(s.mainTable, 1), 0);
+    const CatalogueColumnReader numbers(
+        s, {CatalogueColumn::recordNumber(QStringLiteral("RecNo."), 40),
+            CatalogueColumn::recordNumber(QStringLiteral("ID."), 40).formattedBy([](const QString& r) {
+                return QStringLiteral("#") + r;
+            })});
+    EXPECT_EQ(numbers.row(1, 2), (QStringList{QStringLiteral("2"), QStringLiteral("#2")}));
+    EXPECT_EQ(d4recNoLow(s.mainTable), 1);
+
     CloseFeatureTables(s, {});
     code4initUndo(s.codeEngine);
     resetModDefinition();

@@ -586,3 +586,15 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
     EXPECT_EQ(settingRecords(QStringLiteral("Court")), 0);
     EXPECT_EQ(settingRecords(QStringLiteral("Artikel")), 1);
 }
+
+TEST_F(LibraryWindows, CourtReloadPanelStands100TwipsUpAndLeftOfTheCentre)
+{
+    FrmPengadilanPajak* w = openCourt();
+    ASSERT_NE(w, nullptr);
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1001, 701);
+    QApplication::processEvents();
+    const docview::ProgressPanel* panel = w->progressPanel();
+    // 100 twips are 7 pixels.
+    EXPECT_EQ(panel->pos(), QPoint((1001 - panel->width()) / 2 - 7, (701 - panel->height()) / 2 - 7));
+}

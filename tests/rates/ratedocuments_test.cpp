@@ -103,8 +103,9 @@ TEST(RateDocuments, TheKmkDocumentHasItsHeadingAndAShadedRateTable)
     ASSERT_EQ(t->columns(), 4);
     const QList<QTextLength> widths = t->format().columnWidthConstraints();
     ASSERT_EQ(widths.size(), 4);
+    const int twips[4] = {600, 4000, 1000, 1600};
     for (int c = 0; c < 4; ++c)
-        EXPECT_DOUBLE_EQ(widths[c].rawValue() * 15.0, kKmkColumns[c]);
+        EXPECT_DOUBLE_EQ(widths[c].rawValue() * 15.0, twips[c]);
     EXPECT_GT(t->format().border(), 0);
     EXPECT_EQ((QStringList{cellText(t, 0, 0), cellText(t, 0, 1), cellText(t, 0, 2), cellText(t, 0, 3)}),
               (QStringList{"No.", "Mata Uang", "Per (/)", "Nilai Tukar"}));
@@ -113,10 +114,10 @@ TEST(RateDocuments, TheKmkDocumentHasItsHeadingAndAShadedRateTable)
               (QStringList{"1.", "US Dollar", "1", "9.500,00"}));
     EXPECT_EQ(cellText(t, 3, 0), QStringLiteral("3."));
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(shade(t, 0, c), kHeaderShade);
-        EXPECT_EQ(shade(t, 1, c), kRowShade); // table rows 2 and 4
+        EXPECT_EQ(shade(t, 0, c), QColor(192, 192, 192));
+        EXPECT_EQ(shade(t, 1, c), QColor(224, 224, 224)); // table rows 2 and 4
         EXPECT_EQ(shade(t, 2, c), QColor());
-        EXPECT_EQ(shade(t, 3, c), kRowShade);
+        EXPECT_EQ(shade(t, 3, c), QColor(224, 224, 224));
         EXPECT_EQ(alignment(t, 0, c), Qt::AlignHCenter);
     }
     EXPECT_EQ(alignment(t, 1, 0), Qt::AlignRight);
@@ -149,7 +150,7 @@ TEST(RateDocuments, ShortLinesAndATrailingLineBreakStillGiveTheWholeTable)
     EXPECT_EQ((QStringList{cellText(t, 2, 1), cellText(t, 2, 2)}), (QStringList{"A", ""}));
     EXPECT_EQ(cellText(t, 3, 3), QStringLiteral("8.000,00"));
     EXPECT_EQ((QStringList{cellText(t, 4, 0), cellText(t, 4, 1)}), (QStringList{"4.", ""}));
-    EXPECT_EQ(shade(t, 3, 0), kRowShade);
+    EXPECT_EQ(shade(t, 3, 0), QColor(224, 224, 224));
     EXPECT_FALSE(footer.text.isEmpty());
 
     // An empty rate list gives the header row alone.
@@ -180,11 +181,12 @@ TEST(RateDocuments, TheBiDocumentHasBothTablesInTheGridsOrder)
     EXPECT_EQ(tables[1]->rows(), 2);
     for (QTextTable* t : tables) {
         ASSERT_EQ(t->columns(), 7);
+        const int twips[7] = {600, 2800, 1000, 1000, 1500, 1500, 1500};
         for (int c = 0; c < 7; ++c)
-            EXPECT_DOUBLE_EQ(t->format().columnWidthConstraints()[c].rawValue() * 15.0, kBiColumns[c]);
+            EXPECT_DOUBLE_EQ(t->format().columnWidthConstraints()[c].rawValue() * 15.0, twips[c]);
         EXPECT_EQ(cellText(t, 0, 6), QStringLiteral("Nilai Tengah"));
         EXPECT_EQ(cellText(t, 1, 0), QStringLiteral("1."));
-        EXPECT_EQ(shade(t, 1, 3), kRowShade);
+        EXPECT_EQ(shade(t, 1, 3), QColor(224, 224, 224));
     }
     EXPECT_EQ((QStringList{cellText(tables[0], 2, 1), cellText(tables[0], 2, 2), cellText(tables[0], 2, 3),
                            cellText(tables[0], 2, 4)}),
@@ -201,6 +203,14 @@ TEST(RateDocuments, TheBiDocumentHasBothTablesInTheGridsOrder)
     ASSERT_EQ(tablesOf(doc).size(), 2u);
     EXPECT_EQ(tablesOf(doc)[0]->rows(), 1);
     EXPECT_EQ(tablesOf(doc)[1]->rows(), 1);
+
+    // No date selected (an empty catalogue): the document stops after its title line, without
+    // tables or footer.
+    const FooterSpec none = BuildBiDocument(doc, QString(), transaction, banknote, kId, QStringLiteral("Vestara 6.0"));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("KURS BANK INDONESIA\n"));
+    EXPECT_EQ(doc.begin().charFormat().fontPointSize(), 14);
+    EXPECT_TRUE(tablesOf(doc).empty());
+    EXPECT_EQ(none.text, QString());
 }
 
 TEST(RateDocuments, RtfDocxAndPdfCarryTheTables)
@@ -227,7 +237,7 @@ TEST(RateDocuments, RtfDocxAndPdfCarryTheTables)
     ASSERT_TRUE(textcontrol::loadData(back, rtf, textcontrol::Format::Rtf));
     ASSERT_EQ(tablesOf(*back.document()).size(), 1u);
     EXPECT_EQ(tablesOf(*back.document())[0]->rows(), 4);
-    EXPECT_EQ(shade(tablesOf(*back.document())[0], 1, 2), kRowShade);
+    EXPECT_EQ(shade(tablesOf(*back.document())[0], 1, 2), QColor(224, 224, 224));
 
     QByteArray docx;
     ASSERT_TRUE(textcontrol::saveData(paged, textcontrol::Format::Docx, &docx));

@@ -2,8 +2,10 @@
 // use: catalogue, rate grids, status panes, commands, searches, the legal-basis viewer, print,
 // export, the view switch and the Kurs BI catalogue report.
 #include "commandbars/statusbar.h"
+#include "commandbars/theme.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/documentviewerwindow.h"
 #include "output/frmkatalog.h"
@@ -22,6 +24,8 @@
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
+#include "shell/themes.h"
+#include "support/barpictures.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
 #include "testsupport.h"
@@ -31,13 +35,22 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextTable>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
 
 using namespace rates;
 using namespace ratestest;
@@ -67,6 +80,56 @@ int tableCount(const QTextDocument& doc)
         n += qobject_cast<QTextTable*>(f) ? 1 : 0;
     return n;
 }
+
+// Whether catalogue row `row` stands whole inside the grid's viewport (top to bottom).
+bool rowShown(docview::CatalogueWindow* w, int row)
+{
+    QTableView* view = w->catalogue()->view();
+    int column = 0;
+    while (view->isColumnHidden(column))
+        ++column;
+    const QRect r = view->visualRect(view->model()->index(row, column));
+    return r.isValid() && r.top() >= 0 && r.bottom() < view->viewport()->height();
+}
+
+// While alive, every pass of the event loop (a fill yields once per record) scrolls the catalogue
+// to another row and paints it at once, and every third pass clicks a row, as a reader scrolling
+// and clicking while a list fills does.
+class CatalogueDisturbance
+{
+public:
+    explicit CatalogueDisturbance(docview::CatalogueGrid* grid) : m_interval(vestara::SetYieldInterval(0))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, grid] {
+            QTableView* view = grid->view();
+            const int rows = view->model()->rowCount();
+            if (rows == 0 || !view->isVisible())
+                return;
+            m_row = (m_row + 257) % rows;
+            int column = 0;
+            while (view->isColumnHidden(column))
+                ++column;
+            const QModelIndex index = view->model()->index(m_row, column);
+            view->scrollTo(index);
+            view->viewport()->repaint();
+            if (++ticks % 3 == 0)
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        });
+        m_timer.start();
+    }
+    ~CatalogueDisturbance()
+    {
+        m_timer.stop();
+        vestara::SetYieldInterval(m_interval);
+    }
+    int ticks = 0;
+
+private:
+    QTimer m_timer;
+    int m_interval;
+    int m_row = 0;
+};
 
 class RateWindowTest : public ::testing::Test
 {
@@ -130,6 +193,32 @@ protected:
         fx.writeRateDays(fields, days);
     }
 
+    // `count` decrees a week each from 02/01/1990, ID 1 the oldest, all under one regulation.
+    void writeManyDecrees(int count)
+    {
+        fx.writeRules({{1, QStringLiteral("KMK-1/KM.10/1990"), "{\\rtf1\\ansi Keputusan.\\par}"}});
+        std::vector<Decree> decrees;
+        const QDate first(1990, 1, 2);
+        for (int i = 0; i < count; ++i) {
+            const QDate start = first.addDays(7 * i);
+            decrees.push_back({i + 1, start.toString(QStringLiteral("yyyyMMdd")),
+                               start.addDays(6).toString(QStringLiteral("yyyyMMdd")), 1,
+                               QStringLiteral("US Dollar;1;%1").arg(i + 1)});
+        }
+        fx.writeDecrees(decrees);
+    }
+
+    // `count` days of US dollar rates from 01/01/2014, the selling rate 10000 plus the day's index.
+    void writeManyRateDays(int count)
+    {
+        fx.writeCodes({{"USD", "Dolar Amerika Serikat", 1}});
+        std::vector<RateDay> days;
+        const QDate first(2014, 1, 1);
+        for (int i = 0; i < count; ++i)
+            days.push_back({first.addDays(i).toString(QStringLiteral("yyyyMMdd")), {10000.0 + i, 9900.0 + i, 9950.0 + i}});
+        fx.writeRateDays({"USD_JUAL", "USD_BELI", "USD_TNGH"}, days);
+    }
+
     RatesFixture fx;
     QString settings;
     testsupport::StandInHost host;
@@ -162,7 +251,7 @@ TEST_F(RateWindowTest, KmkWindowListsDecreesAndShowsTheSelectedRates)
     ASSERT_EQ(rates->rowCount(), 2);
     EXPECT_EQ(rates->rowTexts(0), (QStringList{"1", " US Dollar", "1", "9.600,00   ", ""}));
     EXPECT_EQ(rates->rowTexts(1), (QStringList{"2", "", "", "", ""}));
-    EXPECT_EQ(rates->background(0, 1), kScreenRowShade);
+    EXPECT_EQ(rates->background(0, 1), QColor(225, 225, 225));
     EXPECT_FALSE(rates->background(1, 1).isValid());
 
     // The next decree: three lines, the last one short.
@@ -344,7 +433,7 @@ TEST_F(RateWindowTest, BiWindowShowsADatesTwoTables)
     EXPECT_EQ(tx->text(1, 2), QStringLiteral("100"));
     EXPECT_EQ(tx->text(3, 1), QStringLiteral("XXX"));
     EXPECT_EQ(tx->text(3, 0), QString());
-    EXPECT_EQ(tx->background(3, 0), kUntaggedCellShade);
+    EXPECT_EQ(tx->background(3, 0), QColor(249, 249, 127));
     EXPECT_FALSE(tx->background(3, 3).isValid());
     EXPECT_EQ(tx->tag(0, 3), QStringLiteral("AUD_JUAL"));
     // Banknote rates: only the currency that has them.
@@ -470,4 +559,234 @@ TEST_F(RateWindowTest, BiWithoutUsdFieldsSaysSoInsteadOfFailing)
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("USD_jual")));
     EXPECT_EQ(w->views()->currencyGrid()->rateModel()->rowCount(), 0);
     EXPECT_FALSE(w->commandBusy());
+}
+
+TEST_F(RateWindowTest, KmkCatalogueShowsTheRowACommandOrTheSearchSelects)
+{
+    writeManyDecrees(600);
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->catalogue()->model()->rowCount(), 600);
+    EXPECT_TRUE(rowShown(w, 0));
+    EXPECT_FALSE(rowShown(w, 599));
+    w->executeCommand(1024); // "Akhir"
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("600 dari 600"));
+    EXPECT_TRUE(rowShown(w, 599));
+    w->executeCommand(1021); // "Awal"
+    EXPECT_TRUE(rowShown(w, 0));
+
+    // The date search finds decree 77 (valid 17/06/1991 to 23/06/1991), row 524 of 600.
+    shell::ChoiceCapture choices;
+    choices.onModal = [](QDialog& d) {
+        auto& dialog = static_cast<FrmSearchKursKMK&>(d);
+        d.show();
+        dialog.dateBox(0)->setText(QStringLiteral("20/06/1991"));
+        dialog.searchButton()->setFocus();
+        QTest::mouseClick(dialog.searchButton(), Qt::LeftButton);
+    };
+    w->executeCommand(1001);
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("524 dari 600"));
+    EXPECT_EQ(catalogueRow(w, 523)[1], QStringLiteral("77"));
+    EXPECT_TRUE(rowShown(w, 523));
+    QApplication::processEvents(); // the bar fits its counter's new width
+    testsupport::screenshot(w, QStringLiteral("rates-kmk-found-row"));
+}
+
+TEST_F(RateWindowTest, BiCatalogueShowsTheLastRowAfterAkhir)
+{
+    writeManyRateDays(600);
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->catalogue()->model()->rowCount(), 600);
+    w->executeCommand(1024);
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("600 dari 600"));
+    EXPECT_TRUE(rowShown(w, 599));
+    EXPECT_EQ(catalogueRow(w, 599)[3], QStringLiteral("01/01/2014"));
+}
+
+TEST_F(RateWindowTest, KmkReloadDisturbedByPaintingAndClicksListsEveryDecreeOnce)
+{
+    writeManyDecrees(700);
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    int ticks = 0;
+    {
+        CatalogueDisturbance disturbance(w->catalogue());
+        w->executeCommand(1633);
+        ticks = disturbance.ticks;
+    }
+    EXPECT_GT(ticks, 100) << "the reload ran with the grid painting and clicked";
+    std::vector<std::int32_t> ids;
+    for (const KmkDecreeRow& row : w->rows())
+        ids.push_back(row.id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::int32_t> expected(700);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(ids, expected);
+    // Each row carries its own decree's dates and number, and the newest comes first.
+    EXPECT_EQ(catalogueRow(w, 0).mid(1).join(u'|'), QStringLiteral("700|27/05/2003|02/06/2003|KMK-1/KM.10/1990"));
+    EXPECT_EQ(catalogueRow(w, 699).mid(1).join(u'|'), QStringLiteral("1|02/01/1990|08/01/1990|KMK-1/KM.10/1990"));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 700"));
+    EXPECT_EQ(w->rateGrid()->rateModel()->rowTexts(0)[3], QStringLiteral("700"));
+}
+
+TEST_F(RateWindowTest, BiFillsDisturbedByPaintingAndClicksListEveryDateOnce)
+{
+    writeManyRateDays(700);
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    // The days as text, so that a failure names them.
+    const auto day = [](const QDate& date) { return date.toString(Qt::ISODate).toStdString(); };
+    std::vector<std::string> expected;
+    for (int i = 0; i < 700; ++i)
+        expected.push_back(day(QDate(2014, 1, 1).addDays(i)));
+
+    // The reload of the dates, then the switch to the by-currency view (the catalogue is still
+    // shown while its list fills).
+    const int commands[] = {1633, 1635};
+    for (int command : commands) {
+        SCOPED_TRACE(command);
+        int ticks = 0;
+        {
+            CatalogueDisturbance disturbance(w->catalogue());
+            w->executeCommand(command);
+            ticks = disturbance.ticks;
+        }
+        EXPECT_GT(ticks, 100);
+        std::vector<std::string> dates;
+        if (command == 1633) {
+            std::set<std::int32_t> ids;
+            for (const BiDateRow& row : w->rows()) {
+                dates.push_back(day(row.date));
+                ids.insert(row.id);
+            }
+            EXPECT_EQ(ids.size(), 700u);
+        } else {
+            // Each date with its own rate: the selling rate is 10000 plus the day's index.
+            const RateTableModel* grid = w->views()->currencyGrid()->rateModel();
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QDate date = QDate::fromString(grid->text(r, 1), QStringLiteral("dd/MM/yyyy"));
+                dates.push_back(day(date));
+                // The rate's digits, whatever the locale's separators: 10123,00 reads 1012300.
+                const qint64 cents = grid->text(r, 2).remove(QRegularExpression(QStringLiteral("[^0-9]"))).toLongLong();
+                EXPECT_EQ(cents, (10000 + QDate(2014, 1, 1).daysTo(date)) * 100) << grid->text(r, 1).toStdString();
+            }
+        }
+        std::sort(dates.begin(), dates.end());
+        EXPECT_EQ(dates, expected);
+    }
+}
+
+TEST_F(RateWindowTest, TheRateWindowsTextsStandOutInEveryTheme)
+{
+    writeKmk();
+    writeBi();
+    // Every heading and label of the main area, and every column caption, against what it is
+    // drawn on: the page colour around the grids, the header band.
+    const auto expectTextsStandOut = [](QMainWindow* w, const QString& view) {
+        QApplication::processEvents();
+        const QImage shot = w->grab().toImage();
+        const QString theme = cmdbars::ThemeManager::instance().palette().name;
+        int checked = 0;
+        for (QLabel* label : w->centralWidget()->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QRect area(label->mapTo(w, label->contentsRect().topLeft()), label->contentsRect().size());
+            EXPECT_GE(testsupport::StandingOutFromSurface(shot, area), 40)
+                << theme.toStdString() << ", " << view.toStdString() << ": " << label->text().toStdString();
+            ++checked;
+        }
+        for (QHeaderView* header : w->findChildren<QHeaderView*>()) {
+            if (!header->isVisible() || header->orientation() != Qt::Horizontal)
+                continue;
+            const QRect area(header->mapTo(w, QPoint(0, 0)), header->size());
+            EXPECT_GE(testsupport::StandingOutFromSurface(shot, area), 40)
+                << theme.toStdString() << ", " << view.toStdString() << ": " << header->parentWidget()->objectName().toStdString();
+            ++checked;
+        }
+        return checked;
+    };
+    for (int theme = 0; theme < 8; ++theme) {
+        shell::ApplyTheme(theme);
+        QString name = cmdbars::ThemeManager::instance().palette().name;
+        SCOPED_TRACE(name.toStdString());
+        name.replace(u' ', u'-');
+        auto* bi = open<FrmKursBI>(shell::names::OpenKursBI);
+        ASSERT_NE(bi, nullptr);
+        EXPECT_GE(expectTextsStandOut(bi, QStringLiteral("by date")), 5); // two headings, three column bands
+        testsupport::screenshot(bi, QStringLiteral("rates-bi-theme-") + name);
+        bi->executeCommand(1635);
+        EXPECT_GE(expectTextsStandOut(bi, QStringLiteral("by currency")), 4); // three labels, one column band
+        testsupport::screenshot(bi, QStringLiteral("rates-bi-currency-theme-") + name);
+        bi->close();
+        QApplication::processEvents();
+        auto* kmk = open<FrmKursKMK>(shell::names::OpenKursKMK);
+        ASSERT_NE(kmk, nullptr);
+        EXPECT_GE(expectTextsStandOut(kmk, QStringLiteral("KMK")), 2);
+        testsupport::screenshot(kmk, QStringLiteral("rates-kmk-theme-") + name);
+        kmk->close();
+        QApplication::processEvents();
+    }
+    shell::ApplyTheme(0);
+}
+
+TEST_F(RateWindowTest, ReloadPanelsStand100TwipsUpAndLeftOfTheCentre)
+{
+    writeKmk();
+    writeBi();
+    const struct
+    {
+        const char* opener;
+        const char* tabCaption; // "" for none
+    } cases[] = {{shell::names::OpenKursKMK, ""}, {shell::names::OpenKursBI, "Harap Tunggu ....      "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        auto* w = open<docview::CatalogueWindow>(c.opener);
+        ASSERT_NE(w, nullptr);
+        w->setWindowState(Qt::WindowNoState);
+        for (const QSize size : {QSize(900, 700), QSize(1201, 801)}) {
+            w->resize(size);
+            QApplication::processEvents();
+            const docview::ProgressPanel* panel = w->progressPanel();
+            // 100 twips are 7 pixels.
+            EXPECT_EQ(panel->pos(), QPoint((w->width() - panel->width()) / 2 - 7, (w->height() - panel->height()) / 2 - 7))
+                << size.width();
+        }
+        EXPECT_EQ(w->progressPanel()->tabCaption(), QString::fromLatin1(c.tabCaption));
+        if (*c.tabCaption) {
+            w->progressPanel()->show();
+            w->progressPanel()->raise();
+            QApplication::processEvents();
+            testsupport::screenshot(w->progressPanel(), QStringLiteral("rates-bi-reload-panel"));
+            w->progressPanel()->hide();
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(RateWindowTest, TheLegalBasisTextWrapsInsideItsWindow)
+{
+    QByteArray body = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 60; ++i)
+        body += "Menteri Keuangan menetapkan nilai kurs sebagai dasar pelunasan pajak. ";
+    body += "\\par}";
+    fx.writeRules({{1, QStringLiteral("KMK-1/KM.10/2015"), body}});
+    fx.writeDecrees({{10, "20150101", "20150107", 1, "US Dollar;1;9.500,00"}});
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(1632);
+    FrmDasarHukum* viewer = w->legalBasisWindow();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    QApplication::processEvents();
+    // The lines break at the window's edge: nothing to scroll sideways, at its first size or a
+    // narrower one.
+    for (const int width : {viewer->width(), 500}) {
+        viewer->resize(width, viewer->height());
+        QApplication::processEvents();
+        EXPECT_EQ(viewer->text()->horizontalScrollBar()->maximum(), 0) << width;
+        EXPECT_LE(viewer->text()->document()->size().width(), viewer->text()->viewport()->width()) << width;
+    }
+    testsupport::screenshot(viewer, QStringLiteral("rates-dasar-hukum-wrapped"));
 }

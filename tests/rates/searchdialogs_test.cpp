@@ -196,3 +196,32 @@ TEST_F(SearchDialogsTest, AnEmptyCurrencyListIsSaidAndNothingRuns)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(s.mainRelation->query(), QByteArray());
 }
+
+TEST_F(SearchDialogsTest, EachDialogIsWideEnoughForItsWholeTitle)
+{
+    KmkData kmk(fx.state());
+    ASSERT_TRUE(kmk.open());
+    const std::vector<KmkDecreeRow> rows = *kmk.listDecrees();
+    FrmSearchKursKMK kmkDialog(&owner, kmk, rows);
+    kmk.close();
+    BiData bi(fx.state());
+    ASSERT_TRUE(bi.open());
+    FrmSearchBI dateDialog(&owner, bi);
+    FrmSearchBIMataUang currencyDialog(&owner, bi);
+    const struct
+    {
+        QDialog* dialog;
+        const char* title;
+    } cases[] = {{&kmkDialog, "Pencarian Kurs KMK"}, {&dateDialog, "Pencarian Kurs BI"}, {&currencyDialog, "Pencarian Kurs BI"}};
+    // A title bar draws its title in a bold face, with its icon and close button beside it.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    for (const auto& c : cases) {
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        EXPECT_EQ(c.dialog->windowTitle(), QString::fromLatin1(c.title));
+        EXPECT_GE(c.dialog->width(), QFontMetrics(titleFont).horizontalAdvance(QString::fromLatin1(c.title)) + 96)
+            << c.title;
+        c.dialog->close();
+    }
+}

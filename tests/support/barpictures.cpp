@@ -5,6 +5,7 @@
 #include "commandbars/statusbar.h"
 #include "commandbars/theme.h"
 
+#include <QHash>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,33 @@ int StandingOutPixels(const QImage& image, const QRect& icon)
     for (int y = icon.top(); y <= icon.bottom(); ++y) {
         const QColor behind = image.pixelColor(icon.left() - 1, y);
         for (int x = icon.left(); x <= icon.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int dr = c.red() - behind.red(), dg = c.green() - behind.green(), db = c.blue() - behind.blue();
+            if (dr * dr + dg * dg + db * db >= kStandOut * kStandOut)
+                ++count;
+        }
+    }
+    return count;
+}
+
+int StandingOutFromSurface(const QImage& image, const QRect& area)
+{
+    const QRect inside = area.intersected(image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb surface = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            surface = it.key();
+        }
+    const QColor behind = QColor::fromRgb(surface);
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
             const int dr = c.red() - behind.red(), dg = c.green() - behind.green(), db = c.blue() - behind.blue();
             if (dr * dr + dg * dg + db * db >= kStandOut * kStandOut)

@@ -14,6 +14,10 @@ namespace testsupport {
 // the picture (the same surface, with nothing drawn on it).
 int StandingOutPixels(const QImage& image, const QRect& icon);
 
+// Pixels of `area` (image coordinates) far from the area's most common colour (the surface a text
+// is drawn on), by the same measure: a text a reader sees at a glance has many.
+int StandingOutFromSurface(const QImage& image, const QRect& area);
+
 // Checks every enabled command-bar button of `window` that shows a picture (ribbon groups, tab
 // row, quick-access bar, toolbars) and every picture of its status bar's switches: each must
 // stand out from what is behind it. Returns the ids checked.
