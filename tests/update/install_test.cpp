@@ -3,6 +3,7 @@
 // nothing when anything is wrong.
 #include "common/files.h"
 #include "common/tablecalls.h"
+#include "richtext/rtf.h"
 #include "sampledb/packages.h"
 #include "sampledb/sampledata.h"
 #include "search/words.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -303,6 +305,36 @@ TEST(Install, TheInstalledTablesReadTheSameInOtherReaders)
         ++compared;
     }
     EXPECT_GE(compared, 10);
+}
+
+TEST(Install, TheBodyIndexHoldsTheWordsAReaderSeesAndNoRtfControlWords)
+{
+    Install in;
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    in.write(writer, spec({QStringLiteral("PERATURANDATA")}, QDate(2015, 7, 1), {80}));
+    in.unpack();
+    ASSERT_FALSE(in.run().error);
+    const QByteArray body = valueOf(writer.sampleFolder() + QStringLiteral("/DFRULE"), 80, "BODYDOKUMEN");
+    ASSERT_TRUE(body.startsWith("{\\rtf1")) << body.left(40).constData();
+    const QStringList seen = search::IndexWords(richtext::plainTextFromRtf(body));
+    ASSERT_GT(seen.size(), 20);
+    for (const QString& w : seen)
+        EXPECT_TRUE(idsOfWord(in.table("LISTISI"), w).split(',').contains("80")) << qPrintable(w);
+    // The control words and font names of the RTF are no words of the regulation.
+    QStringList control;
+    static const QRegularExpression word(QStringLiteral("\\\\([a-z]+-?[0-9]*)"));
+    for (auto it = word.globalMatch(QString::fromLatin1(body)); it.hasNext();)
+        control << it.next().captured(1).toUpper().remove(QLatin1Char('-'));
+    control << QStringLiteral("TAHOMA") << QStringLiteral("ARIAL") << QStringLiteral("FONTTBL");
+    control.removeDuplicates();
+    int checked = 0;
+    for (const QString& w : control) {
+        if (seen.contains(w))
+            continue;
+        EXPECT_FALSE(idsOfWord(in.table("LISTISI"), w).split(',').contains("80")) << qPrintable(w);
+        ++checked;
+    }
+    EXPECT_GE(checked, 5) << qPrintable(control.join(' '));
 }
 
 TEST(Install, TheLaterOfTwoPackagesWinsAndEachWordListsTheRegulationOnce)
