@@ -661,23 +661,23 @@ bool present(const QString& path)
 // Why the file `target` cannot be replaced by renaming a new file over it; empty when it can. A
 // replacement asks this of every target before the first rename, so that one target that
 // cannot change does not leave the others changed.
-QString replaceProblem(const QString& target)
+QString replaceProblem(const QString& target, const QString& shown)
 {
     const QByteArray path = QFile::encodeName(target);
     struct stat st;
     const bool exists = ::lstat(path.constData(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
-        return QStringLiteral("%1 cannot be replaced: a folder has that name").arg(target);
+        return QStringLiteral("%1 cannot be replaced: a folder has that name").arg(shown);
     const QString folder = QFileInfo(target).absolutePath();
     const QByteArray folderPath = QFile::encodeName(folder);
     struct stat fs;
     if (::stat(folderPath.constData(), &fs) != 0 || !S_ISDIR(fs.st_mode))
-        return QStringLiteral("%1 cannot be replaced: its folder is missing").arg(target);
+        return QStringLiteral("%1 cannot be replaced: its folder is missing").arg(shown);
     if (::access(folderPath.constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("%1 cannot be replaced: %2").arg(target, systemErrorText(errno));
+        return QStringLiteral("%1 cannot be replaced: %2").arg(shown, systemErrorText(errno));
     const uid_t me = ::geteuid();
     if (exists && (fs.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && fs.st_uid != me)
-        return QStringLiteral("%1 cannot be replaced: it belongs to another user").arg(target);
+        return QStringLiteral("%1 cannot be replaced: it belongs to another user").arg(shown);
 #ifdef __linux__
     // An immutable or append-only file cannot be renamed over, not even by the administrator.
     if (exists && S_ISREG(st.st_mode)) {
@@ -687,7 +687,7 @@ QString replaceProblem(const QString& target)
             const bool locked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
             ::close(fd);
             if (locked)
-                return QStringLiteral("%1 cannot be replaced: it is locked against changes").arg(target);
+                return QStringLiteral("%1 cannot be replaced: it is locked against changes").arg(shown);
         }
     }
 #endif
@@ -775,18 +775,17 @@ bool placeNew(const QDir& base, const Journal& j, QString* why = nullptr, int* d
         if (s.fresh.isEmpty()) {
             ok = removeIfThere(target);
             if (!ok && why)
-                *why = QStringLiteral("cannot remove %1: %2").arg(target, systemErrorText(errno));
+                *why = QStringLiteral("%1 cannot be removed: %2").arg(s.target, systemErrorText(errno));
         } else {
             const QString fresh = base.filePath(s.fresh);
             if (!present(fresh))
                 continue; // done before
-            if (faultPoint(QStringLiteral("rename:") + QFileInfo(target).fileName())) {
-                ok = false;
-                if (why)
-                    *why = QStringLiteral("cannot rename %1 to %2: %3").arg(fresh, target, systemErrorText(EACCES));
-            } else {
-                ok = renameOver(fresh, target, why);
-            }
+            // Named as the journal names it (relative to the replacement's folder): short enough
+            // for a status line.
+            const bool injected = faultPoint(QStringLiteral("rename:") + QFileInfo(target).fileName());
+            ok = !injected && renameOver(fresh, target, nullptr);
+            if (!ok && why)
+                *why = QStringLiteral("%1 cannot be replaced: %2").arg(s.target, systemErrorText(injected ? EACCES : errno));
         }
         if (!ok)
             return false;
@@ -887,7 +886,7 @@ ReplaceOutcome runSwap(SwapRun& run, const std::vector<FileSwap>& swaps, QString
     point("staged");
     if (!run.single) {
         for (const JournalStep& s : j.steps)
-            if (const QString why = replaceProblem(run.base.filePath(s.target)); !why.isEmpty())
+            if (const QString why = replaceProblem(run.base.filePath(s.target), s.target); !why.isEmpty())
                 return abandonSwaps(swaps, error, why);
         j.withBackups = true;
         for (JournalStep& s : j.steps) {
