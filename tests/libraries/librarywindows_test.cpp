@@ -442,7 +442,7 @@ TEST_F(LibraryWindows, ReferenceDocumentOpensByRecordAndAMissingRecordOpensNothi
     EXPECT_TRUE(QFile::exists(exported));
     QTRY_VERIFY(w->clientArea()->isVisible());
     testsupport::screenshot(w, QStringLiteral("reference-window"));
-    w->executeCommand(cmd::Home);
+    w->executeCommand(cmd::HomePage);
     QApplication::processEvents();
     EXPECT_EQ(env.openTables(), 0);
 
@@ -508,7 +508,7 @@ TEST_F(LibraryWindows, AnEmptyReferenceDocumentIsNotExported)
     auto* w = open<FrmDokLain>(shell::names::OpenOtherDocuments);
     ASSERT_NE(w, nullptr);
     // "Ekspor Dokumen" of the ribbon and of the document's menu: no Save dialog, no file; said.
-    for (int command : {int(cmd::Export), int(cmd::ContextExport)}) {
+    for (int command : {int(cmd::Export), int(cmd::ExportDocument)}) {
         SCOPED_TRACE(command);
         MessageCapture messages;
         shell::ChoiceCapture choices;
@@ -548,15 +548,15 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
 
     // The pane to the top, then saved (after the question) twice: one record of "Court"; other
     // keys survive a reset, which packs the record away and docks the pane left again.
-    w->executeCommand(cmd::DockTop);
+    w->executeCommand(cmd::DockCatalogueTop);
     EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideTop);
     MessageCapture messages;
     messages.answerNext(MessageAnswer::Yes);
     messages.answerNext(MessageAnswer::Ok);
     messages.answerNext(MessageAnswer::Yes);
     messages.answerNext(MessageAnswer::Ok);
-    w->executeCommand(cmd::SaveSettings);
-    w->executeCommand(cmd::SaveSettings);
+    w->executeCommand(cmd::SaveDisplaySettings);
+    w->executeCommand(cmd::SaveDisplaySettings);
     ASSERT_GE(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Simpan Pengaturan Tampilan ?"));
     EXPECT_EQ(messages.messages()[1].text, QStringLiteral("Pengaturan Tampilan berhasil disimpan"));
@@ -573,14 +573,14 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
     ASSERT_NE(a, nullptr);
     messages.answerNext(MessageAnswer::Yes);
     messages.answerNext(MessageAnswer::Ok);
-    a->executeCommand(cmd::SaveSettings);
+    a->executeCommand(cmd::SaveDisplaySettings);
     a->close();
     QApplication::processEvents();
     w = open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideTop);
     messages.answerNext(MessageAnswer::Yes);
-    w->executeCommand(cmd::ResetSettings);
+    w->executeCommand(cmd::ResetDisplaySettings);
     EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideLeft);
     EXPECT_TRUE(w->isPaneOpen(kCataloguePane));
     EXPECT_EQ(settingRecords(QStringLiteral("Court")), 0);
