@@ -67,7 +67,7 @@ const SharedText* sharedText(int id)
     return nullptr;
 }
 
-QString text(const char* s)
+QString utf8OrEmpty(const char* s)
 {
     return s ? QString::fromUtf8(s) : QString();
 }
@@ -77,7 +77,7 @@ QString text(const char* s)
 CommandSpec SharedCommand(int id)
 {
     const SharedText* t = sharedText(id);
-    return t ? CommandSpec::button(id, text(t->caption), text(t->help)) : CommandSpec::button(id, {});
+    return t ? CommandSpec::button(id, utf8OrEmpty(t->caption), utf8OrEmpty(t->help)) : CommandSpec::button(id, {});
 }
 
 CommandSpec MenuCommand(int id)
@@ -85,7 +85,7 @@ CommandSpec MenuCommand(int id)
     const SharedText* t = sharedText(id);
     if (!t)
         return CommandSpec::button(id, {});
-    return CommandSpec::button(id, text(t->menuCaption ? t->menuCaption : t->caption));
+    return CommandSpec::button(id, utf8OrEmpty(t->menuCaption ? t->menuCaption : t->caption));
 }
 
 CommandSpec HomeCommand(const QString& page)
