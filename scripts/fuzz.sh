@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The longer fuzz run of the file readers (table, memo, index, RTF), outside the test command's
-# time: builds the libFuzzer targets with clang (build-fuzz/) and runs each for a while from the
+# The longer fuzz run of the file readers (table, memo, index, RTF, update packages), outside the
+# test command's time: builds the libFuzzer targets with clang (build-fuzz/) and runs each for a while from the
 # seed files in the test corpus. Fails when a target crashes, hangs or leaks; what broke it is kept
 # under the run's folder (crash-*, timeout-*, leak-*, oom-*) with the target's log.
 #
@@ -20,7 +20,7 @@ OUT=${FUZZ_OUT:-$root/build-fuzz/runs/$(date -u +%Y%m%d-%H%M%S)}
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(fuzz_xbase_dbf fuzz_xbase_fpt fuzz_xbase_cdx fuzz_rtf_reader)
+  targets=(fuzz_xbase_dbf fuzz_xbase_fpt fuzz_xbase_cdx fuzz_rtf_reader fuzz_update_package)
 fi
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed" >&2; exit 2; }
@@ -43,6 +43,7 @@ seed() {
     fuzz_xbase_cdx) find tests/interop/dbf -iname '*.cdx' -exec cp -t "$corpus" {} + ;;
     fuzz_rtf_reader)
       find tests/interop/rtf fuzz/richtext/regressions -iname '*.rtf' -exec cp --backup=numbered -t "$corpus" {} + ;;
+    fuzz_update_package) find fuzz/update/regressions -type f -exec cp -t "$corpus" {} + ;;
   esac
 }
 
@@ -55,6 +56,8 @@ run() {
   # are where the readers decide things; longer seeds are cut.
   local extra=(-max_len=32768)
   [ "$target" = fuzz_rtf_reader ] && extra=(-dict=fuzz/richtext/rtf.dict -max_len=65536)
+  # A package is an archive of whole tables: its seeds run to tens of kilobytes.
+  [ "$target" = fuzz_update_package ] && extra=(-max_len=262144)
   "$bin" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$OUT/$target-" "${extra[@]}" "$corpus" >"$log" 2>&1
 }

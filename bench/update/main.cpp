@@ -98,7 +98,9 @@ int main(int argc, char** argv)
                                       QStringLiteral("DB"));
     parser.addOptions({workOpt, countOpt, packageOpt, repeatsOpt, childOpt});
     parser.process(app);
-    const QString work = parser.value(workOpt);
+    // Every path below, the copies' and the child's, is taken from the folder as an absolute path:
+    // a relative one would be read against the wrong base when the copy names its files.
+    const QString work = QDir::cleanPath(QDir(parser.value(workOpt)).absolutePath());
     const QString server = QDir(work).filePath(QStringLiteral("server"));
     if (parser.isSet(childOpt))
         return installOnce(server, parser.value(childOpt));

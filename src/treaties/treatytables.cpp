@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "xbase/inspect.h"
 #include "xbase/relation.h"
 
 #include <QDir>
@@ -18,6 +19,28 @@ namespace {
 ErrorInfo layoutError(const QString& text)
 {
     return makeError(err::TableLayout, text);
+}
+
+// A table cut short (a copy or an unpacking that stopped early) would list fewer treaties without
+// a word, or fail part-way with an engine code: the table is named with what it lost.
+ErrorInfo cutShort(TableHandle table, const char* name)
+{
+    if (!table)
+        return {};
+    const xbase::inspect::Loss loss = xbase::inspect::loss(*table);
+    if (loss.missingRecords() > 0)
+        return makeError(err::TableOpen,
+                         QStringLiteral("Tabel %1 rusak: filenya terpotong. Kepalanya mencatat %2 catatan, tetapi "
+                                        "hanya %3 yang utuh; %4 catatan hilang.")
+                             .arg(QLatin1String(name))
+                             .arg(loss.statedRecords)
+                             .arg(loss.wholeRecords)
+                             .arg(loss.missingRecords()));
+    if (loss.memoCut)
+        return makeError(err::TableOpen,
+                         QStringLiteral("Tabel %1 rusak: file memonya terpotong, sehingga sebagian teksnya hilang.")
+                             .arg(QLatin1String(name)));
+    return {};
 }
 
 } // namespace
@@ -47,6 +70,10 @@ bool OpenTreatyTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* f
     };
     if (!docview::OpenFeatureTables(s, TreatyTableSet(), why))
         return fail(false);
+    for (const auto& [table, name] : {std::pair{s.mainTable, kTreatyTable}, std::pair{s.lookupTable, kCountryTable},
+                                      std::pair{s.auxiliaryTable, kStatusTable}})
+        if ((why = cutShort(table, name)))
+            return fail(true);
 
     // The joins need their tags; without them no row could name its country or status.
     TagHandle countryTag = d4tag(s.lookupTable, QLatin1String(kCountryTag));

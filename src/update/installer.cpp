@@ -9,6 +9,7 @@
 #include "xbase/engine.h"
 #include "xbase/field.h"
 #include "xbase/filestore.h"
+#include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
 #include "zip/zip.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 #include <set>
 
 namespace update {
@@ -44,13 +46,44 @@ QString fileName(const char* base, const char* ext)
     return QLatin1String(base) + QLatin1Char('.') + QLatin1String(ext);
 }
 
+// The fields of a table, names and types in order.
+using Layout = std::vector<xbase::FieldInfo>;
+
+// How the fields `given` (of the table `givenName`) differ from `wanted` (of `wantedName`); empty
+// when they agree. A table brought whole must have the fields of the table it replaces, by name
+// and type; a merge source (`mergeSource`) the names of its target's first fields, since its
+// values go by position (the merge converts between types).
+QString layoutDifference(const Layout& given, const QString& givenName, const Layout& wanted,
+                         const QString& wantedName, bool mergeSource)
+{
+    if (mergeSource ? given.size() > wanted.size() : given.size() != wanted.size())
+        return QStringLiteral("%1 memiliki %2 kolom, tabel %3 memiliki %4")
+            .arg(givenName)
+            .arg(given.size())
+            .arg(wantedName)
+            .arg(wanted.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const QString a = QString::fromLatin1(given[i].name);
+        const QString b = QString::fromLatin1(wanted[i].name);
+        if (a.compare(b, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("kolom %1 bernama %2 di %3, %4 di tabel %5").arg(i + 1).arg(a, givenName, b, wantedName);
+        if (!mergeSource && given[i].type != wanted[i].type)
+            return QStringLiteral("kolom %1 (%2) bertipe %3 di %4, %5 di tabel %6")
+                .arg(i + 1)
+                .arg(a, QChar(given[i].type), givenName, QChar(wanted[i].type), wantedName);
+    }
+    return {};
+}
+
 struct Check
 {
     xbase::Engine& engine;
 
-    // Opens a table to see that it is whole; with `idTag`, it must have a numeric ID_TG and a
-    // numeric field 1. `fields` receives its field count.
-    ErrorInfo table(const QString& path, const QString& shown, bool idTag, int* fields = nullptr) const
+    // Opens a table and checks it whole, by the rules of the table inspector (xbase::inspect): the
+    // records against the file, the memo file and every memo pointer, every field's type, every
+    // tag against the records. With `idTag`, it must also have a numeric ID_TG. `layout` receives
+    // its fields.
+    ErrorInfo table(const QString& path, const QString& shown, bool idTag, Layout* layout = nullptr) const
     {
         engine.resetErrorCode();
         xbase::Table* t = engine.open(path);
@@ -58,15 +91,22 @@ struct Check
             return makeError(vestara::err::TableOpen,
                              QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(shown, engine.errorText()));
         ErrorInfo e;
-        if (idTag) {
+        if (const QStringList problems = xbase::inspect::check(*t); !problems.isEmpty()) {
+            QStringList shownProblems = problems.mid(0, 3);
+            if (problems.size() > 3)
+                shownProblems << QStringLiteral("%1 kerusakan lain").arg(problems.size() - 3);
+            e = makeError(vestara::err::TableLayout,
+                          QStringLiteral("Tabel %1 rusak: %2.").arg(shown, shownProblems.join(QStringLiteral("; "))));
+        } else if (idTag) {
             xbase::Tag* tag = t->tag(QStringLiteral("ID_TG"));
             if (!tag || tag->keyType() != xbase::ValueType::Numeric)
                 e = makeError(vestara::err::TableLayout,
                               QStringLiteral("Tabel %1 tidak memiliki tag ID_TG berkunci angka.").arg(shown));
         }
-        if (fields)
-            *fields = t->fieldCount();
+        if (layout)
+            *layout = t->fieldInfo();
         engine.close(t);
+        engine.resetErrorCode();
         return e;
     }
 };
@@ -85,6 +125,8 @@ struct Run
     bool stagingMade = false;
     bool regulations = false;
     QString history; // the local history table; empty when there is none
+    std::set<QString> checkedTargets; // content tables of merges, checked whole
+    std::set<QString> replacedInRun;  // content tables that a family of the run brings whole
 
     Run(xbase::Engine& e, xbase::Table& l, const std::vector<ListedPackage>& p, Reporter& r, const InstallOptions& o)
         : engine(e), list(l), packages(p), reporter(r), database(QFileInfo(o.databaseFolder).absoluteFilePath()),
@@ -94,21 +136,45 @@ struct Run
     {
     }
 
+    // The fields of content tables at this point of the checks (see layoutOf).
+    std::map<QString, Layout> layouts;
+
     QString content(const char* table) const { return join(database, QLatin1String(table)); }
 
+    // The fields a content table has at this point of the checks: its own, or those of the table
+    // that an earlier family of the run brings in its place. Null when there is no such table.
+    const Layout* layoutOf(const char* table);
+
     ErrorInfo checkAll();
-    ErrorInfo checkPackage(std::size_t index, std::set<QString>& replacedInRun);
+    ErrorInfo checkPackage(std::size_t index);
+    ErrorInfo checkWorkingCopies();
     ErrorInfo install(std::size_t index);
     ErrorInfo completeRegulations();
     ErrorInfo seedStaging(const QString& folder);
 };
 
+const Layout* Run::layoutOf(const char* table)
+{
+    const QString key = QString::fromLatin1(table).toUpper();
+    if (auto it = layouts.find(key); it != layouts.end())
+        return &it->second;
+    if (fileIn(database, fileName(table, "dbf")).isEmpty())
+        return nullptr;
+    Layout layout;
+    engine.resetErrorCode();
+    if (xbase::Table* t = engine.open(content(table))) {
+        layout = t->fieldInfo();
+        engine.close(t);
+    }
+    engine.resetErrorCode();
+    return &(layouts[key] = layout);
+}
+
 ErrorInfo Run::checkAll()
 {
     const Check check{engine};
-    std::set<QString> replacedInRun;
     for (std::size_t i = 0; i < packages.size(); ++i)
-        if (ErrorInfo e = checkPackage(i, replacedInRun))
+        if (ErrorInfo e = checkPackage(i))
             return e;
     if (regulations) {
         if (ErrorInfo e = check.table(content("DFRULE"), QStringLiteral("DFRULE"), true))
@@ -128,7 +194,7 @@ ErrorInfo Run::checkAll()
     return {};
 }
 
-ErrorInfo Run::checkPackage(std::size_t index, std::set<QString>& replacedInRun)
+ErrorInfo Run::checkPackage(std::size_t index)
 {
     const Check check{engine};
     const ListedPackage& p = packages[index];
@@ -143,15 +209,33 @@ ErrorInfo Run::checkPackage(std::size_t index, std::set<QString>& replacedInRun)
     const auto missing = [&](const QString& file) {
         return makeError(vestara::err::FileNotFound, QStringLiteral("Paket %1 tidak memuat file %2.").arg(p.name, file));
     };
+    const auto shown = [&](const char* table) { return QStringLiteral("%1 paket %2").arg(QLatin1String(table), p.name); };
+    const auto misfit = [&](const char* table, const QString& difference) {
+        return makeError(vestara::err::TableLayout,
+                         QStringLiteral("Tabel %1 tidak sesuai dengan susunan tabelnya: %2.").arg(shown(table), difference));
+    };
+    // A merge source's field names against its target's, as the target stands at that point.
+    const auto mergeFits = [&](const char* table, const Layout& source, const char* target) -> ErrorInfo {
+        if (const Layout* wanted = layoutOf(target))
+            if (const QString d = layoutDifference(source, shown(table), *wanted, QLatin1String(target), true); !d.isEmpty())
+                return misfit(table, d);
+        return {};
+    };
     const auto tables = [&](const Family& f) -> ErrorInfo {
         for (const TableFiles& t : f.tables) {
             for (const char* ext : t.extensions)
                 if (fileIn(folder, fileName(t.package, ext)).isEmpty())
                     return missing(fileName(t.package, ext));
-            if (ErrorInfo e = check.table(join(folder, QLatin1String(t.package)),
-                                          QStringLiteral("%1 paket %2").arg(QLatin1String(t.package), p.name), false))
+            Layout layout;
+            if (ErrorInfo e = check.table(join(folder, QLatin1String(t.package)), shown(t.package), false, &layout))
                 return e;
-            replacedInRun.insert(QLatin1String(t.content));
+            // A table brought whole has the fields of the table it replaces.
+            if (const Layout* wanted = layoutOf(t.content))
+                if (const QString d = layoutDifference(layout, shown(t.package), *wanted, QLatin1String(t.content), false);
+                    !d.isEmpty())
+                    return misfit(t.package, d);
+            layouts[QString::fromLatin1(t.content).toUpper()] = layout;
+            replacedInRun.insert(QString::fromLatin1(t.content).toUpper());
         }
         return {};
     };
@@ -161,8 +245,11 @@ ErrorInfo Run::checkPackage(std::size_t index, std::set<QString>& replacedInRun)
             for (const char* ext : {"dbf", "cdx"})
                 if (fileIn(folder, fileName(f->packageTable, ext)).isEmpty())
                     return missing(fileName(f->packageTable, ext));
-            if (ErrorInfo e = check.table(join(folder, QLatin1String(f->packageTable)),
-                                          QStringLiteral("PERATURAN paket %1").arg(p.name), true))
+            Layout layout;
+            if (ErrorInfo e = check.table(join(folder, QLatin1String(f->packageTable)), shown(f->packageTable), true,
+                                          &layout))
+                return e;
+            if (ErrorInfo e = mergeFits(f->packageTable, layout, f->contentTable))
                 return e;
             regulations = true;
             break;
@@ -174,25 +261,27 @@ ErrorInfo Run::checkPackage(std::size_t index, std::set<QString>& replacedInRun)
         case FamilyKind::Merge: {
             if (fileIn(folder, fileName(f->packageTable, "dbf")).isEmpty())
                 return missing(fileName(f->packageTable, "dbf"));
-            int sourceFields = 0;
-            if (ErrorInfo e = check.table(join(folder, QLatin1String(f->packageTable)),
-                                          QStringLiteral("%1 paket %2").arg(QLatin1String(f->packageTable), p.name),
-                                          false, &sourceFields))
+            Layout source;
+            if (ErrorInfo e = check.table(join(folder, QLatin1String(f->packageTable)), shown(f->packageTable), false,
+                                          &source))
                 return e;
-            // A table this run replaces first is checked when the records go in.
-            if (!replacedInRun.count(QLatin1String(f->contentTable))) {
-                int targetFields = 0;
-                if (ErrorInfo e = check.table(content(f->contentTable), QLatin1String(f->contentTable), true,
-                                              &targetFields))
+            // A table this run brings whole is checked when the records go in; the content table
+            // itself here.
+            const QString key = QString::fromLatin1(f->contentTable).toUpper();
+            if (!checkedTargets.count(key) && !replacedInRun.count(key)) {
+                if (ErrorInfo e = check.table(content(f->contentTable), QLatin1String(f->contentTable), true))
                     return e;
-                if (sourceFields > targetFields)
-                    return makeError(vestara::err::TableLayout,
-                                     QStringLiteral("Tabel %1 paket %2 memiliki %3 kolom, lebih banyak dari %4 kolom tabel %5.")
-                                         .arg(QLatin1String(f->packageTable), p.name)
-                                         .arg(sourceFields)
-                                         .arg(targetFields)
-                                         .arg(QLatin1String(f->contentTable)));
+                checkedTargets.insert(key);
             }
+            if (const Layout* target = layoutOf(f->contentTable); target && source.size() > target->size())
+                return makeError(vestara::err::TableLayout,
+                                 QStringLiteral("Tabel %1 paket %2 memiliki %3 kolom, lebih banyak dari %4 kolom tabel %5.")
+                                     .arg(QLatin1String(f->packageTable), p.name)
+                                     .arg(source.size())
+                                     .arg(target->size())
+                                     .arg(QLatin1String(f->contentTable)));
+            if (ErrorInfo e = mergeFits(f->packageTable, source, f->contentTable))
+                return e;
             break;
         }
         case FamilyKind::Forms: {
@@ -225,6 +314,15 @@ ErrorInfo Run::checkPackage(std::size_t index, std::set<QString>& replacedInRun)
             break;
         }
     }
+    return {};
+}
+
+ErrorInfo Run::checkWorkingCopies()
+{
+    const Check check{engine};
+    for (const auto& [target, copy] : staged.workingCopies())
+        if (ErrorInfo e = check.table(copy, QFileInfo(target).fileName(), false))
+            return e;
     return {};
 }
 
@@ -336,7 +434,26 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
                                const InstallOptions& options, Reporter& reporter)
 {
     InstallOutcome out;
-    RecoverInterruptedInstall(options.databaseFolder);
+    // An earlier installation whose last step a crash or a failure interrupted is settled first,
+    // and the user hears which data the database now holds.
+    switch (RecoverInterruptedInstall(options.databaseFolder)) {
+    case xbase::Recovery::None:
+        break;
+    case xbase::Recovery::Completed:
+        out.notices << QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti telah diselesaikan: database "
+                                      "memuat data baru dari pemasangan itu.");
+        break;
+    case xbase::Recovery::RolledBack:
+        out.notices << QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti telah dibatalkan: database "
+                                      "memuat data lama dari sebelum pemasangan itu.");
+        break;
+    case xbase::Recovery::Pending:
+        out.error = makeError(vestara::err::PermissionDenied,
+                              QStringLiteral("Pemasangan Online Update sebelumnya belum dapat diselesaikan maupun "
+                                             "dibatalkan: sebagian file di folder database tidak dapat diganti.") +
+                                  kNothingChanged);
+        return out;
+    }
     Run run(engine, list, packages, reporter, options);
     const auto fail = [&](ErrorInfo e) {
         run.staged.discard();
@@ -379,11 +496,15 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
     if (!options.versionText.isEmpty()) {
         const QString updateFolder = join(run.database, QStringLiteral("Update"));
         const QString existing = fileIn(updateFolder, QStringLiteral("updver.txt"));
+        // The version file goes in after every other file: it says which data are installed.
         if (ErrorInfo e = run.staged.stageBytes(existing.isEmpty() ? join(updateFolder, QStringLiteral("updver.txt"))
                                                                    : existing,
-                                                options.versionText))
+                                                options.versionText, StagedFiles::Order::Last))
             return fail(e);
     }
+    // Every table the run wrote into is checked whole before anything takes the old one's place.
+    if (ErrorInfo e = run.checkWorkingCopies())
+        return fail(e);
     out.filesReplaced = run.staged.stagedFileCount();
     if (ErrorInfo e = run.staged.commit(options.label)) {
         out.error = e;

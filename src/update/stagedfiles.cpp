@@ -132,8 +132,10 @@ void StagedFiles::dropTable(StagedTable& t)
 vestara::Result<QString> StagedFiles::workingCopy(const QString& targetBase)
 {
     using R = vestara::Result<QString>;
-    if (StagedTable* t = findTable(targetBase))
+    if (StagedTable* t = findTable(targetBase)) {
+        t->handedOut = true;
         return R::of(t->stagedBase);
+    }
     const QString name = QFileInfo(targetBase).fileName();
     const vestara::TableFiles live = vestara::FilesOf(targetBase + QStringLiteral(".dbf"));
     if (live.dbf.isEmpty())
@@ -151,6 +153,7 @@ vestara::Result<QString> StagedFiles::workingCopy(const QString& targetBase)
         }
         t.extensions << ext;
     }
+    t.handedOut = true;
     m_tables.push_back(t);
     return R::of(t.stagedBase);
 }
@@ -190,7 +193,7 @@ ErrorInfo StagedFiles::stageLooseFile(const QString& target, const QString& fres
     return {};
 }
 
-ErrorInfo StagedFiles::stageBytes(const QString& target, const QByteArray& bytes)
+ErrorInfo StagedFiles::stageBytes(const QString& target, const QByteArray& bytes, Order order)
 {
     const QString fresh = xbase::temporarySibling(target);
     QFile f(fresh);
@@ -201,6 +204,8 @@ ErrorInfo StagedFiles::stageBytes(const QString& target, const QByteArray& bytes
         return makeError(vestara::err::DeviceIo, QStringLiteral("%1 tidak dapat ditulis: %2").arg(target, why));
     }
     f.close();
+    if (order == Order::Last)
+        m_last.insert(key(target));
     return stageLooseFile(target, fresh);
 }
 
@@ -262,6 +267,15 @@ ErrorInfo StagedFiles::stageArchive(const QString& archive, const QString& targe
     return {};
 }
 
+std::vector<std::pair<QString, QString>> StagedFiles::workingCopies() const
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const StagedTable& t : m_tables)
+        if (t.handedOut)
+            out.emplace_back(t.targetBase, t.stagedBase);
+    return out;
+}
+
 int StagedFiles::stagedFileCount() const
 {
     int n = int(m_files.size());
@@ -278,6 +292,7 @@ void StagedFiles::discard()
     for (const auto& [k, file] : m_files)
         QFile::remove(file.second);
     m_files.clear();
+    m_last.clear();
     for (auto it = m_madeFolders.crbegin(); it != m_madeFolders.crend(); ++it)
         QDir().rmdir(*it); // only when empty
     m_madeFolders.clear();
@@ -289,45 +304,50 @@ ErrorInfo StagedFiles::commit(const char* label)
     for (const StagedTable& t : m_tables)
         for (const QString& ext : t.extensions)
             swaps.push_back({t.stagedBase + QLatin1Char('.') + ext, spelledFile(t.targetBase, ext)});
-    for (const auto& [k, file] : m_files)
-        swaps.push_back({file.second, file.first});
+    // Files staged to go last (the version file, which says which data are installed) follow
+    // every other file.
+    for (const bool last : {false, true})
+        for (const auto& [k, file] : m_files)
+            if (m_last.contains(k) == last)
+                swaps.push_back({file.second, file.first});
+    m_tables.clear();
+    m_files.clear();
+    m_last.clear();
     if (swaps.empty()) {
         m_done = true;
         return {};
     }
     QString why;
-    if (xbase::replaceFileSet(m_root, swaps, &why, label)) {
-        m_tables.clear();
-        m_files.clear();
-        m_done = true;
-        return {};
-    }
-    // Nothing renamed yet: the fresh files are gone and every target is as it was.
-    if (!QFileInfo::exists(QDir(m_root).filePath(QStringLiteral(".vestara-set.swap")))) {
-        m_tables.clear();
-        m_files.clear();
-        discard();
-        return makeError(vestara::err::DeviceIo, QStringLiteral("File baru tidak dapat dipasang: %1.").arg(why));
-    }
-    // The renames had begun: the journal finishes them (now, or at the next open of a table).
-    xbase::recoverFileSet(m_root);
+    const xbase::ReplaceOutcome outcome = xbase::replaceFileSet(m_root, swaps, &why, label);
     m_done = true;
-    bool allPlaced = true;
-    for (const xbase::FileSwap& s : swaps)
-        allPlaced = allPlaced && !QFileInfo::exists(s.fresh);
-    m_tables.clear();
-    m_files.clear();
-    if (allPlaced)
+    switch (outcome) {
+    case xbase::ReplaceOutcome::Replaced:
         return {};
+    case xbase::ReplaceOutcome::Unchanged:
+        discard(); // the folders made for the new files
+        return makeError(vestara::err::DeviceIo,
+                         QStringLiteral("File baru tidak dapat dipasang: %1. Tidak ada data yang diubah.").arg(why));
+    case xbase::ReplaceOutcome::OldOnNextOpen:
+        return makeError(vestara::err::DeviceIo,
+                         QStringLiteral("File baru tidak dapat dipasang: %1. Sebagian file lama belum dapat "
+                                        "dikembalikan; semuanya dikembalikan saat tabel dibuka lagi, sehingga database "
+                                        "tetap memuat data lama.")
+                             .arg(why));
+    case xbase::ReplaceOutcome::NewOnNextOpen:
+        break;
+    }
     return makeError(vestara::err::DeviceIo,
-                     QStringLiteral("Pemasangan file baru terhenti di tengah jalan: %1. Sebagian tabel mungkin "
-                                    "belum diperbarui; jalankan Online Update sekali lagi.")
+                     QStringLiteral("File baru tidak dapat dipasang seluruhnya: %1. Pemasangan diselesaikan saat tabel "
+                                    "dibuka lagi, sehingga database memuat data baru (atau, bila tetap gagal, data lama).")
                          .arg(why));
 }
 
-bool RecoverInterruptedInstall(const QString& databaseFolder)
+xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder)
 {
-    const bool finished = xbase::recoverFileSet(databaseFolder);
+    const xbase::Recovery settled = xbase::recoverFileSet(databaseFolder);
+    // While the replacement is still pending, its new files and the old files' second names stay.
+    if (settled == xbase::Recovery::Pending)
+        return settled;
     xbase::removeStagingLeftovers(databaseFolder);
     xbase::removeStagingLeftovers(QDir(databaseFolder).filePath(QStringLiteral("Update")));
     const QString forms = vestara::ResolvePath(QDir(databaseFolder).filePath(QStringLiteral("Formulir")));
@@ -337,7 +357,7 @@ bool RecoverInterruptedInstall(const QString& databaseFolder)
         while (it.hasNext())
             xbase::removeStagingLeftovers(it.next());
     }
-    return finished;
+    return settled;
 }
 
 } // namespace update

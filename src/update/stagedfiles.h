@@ -13,10 +13,12 @@
 // Targets are found without regard to case: a table "LISTJENIS" is the folder's "ListJenis.DBF"
 // when that is how it is spelt there.
 #include "common/errors.h"
+#include "xbase/filestore.h"
 
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -43,15 +45,26 @@ public:
     // entry that is not a plain relative name, or that is a link, is refused before anything is
     // staged; no file is placed outside `targetFolder`, even through a link inside it.
     vestara::ErrorInfo stageArchive(const QString& archive, const QString& targetFolder);
+    enum class Order
+    {
+        Any,
+        Last // put in place after every other file (the version file)
+    };
     // `bytes` become the file `target`.
-    vestara::ErrorInfo stageBytes(const QString& target, const QByteArray& bytes);
+    vestara::ErrorInfo stageBytes(const QString& target, const QByteArray& bytes, Order order = Order::Any);
 
     // Puts every staged file in place as one unit (see above); `label` names the steps for the
-    // crash-test hook. On failure nothing changed, unless the renames had begun and could not be
-    // finished (then the message says so).
+    // crash-test hook. Every target is checked to be replaceable before the first rename; a rename
+    // that fails undoes the ones before it, and the message says that nothing changed. Only when
+    // even that cannot be finished does the journal stay: the message then says whether the next
+    // open of the tables puts the old files back or finishes placing the new ones.
     vestara::ErrorInfo commit(const char* label = "install");
     // Removes every staged file (and the folders made for them) without changing a target.
     void discard();
+
+    // The tables handed out by workingCopy(), which the run may have written into: (target base,
+    // staged base to open), both without extension.
+    std::vector<std::pair<QString, QString>> workingCopies() const;
 
     int stagedFileCount() const;
     const QString& root() const { return m_root; }
@@ -62,6 +75,7 @@ private:
         QString targetBase;  // as given, without extension
         QString stagedBase;  // hidden sibling, without extension
         QStringList extensions; // of the staged files, lower case
+        bool handedOut = false; // by workingCopy(): written into by the run
     };
     StagedTable* findTable(const QString& targetBase);
     void dropTable(StagedTable& t);
@@ -70,14 +84,16 @@ private:
     QString m_root;
     std::vector<StagedTable> m_tables;
     std::map<QString, std::pair<QString, QString>> m_files; // lower-cased target -> (target, fresh)
+    std::set<QString> m_last; // lower-cased targets of m_files that go last
     QStringList m_madeFolders; // made for staged files, outermost first
     bool m_done = false;
 };
 
-// Finishes the commit of an earlier run that a crash interrupted (or drops its staged files when
-// it never reached its journal), below the database folder `databaseFolder`: the program calls it
-// before an update run and at start-up. True when a commit was finished.
-bool RecoverInterruptedInstall(const QString& databaseFolder);
+// Settles the commit of an earlier run that a crash or a failure left unfinished (or drops its
+// staged files when it never reached its journal), below the database folder `databaseFolder`:
+// the installation calls it before it begins, and the next open of any table does the same.
+// Says whether the new files went in, the old ones came back, or neither could be finished yet.
+xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder);
 
 // Copies `from` to `to` (created or emptied); the copy is not yet flushed to the disk.
 vestara::ErrorInfo CopyFile(const QString& from, const QString& to);

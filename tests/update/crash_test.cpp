@@ -29,10 +29,10 @@ testsupport::ChildRun runChild(const QStringList& args, const QByteArray& crashA
     return testsupport::RunChild(child(), args, crashAt, killAfterMs);
 }
 
-TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
+// Two packages on `server`: regulations, articles and decree rates, then regulations, document
+// types, templates and court decisions.
+void writePackages(const QString& server)
 {
-    QTemporaryDir dir;
-    const QString server = dir.filePath(QStringLiteral("server"));
     sampledata::PackageWriter& writer = updatetest::Packages(80);
     sampledata::PackageSpec a;
     a.date = QDate(2015, 7, 1);
@@ -47,6 +47,15 @@ TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
         b.ids.push_back(id);
     ASSERT_FALSE(writer.write(server, a));
     ASSERT_FALSE(writer.write(server, b));
+}
+
+TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
+{
+    QTemporaryDir dir;
+    const QString server = dir.filePath(QStringLiteral("server"));
+    writePackages(server);
+    if (HasFatalFailure())
+        return;
 
     // The two states a run may leave.
     const QString pristine = dir.filePath(QStringLiteral("pristine"));
@@ -89,6 +98,31 @@ TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
     // Both outcomes were met.
     EXPECT_GT(old, 0);
     EXPECT_GT(fresh, 0);
+}
+
+TEST(InstallCrash, AKilledInstallWhoseNewFilesCannotAllGoInIsUndoneAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString server = dir.filePath(QStringLiteral("server"));
+    writePackages(server);
+    if (HasFatalFailure())
+        return;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    updatetest::CopySampleDatabase(db);
+    const auto before = updatetest::Snapshot(db);
+    // Killed between two renames; at the next start the version file cannot be replaced.
+    const ChildRun killed = runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")},
+                                     "install:renamed-2");
+    ASSERT_TRUE(killed.killed);
+    ASSERT_NE(updatetest::Snapshot(db), before);
+    {
+        updatetest::FailAt fault("rename:updver.txt");
+        const ChildRun start = runChild({QStringLiteral("recover"), db});
+        ASSERT_EQ(start.exitCode, 0);
+        EXPECT_EQ(start.out.trimmed(), QByteArray("rolled back"));
+    }
+    EXPECT_EQ(updatetest::Differences(updatetest::Snapshot(db), before), QStringList());
+    EXPECT_EQ(runChild({QStringLiteral("recover"), db}).out.trimmed(), QByteArray("none"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // nothing when anything is wrong.
 #include "common/files.h"
 #include "common/tablecalls.h"
+#include "richtext/rtf.h"
 #include "sampledb/packages.h"
 #include "sampledb/sampledata.h"
 #include "search/words.h"
@@ -14,6 +15,7 @@
 #include "updatefixture.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
+#include "xbase/filestore.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -306,6 +309,36 @@ TEST(Install, TheInstalledTablesReadTheSameInOtherReaders)
     EXPECT_GE(compared, 10);
 }
 
+TEST(Install, TheBodyIndexHoldsTheWordsAReaderSeesAndNoRtfControlWords)
+{
+    Install in;
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    in.write(writer, spec({QStringLiteral("PERATURANDATA")}, QDate(2015, 7, 1), {80}));
+    in.unpack();
+    ASSERT_FALSE(in.run().error);
+    const QByteArray body = valueOf(writer.sampleFolder() + QStringLiteral("/DFRULE"), 80, "BODYDOKUMEN");
+    ASSERT_TRUE(body.startsWith("{\\rtf1")) << body.left(40).constData();
+    const QStringList seen = search::IndexWords(richtext::plainTextFromRtf(body));
+    ASSERT_GT(seen.size(), 20);
+    for (const QString& w : seen)
+        EXPECT_TRUE(idsOfWord(in.table("LISTISI"), w).split(',').contains("80")) << qPrintable(w);
+    // The control words and font names of the RTF are no words of the regulation.
+    QStringList control;
+    static const QRegularExpression word(QStringLiteral("\\\\([a-z]+-?[0-9]*)"));
+    for (auto it = word.globalMatch(QString::fromLatin1(body)); it.hasNext();)
+        control << it.next().captured(1).toUpper().remove(QLatin1Char('-'));
+    control << QStringLiteral("TAHOMA") << QStringLiteral("ARIAL") << QStringLiteral("FONTTBL");
+    control.removeDuplicates();
+    int checked = 0;
+    for (const QString& w : control) {
+        if (seen.contains(w))
+            continue;
+        EXPECT_FALSE(idsOfWord(in.table("LISTISI"), w).split(',').contains("80")) << qPrintable(w);
+        ++checked;
+    }
+    EXPECT_GE(checked, 5) << qPrintable(control.join(' '));
+}
+
 TEST(Install, TheLaterOfTwoPackagesWinsAndEachWordListsTheRegulationOnce)
 {
     Install in;
@@ -532,6 +565,68 @@ void setListName(xbase::Table& list, std::uint32_t record, const QString& name)
     ASSERT_EQ(list.flush(), 0);
 }
 
+// Two packages, unpacked: regulations and articles, then regulations, document types, attachments,
+// articles and templates: every kind of file the final step replaces.
+void writeTwoPackages(Install& in)
+{
+    sampledata::PackageWriter& writer = updatetest::Packages(80);
+    in.write(writer, spec({QStringLiteral("PERATURANDATA"), QStringLiteral("ARTIKELDATA")}, QDate(2015, 7, 1),
+                          range(61, 70)));
+    in.write(writer, spec({QStringLiteral("PERATURANDATA"), QStringLiteral("PERATURANJENIS"), QStringLiteral("LAMPIRAN"),
+                           QStringLiteral("ARTIKELDATA"), QStringLiteral("FORMULIR")},
+                          QDate(2015, 8, 1), range(71, 80)));
+    in.unpack();
+    ASSERT_EQ(in.unpacked.packages.size(), 2u);
+}
+
+// A table file's bytes edited behind the engine's back: `edit` gets the bytes, the header's length
+// and record length, and the offset and width of the field `field` (when given).
+void editTable(const QString& base, const char* field,
+               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset, int width)>& edit)
+{
+    int offset = 0, width = 0;
+    if (field) {
+        xbase::Engine engine;
+        xbase::Table* t = engine.open(base);
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        const int i = t->fieldIndex(QByteArray(field));
+        ASSERT_GE(i, 0) << field;
+        offset = t->desc(i).offset;
+        width = t->desc(i).width;
+    }
+    const QString dbf = xbase::findFileNoCase(QFileInfo(base).absolutePath(), QFileInfo(base).fileName() + ".dbf");
+    QByteArray bytes = testsupport::ReadFile(dbf);
+    ASSERT_GT(bytes.size(), 32);
+    const int headerLength = std::uint8_t(bytes[8]) | std::uint8_t(bytes[9]) << 8;
+    const int recordLength = std::uint8_t(bytes[10]) | std::uint8_t(bytes[11]) << 8;
+    edit(bytes, headerLength, recordLength, offset, width);
+    testsupport::WriteFile(dbf, bytes);
+}
+
+// A new table in place of the package table `base`, of the given fields, with one record and a tag.
+void replaceWithTable(const QString& base, const std::vector<xbase::FieldInfo>& fields)
+{
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        QFile::remove(base + QLatin1String(ext));
+    xbase::Engine engine;
+    xbase::Table* t = engine.create(base, fields);
+    ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+    ASSERT_EQ(t->appendStart(), 0);
+    t->field(0)->assignLong(1);
+    ASSERT_EQ(t->append(), 0);
+    ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), QByteArray(fields.front().name), {}, false, false, false}), nullptr);
+}
+
+// The memo pointer of record `record`'s field `field` in the table `base` set to `pointer` (a text
+// pointer of ten characters).
+void setMemoPointer(const QString& base, const char* field, int record, const QByteArray& pointer)
+{
+    editTable(base, field, [&](QByteArray& dbf, int headerLength, int recordLength, int offset, int width) {
+        ASSERT_EQ(width, 10) << "the sample's memo pointers are text";
+        dbf.replace(headerLength + (record - 1) * recordLength + offset, width, pointer.rightJustified(width, ' '));
+    });
+}
+
 TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
 {
     // Two packages: the first installs fine on its own; the fault is in the second or around it.
@@ -607,30 +702,186 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
              ASSERT_TRUE(f.resize(100));
          },
          "DFARTIKEL"},
+        // Damaged package tables: each is checked whole, and the message names table and package.
+        {"a package table cut inside a record",
+         [](Install& in) {
+             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr, [](QByteArray& dbf, int, int, int, int) {
+                 if (dbf.endsWith('\x1a'))
+                     dbf.chop(1);
+                 dbf.chop(5);
+             });
+         },
+         "PERATURAN paket UPD20150801.zip rusak: the header counts 10 records but the file holds 9"},
+        {"a package table counting records past its end",
+         [](Install& in) {
+             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr,
+                       [](QByteArray& dbf, int, int, int, int) { dbf[4] = char(dbf[4] + 3); });
+         },
+         "PERATURAN paket UPD20150801.zip rusak: the header counts 13 records but the file holds 10"},
+        {"a package memo file cut short",
+         [](Install& in) {
+             QFile f(xbase::findFileNoCase(in.packageFolder(1), QStringLiteral("PERATURAN.fpt")));
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         "PERATURAN paket UPD20150801.zip rusak: the memo file is cut short"},
+        {"a package index that no longer fits its records",
+         [](Install& in) {
+             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "ID",
+                       [](QByteArray& dbf, int headerLength, int, int offset, int width) {
+                           dbf.replace(headerLength + offset, width, QByteArray("9999").rightJustified(width, ' '));
+                       });
+         },
+         "PERATURAN paket UPD20150801.zip rusak: tag ID_TG"},
+        {"a package memo pointer past the memo file",
+         [](Install& in) { setMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 2, "99999999"); },
+         "PERATURAN paket UPD20150801.zip rusak: record 2, field BODYDOKUME"},
+        {"a package memo pointer that is not a number",
+         [](Install& in) { setMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 3, "**********"); },
+         "PERATURAN paket UPD20150801.zip rusak: record 3, field BODYDOKUME: memo pointer \"**********\""},
+        {"a package field of an unknown type",
+         [](Install& in) {
+             // The second field's descriptor: its type letter.
+             editTable(in.packageFolder(1) + QStringLiteral("/ARTIKEL"), nullptr,
+                       [](QByteArray& dbf, int, int, int, int) { dbf[64 + 11] = 'Z'; });
+         },
+         "ARTIKEL paket UPD20150801.zip rusak: field"},
+        {"a table brought whole with another table's fields",
+         [](Install& in) {
+             replaceWithTable(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN"), {{"KODE", 'N', 10}, {"NAMA", 'C', 40}});
+         },
+         "Tabel JNSPERATURAN paket UPD20150801.zip tidak sesuai"},
+        {"a merge table whose fields were renamed",
+         [](Install& in) {
+             replaceWithTable(in.packageFolder(1) + QStringLiteral("/LAMPIRAN"),
+                              {{"IDLAMP", 'N', 10}, {"IDREGULASI", 'N', 10}, {"DATALAMPPE", 'M'}});
+         },
+         "Tabel LAMPIRAN paket UPD20150801.zip tidak sesuai"},
     };
-    sampledata::PackageWriter& writer = updatetest::Packages(80);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Install in;
-        in.write(writer, spec({QStringLiteral("PERATURANDATA"), QStringLiteral("ARTIKELDATA")}, QDate(2015, 7, 1),
-                              range(61, 70)));
-        in.write(writer, spec({QStringLiteral("PERATURANDATA"), QStringLiteral("PERATURANJENIS"), QStringLiteral("LAMPIRAN"),
-                               QStringLiteral("ARTIKELDATA"), QStringLiteral("FORMULIR")},
-                              QDate(2015, 8, 1), range(71, 80)));
-        in.unpack();
-        ASSERT_EQ(in.unpacked.packages.size(), 2u);
+        writeTwoPackages(in);
+        if (testing::Test::HasFatalFailure())
+            return;
         c.spoil(in);
         if (testing::Test::HasFatalFailure())
             return;
         const auto before = Snapshot(in.database);
         const update::InstallOutcome out = in.run();
-        ASSERT_TRUE(out.error);
+        EXPECT_TRUE(out.error);
+        if (!out.error)
+            continue;
         EXPECT_TRUE(out.error.text.contains(QLatin1String(c.message))) << qPrintable(out.error.text);
         EXPECT_TRUE(out.error.text.contains(QLatin1String("Tidak ada data yang diubah"))) << qPrintable(out.error.text);
         EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
         EXPECT_FALSE(QFileInfo::exists(in.dir.filePath(QStringLiteral("x.pdf"))));
         EXPECT_FALSE(QFileInfo::exists(in.database + QStringLiteral("/x.pdf")));
     }
+}
+
+// The name of a template the templates' archive brings (a file of the database's "Formulir").
+QString aTemplate(const Install& in)
+{
+    QDirIterator it(vestara::ResolvePath(in.database + QStringLiteral("/Formulir")), QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? QFileInfo(it.next()).fileName() : QString();
+}
+
+TEST(InstallCommit, AFileThatCannotBeReplacedLeavesTheWholeDatabaseOldUntilTheFaultIsLifted)
+{
+    // One target of each kind fails when the new file is renamed over it (as a file another
+    // program holds, a read-only or foreign file would); the renames before it are undone.
+    const struct
+    {
+        const char* kind;
+        std::function<QString(const Install&)> file;
+    } cases[] = {
+        {"table", [](const Install&) { return QStringLiteral("DFARTIKEL.dbf"); }},
+        {"memo", [](const Install&) { return QStringLiteral("DFARTIKEL.fpt"); }},
+        {"index", [](const Install&) { return QStringLiteral("LISTISI.cdx"); }},
+        {"history", [](const Install&) { return QStringLiteral("UPDHIST.dbf"); }},
+        {"version file", [](const Install&) { return QStringLiteral("updver.txt"); }},
+        {"template", aTemplate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Install in;
+        writeTwoPackages(in);
+        if (testing::Test::HasFatalFailure())
+            return;
+        const QString file = c.file(in);
+        ASSERT_FALSE(file.isEmpty());
+        const auto before = Snapshot(in.database);
+        update::InstallOutcome out;
+        {
+            updatetest::FailAt fault("rename:" + file.toUtf8());
+            out = in.run();
+        }
+        ASSERT_TRUE(out.error);
+        EXPECT_TRUE(out.error.text.contains(file)) << qPrintable(out.error.text);
+        EXPECT_TRUE(out.error.text.contains(QLatin1String("Tidak ada data yang diubah"))) << qPrintable(out.error.text);
+        // Every file as it was: no journal, no new file, no second name of an old one.
+        EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
+
+        // The fault lifted, the same run goes in whole, the version file with it.
+        out = in.run();
+        ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+        EXPECT_TRUE(out.notices.isEmpty()) << qPrintable(out.notices.join('\n'));
+        EXPECT_EQ(testsupport::ReadFile(in.database + QStringLiteral("/Update/updver.txt")),
+                  QByteArray("Vestara 6.0\r\n20150901"));
+    }
+}
+
+TEST(InstallCommit, ATargetThatIsAFolderIsFoundBeforeAnythingIsRenamed)
+{
+    Install in;
+    writeTwoPackages(in);
+    if (HasFatalFailure())
+        return;
+    const QString version = in.database + QStringLiteral("/Update/updver.txt");
+    ASSERT_TRUE(QFile::remove(version));
+    ASSERT_TRUE(QDir().mkdir(version));
+    const auto before = Snapshot(in.database);
+    const update::InstallOutcome out = in.run();
+    ASSERT_TRUE(out.error);
+    EXPECT_TRUE(out.error.text.contains(QLatin1String("a folder has that name"))) << qPrintable(out.error.text);
+    EXPECT_TRUE(out.error.text.contains(QLatin1String("Tidak ada data yang diubah"))) << qPrintable(out.error.text);
+    EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
+    EXPECT_TRUE(QFileInfo(version).isDir());
+}
+
+TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpened)
+{
+    Install in;
+    writeTwoPackages(in);
+    if (HasFatalFailure())
+        return;
+    const auto before = Snapshot(in.database);
+    update::InstallOutcome out;
+    {
+        // The last rename fails, and so does putting the new DFARTIKEL.dbf's old file back.
+        updatetest::FailAt fault("rename:updver.txt,restore:DFARTIKEL.dbf");
+        out = in.run();
+        ASSERT_TRUE(out.error);
+        EXPECT_TRUE(out.error.text.contains(QLatin1String("tetap memuat data lama"))) << qPrintable(out.error.text);
+        EXPECT_TRUE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
+        // While the fault lasts, an open of a table leaves the journal for a later one.
+        xbase::Engine engine;
+        ASSERT_NE(engine.open(in.table("LISTJENIS")), nullptr);
+        EXPECT_TRUE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
+        // And no new installation begins over it.
+        const update::InstallOutcome refused = in.run();
+        ASSERT_TRUE(refused.error);
+        EXPECT_TRUE(refused.error.text.contains(QLatin1String("belum dapat diselesaikan"))) << qPrintable(refused.error.text);
+    }
+    EXPECT_NE(Differences(before, Snapshot(in.database)), QStringList());
+    // The fault lifted, the next start puts every old file back and says so.
+    EXPECT_EQ(update::RecoverInterruptedInstall(in.database), xbase::Recovery::RolledBack);
+    EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
+    out = in.run();
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+    EXPECT_EQ(testsupport::ReadFile(in.database + QStringLiteral("/Update/updver.txt")),
+              QByteArray("Vestara 6.0\r\n20150901"));
 }
 
 TEST(Install, PackageAndTableFilesAreMatchedWithoutRegardToCase)

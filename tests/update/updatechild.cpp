@@ -3,7 +3,8 @@
 // text), or finishes what a killed one left.
 //
 //   vestara-updatechild install SERVER DATABASE LASTDATE   prints "installed" when done
-//   vestara-updatechild recover DATABASE
+//   vestara-updatechild recover DATABASE                   prints what was pending: "none",
+//                                                          "completed", "rolled back" or "pending"
 #include "update/installer.h"
 #include "update/packages.h"
 #include "update/reporter.h"
@@ -20,7 +21,20 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("recover")) {
-        update::RecoverInterruptedInstall(args[1]);
+        switch (update::RecoverInterruptedInstall(args[1])) {
+        case xbase::Recovery::None:
+            std::puts("none");
+            break;
+        case xbase::Recovery::Completed:
+            std::puts("completed");
+            break;
+        case xbase::Recovery::RolledBack:
+            std::puts("rolled back");
+            break;
+        case xbase::Recovery::Pending:
+            std::puts("pending");
+            break;
+        }
         return 0;
     }
     if (args.size() != 4 || args[0] != QLatin1String("install")) {

@@ -91,6 +91,16 @@ struct LocalServer
     void setFault(const QString& file, const QString& fault) const;
 };
 
+// While alive, the points named in `points` (comma-separated, e.g. "rename:DFRULE.dbf") fail, in
+// this process and in the processes it starts (VESTARA_TEST_FAIL_AT).
+struct FailAt
+{
+    explicit FailAt(const QByteArray& points) { qputenv("VESTARA_TEST_FAIL_AT", points); }
+    ~FailAt() { qunsetenv("VESTARA_TEST_FAIL_AT"); }
+    FailAt(const FailAt&) = delete;
+    FailAt& operator=(const FailAt&) = delete;
+};
+
 struct RecordingReporter : update::Reporter
 {
     QStringList statuses;

@@ -801,6 +801,24 @@ TEST(Inspector, CheckNamesEveryDamage)
              testsupport::WriteFile(path + ".dbf", dbf);
          },
          {"record 3, field BODY: memo block 2 lies in the memo file's header"}},
+        {"memo pointers that are no block numbers",
+         [&](const QString& path, const Layout& l) {
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
+             setBody(dbf, l, 4, "**********");
+             setBody(dbf, l, 5, "-000000005");
+             setBody(dbf, l, 6, "4294967297");
+             testsupport::WriteFile(path + ".dbf", dbf);
+         },
+         {"record 4, field BODY: memo pointer \"**********\" is not a block number",
+          "record 5, field BODY: memo pointer \"-000000005\" is not a block number",
+          "record 6, field BODY: memo pointer \"4294967297\" is not a block number"}},
+        {"a field of a type the engine does not know",
+         [](const QString& path, const Layout&) {
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
+             dbf[64 + 11] = 'Z'; // the second field's type letter
+             testsupport::WriteFile(path + ".dbf", dbf);
+         },
+         {"field NOMORDOKUM has the unknown type 'Z'"}},
         {"a tag whose expression no longer compiles",
          [](const QString& path, const Layout& l) {
              QByteArray dbf = testsupport::ReadFile(path + ".dbf");

@@ -7,11 +7,14 @@
 // Bank Indonesia rates).
 //
 //   vestara-sampledb --package DIR --family FLAG [--family FLAG ...] --date CCYYMMDD [--name FILE]
-//                    [--ids LIST] [--no-readme] [--regulations N] [--seed S] [RATES] ...
+//                    [--ids LIST | --database DB] [--no-readme] [--regulations N] [--seed S] [RATES] ...
 // writes an update package cut from the sample database made with the given options into the
 // server folder DIR, lists it in DIR's "UPDHIST.zip" and sets DIR's "updver.txt" to the newest
 // package's date. FLAG is a family flag (PERATURANDATA, KMKREPLACE, ...); LIST ("50001-55000,777")
-// chooses the records by ID that the record families bring (all when absent).
+// chooses the records by ID that the record families bring, as updates of the records of those
+// IDs. Without it the package brings every record of its tables as new records of the database
+// it is meant for, DB or else the default sample database (the one --default-folders writes): they
+// take IDs that database does not use, so none of its records is changed.
 //
 // Explicit folders must be missing or empty. --default-folders uses the documents folder's
 // "Vestara 6.0" (database in its "Table"), and leaves an existing folder alone: it says so and
@@ -154,8 +157,13 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     if (parser.isSet(packageOpt)) {
-        if (parser.isSet(settingsOpt) || parser.isSet(databaseOpt) || parser.isSet(defaultsOpt)) {
-            complain(QStringLiteral("--package cannot be combined with --settings, --database or --default-folders"));
+        if (parser.isSet(settingsOpt) || parser.isSet(defaultsOpt)) {
+            complain(QStringLiteral("--package cannot be combined with --settings or --default-folders"));
+            return 2;
+        }
+        if (parser.isSet(databaseOpt) && parser.isSet(idsOpt)) {
+            complain(QStringLiteral("--database names the database whose IDs new records avoid; --ids brings "
+                                    "records of given IDs: give one of them"));
             return 2;
         }
         sampledata::PackageSpec spec;
@@ -177,6 +185,35 @@ int main(int argc, char** argv)
         const QString server = QDir::cleanPath(QDir(parser.value(packageOpt)).absolutePath());
         say(QStringLiteral("Cutting a package from a sample database of %1 regulations (seed %2) ...").arg(count).arg(seed));
         sampledata::PackageWriter writer(options);
+        // The database the package's records come into as new records: the one given, or the
+        // default sample database (this sample itself when it is made with the default options).
+        QTemporaryDir standardScratch;
+        if (!parser.isSet(idsOpt)) {
+            bool standard = true;
+            for (const QCommandLineOption* o : {&countOpt, &courtOpt, &newsOpt, &seedOpt, &kmkOpt, &biOpt, &treatiesOpt})
+                standard = standard && parser.value(*o) == o->defaultValues().value(0);
+            if (parser.isSet(databaseOpt)) {
+                spec.newRecordsFor = QDir::cleanPath(QDir(parser.value(databaseOpt)).absolutePath());
+            } else if (standard) {
+                spec.newRecordsFor = writer.sampleFolder();
+            } else {
+                say(QStringLiteral("Writing the default sample database, whose IDs the new records avoid ..."));
+                sampledata::Options defaults;
+                defaults.regulations = countOpt.defaultValues().value(0).toInt();
+                defaults.courtDecisions = courtOpt.defaultValues().value(0).toInt();
+                defaults.newsClippings = newsOpt.defaultValues().value(0).toInt();
+                defaults.seed = seedOpt.defaultValues().value(0).toULongLong();
+                defaults.kmkDecrees = kmkOpt.defaultValues().value(0).toInt();
+                defaults.biYears = biOpt.defaultValues().value(0).toInt();
+                defaults.treaties = treatiesOpt.defaultValues().value(0).toInt();
+                spec.newRecordsFor = standardScratch.filePath(QStringLiteral("database"));
+                if (const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(
+                        standardScratch.filePath(QStringLiteral("settings")), spec.newRecordsFor, defaults)) {
+                    complain(e.text);
+                    return 1;
+                }
+            }
+        }
         if (const vestara::ErrorInfo e = writer.write(server, spec)) {
             complain(e.text);
             return 1;

@@ -19,6 +19,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace sampledata {
@@ -49,11 +52,140 @@ xbase::TableFormat formatOf(const xbase::Table& t)
     return (v == 0x30 || v == 0x31 || v == 0x32) ? xbase::TableFormat::VisualFoxPro : xbase::TableFormat::FoxPro2;
 }
 
-// A new table `target` of the layout and tags of `source` holding the records of `source` whose ID
-// (field 1) is in `ids` (every record when `ids` is empty). `copied` counts them.
-ErrorInfo copyRecords(xbase::Engine& engine, const QString& source, const QString& target,
-                      const std::set<std::int32_t>& ids, int& copied)
+// The largest ID (field 1) of the table `path`; 0 when it has none or does not open.
+std::int64_t largestId(xbase::Engine& engine, const QString& path)
 {
+    if (fileIn(QFileInfo(path).absolutePath(), QFileInfo(path).fileName() + QStringLiteral(".dbf")).isEmpty())
+        return 0;
+    xbase::Table* t = engine.open(path);
+    std::int64_t largest = 0;
+    if (!t) {
+        engine.resetErrorCode();
+        return 0;
+    }
+    for (int rc = t->top(); rc == 0; rc = t->skip(1))
+        largest = std::max<std::int64_t>(largest, t->field(0)->toLong());
+    engine.close(t);
+    return largest;
+}
+
+// New numbers for the records a package brings into a database that has records of its own.
+struct Renumbering
+{
+    QString database;                                 // the database the package is for
+    std::map<std::int32_t, std::int32_t> regulations; // the package's regulations: sample ID -> new ID
+    QSet<QString> attachmentPages;                    // LAMP pages the database's regulations have
+
+    std::int32_t regulation(std::int32_t id) const
+    {
+        const auto it = regulations.find(id);
+        return it == regulations.end() ? id : it->second;
+    }
+    QByteArray idList(const QByteArray& list) const
+    {
+        QList<QByteArray> ids = list.split(',');
+        for (QByteArray& id : ids) {
+            bool ok = false;
+            const int n = id.trimmed().toInt(&ok);
+            if (ok)
+                id = QByteArray::number(regulation(n));
+        }
+        return ids.join(',');
+    }
+    // "target;start;end" lines.
+    QByteArray hyperlinks(const QByteArray& memo) const
+    {
+        QList<QByteArray> lines = memo.split('\n');
+        for (QByteArray& line : lines) {
+            const qsizetype semi = line.indexOf(';');
+            bool ok = false;
+            const int n = semi > 0 ? line.left(semi).toInt(&ok) : 0;
+            if (ok)
+                line = QByteArray::number(regulation(n)) + line.mid(semi);
+        }
+        return lines.join('\n');
+    }
+};
+
+// The numbers the regulations of the sample table `source` take in `r.database`'s DFRULE, and the
+// attachment pages that database has.
+void numberRegulations(xbase::Engine& engine, const QString& source, Renumbering& r)
+{
+    const QString rules = QDir(r.database).filePath(QStringLiteral("DFRULE"));
+    std::int64_t next = std::max(largestId(engine, source), largestId(engine, rules)) + 1;
+    if (xbase::Table* t = engine.open(source)) {
+        for (int rc = t->top(); rc == 0; rc = t->skip(1))
+            if (!t->isDeleted())
+                r.regulations[std::int32_t(t->field(0)->toLong())] = std::int32_t(next++);
+        engine.close(t);
+    }
+    engine.resetErrorCode();
+    if (!fileIn(r.database, QStringLiteral("DFRULE.dbf")).isEmpty()) {
+        if (xbase::Table* t = engine.open(rules)) {
+            const bool old = engine.setReportFieldNameErrors(false);
+            xbase::Field* lamp = vestara::d4field(t, QStringLiteral("LAMP"));
+            engine.setReportFieldNameErrors(old);
+            for (int rc = t->top(); lamp && rc == 0; rc = t->skip(1))
+                r.attachmentPages.insert(lamp->string().trimmed().toLower());
+            engine.close(t);
+        }
+        engine.resetErrorCode();
+    }
+}
+
+// The record just copied into `to` as a new record of the database: its new ID and its references
+// to the package's regulations; an attachment file the database lacks is left out.
+int renumber(xbase::Table& to, const Renumbering& r, std::int64_t& next, bool regulations)
+{
+    xbase::Engine& engine = to.engine();
+    const bool old = engine.setReportFieldNameErrors(false);
+    const auto field = [&](const char* name) { return vestara::d4field(&to, QString::fromLatin1(name)); };
+    int rc = 0;
+    const auto check = [&](int code) {
+        if (code < 0 && rc == 0)
+            rc = code;
+    };
+    if (regulations) {
+        check(to.field(0)->assignLong(r.regulation(std::int32_t(to.field(0)->toLong()))));
+        for (const char* list : {"HISTORY", "STATUSLIST", "LINKLIST"})
+            if (xbase::Field* f = field(list))
+                check(f->assignMemo(QByteArrayView(r.idList(f->memo()))));
+        if (xbase::Field* f = field("HYPERLINK"))
+            check(f->assignMemo(QByteArrayView(r.hyperlinks(f->memo()))));
+        xbase::Field* lamp = field("LAMP");
+        xbase::Field* status = field("STATUSLAMP");
+        if (lamp && status) {
+            const int kind = status->toInt();
+            const QString page = lamp->string().trimmed();
+            const bool pdf = kind == 3 && !vestara::FindInFolder(QDir(r.database).filePath(QStringLiteral("LampPDF")), page)
+                                               .isEmpty();
+            const bool known = kind == 1 && r.attachmentPages.contains(page.toLower());
+            if ((kind == 1 || kind == 3) && !pdf && !known) {
+                check(status->assignLong(0));
+                check(lamp->assignBlank());
+            }
+        }
+    } else {
+        check(to.field(0)->assignLong(next++));
+        if (xbase::Field* f = field("IDPERATURAN"))
+            check(f->assignLong(r.regulation(std::int32_t(f->toLong()))));
+    }
+    engine.setReportFieldNameErrors(old);
+    return rc;
+}
+
+// A new table `target` of the layout and tags of `source` holding the records of `source` whose ID
+// (field 1) is in `ids` (every record when `ids` is empty). `copied` counts them. With `renumbering`,
+// the records are numbered as new records of its database (`regulations`: the regulation table).
+ErrorInfo copyRecords(xbase::Engine& engine, const QString& source, const QString& target,
+                      const std::set<std::int32_t>& ids, int& copied, const Renumbering* renumbering = nullptr,
+                      const QString& contentTable = {})
+{
+    std::int64_t next = 0;
+    const bool regulations = contentTable.compare(QLatin1String("DFRULE"), Qt::CaseInsensitive) == 0;
+    if (renumbering && !regulations)
+        next = std::max(largestId(engine, source),
+                        largestId(engine, QDir(renumbering->database).filePath(contentTable))) + 1;
     xbase::Table* from = engine.open(source);
     if (!from)
         return failure(QStringLiteral("the sample table %1 cannot be opened: %2").arg(source, engine.errorText()));
@@ -73,6 +205,8 @@ ErrorInfo copyRecords(xbase::Engine& engine, const QString& source, const QStrin
         for (int i = 0; i < from->fieldCount() && !e; ++i)
             if (update::CopyFieldValue(*from->field(i), *to->field(i)) < 0)
                 e = failure(QStringLiteral("%1: %2").arg(target, engine.errorText()));
+        if (!e && renumbering && renumber(*to, *renumbering, next, regulations) < 0)
+            e = failure(QStringLiteral("%1: %2").arg(target, engine.errorText()));
         if (!e && to->append() != 0)
             e = failure(QStringLiteral("%1: %2").arg(target, engine.errorText()));
         ++copied;
@@ -269,6 +403,13 @@ ErrorInfo PackageWriter::write(const QString& serverFolder, const PackageSpec& s
     const std::set<std::int32_t> ids(spec.ids.begin(), spec.ids.end());
     xbase::Engine engine;
     int records = 0;
+    // Records brought as new records of the database the package is for.
+    std::unique_ptr<Renumbering> renumbering;
+    if (!spec.newRecordsFor.isEmpty() && spec.ids.empty()) {
+        renumbering = std::make_unique<Renumbering>();
+        renumbering->database = spec.newRecordsFor;
+        numberRegulations(engine, QDir(sample).filePath(QStringLiteral("DFRULE")), *renumbering);
+    }
     for (const QString& flag : spec.families) {
         const update::Family* f = update::FamilyByFlag(flag);
         if (!f)
@@ -278,7 +419,8 @@ ErrorInfo PackageWriter::write(const QString& serverFolder, const PackageSpec& s
                 return failure(QStringLiteral("the sample database has no %1 for %2")
                                    .arg(QLatin1String(f->contentTable), QLatin1String(f->flag)));
             if (ErrorInfo e = copyRecords(engine, QDir(sample).filePath(QLatin1String(f->contentTable)),
-                                          contents.filePath(QLatin1String(f->packageTable)), ids, records))
+                                          contents.filePath(QLatin1String(f->packageTable)), ids, records,
+                                          renumbering.get(), QLatin1String(f->contentTable)))
                 return e;
         }
         for (const update::TableFiles& t : f->tables)

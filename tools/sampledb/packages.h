@@ -33,6 +33,14 @@ struct PackageSpec
     // The records the record families (regulations and the merged ones) bring, by ID; empty
     // brings every record of the sample table.
     std::vector<std::int32_t> ids;
+    // The database folder the package is meant for. When set and `ids` is empty, the records the
+    // package brings are new records there: each table's records are numbered on from the largest
+    // ID that table has in that database or in the sample, in record order, so none takes the
+    // place of a record the database has. References between the package's records (a decree's
+    // or an attachment's regulation, a regulation's history, status, related and in-text links)
+    // follow the new numbers, and a regulation's attachment file that the database does not have
+    // (a PDF or an attachment page, which no package brings) is left out.
+    QString newRecordsFor;
     bool readme = true;    // with "Readme.rtf"
     // Files of the families left out of the package (e.g. "DFFORMULIR.dbf"), matched without regard
     // to case; a family whose files are all left out needs no table in the sample database.

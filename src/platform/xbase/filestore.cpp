@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/mman.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 #include "xbase/engine.h"
 
@@ -414,8 +418,21 @@ bool removeIfThere(const QString& path)
 
 struct JournalStep
 {
-    QString fresh; // file name in the folder; empty: remove the target
+    QString fresh;  // file name in the folder; empty: remove the target
     QString target;
+    // Where the old target is kept (a second name for it) until the replacement is done, so that
+    // it can be put back; empty when there was no old file (or in a journal of the first form).
+    QString backup;
+};
+
+// A replacement's journal. The first form lists the renames only: a replacement it records can
+// only be finished. The second lists each old file's backup too, so a replacement that cannot
+// be finished is undone instead; "back" says that undoing has begun.
+struct Journal
+{
+    bool withBackups = false;
+    bool back = false;
+    std::vector<JournalStep> steps;
 };
 
 // A name of the journal's folder; with `nested`, a relative path below it.
@@ -433,11 +450,48 @@ bool plainName(const QString& n, bool nested)
 
 const char kSetJournal[] = ".vestara-set.swap";
 
-bool parseJournal(const QByteArray& text, std::vector<JournalStep>& steps, bool nested = false)
+// A replacement of several tables journals in their common folder: `folder` or the one above it.
+bool setReplacementPending(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return QFileInfo::exists(QDir(folder).filePath(QLatin1String(kSetJournal))) ||
+           QFileInfo::exists(QDir(info.absolutePath()).filePath(QLatin1String(kSetJournal)));
+}
+
+QByteArray journalKind(bool nested)
+{
+    return nested ? QByteArrayLiteral("vestara-swap-set") : QByteArrayLiteral("vestara-swap");
+}
+
+QByteArray journalText(const Journal& j, bool nested)
+{
+    // File names percent-encoded: a name the user chose may hold any character.
+    const auto name = [](const QString& n) { return QFile::encodeName(n).toPercentEncoding(); };
+    QByteArray text = journalKind(nested) + (j.withBackups ? (j.back ? " 2 back\n" : " 2\n") : " 1\n");
+    for (const JournalStep& s : j.steps) {
+        text += s.fresh.isEmpty() ? "D\t" + name(s.target) : "R\t" + name(s.fresh) + '\t' + name(s.target);
+        if (j.withBackups)
+            text += '\t' + name(s.backup);
+        text += '\n';
+    }
+    text += "end\n";
+    return text;
+}
+
+bool parseJournal(const QByteArray& text, Journal& j, bool nested = false)
 {
     const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || lines[0] != (nested ? "vestara-swap-set 1" : "vestara-swap 1"))
+    if (lines.size() < 3)
         return false;
+    const QByteArray kind = journalKind(nested);
+    if (lines[0] == kind + " 1") {
+        j.withBackups = false;
+    } else if (lines[0] == kind + " 2" || lines[0] == kind + " 2 back") {
+        j.withBackups = true;
+        j.back = lines[0].endsWith(" back");
+    } else {
+        return false;
+    }
     bool ended = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
@@ -449,31 +503,25 @@ bool parseJournal(const QByteArray& text, std::vector<JournalStep>& steps, bool 
             ended = true;
             continue;
         }
-        const QList<QByteArray> parts = line.split('\t');
+        QList<QByteArray> parts = line.split('\t');
         const auto name = [](const QByteArray& b) { return QFile::decodeName(QByteArray::fromPercentEncoding(b)); };
         const auto plain = [nested](const QString& n) { return plainName(n, nested); };
+        QString backup;
+        if (j.withBackups) {
+            if (parts.size() < 3)
+                return false;
+            backup = name(parts.takeLast());
+            if (!backup.isEmpty() && !plain(backup))
+                return false;
+        }
         if (parts.size() == 3 && parts[0] == "R" && plain(name(parts[1])) && plain(name(parts[2])))
-            steps.push_back({name(parts[1]), name(parts[2])});
+            j.steps.push_back({name(parts[1]), name(parts[2]), backup});
         else if (parts.size() == 2 && parts[0] == "D" && plain(name(parts[1])))
-            steps.push_back({QString(), name(parts[1])});
+            j.steps.push_back({QString(), name(parts[1]), backup});
         else
             return false;
     }
     return ended;
-}
-
-void runSteps(const QDir& folder, const std::vector<JournalStep>& steps)
-{
-    for (const JournalStep& s : steps) {
-        const QString target = folder.filePath(s.target);
-        if (s.fresh.isEmpty()) {
-            removeIfThere(target);
-        } else {
-            const QString fresh = folder.filePath(s.fresh);
-            if (QFileInfo::exists(fresh))
-                renameOver(fresh, target, nullptr);
-        }
-    }
 }
 
 } // namespace
@@ -490,6 +538,18 @@ void crashPoint(const char* point)
     static const QByteArray wanted = qgetenv("VESTARA_TEST_CRASH_AT");
     if (!wanted.isEmpty() && wanted == point)
         ::raise(SIGKILL);
+}
+
+bool faultPoint(const QString& point)
+{
+    const QByteArray wanted = qgetenv("VESTARA_TEST_FAIL_AT");
+    if (wanted.isEmpty())
+        return false;
+    const QByteArray name = point.toUtf8();
+    for (const QByteArray& p : wanted.split(','))
+        if (p == name)
+            return true;
+    return false;
 }
 
 bool syncPath(const QString& path)
@@ -519,6 +579,10 @@ namespace {
 // program stopped half-way through writing a new table (a backup, say) left behind.
 void removeStaleStaging(const QDir& folder)
 {
+    // A replacement of several tables that is still pending needs its files (new ones and the
+    // old ones' backups) until it is settled.
+    if (setReplacementPending(folder.absolutePath()))
+        return;
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     QStringList pending;
     for (const QString& e : entries)
@@ -565,14 +629,14 @@ QString temporarySibling(const QString& target)
 namespace {
 
 // Both forms of replacement: the fresh files are removed and `why` is the error; nothing changed.
-bool abandonSwaps(const std::vector<FileSwap>& swaps, QString* error, const QString& why)
+ReplaceOutcome abandonSwaps(const std::vector<FileSwap>& swaps, QString* error, const QString& why)
 {
     for (const FileSwap& s : swaps)
         if (!s.fresh.isEmpty())
             QFile::remove(s.fresh);
     if (error)
         *error = why;
-    return false;
+    return ReplaceOutcome::Unchanged;
 }
 
 // A fresh file of a replacement exists and is on the disk; else the reason it cannot be used.
@@ -587,73 +651,304 @@ QString checkStaged(const FileSwap& s)
     return {};
 }
 
+// The name exists (a link counts as itself, not as what it leads to).
+bool present(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Why the file `target` cannot be replaced by renaming a new file over it; empty when it can. A
+// replacement asks this of every target before the first rename, so that one target that
+// cannot change does not leave the others changed.
+QString replaceProblem(const QString& target, const QString& shown)
+{
+    const QByteArray path = QFile::encodeName(target);
+    struct stat st;
+    const bool exists = ::lstat(path.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return QStringLiteral("%1 cannot be replaced: a folder has that name").arg(shown);
+    const QString folder = QFileInfo(target).absolutePath();
+    const QByteArray folderPath = QFile::encodeName(folder);
+    struct stat fs;
+    if (::stat(folderPath.constData(), &fs) != 0 || !S_ISDIR(fs.st_mode))
+        return QStringLiteral("%1 cannot be replaced: its folder is missing").arg(shown);
+    if (::access(folderPath.constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("%1 cannot be replaced: %2").arg(shown, systemErrorText(errno));
+    const uid_t me = ::geteuid();
+    if (exists && (fs.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && fs.st_uid != me)
+        return QStringLiteral("%1 cannot be replaced: it belongs to another user").arg(shown);
+#ifdef __linux__
+    // An immutable or append-only file cannot be renamed over, not even by the administrator.
+    if (exists && S_ISREG(st.st_mode)) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0) {
+            int flags = 0;
+            const bool locked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+            ::close(fd);
+            if (locked)
+                return QStringLiteral("%1 cannot be replaced: it is locked against changes").arg(shown);
+        }
+    }
+#endif
+    return {};
+}
+
+// Gives the file `target` the second name `backup`, so that it survives being replaced: a hard
+// link, or a copy where the file system has none.
+bool keepOld(const QString& target, const QString& backup, QString* why)
+{
+    const QByteArray from = QFile::encodeName(target);
+    const QByteArray to = QFile::encodeName(backup);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    const int e = errno;
+    struct stat st;
+    if (::lstat(from.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (e == EPERM || e == EXDEV || e == EMLINK || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS)) {
+        if (QFile::copy(target, backup) && syncPath(backup))
+            return true;
+        QFile::remove(backup);
+    }
+    *why = QStringLiteral("%1 cannot be kept while it is replaced: %2").arg(target, systemErrorText(e));
+    return false;
+}
+
+void removeBackups(const QDir& base, const Journal& j)
+{
+    for (const JournalStep& s : j.steps)
+        if (!s.backup.isEmpty())
+            removeIfThere(base.filePath(s.backup));
+}
+
+// The journal's text under a staging name, flushed, then renamed over `journal`.
+bool writeJournal(const QDir& base, const QString& journal, const QByteArray& text)
+{
+    const QString staging = base.filePath(QLatin1Char('.') + baseOf(journal) + QLatin1Char('.') + randomTag() +
+                                          QStringLiteral(".swap"));
+    QFile f(staging);
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
+                         f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    if (!written || !renameOver(staging, journal, nullptr)) {
+        QFile::remove(staging);
+        return false;
+    }
+    syncFolder(base.absolutePath());
+    return true;
+}
+
+void syncStepFolders(const QDir& base, const Journal& j)
+{
+    QStringList folders;
+    for (const JournalStep& s : j.steps) {
+        const QString folder = QFileInfo(base.filePath(s.target)).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString& folder : folders)
+        syncFolder(folder);
+}
+
+// The renames of a journal of the first form, whatever fails (it has no backups to go back to).
+void placeNewWithoutBackups(const QDir& folder, const Journal& j)
+{
+    for (const JournalStep& s : j.steps) {
+        const QString target = folder.filePath(s.target);
+        if (s.fresh.isEmpty()) {
+            removeIfThere(target);
+        } else {
+            const QString fresh = folder.filePath(s.fresh);
+            if (QFileInfo::exists(fresh))
+                renameOver(fresh, target, nullptr);
+        }
+    }
+}
+
+// Puts the new files in place of the old (the steps already done are passed over); false at the
+// first that cannot be placed, with the reason in `why`. Test hook: "rename:<target's file name>".
+bool placeNew(const QDir& base, const Journal& j, QString* why = nullptr, int* done = nullptr)
+{
+    for (const JournalStep& s : j.steps) {
+        const QString target = base.filePath(s.target);
+        bool ok = true;
+        if (s.fresh.isEmpty()) {
+            ok = removeIfThere(target);
+            if (!ok && why)
+                *why = QStringLiteral("%1 cannot be removed: %2").arg(s.target, systemErrorText(errno));
+        } else {
+            const QString fresh = base.filePath(s.fresh);
+            if (!present(fresh))
+                continue; // done before
+            // Named as the journal names it (relative to the replacement's folder): short enough
+            // for a status line.
+            const bool injected = faultPoint(QStringLiteral("rename:") + QFileInfo(target).fileName());
+            ok = !injected && renameOver(fresh, target, nullptr);
+            if (!ok && why)
+                *why = QStringLiteral("%1 cannot be replaced: %2").arg(s.target, systemErrorText(injected ? EACCES : errno));
+        }
+        if (!ok)
+            return false;
+        if (done)
+            ++*done;
+    }
+    return true;
+}
+
+// Puts every old file back in its place and removes the new ones; true when every old file is
+// back. Test hook: "restore:<target's file name>".
+bool restoreOld(const QDir& base, const Journal& j)
+{
+    bool ok = true;
+    for (auto it = j.steps.rbegin(); it != j.steps.rend(); ++it) {
+        const JournalStep& s = *it;
+        const QString target = base.filePath(s.target);
+        const QString fresh = s.fresh.isEmpty() ? QString() : base.filePath(s.fresh);
+        if (!s.backup.isEmpty()) {
+            const QString backup = base.filePath(s.backup);
+            if (present(backup)) {
+                if (faultPoint(QStringLiteral("restore:") + QFileInfo(target).fileName()) ||
+                    !renameOver(backup, target, nullptr)) {
+                    ok = false;
+                    continue;
+                }
+                // A target that was never replaced is the backup's own file: the rename left both names.
+                removeIfThere(backup);
+            }
+        } else if (!fresh.isEmpty() && !present(fresh) && !removeIfThere(target)) {
+            // There was no old file: the new one, once placed, goes again.
+            ok = false;
+            continue;
+        }
+        if (!fresh.isEmpty())
+            removeIfThere(fresh);
+    }
+    return ok;
+}
+
+// Settles the replacement a journal records, after a crash or a failure: the new files are
+// placed; when one cannot be, every old file is put back instead (journals of the second form).
+// The journal is removed once either is complete, else it stays for the next attempt.
+Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool nested)
+{
+    if (!j.withBackups) {
+        placeNewWithoutBackups(base, j);
+        syncStepFolders(base, j);
+        removeIfThere(journal);
+        syncFolder(base.absolutePath());
+        return Recovery::Completed;
+    }
+    if (!j.back) {
+        if (placeNew(base, j)) {
+            syncStepFolders(base, j);
+            removeIfThere(journal);
+            syncFolder(base.absolutePath());
+            removeBackups(base, j);
+            return Recovery::Completed;
+        }
+        j.back = true;
+        if (!writeJournal(base, journal, journalText(j, nested)))
+            return Recovery::Pending;
+    }
+    if (!restoreOld(base, j))
+        return Recovery::Pending;
+    syncStepFolders(base, j);
+    removeIfThere(journal);
+    syncFolder(base.absolutePath());
+    return Recovery::RolledBack;
+}
+
 // A replacement whose fresh files are checked and flushed, ready to be put in place.
 struct SwapRun
 {
     QDir base;                      // the steps' names are relative to it; the journal lies in it
-    std::vector<JournalStep> steps; // in the order they are run
+    Journal plan;                   // the steps in the order they are run
+    bool nested = false;            // the steps' names may lie in sub-folders (a set of tables)
     QStringList folders;            // flushed once the renames are done
-    bool journalled = true;         // false: a single rename, which is atomic by itself
-    QByteArray journalHeader;       // the journal's first line
+    bool single = false;            // a single rename, which is atomic by itself: no journal
     QString journal;                // where the journal goes
-    QString journalStaging;         // the name it is written under first
     QString journalError;           // the error when it cannot be written
-    QString pendingNote;            // added to an error after the first rename
+    QString finishNote;             // added to an error when the next open finishes the replacement
+    QString restoreNote;            // ... when the next open puts the old files back
 };
 
-// The part both forms share: the journal made durable, the renames in order, the folders flushed
-// and the journal removed, with the test hook's points "<label>:staged", "<label>:journal",
-// "<label>:renamed-<n>". A failure before the first rename of an unjournalled run abandons the
-// swaps; any later one leaves the journal for the next open to finish.
-bool runSwap(const SwapRun& run, const std::vector<FileSwap>& swaps, QString* error, const char* label)
+// The part both forms share, with the test hook's points "<label>:staged", "<label>:journal",
+// "<label>:renamed-<n>": every target is checked, the old files are kept under second names, the
+// journal is made durable, the renames run in order, then the folders are flushed, the journal is
+// removed and the old files' second names go. When a rename fails, the done ones are undone and
+// every target is as it was; when even that cannot be finished, the journal stays and the next
+// open of the tables finishes putting the old files back.
+ReplaceOutcome runSwap(SwapRun& run, const std::vector<FileSwap>& swaps, QString* error, const char* label)
 {
     const auto point = [label](const QByteArray& step) { crashPoint((QByteArray(label) + ':' + step).constData()); };
     const QString basePath = run.base.absolutePath();
+    Journal& j = run.plan;
     point("staged");
-    if (run.journalled) {
-        // File names percent-encoded: a name the user chose may hold any character.
-        const auto name = [](const QString& n) { return QFile::encodeName(n).toPercentEncoding(); };
-        QByteArray text = run.journalHeader + '\n';
-        for (const JournalStep& s : run.steps)
-            text += s.fresh.isEmpty() ? "D\t" + name(s.target) + '\n'
-                                      : "R\t" + name(s.fresh) + '\t' + name(s.target) + '\n';
-        text += "end\n";
-        QFile f(run.journalStaging);
-        const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
-                             f.flush() && ::fsync(f.handle()) == 0;
-        f.close();
-        if (!written || !renameOver(run.journalStaging, run.journal, nullptr)) {
-            QFile::remove(run.journalStaging);
+    if (!run.single) {
+        for (const JournalStep& s : j.steps)
+            if (const QString why = replaceProblem(run.base.filePath(s.target), s.target); !why.isEmpty())
+                return abandonSwaps(swaps, error, why);
+        j.withBackups = true;
+        for (JournalStep& s : j.steps) {
+            const QString target = run.base.filePath(s.target);
+            if (!present(target))
+                continue;
+            const QString backup = temporarySibling(target);
+            QString why;
+            if (!keepOld(target, backup, &why)) {
+                removeBackups(run.base, j);
+                return abandonSwaps(swaps, error, why);
+            }
+            s.backup = run.base.relativeFilePath(backup);
+        }
+        for (const QString& folder : run.folders)
+            syncFolder(folder);
+        if (!writeJournal(run.base, run.journal, journalText(j, run.nested))) {
+            removeBackups(run.base, j);
             return abandonSwaps(swaps, error, run.journalError);
         }
-        syncFolder(basePath);
         point("journal");
     }
     int done = 0;
-    for (const JournalStep& s : run.steps) {
-        const QString target = run.base.filePath(s.target);
+    for (std::size_t i = 0; i < j.steps.size(); ++i) {
         QString why;
-        const bool ok =
-            s.fresh.isEmpty() ? removeIfThere(target) : renameOver(run.base.filePath(s.fresh), target, &why);
-        if (!ok) {
-            if (done == 0 && !run.journalled)
+        Journal one;
+        one.steps = {j.steps[i]};
+        if (!placeNew(run.base, one, &why)) {
+            if (run.single)
                 return abandonSwaps(swaps, error, why);
+            j.back = true;
             if (error)
-                *error = (why.isEmpty() ? QStringLiteral("cannot remove %1").arg(target) : why) + run.pendingNote;
-            return false;
+                *error = why;
+            if (!writeJournal(run.base, run.journal, journalText(j, run.nested))) {
+                if (error)
+                    *error += run.finishNote;
+                return ReplaceOutcome::NewOnNextOpen;
+            }
+            if (!restoreOld(run.base, j)) {
+                if (error)
+                    *error += run.restoreNote;
+                return ReplaceOutcome::OldOnNextOpen;
+            }
+            for (const QString& folder : run.folders)
+                syncFolder(folder);
+            removeIfThere(run.journal);
+            syncFolder(basePath);
+            return ReplaceOutcome::Unchanged;
         }
         ++done;
-        if (done < int(run.steps.size()))
+        if (done < int(j.steps.size()))
             point("renamed-" + QByteArray::number(done));
     }
     for (const QString& folder : run.folders)
         syncFolder(folder);
     point("renamed-" + QByteArray::number(done));
-    if (run.journalled) {
+    if (!run.single) {
         removeIfThere(run.journal);
         syncFolder(basePath);
+        removeBackups(run.base, j);
     }
-    return true;
+    return ReplaceOutcome::Replaced;
 }
 
 } // namespace
@@ -667,28 +962,36 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
     for (const FileSwap& s : swaps) {
         if (QFileInfo(s.target).absolutePath() != folderPath ||
             (!s.fresh.isEmpty() && QFileInfo(s.fresh).absolutePath() != folderPath))
-            return abandonSwaps(swaps, error,
-                                QStringLiteral("%1 is not beside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, tableDbf));
-        if (const QString why = checkStaged(s); !why.isEmpty())
-            return abandonSwaps(swaps, error, why);
-        run.steps.push_back(
-            {s.fresh.isEmpty() ? QString() : QFileInfo(s.fresh).fileName(), QFileInfo(s.target).fileName()});
+        {
+            abandonSwaps(swaps, error,
+                         QStringLiteral("%1 is not beside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, tableDbf));
+            return false;
+        }
+        if (const QString why = checkStaged(s); !why.isEmpty()) {
+            abandonSwaps(swaps, error, why);
+            return false;
+        }
+        run.plan.steps.push_back(
+            {s.fresh.isEmpty() ? QString() : QFileInfo(s.fresh).fileName(), QFileInfo(s.target).fileName(), {}});
     }
     run.folders = {folderPath};
-    run.journalled = !(run.steps.size() == 1 && !run.steps[0].fresh.isEmpty());
-    run.journalHeader = "vestara-swap 1";
+    run.single = run.plan.steps.size() == 1 && !run.plan.steps[0].fresh.isEmpty();
     run.journal = run.base.filePath(journalName(tableDbf));
-    run.journalStaging =
-        run.base.filePath(QLatin1Char('.') + baseOf(tableDbf) + QLatin1Char('.') + randomTag() + QStringLiteral(".swap"));
     run.journalError = QStringLiteral("cannot write the journal of %1").arg(tableDbf);
-    run.pendingNote = QStringLiteral(" (the next open of the table finishes the replacement)");
-    return runSwap(run, swaps, error, label);
+    run.finishNote = QStringLiteral(" (the next open of the table finishes the replacement)");
+    run.restoreNote = QStringLiteral(" (the next open of the table puts the old files back)");
+    return runSwap(run, swaps, error, label) == ReplaceOutcome::Replaced;
 }
 
-bool replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error, const char* label)
+ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error,
+                              const char* label)
 {
+    // A replacement left pending before is settled first; while it cannot be, nothing else goes in.
+    if (recoverFileSet(root) == Recovery::Pending)
+        return abandonSwaps(swaps, error, QStringLiteral("an earlier replacement in %1 is not settled yet").arg(root));
     SwapRun run;
     run.base = QDir(root);
+    run.nested = true;
     const auto below = [&](const QString& path) {
         const QString rel = run.base.relativeFilePath(QFileInfo(path).absoluteFilePath());
         return plainName(rel, true) ? rel : QString();
@@ -703,50 +1006,40 @@ bool replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QSt
             return abandonSwaps(swaps, error, QStringLiteral("%1 is not beside %2").arg(s.fresh, s.target));
         if (const QString why = checkStaged(s); !why.isEmpty())
             return abandonSwaps(swaps, error, why);
-        run.steps.push_back({fresh, target});
+        run.plan.steps.push_back({fresh, target, {}});
         const QString folder = QFileInfo(s.target).absolutePath();
         if (!run.folders.contains(folder))
             run.folders << folder;
     }
-    // The fresh files' entries in the sub-folders are durable before the journal names them.
-    for (const QString& folder : run.folders)
-        syncFolder(folder);
-    run.journalHeader = "vestara-swap-set 1";
     run.journal = run.base.filePath(QLatin1String(kSetJournal));
-    run.journalStaging = run.base.filePath(QStringLiteral(".vestara-set.") + randomTag() + QStringLiteral(".swap"));
     run.journalError = QStringLiteral("cannot write the journal in %1").arg(root);
-    run.pendingNote = QStringLiteral(" (the next open of the tables finishes the replacement)");
+    run.finishNote = QStringLiteral(" (the next open of the tables finishes the replacement)");
+    run.restoreNote = QStringLiteral(" (the next open of the tables puts the old files back)");
     return runSwap(run, swaps, error, label);
 }
 
-bool recoverFileSet(const QString& root)
+Recovery recoverFileSet(const QString& root)
 {
     const QDir rootDir(root);
     const QString journal = rootDir.filePath(QLatin1String(kSetJournal));
     if (!QFileInfo::exists(journal))
-        return false;
+        return Recovery::None;
     QFile f(journal);
-    std::vector<JournalStep> steps;
+    Journal j;
     // A journal that is not whole was never committed: nothing was renamed yet.
-    if (f.open(QIODevice::ReadOnly) && parseJournal(f.read(4 * 1024 * 1024), steps, true)) {
-        runSteps(rootDir, steps);
-        QStringList folders;
-        for (const JournalStep& s : steps) {
-            const QString folder = QFileInfo(rootDir.filePath(s.target)).absolutePath();
-            if (!folders.contains(folder))
-                folders << folder;
-        }
-        for (const QString& folder : folders)
-            syncFolder(folder);
-    }
+    const bool whole = f.open(QIODevice::ReadOnly) && parseJournal(f.read(4 * 1024 * 1024), j, true);
     f.close();
+    if (whole)
+        return settleJournal(rootDir, journal, j, true);
     removeIfThere(journal);
     syncFolder(QFileInfo(root).absoluteFilePath());
-    return true;
+    return Recovery::None;
 }
 
 void removeStagingLeftovers(const QString& folder)
 {
+    if (setReplacementPending(folder))
+        return;
     const QDir dir(folder);
     bool changed = false;
     for (const QString& e : dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
@@ -803,26 +1096,34 @@ void recoverTableFiles(const QString& dbfPath)
         return;
     // A replacement of several tables at once journals in their common folder, which is this
     // table's folder or the one above it.
-    recoverFileSet(info.absolutePath());
-    recoverFileSet(QFileInfo(info.absolutePath()).absolutePath());
+    const bool setPending = recoverFileSet(info.absolutePath()) == Recovery::Pending ||
+                            recoverFileSet(QFileInfo(info.absolutePath()).absolutePath()) == Recovery::Pending;
     const QString base = baseOf(dbfPath);
     const QString wantedJournal = QLatin1Char('.') + base + QStringLiteral(".swap");
     // The journal and the staging files are hidden files (their names begin with a dot).
     const QStringList entries = hiddenFileNames(info.absolutePath());
     bool changed = false;
+    bool tablePending = false;
     for (const QString& e : entries) {
         if (e.compare(wantedJournal, Qt::CaseInsensitive) != 0)
             continue;
-        QFile f(folder.filePath(e));
-        std::vector<JournalStep> steps;
+        const QString journal = folder.filePath(e);
+        QFile f(journal);
+        Journal j;
         // A journal that is not whole was never committed: nothing was renamed yet.
-        if (f.open(QIODevice::ReadOnly) && parseJournal(f.read(64 * 1024), steps))
-            runSteps(folder, steps);
+        const bool whole = f.open(QIODevice::ReadOnly) && parseJournal(f.read(64 * 1024), j);
         f.close();
-        syncFolder(info.absolutePath());
-        removeIfThere(folder.filePath(e));
+        if (whole) {
+            tablePending = tablePending || settleJournal(folder, journal, j, false) == Recovery::Pending;
+        } else {
+            removeIfThere(journal);
+            syncFolder(info.absolutePath());
+        }
         changed = true;
     }
+    // The staging files of a replacement still pending (new files, old files' second names) stay.
+    if (setPending || tablePending)
+        return;
     for (const QString& e : entries) {
         const QRegularExpressionMatch m = stagingPattern().match(e);
         if (m.hasMatch() && m.captured(1).compare(base, Qt::CaseInsensitive) == 0 &&

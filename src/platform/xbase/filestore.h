@@ -133,35 +133,61 @@ struct FileSwap
 
 // Puts new files in place of the files of the table `tableDbf` as one unit. The new files are
 // flushed to disk first; each is then renamed over its target and the folder flushed. When more
-// than one file changes, a journal beside the table (".<base>.swap") is made durable first, so
-// that a crash between two renames is finished by the table's next open. All files must lie in
-// the table's folder. On failure before any rename the fresh files are removed and nothing
-// changes; after the first rename the journal stays for the next open to finish.
+// than one file changes, every target is first checked to be replaceable, each old file is kept
+// under a second name, and a journal beside the table (".<base>.swap") is made durable, so that a
+// crash between two renames is finished by the table's next open, and a rename that fails is
+// undone: the old files go back and nothing changes. All files must lie in the table's folder.
+// On failure the fresh files are removed and nothing changed, unless even putting the old files
+// back failed (the error then says that the next open finishes the job).
 // `label` names the operation in the test hook's points ("<label>:staged", "<label>:journal",
 // "<label>:renamed-<n>").
 bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error,
                   const char* label = "replace");
 
-// Called before a table is opened or created: finishes a replacement of the table `dbfPath`
-// that a crash interrupted and removes staging files of that table whose process is gone.
+// Called before a table is opened or created: settles a replacement of the table `dbfPath` (or of
+// a set of tables in its folder or the one above) that a crash or a failure left unfinished, and
+// removes staging files of that table whose process is gone.
 void recoverTableFiles(const QString& dbfPath);
 
 // --- replacing the files of several tables as one unit ----------------------------------------
+
+enum class ReplaceOutcome
+{
+    Replaced,      // every new file is in place
+    Unchanged,     // nothing changed: every target is as it was and the new files are gone
+    OldOnNextOpen, // a rename failed and not every old file could go back yet: the next open of
+                   // the tables (recoverFileSet) puts them back
+    NewOnNextOpen  // a rename failed and the journal could not turn to putting the old files
+                   // back: the next open of the tables places the new files (or, failing that,
+                   // the old ones)
+};
+
 // Like replaceFiles, for files anywhere in and below the folder `root`: the tables of the folder
 // and of its sub-folders and plain files. Every fresh file must lie in the folder of its target.
-// All fresh files are flushed first; then one journal, "<root>/.vestara-set.swap", listing every
-// step, is made durable before the first rename. A crash after that point is finished by
-// recoverFileSet(root), which the next open of any table in `root` or in a folder just below it
-// runs; a crash before it leaves every target as it was (the staging files are removed later, by
-// the opens of their tables or by removeStagingLeftovers). On failure before any rename the fresh
-// files are removed and nothing changes. Crash points: "<label>:staged", "<label>:journal",
-// "<label>:renamed-<n>".
-bool replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error,
-                    const char* label = "set");
-// Finishes a replacement below `root` that a crash interrupted; false when none was pending.
-bool recoverFileSet(const QString& root);
+// All fresh files are flushed first and every target is checked to be replaceable (not a folder,
+// its folder writable, not locked); each old file is kept under a second name beside it; then one
+// journal, "<root>/.vestara-set.swap", listing every step with its old file's second name, is made
+// durable before the first rename. A rename that fails undoes the ones before it. A crash after
+// the journal is settled by recoverFileSet(root), which the next open of any table in `root` or in
+// a folder just below it runs: it places the remaining new files, or, when one cannot be placed,
+// puts every old file back. A crash before the journal leaves every target as it was (the staging
+// files are removed later, by the opens of their tables or by removeStagingLeftovers). Crash
+// points: "<label>:staged", "<label>:journal", "<label>:renamed-<n>".
+ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error,
+                              const char* label = "set");
+
+enum class Recovery
+{
+    None,       // nothing was pending
+    Completed,  // the new files are all in place
+    RolledBack, // the old files are all back
+    Pending     // neither could be finished yet; the journal stays for the next attempt
+};
+// Settles a replacement below `root` that a crash or a failure left unfinished.
+Recovery recoverFileSet(const QString& root);
 // Removes, in `folder`, the staging files and folders (names made by temporarySibling or
-// stagingBase, or a folder named like them) whose process is gone.
+// stagingBase, or a folder named like them) whose process is gone; nothing while a replacement of
+// several tables journalled in `folder` or the folder above is pending.
 void removeStagingLeftovers(const QString& folder);
 
 // Flushes a file's contents, or a folder's entries, to the disk.
@@ -171,6 +197,11 @@ bool syncFolder(const QString& folder);
 // Test hook: a process whose environment variable VESTARA_TEST_CRASH_AT equals `point` kills
 // itself there (SIGKILL), as a crash or a power cut would stop it.
 void crashPoint(const char* point);
+// Test hook: true when the comma-separated list in the environment variable VESTARA_TEST_FAIL_AT
+// names `point`; the caller then fails as the system would have. The replacements ask
+// "rename:<file name>" before renaming a new file over that target and "restore:<file name>"
+// before putting its old file back.
+bool faultPoint(const QString& point);
 
 // The text of an operating-system error that the user can act on ("the disk is full").
 QString systemErrorText(int errnoValue);

@@ -304,6 +304,21 @@ void checkRecords(Table& table, QStringList& problems)
                         .arg(h.recordLength);
 }
 
+// Fields whose type letter this engine does not know: they would read as nothing at all.
+void checkFieldTypes(Table& table, QStringList& problems)
+{
+    static const QByteArray known = "CNFDLMGPWIBYTVQ";
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        const char type = table.desc(i).type;
+        if (!known.contains(type))
+            problems << QStringLiteral("field %1 has the unknown type %2")
+                            .arg(table.field(i)->name(),
+                                 type >= 0x21 && type < 0x7f ? QStringLiteral("'%1'").arg(QChar(type))
+                                                             : QStringLiteral("0x%1").arg(int(std::uint8_t(type)), 2, 16,
+                                                                                          QLatin1Char('0')));
+    }
+}
+
 // The memo file against its header, and every memo pointer of every record against the file.
 void checkMemos(Table& table, QStringList& problems)
 {
@@ -322,7 +337,6 @@ void checkMemos(Table& table, QStringList& problems)
             memoFields.push_back(i);
     int reported = 0;
     std::vector<std::uint8_t> rec;
-    QByteArray value;
     for (std::uint32_t r = 1; r <= table.recordCount() && !memoFields.empty(); ++r) {
         if (table.readRecord(r, rec) < 0) {
             problems << QStringLiteral("record %1 cannot be read").arg(r);
@@ -331,9 +345,14 @@ void checkMemos(Table& table, QStringList& problems)
         for (int i : memoFields) {
             const std::uint32_t block = table.memoPointer(i, rec.data());
             QString problem;
-            if (memo->inHeader(block))
+            if (table.memoPointerGarbled(i, rec.data()))
+                problem = QStringLiteral("memo pointer \"%1\" is not a block number")
+                              .arg(QString::fromLatin1(
+                                  QByteArray(reinterpret_cast<const char*>(rec.data()) + table.desc(i).offset,
+                                             table.desc(i).width)));
+            else if (memo->inHeader(block))
                 problem = QStringLiteral("memo block %1 lies in the memo file's header").arg(block);
-            else if (block != 0 && !memo->read(block, value))
+            else if (block != 0 && !memo->validate(block))
                 problem = memo->lastError();
             if (problem.isEmpty())
                 continue;
@@ -347,12 +366,25 @@ void checkMemos(Table& table, QStringList& problems)
 
 } // namespace
 
+Loss loss(Table& table)
+{
+    Loss out;
+    const DbfHeader& h = table.header();
+    const std::int64_t room = std::max<std::int64_t>(0, table.dbfStore()->size() - h.headerLength);
+    const std::int64_t whole = h.recordLength > 0 ? room / h.recordLength : 0;
+    out.statedRecords = h.headerRecordCount;
+    out.wholeRecords = std::uint32_t(std::min<std::int64_t>(whole, h.headerRecordCount));
+    out.memoCut = table.memoFile() && table.memoFile()->cutShort();
+    return out;
+}
+
 QStringList check(Table& table)
 {
     QStringList problems;
     if (table.flush() < 0)
         problems << QStringLiteral("the current record could not be written");
     checkRecords(table, problems);
+    checkFieldTypes(table, problems);
     if (!table.missingIndex().isEmpty())
         problems << QStringLiteral("the structural index %1 is missing").arg(table.missingIndex());
     checkMemos(table, problems);
@@ -389,18 +421,21 @@ QStringList check(Table& table)
                 }
             continue;
         }
-        // What the records say the tag must hold.
-        std::map<std::uint32_t, QByteArray> expected; // recno -> key
-        std::map<QByteArray, std::vector<std::uint32_t>> byKey;
-        for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
+        // What the records say the tag must hold, by record number (a record outside the tag,
+        // its FOR condition false, has no key).
+        const std::uint32_t records = table.recordCount();
+        std::vector<QByteArray> expected(std::size_t(records) + 1);
+        std::vector<char> keyed(std::size_t(records) + 1, 0);
+        std::map<QByteArray, std::vector<std::uint32_t>> byKey; // unique tags only
+        for (std::uint32_t r = 1; r <= records; ++r) {
             if (table.scanRecord(r) < 0) {
                 problems << QStringLiteral("record %1 cannot be read").arg(r);
                 break;
             }
-            QByteArray key;
-            if (tag.buildKey(key)) {
-                expected[r] = key;
-                byKey[key].push_back(r);
+            if (tag.buildKey(expected[r])) {
+                keyed[r] = 1;
+                if (tag.unique())
+                    byKey[expected[r]].push_back(r);
             }
         }
         table.endScan();
@@ -409,34 +444,35 @@ QStringList check(Table& table)
             if (reported++ < 20)
                 problems << QStringLiteral("tag %1: %2").arg(name, s);
         };
-        std::map<std::uint32_t, QByteArray> seen;
+        std::vector<char> seen(std::size_t(records) + 1, 0);
         for (const CdxEntry& e : actual) {
-            if (seen.count(e.recno)) {
+            if (e.recno < 1 || e.recno > records || !keyed[e.recno]) {
+                report(QStringLiteral("entry for record %1, which the tag must not hold").arg(e.recno));
+                continue;
+            }
+            if (seen[e.recno]) {
                 report(QStringLiteral("record %1 appears twice").arg(e.recno));
                 continue;
             }
-            seen[e.recno] = e.key;
-            auto it = expected.find(e.recno);
-            if (it == expected.end())
-                report(QStringLiteral("entry for record %1, which the tag must not hold").arg(e.recno));
-            else if (it->second != e.key)
+            seen[e.recno] = 1;
+            if (expected[e.recno] != e.key)
                 report(QStringLiteral("record %1 is stored under key %2 but its key is %3")
                            .arg(e.recno)
-                           .arg(QString::fromLatin1(e.key.toHex()), QString::fromLatin1(it->second.toHex())));
+                           .arg(QString::fromLatin1(e.key.toHex()), QString::fromLatin1(expected[e.recno].toHex())));
         }
         if (tag.unique()) {
             for (const auto& [key, recs] : byKey) {
                 int present = 0;
                 for (std::uint32_t r : recs)
-                    present += seen.count(r) ? 1 : 0;
+                    present += seen[r];
                 if (present != 1)
                     report(QStringLiteral("key %1 has %2 entries in a unique tag")
                                .arg(QString::fromLatin1(key.toHex()))
                                .arg(present));
             }
         } else {
-            for (const auto& [r, key] : expected)
-                if (!seen.count(r))
+            for (std::uint32_t r = 1; r <= records; ++r)
+                if (keyed[r] && !seen[r])
                     report(QStringLiteral("record %1 is missing").arg(r));
         }
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace xbase {
 
@@ -25,9 +26,23 @@ QByteArray recordJson(Table& table); // the current record
 // keyCount, records: [record numbers in tag order]}]}
 QByteArray tagsJson(Table& table);
 
+// What a table file cut short has lost, seen from the headers alone (cheap enough for every open):
+// the records its header counts that the file does not hold whole, and whether its memo file ends
+// before the blocks its header counts.
+struct Loss
+{
+    std::uint32_t statedRecords = 0;
+    std::uint32_t wholeRecords = 0;
+    bool memoCut = false;
+    std::uint32_t missingRecords() const { return statedRecords > wholeRecords ? statedRecords - wholeRecords : 0; }
+    bool any() const { return missingRecords() > 0 || memoCut; }
+};
+Loss loss(Table& table);
+
 // Every damage that can be seen, one line each; empty when there is none: a record count beyond
-// the file or a record cut short, a structural index that is missing, a memo file cut short,
-// memo pointers and lengths outside the memo file, a tag whose expression no longer fits the
+// the file or a record cut short, a field of a type the engine does not know, a structural index
+// that is missing, a memo file cut short, memo pointers that are not block numbers, memo pointers
+// and lengths outside the memo file, a tag whose expression no longer fits the
 // table, and every tag checked against the records and its own tree shape.
 QStringList check(Table& table);
 

@@ -183,6 +183,38 @@ bool MemoFile::read(std::uint32_t block, QByteArray& out, std::uint32_t* type)
     return true;
 }
 
+bool MemoFile::validate(std::uint32_t block)
+{
+    if (block == 0)
+        return true;
+    if (m_kind != MemoKind::Fpt) {
+        QByteArray value;
+        return read(block, value);
+    }
+    const std::int64_t size = m_store->size();
+    const std::int64_t off = std::int64_t(block) * m_blockSize;
+    if (off < 512 || off + 8 > size) {
+        m_error = QStringLiteral("memo pointer %1 outside the memo file").arg(block);
+        return false;
+    }
+    std::uint8_t head[8];
+    if (!m_store->read(off, head, 8)) {
+        m_error = m_store->lastError();
+        return false;
+    }
+    const std::uint32_t t = be32(head);
+    const std::uint32_t len = be32(head + 4);
+    if (t > 2) {
+        m_error = QStringLiteral("memo block %1 has type %2").arg(block).arg(t);
+        return false;
+    }
+    if (std::int64_t(len) > size - off - 8 || len > kMaxMemo) {
+        m_error = QStringLiteral("memo block %1 claims %2 bytes past the end").arg(block).arg(len);
+        return false;
+    }
+    return true;
+}
+
 bool MemoFile::append(QByteArrayView data, std::uint32_t type, std::uint32_t& block)
 {
     block = 0;

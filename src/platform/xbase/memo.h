@@ -24,6 +24,9 @@ public:
     // Reads the value at `block`; false (with a reason) when the pointer or the block header
     // is garbled. `type` receives the FPT block type (1 text, 0 binary).
     bool read(std::uint32_t block, QByteArray& out, std::uint32_t* type = nullptr);
+    // Checks the value at `block` as read() would, without reading its bytes where the block's
+    // header says where it ends (FPT, dBASE IV); false (with a reason) when read() would fail.
+    bool validate(std::uint32_t block);
     // Appends a value in new blocks (the old ones are left for pack/compress) and returns its
     // block number; an empty value needs no block (0). Data goes to disk before the header.
     bool append(QByteArrayView data, std::uint32_t type, std::uint32_t& block);

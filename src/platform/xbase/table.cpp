@@ -336,6 +336,29 @@ std::uint32_t Table::memoPointer(int fieldIndex, const std::uint8_t* rec) const
     return std::uint32_t(n);
 }
 
+bool Table::memoPointerGarbled(int fieldIndex, const std::uint8_t* rec) const
+{
+    const FieldDesc& f = desc(fieldIndex);
+    if (!f.isMemo() || f.width == 4)
+        return false;
+    const char* p = reinterpret_cast<const char*>(rec + f.offset);
+    int begin = 0;
+    int end = f.width;
+    while (begin < end && (p[begin] == ' ' || p[begin] == '\0'))
+        ++begin;
+    while (end > begin && (p[end - 1] == ' ' || p[end - 1] == '\0'))
+        --end;
+    std::uint64_t n = 0;
+    for (int i = begin; i < end; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return true;
+        n = n * 10 + std::uint64_t(p[i] - '0');
+        if (n > 4294967295u)
+            return true;
+    }
+    return false;
+}
+
 QByteArray Table::memoFor(int fieldIndex, const std::uint8_t* rec, bool* ok) const
 {
     if (ok)

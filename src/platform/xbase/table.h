@@ -130,6 +130,9 @@ public:
     QByteArray memoFor(int fieldIndex, const std::uint8_t* rec, bool* ok = nullptr) const;
     // The memo block a memo field of a record image points at (0 for none).
     std::uint32_t memoPointer(int fieldIndex, const std::uint8_t* rec) const;
+    // A memo pointer stored as text that is neither blank nor a block number (1 to 4294967295):
+    // "**********", "-000000005", a number past 32 bits. It reads as no memo, but it is damage.
+    bool memoPointerGarbled(int fieldIndex, const std::uint8_t* rec) const;
     void markChanged();
     // Called before the record buffer is modified: keeps the on-disk image of the record,
     // which the tags need to find its old keys (taken lazily, so reading costs no copy).
