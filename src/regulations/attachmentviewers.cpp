@@ -6,23 +6,13 @@
 #include "regulations/frmlamptxtext.h"
 #include "regulations/frmperaturan.h"
 #include "regulations/frmweblink.h"
-#include "shell/host.h"
+#include "shell/dialoghelpers.h"
 
 #include <QTimer>
 
 namespace regulations {
 
 using namespace vestara;
-
-namespace {
-
-void themeChildFrame(QWidget* window)
-{
-    if (shell::MainWindowHost* host = shell::mainWindowHost())
-        host->themeChildFrame(window);
-}
-
-} // namespace
 
 bool AttachmentViewerOpen(AttachmentViewerKind kind)
 {
@@ -62,7 +52,7 @@ void ShowAttachmentText(QWidget* owner, const QString& caption, const QByteArray
         return;
     }
     window->setWindowTitle(caption);
-    themeChildFrame(window);
+    shell::ThemeChildFrame(window);
     window->showTimer()->start();
     window->reloadSB(rtf);
     window->showMaximized();
@@ -97,7 +87,7 @@ void ShowAttachmentPage(QWidget* owner, const QString& caption, const QString& h
         missing();
         return;
     }
-    themeChildFrame(window);
+    shell::ThemeChildFrame(window);
     window->showTimer()->start();
     window->reloadSB();
     window->showMaximized();
