@@ -20,20 +20,6 @@ QString rightTrimmed(const QString& text)
     return text.left(n);
 }
 
-// Dated rows in the asked order, undated rows after them.
-template <class Row, class Key> void sortByDate(std::vector<Row>& rows, Key key, bool descending)
-{
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const QDate& da = key(a);
-        const QDate& db = key(b);
-        if (da.isValid() != db.isValid())
-            return da.isValid();
-        if (!da.isValid())
-            return false;
-        return descending ? db < da : da < db;
-    });
-}
-
 // DFKMK with DFRULE beside it (joined at the open); the decrees are read optimised.
 const docview::FeatureTableSet& kmkTables()
 {
@@ -46,14 +32,9 @@ const docview::FeatureTableSet& kmkTables()
 
 } // namespace
 
-void SortDecrees(std::vector<KmkDecreeRow>& rows, KmkSortColumn column, bool descending)
+QList<docview::RowOrder<KmkDecreeRow>> KmkDecreeOrders()
 {
-    if (column == KmkSortColumn::Start)
-        sortByDate(
-            rows, [](const KmkDecreeRow& r) -> const QDate& { return r.start; }, descending);
-    else
-        sortByDate(
-            rows, [](const KmkDecreeRow& r) -> const QDate& { return r.end; }, descending);
+    return {docview::DateOrder("TGLAWAL", &KmkDecreeRow::start), docview::DateOrder("TGLAKHIR", &KmkDecreeRow::end)};
 }
 
 KmkData::KmkData(ModDefinition& state) : m_state(state) {}
@@ -141,7 +122,7 @@ std::optional<std::vector<KmkDecreeRow>> KmkData::listDecrees(const ProgressFn& 
             progress(HalfEvenPercent(qint64(rows.size()), total));
         s.lastResult = relate4skip(relation, 1);
     }
-    SortDecrees(rows, KmkSortColumn::Start, true);
+    docview::SortRows(rows, KmkDecreeOrders(), QStringLiteral("TGLAWAL"), true);
     return rows;
 }
 
