@@ -135,6 +135,11 @@ QString CounterText(int row, std::int32_t count)
     return row < 0 ? QString() : QStringLiteral("%1 dari %2").arg(row + 1).arg(count);
 }
 
+HeaderSortRule HeaderSortOn(int column, const QString& key)
+{
+    return {column, key, key + QStringLiteral("DESC"), key + QStringLiteral("ASC")};
+}
+
 std::optional<HeaderSort> ToggleHeaderSort(const QList<HeaderSortRule>& rules, int column, const QString& tag)
 {
     for (const HeaderSortRule& r : rules) {

@@ -115,6 +115,9 @@ struct HeaderSortRule
     QString ascTag;     // "TGLASC"
 };
 
+// The rule of a column sorted by `key` whose tags are `key` & "DESC" and `key` & "ASC".
+HeaderSortRule HeaderSortOn(int column, const QString& key);
+
 struct HeaderSort
 {
     QString expression; // "DESCEND(TGL)"

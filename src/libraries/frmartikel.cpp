@@ -38,10 +38,8 @@ QList<docview::HeaderSortRule> FrmArtikel::headerSorts() const
 {
     QList<docview::HeaderSortRule> rules;
     int column = 2;
-    for (const char* k : kColumnKeys) {
-        const QString key = QLatin1String(k);
-        rules.push_back({column++, key, key + QStringLiteral("DESC"), key + QStringLiteral("ASC")});
-    }
+    for (const char* key : kColumnKeys)
+        rules.push_back(docview::HeaderSortOn(column++, QLatin1String(key)));
     return rules;
 }
 
