@@ -13,7 +13,7 @@ using docview::CatalogueColumn;
 namespace {
 
 // Header-click keys of the visible columns ("No.", "Judul", "Penulis", "Sumber"), from column 2.
-constexpr const char* kColumnKeys[] = {"NO", "JUDULARTIKEL", "PENULISARTIKEL", "SUMBERARTIKEL"};
+constexpr const char* kArticleSortKeys[] = {"NO", "JUDULARTIKEL", "PENULISARTIKEL", "SUMBERARTIKEL"};
 
 } // namespace
 
@@ -38,7 +38,7 @@ QList<docview::HeaderSortRule> FrmArtikel::headerSorts() const
 {
     QList<docview::HeaderSortRule> rules;
     int column = 2;
-    for (const char* key : kColumnKeys)
+    for (const char* key : kArticleSortKeys)
         rules.push_back(docview::HeaderSortOn(column++, QLatin1String(key)));
     return rules;
 }

@@ -19,7 +19,7 @@ using docview::CatalogueColumn;
 namespace {
 
 // Header-click keys of the visible columns ("No.", "File Name", "Date", "Size"), from column 1.
-constexpr const char* kColumnKeys[] = {"NO", "NAMAFILE", "TGL", "SIZE"};
+constexpr const char* kHistorySortKeys[] = {"NO", "NAMAFILE", "TGL", "SIZE"};
 
 } // namespace
 
@@ -51,7 +51,7 @@ QList<docview::HeaderSortRule> FrmUpdateHistory::headerSorts() const
 {
     QList<docview::HeaderSortRule> rules;
     int column = 1;
-    for (const char* key : kColumnKeys)
+    for (const char* key : kHistorySortKeys)
         rules.push_back(docview::HeaderSortOn(column++, QLatin1String(key)));
     return rules;
 }
