@@ -22,6 +22,13 @@ CatalogueColumn CatalogueColumn::recordNumber(const QString& header, int width)
     return c;
 }
 
+CatalogueColumn CatalogueColumn::given(const QString& header, int width)
+{
+    CatalogueColumn c = rowNumber(header, width);
+    c.source = Source::Given;
+    return c;
+}
+
 CatalogueColumn CatalogueColumn::field(const QString& header, int width, TableSlot table,
                                        const QString& field, CellFormat format)
 {
@@ -51,13 +58,13 @@ QList<int> ColumnWidths(const QList<CatalogueColumn>& columns)
 }
 
 CatalogueColumnReader::CatalogueColumnReader(const ModDefinition& state,
-                                             const QList<CatalogueColumn>& columns)
-    : m_state(state), m_columns(columns)
+                                             const QList<CatalogueColumn>& columns, TableHandle cursor)
+    : m_state(state), m_cursor(cursor), m_columns(columns)
 {
     for (const CatalogueColumn& c : columns) {
         FieldHandle f = nullptr;
         if (c.source == CatalogueColumn::Source::Field)
-            if (TableHandle t = TableOf(state, c.table))
+            if (TableHandle t = cursor && c.table == TableSlot::Main ? cursor : TableOf(state, c.table))
                 f = d4field(t, c.fieldName);
         m_fields.push_back(f);
         m_readsTable = m_readsTable || c.source == CatalogueColumn::Source::Field;
@@ -69,7 +76,12 @@ QStringList CatalogueColumnReader::row(int rowIndex, std::int32_t record) const
 {
     // Columns of numbers alone (a window that formats them from rows of its own) leave the tables
     // where they stand: painting never moves the record a walk over them stands on.
-    if (m_readsTable) {
+    if (m_readsTable && m_cursor) {
+        if (d4recNoLow(m_cursor) != record && GoToRecord(m_cursor, record) != 0) {
+            CodeBaseErrorPending(m_state.codeEngine);
+            return {};
+        }
+    } else if (m_readsTable) {
         if (!m_state.mainTable || GoToRecord(m_state.mainTable, record) != 0) {
             CodeBaseErrorPending(m_state.codeEngine);
             return {};
@@ -88,6 +100,9 @@ QStringList CatalogueColumnReader::row(int rowIndex, std::int32_t record) const
             texts << (c.formatter ? c.formatter(number) : number);
             continue;
         }
+        case CatalogueColumn::Source::Given:
+            texts << QString();
+            continue;
         case CatalogueColumn::Source::Field:
             break;
         }
@@ -118,6 +133,11 @@ QStringList CatalogueColumnReader::row(int rowIndex, std::int32_t record) const
 QString CounterText(int row, std::int32_t count)
 {
     return row < 0 ? QString() : QStringLiteral("%1 dari %2").arg(row + 1).arg(count);
+}
+
+HeaderSortRule HeaderSortOn(int column, const QString& key)
+{
+    return {column, key, key + QStringLiteral("DESC"), key + QStringLiteral("ASC")};
 }
 
 std::optional<HeaderSort> ToggleHeaderSort(const QList<HeaderSortRule>& rules, int column, const QString& tag)

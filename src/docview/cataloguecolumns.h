@@ -37,7 +37,8 @@ struct CatalogueColumn
     {
         RowNumber,    // the row's position counted from 1
         RecordNumber, // the row's record number
-        Field         // a field of one of the feature's tables
+        Field,        // a field of one of the feature's tables
+        Given         // the row source's own text (rows kept in memory)
     };
 
     QString header;
@@ -54,6 +55,8 @@ struct CatalogueColumn
 
     static CatalogueColumn rowNumber(const QString& header, int width);
     static CatalogueColumn recordNumber(const QString& header, int width);
+    // A column of a catalogue whose rows give their own texts (a docview::RowVector).
+    static CatalogueColumn given(const QString& header, int width);
     static CatalogueColumn field(const QString& header, int width, TableSlot table, const QString& field,
                                  CellFormat format = CellFormat::Text);
     CatalogueColumn& aligned(Qt::Alignment a)
@@ -80,14 +83,19 @@ QList<int> ColumnWidths(const QList<CatalogueColumn>& columns);
 class CatalogueColumnReader
 {
 public:
-    CatalogueColumnReader(const vestara::ModDefinition& state, const QList<CatalogueColumn>& columns);
+    // With a `cursor` (a second handle on the main table) the main table's fields are read through
+    // it and the relation is not followed: `mainTable` stays where a walk or a search left it.
+    CatalogueColumnReader(const vestara::ModDefinition& state, const QList<CatalogueColumn>& columns,
+                          vestara::TableHandle cursor = nullptr);
     // The texts of the row at `rowIndex` showing record `record`, by column. Goes to the record and
-    // follows `mainRelation`; a record that cannot be reached gives an empty list. Columns that
-    // read no field (row and record numbers, formatted or not) touch no table.
+    // follows `mainRelation` (or goes to it on the cursor); a record that cannot be reached gives
+    // an empty list. Columns that read no field (row and record numbers, formatted or not) touch
+    // no table.
     QStringList row(int rowIndex, std::int32_t record) const;
 
 private:
     const vestara::ModDefinition& m_state;
+    vestara::TableHandle m_cursor = nullptr;
     QList<CatalogueColumn> m_columns;
     std::vector<vestara::FieldHandle> m_fields;
     bool m_readsTable = false;
@@ -106,6 +114,9 @@ struct HeaderSortRule
     QString descTag;    // "TGLDESC"
     QString ascTag;     // "TGLASC"
 };
+
+// The rule of a column sorted by `key` whose tags are `key` & "DESC" and `key` & "ASC".
+HeaderSortRule HeaderSortOn(int column, const QString& key);
 
 struct HeaderSort
 {

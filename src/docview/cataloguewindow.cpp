@@ -70,10 +70,8 @@ CatalogueGrid* CatalogueWindow::createCatalogue(const CatalogueSpec& spec)
     m_catalogue =
         new CatalogueGrid(spec.barTitle.isEmpty() ? spec.title : spec.barTitle, ColumnHeaders(spec.columns),
                           ColumnWidths(spec.columns), icons(), spec.extraBarItems, this);
-    m_reader = std::make_shared<CatalogueColumnReader>(md(), spec.columns);
+    setCatalogueRows(spec.rows ? spec.rows : std::make_shared<RecordListRows>(md(), spec.columns));
     RecordListModel* model = m_catalogue->model();
-    model->setRowReader(
-        [reader = m_reader](int row, std::int32_t record) { return reader->row(row, record); });
     if (spec.rowColour)
         model->setRowColour(spec.rowColour);
     QList<Qt::Alignment> alignments;
@@ -91,6 +89,18 @@ CatalogueGrid* CatalogueWindow::createCatalogue(const CatalogueSpec& spec)
             [this](int row) { showSelectedRecord(row); });
     connect(m_catalogue, &CatalogueGrid::headerClicked, this, &CatalogueWindow::toggleColumnSort);
     return m_catalogue;
+}
+
+void CatalogueWindow::setCatalogueRows(std::shared_ptr<CatalogueRows> rows)
+{
+    m_rows = std::move(rows);
+    if (!m_catalogue)
+        return;
+    if (m_rows)
+        m_catalogue->model()->setRowReader(
+            [rows = m_rows](int row, std::int32_t record) { return rows->texts(row, record); });
+    else
+        m_catalogue->model()->setRowReader({});
 }
 
 ViewPanes* CatalogueWindow::addViewPanes(const ViewPaneOptions& options)
@@ -175,8 +185,8 @@ void CatalogueWindow::showCounter(int row)
 
 void CatalogueWindow::applySort(const QString& expression)
 {
-    ResortKeepingHits(md(), expression, listQuery());
-    refreshCatalogueGrid();
+    if (m_rows && m_rows->sort(md(), expression, listQuery()))
+        refreshCatalogueGrid();
 }
 
 void CatalogueWindow::toggleColumnSort(int column)

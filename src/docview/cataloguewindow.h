@@ -17,6 +17,7 @@
 // See src/docview/README.md for a new window's walk-through.
 #include "docview/cataloguecolumns.h"
 #include "docview/cataloguegrid.h"
+#include "docview/cataloguerows.h"
 #include "docview/documentviewerwindow.h"
 #include "docview/featuretables.h"
 #include "docview/recordlists.h"
@@ -45,6 +46,8 @@ struct CatalogueSpec
     QString barTitle;    // "Katalog P3B"
     int sideWidth = 290; // the pane's width when docked left or right
     QList<CatalogueColumn> columns;
+    // Where the rows come from; empty: `recordList` read through `columns` (RecordListRows).
+    std::shared_ptr<CatalogueRows> rows;
     QList<HeaderSortRule> headerSorts;
     QList<SortCommand> sortCommands;
     // Row backgrounds from a row's index and texts; empty: even rows striped grey.
@@ -122,9 +125,11 @@ protected:
     // The feature window's icon, the caption `productTitle` & " - " & `caption`, and IM2's icons on
     // the command bars.
     void beginLoad(const QString& caption);
-    // The catalogue grid and its bar, reading rows through the CatalogueSpec's columns. The caller makes
-    // the panes (createPanes) with catalogue() as the pane's content.
+    // The catalogue grid and its bar, reading rows through the CatalogueSpec's row source. The caller
+    // makes the panes (createPanes) with catalogue() as the pane's content.
     CatalogueGrid* createCatalogue(const CatalogueSpec& spec);
+    // Another row source for the grid (one that needs the tables open); null reads nothing.
+    void setCatalogueRows(std::shared_ptr<CatalogueRows> rows);
     void setPaneCommands(const QList<PaneCommands>& commands) { m_paneCommands = commands; }
     // The view switch, zoom text and zoom slider at the end of the status bar.
     ViewPanes* addViewPanes(const ViewPaneOptions& options = {});
@@ -142,8 +147,8 @@ protected:
     // --- what the window decides ------------------------------------------------------------------
     // The catalogue's selection changed to `row` (-1 for an empty catalogue).
     virtual void showSelectedRecord(int row) = 0;
-    // The catalogue in a new order: by default the re-sort that keeps a search result's hits
-    // under listQuery(), then refreshCatalogueGrid().
+    // The catalogue in a new order: by default the row source's sort (for the record list, the
+    // re-sort that keeps a search result's hits under listQuery()), then refreshCatalogueGrid().
     virtual void applySort(const QString& expression);
     // The relation's query of the whole list (a family filter); empty for every record.
     virtual QString listQuery() const { return {}; }
@@ -174,7 +179,7 @@ private:
     shell::MainWindowHost* m_host;
     CatalogueSpec m_spec;
     CatalogueGrid* m_catalogue = nullptr;
-    std::shared_ptr<CatalogueColumnReader> m_reader;
+    std::shared_ptr<CatalogueRows> m_rows;
     QList<PaneCommands> m_paneCommands;
     QHash<int, QString> m_tags;
     ViewPanes* m_viewPanes = nullptr;

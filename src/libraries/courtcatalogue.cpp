@@ -21,24 +21,14 @@ LibraryTablesSpec CourtTablesSpec()
     return spec;
 }
 
-std::optional<CourtSort> CourtSortForCommand(int commandId)
+QList<docview::SortCommand> CourtSortCommands()
 {
-    switch (commandId) {
-    case cmd::SortFirstAsc:
-        return CourtSort{CourtColumn::Number, false};
-    case cmd::SortFirstDesc:
-        return CourtSort{CourtColumn::Number, true};
-    case cmd::SortSecondAsc:
-        return CourtSort{CourtColumn::Year, false};
-    case cmd::SortSecondDesc:
-        return CourtSort{CourtColumn::Year, true};
-    case cmd::SortThirdAsc:
-        return CourtSort{CourtColumn::Category, false};
-    case cmd::SortThirdDesc:
-        return CourtSort{CourtColumn::Category, true};
-    default:
-        return std::nullopt;
-    }
+    return {{cmd::SortFirstAsc, QStringLiteral("ASCEND(NOMORPUTUSAN)")},
+            {cmd::SortFirstDesc, QStringLiteral("DESCEND(NOMORPUTUSAN)")},
+            {cmd::SortSecondAsc, QStringLiteral("ASCEND(TAHUNPAJAK)")},
+            {cmd::SortSecondDesc, QStringLiteral("DESCEND(TAHUNPAJAK)")},
+            {cmd::SortThirdAsc, QStringLiteral("ASCEND(DESC)")},
+            {cmd::SortThirdDesc, QStringLiteral("DESCEND(DESC)")}};
 }
 
 CourtRowReader::CourtRowReader(const ModDefinition& s) : m_state(s)
@@ -72,9 +62,16 @@ CourtRow CourtRowReader::read() const
     return r;
 }
 
-const CourtRow* CourtCatalogue::row(int index) const
+CourtCatalogue::CourtCatalogue()
+    : RowVector({docview::TextOrder("NOMORPUTUSAN", &CourtRow::number),
+                 docview::NumberOrder("TAHUNPAJAK", &CourtRow::year),
+                 docview::TextOrder("DESC", &CourtRow::category)},
+                docview::EqualRows::FillOrder,
+                [](const CourtRow& r, int) {
+                    return QStringList{QString::number(r.record), QString::number(r.id), r.number,
+                                       QString::number(r.year), r.category};
+                })
 {
-    return index >= 0 && index < count() ? &m_rows[std::size_t(index)] : nullptr;
 }
 
 void CourtCatalogue::generate(ModDefinition& s, const ProgressFn& progress)
@@ -102,51 +99,15 @@ void CourtCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
         s.lastResult = relate4top(s.mainRelation);
         generate(s, progress);
     } else {
-        m_rows.clear();
+        clear();
         CodeBaseErrorPending(s.codeEngine);
     }
 }
 
 void CourtCatalogue::setRows(std::vector<CourtRow> rows)
 {
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i].order = int(i);
-    m_rows = std::move(rows);
-    sortBy(CourtSort{CourtColumn::Year, true});
-}
-
-void CourtCatalogue::sortBy(CourtSort sort)
-{
-    m_sort = sort;
-    // Indices are sorted, then the rows moved once: cheaper than swapping rows around.
-    std::vector<int> index(m_rows.size());
-    for (std::size_t i = 0; i < index.size(); ++i)
-        index[i] = int(i);
-    auto compare = [sort, this](int ia, int ib) {
-        const CourtRow& a = m_rows[std::size_t(ia)];
-        const CourtRow& b = m_rows[std::size_t(ib)];
-        int c = 0;
-        switch (sort.column) {
-        case CourtColumn::Number:
-            c = QString::compare(a.number, b.number, Qt::CaseInsensitive);
-            break;
-        case CourtColumn::Year:
-            c = a.year < b.year ? -1 : (a.year > b.year ? 1 : 0);
-            break;
-        case CourtColumn::Category:
-            c = QString::compare(a.category, b.category, Qt::CaseInsensitive);
-            break;
-        }
-        if (c != 0)
-            return sort.descending ? c > 0 : c < 0;
-        return a.order < b.order;
-    };
-    std::sort(index.begin(), index.end(), compare);
-    std::vector<CourtRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (int i : index)
-        sorted.push_back(std::move(m_rows[std::size_t(i)]));
-    m_rows = std::move(sorted);
+    RowVector::setRows(std::move(rows));
+    sortBy(QStringLiteral("TAHUNPAJAK"), true);
 }
 
 QString CourtStatusText(const CourtRow& row)

@@ -4,6 +4,7 @@
 // first. The rows are read once per fill; sorting re-orders them in memory without reading the
 // tables again.
 #include "common/state.h"
+#include "docview/cataloguerows.h"
 #include "libraries/libraryrules.h"
 #include "libraries/librarytables.h"
 
@@ -25,24 +26,11 @@ struct CourtRow
     QString number; // NOMORPUTUSAN without trailing blanks
     std::int32_t year = 0;
     QString category; // DESC of the joined category; empty when the category is unknown
-    int order = 0;    // place in the fill (the walk order), which equal keys keep
 };
 
-enum class CourtColumn
-{
-    Number,
-    Year,
-    Category
-};
-
-struct CourtSort
-{
-    CourtColumn column = CourtColumn::Year;
-    bool descending = true;
-};
-
-// The sort of a ribbon command 1015-1020 ("Nomor", "Tahun", "Kategori"; ascending, descending).
-std::optional<CourtSort> CourtSortForCommand(int commandId);
+// The ribbon's sorts 1015-1020 ("Nomor", "Tahun", "Kategori"; ascending, descending). The keys
+// are the header clicks' too; equal keys keep their fill order.
+QList<docview::SortCommand> CourtSortCommands();
 
 // Reads the row of the record the relation stands on (the slave positioned with it).
 class CourtRowReader
@@ -62,13 +50,12 @@ private:
     vestara::FieldHandle m_category = nullptr;
 };
 
-class CourtCatalogue
+// The decisions in memory: sorts by "NOMORPUTUSAN" and "DESC" (letter case ignored) and
+// "TAHUNPAJAK"; equal keys keep their fill order.
+class CourtCatalogue : public docview::RowVector<CourtRow>
 {
 public:
-    const std::vector<CourtRow>& rows() const { return m_rows; }
-    int count() const { return int(m_rows.size()); }
-    const CourtRow* row(int index) const;
-    const CourtSort& sort() const { return m_sort; }
+    CourtCatalogue();
 
     // Rows from the relation's current record (reached with relate4top, `lastResult` 0) to the
     // end, replacing the list, shown by "Tahun" descending. `recordCount` is the number of
@@ -82,15 +69,6 @@ public:
 
     // A search's hits, shown by "Tahun" descending.
     void setRows(std::vector<CourtRow> rows);
-    void clear() { m_rows.clear(); }
-
-    // Re-orders the same rows; equal keys keep their fill order. Texts sort without regard to
-    // letter case.
-    void sortBy(CourtSort sort);
-
-private:
-    std::vector<CourtRow> m_rows;
-    CourtSort m_sort;
 };
 
 // Status pane 1502 for a shown decision.

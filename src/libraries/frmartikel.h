@@ -15,21 +15,20 @@ public:
     explicit FrmArtikel(shell::MainWindowHost* host);
     ~FrmArtikel() override;
 
-    const ArticleCatalogue& articleCatalogue() const { return m_catalogue; }
+    const ArticleCatalogue& articleCatalogue() const { return *m_catalogue; }
 
 protected:
     QList<docview::CatalogueColumn> catalogueColumns() const override;
     QList<docview::HeaderSortRule> headerSorts() const override;
+    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override;
     bool loadContent() override;
     void showSelectedRecord(int row) override;
-    void applySort(const QString& expression) override;
     void prepareForShow() override;
 
 private:
-    QStringList rowTexts(int row) const;
     void catalogueChanged();
 
-    ArticleCatalogue m_catalogue;
+    std::shared_ptr<ArticleCatalogue> m_catalogue = std::make_shared<ArticleCatalogue>();
 };
 
 } // namespace libraries

@@ -43,9 +43,9 @@ bool FrmBerita::loadContent()
     ModDefinition& s = md();
     // The grid reads its rows through the second handle: painting, even during a search's yields,
     // never moves the table the relation walks.
-    m_rows.setCursor(tables().extraTable(kNewsCursor));
-    catalogue()->model()->setRowReader(
-        [this](int row, std::int32_t record) { return rowTexts(row, record); });
+    m_clippings.setCursor(tables().extraTable(kNewsCursor));
+    setCatalogueRows(
+        std::make_shared<docview::RecordListRows>(s, catalogueColumns(), tables().extraTable(kNewsCursor)));
     s.keywordHistory.clear();
     ErrorInfo failure;
     if (!BuildNewsList(s, loadingProgress(), &failure)) {
@@ -53,14 +53,6 @@ bool FrmBerita::loadContent()
         return false;
     }
     return true;
-}
-
-QStringList FrmBerita::rowTexts(int row, std::int32_t record) const
-{
-    const std::optional<NewsRow> r = m_rows.row(record);
-    if (!r)
-        return {};
-    return {QString::number(row + 1), NewsDateText(r->date), r->source, r->title};
 }
 
 void FrmBerita::showSelectedRecord(int row)
@@ -74,8 +66,8 @@ void FrmBerita::showSelectedRecord(int row)
         }
         return;
     }
-    const std::optional<NewsRow> r = m_rows.row(*record);
-    showBody(m_rows.body(*record));
+    const std::optional<NewsRow> r = m_clippings.row(*record);
+    showBody(m_clippings.body(*record));
     showCounter(row);
     showInfo(pane::Info, r ? r->source : QString());
 }
@@ -124,7 +116,8 @@ bool FrmBerita::ownCommand(int id)
 
 void FrmBerita::closeTables()
 {
-    m_rows.setCursor(nullptr);
+    m_clippings.setCursor(nullptr);
+    setCatalogueRows(nullptr);
     LibraryWindow::closeTables();
 }
 

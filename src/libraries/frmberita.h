@@ -40,9 +40,8 @@ protected:
     void closeTables() override;
 
 private:
-    QStringList rowTexts(int row, std::int32_t record) const;
 
-    NewsRowReader m_rows;
+    NewsRowReader m_clippings;
     FrmSearchBerita* m_search = nullptr;
 };
 

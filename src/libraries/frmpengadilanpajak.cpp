@@ -11,11 +11,10 @@ namespace libraries {
 
 using namespace vestara;
 using docview::CatalogueColumn;
-using docview::TableSlot;
 
 namespace {
 
-// The grid's columns, in the order of rowTexts().
+// The grid's columns.
 enum Column
 {
     RecNo,
@@ -42,15 +41,11 @@ FrmPengadilanPajak::~FrmPengadilanPajak() = default;
 QList<CatalogueColumn> FrmPengadilanPajak::catalogueColumns() const
 {
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    return {CatalogueColumn::recordNumber(QStringLiteral("RecNo."), 40)
-                .aligned(Qt::AlignRight | Qt::AlignVCenter)
-                .hiddenColumn(),
-            CatalogueColumn::field(QStringLiteral("ID."), 40, TableSlot::Main, QStringLiteral("ID"))
-                .aligned(centre)
-                .hiddenColumn(),
-            CatalogueColumn::field(QStringLiteral("Nomor Putusan"), 140, TableSlot::Main, kNumberKey),
-            CatalogueColumn::field(QStringLiteral("Tahun"), 50, TableSlot::Main, kYearKey).aligned(centre),
-            CatalogueColumn::field(QStringLiteral("Kategori"), 110, TableSlot::Lookup, kCategoryKey)};
+    return {CatalogueColumn::given(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
+            CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(centre).hiddenColumn(),
+            CatalogueColumn::given(QStringLiteral("Nomor Putusan"), 140),
+            CatalogueColumn::given(QStringLiteral("Tahun"), 50).aligned(centre),
+            CatalogueColumn::given(QStringLiteral("Kategori"), 110)};
 }
 
 QList<docview::HeaderSortRule> FrmPengadilanPajak::headerSorts() const
@@ -60,20 +55,29 @@ QList<docview::HeaderSortRule> FrmPengadilanPajak::headerSorts() const
             {Category, kCategoryKey, QStringLiteral("KATDESC"), QStringLiteral("KATASC")}};
 }
 
+QList<docview::SortCommand> FrmPengadilanPajak::sortCommands() const
+{
+    return CourtSortCommands();
+}
+
+std::shared_ptr<docview::CatalogueRows> FrmPengadilanPajak::catalogueRows() const
+{
+    return m_catalogue;
+}
+
 bool FrmPengadilanPajak::loadContent()
 {
     setProgressPanelOffset(100); // the reload panel, 100 twips up and left of the centre
     md().keywordHistory.clear();
     // The rows come from the catalogue in memory, in its order: a sort or a search re-orders them
     // without reading the tables again.
-    catalogue()->model()->setRowReader([this](int row, std::int32_t) { return rowTexts(row); });
     fill(loadingProgress());
     return true;
 }
 
 void FrmPengadilanPajak::fill(const ProgressFn& progress)
 {
-    m_catalogue.loadAll(md(), progress);
+    m_catalogue->loadAll(md(), progress);
 }
 
 void FrmPengadilanPajak::prepareForShow()
@@ -81,22 +85,10 @@ void FrmPengadilanPajak::prepareForShow()
     catalogueChanged();
 }
 
-QStringList FrmPengadilanPajak::rowTexts(int row) const
-{
-    const CourtRow* r = m_catalogue.row(row);
-    if (!r)
-        return {};
-    return {QString::number(r->record), QString::number(r->id), r->number, QString::number(r->year),
-            r->category};
-}
-
 void FrmPengadilanPajak::catalogueChanged()
 {
-    std::vector<std::int32_t> records;
-    records.reserve(m_catalogue.rows().size());
-    for (const CourtRow& r : m_catalogue.rows())
-        records.push_back(r.record);
-    showRecords(std::move(records));
+    m_catalogue->publish(md());
+    showNewList();
 }
 
 void FrmPengadilanPajak::loadData()
@@ -126,11 +118,6 @@ void FrmPengadilanPajak::openSearch()
 
 bool FrmPengadilanPajak::ownCommand(int id)
 {
-    if (const auto sort = CourtSortForCommand(id)) {
-        m_catalogue.sortBy(*sort);
-        catalogueChanged();
-        return true;
-    }
     switch (id) {
     case cmd::Search:
         openSearch();
@@ -143,25 +130,9 @@ bool FrmPengadilanPajak::ownCommand(int id)
     }
 }
 
-void FrmPengadilanPajak::applySort(const QString& expression)
-{
-    const SortExpression sort = ParseSortExpression(expression);
-    CourtColumn column;
-    if (sort.key == kNumberKey)
-        column = CourtColumn::Number;
-    else if (sort.key == kYearKey)
-        column = CourtColumn::Year;
-    else if (sort.key == kCategoryKey)
-        column = CourtColumn::Category;
-    else
-        return;
-    m_catalogue.sortBy(CourtSort{column, sort.descending});
-    catalogueChanged();
-}
-
 void FrmPengadilanPajak::showSelectedRecord(int row)
 {
-    if (const CourtRow* r = m_catalogue.row(row))
+    if (const CourtRow* r = m_catalogue->row(row))
         showRecord(row, r->record, r->number);
 }
 

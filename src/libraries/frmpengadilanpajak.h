@@ -20,7 +20,7 @@ public:
     ~FrmPengadilanPajak() override;
 
     // --- CourtSearchOwner (the search dialog publishes its result through these) ---------------
-    CourtCatalogue& courtCatalogue() override { return m_catalogue; }
+    CourtCatalogue& courtCatalogue() override { return *m_catalogue; }
     // `LoadData`: every decision again, nothing highlighted, the first row shown.
     void loadData() override;
     void catalogueChanged() override;
@@ -36,17 +36,17 @@ public:
 protected:
     QList<docview::CatalogueColumn> catalogueColumns() const override;
     QList<docview::HeaderSortRule> headerSorts() const override;
+    QList<docview::SortCommand> sortCommands() const override;
+    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override;
     bool loadContent() override;
     bool ownCommand(int id) override;
     void showSelectedRecord(int row) override;
-    void applySort(const QString& expression) override;
     void prepareForShow() override;
 
 private:
-    QStringList rowTexts(int row) const;
     void fill(const ProgressFn& progress);
 
-    CourtCatalogue m_catalogue;
+    std::shared_ptr<CourtCatalogue> m_catalogue = std::make_shared<CourtCatalogue>();
     FrmSearchPengadilan* m_search = nullptr;
 };
 

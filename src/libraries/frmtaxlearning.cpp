@@ -269,27 +269,20 @@ void FrmTaxLearning::sortResults(int column)
     // A running search fills the grid when it ends, in its own order.
     if (m_searching)
         return;
-    LearningColumn by;
-    switch (column) {
-    case Category:
-        by = LearningColumn::Category;
-        break;
-    case Topic:
-        by = LearningColumn::Topic;
-        break;
-    case Title:
-        by = LearningColumn::Title;
-        break;
-    default:
-        return;
-    }
     // As the catalogues' headers: descending at the first click, then the other way each time.
-    const bool descending = !m_lastDescending.value(column, false);
-    m_lastDescending[column] = descending;
+    const QList<docview::HeaderSortRule> rules{docview::HeaderSortOn(Category, QStringLiteral("NAMAJENISPAJAK")),
+                                               docview::HeaderSortOn(Topic, QStringLiteral("NAMAJENISTOPIK")),
+                                               docview::HeaderSortOn(Title, QStringLiteral("JUDULELEARNING"))};
+    const std::optional<docview::HeaderSort> sort = docview::ToggleHeaderSort(rules, column, m_sortTags.value(column));
+    if (!sort)
+        return;
+    m_sortTags[column] = sort->newTag;
+    const bool descending = sort->descending;
     const int selected = m_results->currentRow();
     const std::int32_t record =
         selected >= 0 && std::size_t(selected) < m_rows.size() ? m_rows[std::size_t(selected)].record : 0;
-    SortLearningRows(m_rows, by, descending);
+    const docview::SortExpression order = docview::ParseSortExpression(sort->expression);
+    docview::SortRows(m_rows, LearningRowOrders(), order.key, order.descending);
     {
         // The shown document stays; its row moves with it and the counter follows.
         const QSignalBlocker blocker(m_results);

@@ -73,7 +73,7 @@ private:
     std::vector<LearningNode> m_nodes;
     std::vector<LearningRow> m_rows;
     std::vector<std::int32_t> m_categoryIds;
-    QHash<int, bool> m_lastDescending; // by column: its last header sort was descending
+    QHash<int, QString> m_sortTags; // by column: the tag of its last header sort
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_category = nullptr;

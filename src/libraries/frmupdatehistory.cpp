@@ -15,12 +15,11 @@ namespace libraries {
 
 using namespace vestara;
 using docview::CatalogueColumn;
-using docview::TableSlot;
 
 namespace {
 
-constexpr UpdateHistoryColumn kSortable[] = {UpdateHistoryColumn::Number, UpdateHistoryColumn::Name,
-                                             UpdateHistoryColumn::Date, UpdateHistoryColumn::Size};
+// Header-click keys of the visible columns ("No.", "File Name", "Date", "Size"), from column 1.
+constexpr const char* kHistorySortKeys[] = {"NO", "NAMAFILE", "TGL", "SIZE"};
 
 } // namespace
 
@@ -41,27 +40,25 @@ QList<CatalogueColumn> FrmUpdateHistory::catalogueColumns() const
     const auto fit = [&fm](int designed, const char* widest) {
         return std::max(designed, fm.horizontalAdvance(QLatin1String(widest)) + 18);
     };
-    return {CatalogueColumn::recordNumber(QStringLiteral("RecNo."), 50).hiddenColumn(),
-            CatalogueColumn::field(QStringLiteral("No."), fit(40, "999."), TableSlot::Main, QString()).aligned(right),
-            CatalogueColumn::field(QStringLiteral("File Name"), fit(90, "UPD20150601P.zip"), TableSlot::Main,
-                                   QStringLiteral("NAMAFILE"))
-                .aligned(centred),
-            CatalogueColumn::field(QStringLiteral("Date"), fit(70, "00/00/0000"), TableSlot::Main,
-                                   QStringLiteral("TGL"), docview::CellFormat::Date)
-                .aligned(centred),
-            CatalogueColumn::field(QStringLiteral("Size"), fit(70, "999,9 MB"), TableSlot::Main,
-                                   QStringLiteral("SIZE"))
-                .aligned(right)};
+    return {CatalogueColumn::given(QStringLiteral("RecNo."), 50).hiddenColumn(),
+            CatalogueColumn::given(QStringLiteral("No."), fit(40, "999.")).aligned(right),
+            CatalogueColumn::given(QStringLiteral("File Name"), fit(90, "UPD20150601P.zip")).aligned(centred),
+            CatalogueColumn::given(QStringLiteral("Date"), fit(70, "00/00/0000")).aligned(centred),
+            CatalogueColumn::given(QStringLiteral("Size"), fit(70, "999,9 MB")).aligned(right)};
 }
 
 QList<docview::HeaderSortRule> FrmUpdateHistory::headerSorts() const
 {
     QList<docview::HeaderSortRule> rules;
-    for (const UpdateHistoryColumn c : kSortable) {
-        const QString key = UpdateHistorySortKey(c);
-        rules.push_back({int(c), key, key + QStringLiteral("DESC"), key + QStringLiteral("ASC")});
-    }
+    int column = 1;
+    for (const char* key : kHistorySortKeys)
+        rules.push_back(docview::HeaderSortOn(column++, QLatin1String(key)));
     return rules;
+}
+
+std::shared_ptr<docview::CatalogueRows> FrmUpdateHistory::catalogueRows() const
+{
+    return m_catalogue;
 }
 
 bool FrmUpdateHistory::loadContent()
@@ -71,17 +68,13 @@ bool FrmUpdateHistory::loadContent()
     // be read is said over the home page; the window then does not open.
     m_notes = d4field(s.mainTable, QStringLiteral("KETERANGAN"));
     CodeBaseErrorPending(s.codeEngine);
-    if (const ErrorInfo e = m_catalogue.loadAll(s, loadingProgress())) {
+    if (const ErrorInfo e = m_catalogue->loadAll(s, loadingProgress())) {
         closeTables();
         reportOpenFailure(e);
         return false;
     }
-    catalogue()->model()->setRowReader([this](int row, std::int32_t) {
-        const UpdateHistoryRow* r = m_catalogue.row(row);
-        return r ? UpdateHistoryCells(*r) : QStringList();
-    });
     m_whatsNewShown = false;
-    if (m_catalogue.count() == 0)
+    if (m_catalogue->count() == 0)
         showWhatsNew(true);
     return true;
 }
@@ -93,29 +86,14 @@ void FrmUpdateHistory::prepareForShow()
 
 void FrmUpdateHistory::catalogueChanged()
 {
-    ModDefinition& s = md();
-    s.recordList.clear();
-    s.recordList.reserve(m_catalogue.rows().size());
-    for (const UpdateHistoryRow& r : m_catalogue.rows())
-        s.recordList.push_back(r.record);
-    catalogue()->refresh(&s.recordList, m_catalogue.count());
-}
-
-void FrmUpdateHistory::applySort(const QString& expression)
-{
-    const SortExpression sort = ParseSortExpression(expression);
-    for (const UpdateHistoryColumn c : kSortable)
-        if (sort.key == UpdateHistorySortKey(c)) {
-            m_catalogue.sortBy(c, sort.descending);
-            catalogueChanged();
-            return;
-        }
+    m_catalogue->publish(md());
+    refreshCatalogueGrid();
 }
 
 void FrmUpdateHistory::showSelectedRecord(int row)
 {
     ModDefinition& s = md();
-    const UpdateHistoryRow* r = m_catalogue.row(row);
+    const UpdateHistoryRow* r = m_catalogue->row(row);
     if (!r || s.recordCount == 0)
         return;
     if (GoToRecord(s.mainTable, r->record) != 0) {

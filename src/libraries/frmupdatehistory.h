@@ -16,17 +16,17 @@ public:
     explicit FrmUpdateHistory(shell::MainWindowHost* host);
     ~FrmUpdateHistory() override;
 
-    const UpdateHistoryCatalogue& history() const { return m_catalogue; }
+    const UpdateHistoryCatalogue& history() const { return *m_catalogue; }
     // The document pane holds the "What's New" document (1639 is ticked).
     bool whatsNewShown() const { return m_whatsNewShown; }
 
 protected:
     QList<docview::CatalogueColumn> catalogueColumns() const override;
     QList<docview::HeaderSortRule> headerSorts() const override;
+    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override;
     bool loadContent() override;
     void prepareForShow() override;
     void showSelectedRecord(int row) override;
-    void applySort(const QString& expression) override;
     bool ownCommand(int id) override;
     void ownCommandState(cmdbars::Control& control) override;
     void closeTables() override;
@@ -37,7 +37,7 @@ private:
     void showWhatsNew(bool quiet);
     void catalogueChanged();
 
-    UpdateHistoryCatalogue m_catalogue;
+    std::shared_ptr<UpdateHistoryCatalogue> m_catalogue = std::make_shared<UpdateHistoryCatalogue>();
     vestara::FieldHandle m_notes = nullptr;
     bool m_whatsNewShown = false;
 };

@@ -377,23 +377,11 @@ LearningSearchResult RunLearningSearch(ModDefinition& s, const LearningSearchCri
     return result;
 }
 
-void SortLearningRows(std::vector<LearningRow>& rows, LearningColumn column, bool descending)
+QList<docview::RowOrder<LearningRow>> LearningRowOrders()
 {
-    const auto text = [column](const LearningRow& r) -> const QString& {
-        switch (column) {
-        case LearningColumn::Category:
-            return r.category;
-        case LearningColumn::Topic:
-            return r.topic;
-        case LearningColumn::Title:
-            break;
-        }
-        return r.title;
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const LearningRow& a, const LearningRow& b) {
-        const int c = QString::compare(text(a), text(b), Qt::CaseInsensitive);
-        return descending ? c > 0 : c < 0;
-    });
+    return {docview::TextOrder("NAMAJENISPAJAK", &LearningRow::category),
+            docview::TextOrder("NAMAJENISTOPIK", &LearningRow::topic),
+            docview::TextOrder("JUDULELEARNING", &LearningRow::title)};
 }
 
 } // namespace libraries

@@ -5,6 +5,7 @@
 // category list and the search over category and keyword.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/cataloguerows.h"
 #include "libraries/libraryrules.h"
 #include "libraries/librarytables.h"
 
@@ -136,15 +137,9 @@ LearningSearchResult RunLearningSearch(vestara::ModDefinition& state, const Lear
 
 inline const QString kLearningNotFoundText = QStringLiteral("Data tidak ditemukan");
 
-// The result grid's columns a header click sorts by.
-enum class LearningColumn
-{
-    Category,
-    Topic,
-    Title
-};
-// A header click on the result grid: the same rows by the column's text, letter case ignored,
-// ascending or descending; rows of equal text keep their order.
-void SortLearningRows(std::vector<LearningRow>& rows, LearningColumn column, bool descending);
+// The result grid's orders: "NAMAJENISPAJAK" (category), "NAMAJENISTOPIK" (topic) and
+// "JUDULELEARNING" (title), by their text with letter case ignored; rows of equal text keep their
+// order.
+QList<docview::RowOrder<LearningRow>> LearningRowOrders();
 
 } // namespace libraries

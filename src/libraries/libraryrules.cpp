@@ -30,24 +30,4 @@ QString RowCounterText(int rowIndex, std::int32_t rowCount)
     return QString::number(rowIndex + 1) + QStringLiteral(" dari ") + QString::number(rowCount);
 }
 
-SortExpression ParseSortExpression(const QString& expression)
-{
-    SortExpression sort;
-    QString e = expression.trimmed();
-    for (const auto& [prefix, descending] : {std::pair{QStringLiteral("DESCEND("), true},
-                                             std::pair{QStringLiteral("ASCEND("), false}}) {
-        if (e.startsWith(prefix, Qt::CaseInsensitive)) {
-            if (!e.endsWith(QLatin1Char(')')))
-                return {};
-            e = e.mid(prefix.size(), e.size() - prefix.size() - 1).trimmed();
-            sort.descending = descending;
-            break;
-        }
-    }
-    if (e.contains(QLatin1Char('(')) || e.contains(QLatin1Char(')')))
-        return {};
-    sort.key = e.toUpper();
-    return sort;
-}
-
 } // namespace libraries

@@ -27,16 +27,6 @@ private:
     int m_last = -1;
 };
 
-// A catalogue sort as the frame's sort rules give it: "DESCEND(TAHUNPAJAK)" is the key
-// "TAHUNPAJAK", descending; "ASCEND(X)" or a bare "X" ascending. The key is empty for an empty
-// or malformed expression.
-struct SortExpression
-{
-    QString key;
-    bool descending = false;
-};
-SortExpression ParseSortExpression(const QString& expression);
-
 // The catalogue toolbar's row counter: "3 dari 250" for row index 2 (from 0) of 250.
 QString RowCounterText(int rowIndex, std::int32_t rowCount);
 

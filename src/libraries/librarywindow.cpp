@@ -115,6 +115,7 @@ void LibraryWindow::buildCatalogue()
     spec.barTitle = m_config.catalogueBarCaption;
     spec.sideWidth = m_config.panes.front().sideWidth;
     spec.columns = catalogueColumns();
+    spec.rows = catalogueRows();
     spec.headerSorts = headerSorts();
     spec.sortCommands = sortCommands();
     spec.emptyCounter = m_config.rowCounterStart;
@@ -229,15 +230,10 @@ bool LibraryWindow::showRecord(int row, std::int32_t record, const QString& info
     return true;
 }
 
-void LibraryWindow::showRecords(std::vector<std::int32_t> records)
+void LibraryWindow::showNewList()
 {
-    vestara::ModDefinition& s = md();
-    s.recordList = std::move(records);
-    s.recordCount = std::int32_t(s.recordList.size());
-    if (catalogue()) {
-        clearSortArrow();
-        catalogue()->refresh(&s.recordList, s.recordCount);
-    }
+    clearSortArrow();
+    refreshCatalogueGrid();
 }
 
 void LibraryWindow::clearSortArrow()

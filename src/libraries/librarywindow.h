@@ -61,6 +61,8 @@ protected:
     // --- what a window gives --------------------------------------------------------------------
     // The catalogue grid's columns (a window with a catalogue pane).
     virtual QList<docview::CatalogueColumn> catalogueColumns() const { return {}; }
+    // Where the catalogue's rows come from; empty: `recordList` read through the columns.
+    virtual std::shared_ptr<docview::CatalogueRows> catalogueRows() const { return {}; }
     virtual QList<docview::HeaderSortRule> headerSorts() const { return {}; }
     virtual QList<docview::SortCommand> sortCommands() const { return {}; }
     // Fills the window's catalogue (or shows its document), the configuration's tables open;
@@ -86,10 +88,9 @@ protected:
     // the row counter and the information pane with `info`. False when the record cannot be
     // reached: the engine's error is reset and the document keeps what it showed.
     bool showRecord(int row, std::int32_t record, const QString& info);
-    // A catalogue kept in memory in a new order: `recordList` becomes `records` and the grid shows
-    // it, its first row selected, with no sort arrow on its header (a header click puts its own
-    // back once its sort has run).
-    void showRecords(std::vector<std::int32_t> records);
+    // `recordList` holds a new list (a fill, a search's hits): the grid shows it, its first row
+    // selected, with no sort arrow on its header.
+    void showNewList();
     // No sort arrow on the catalogue's header: the list is in an order that is no column's (a new
     // list, a search's hits, a ribbon sort).
     void clearSortArrow();

@@ -4,8 +4,9 @@
 // The relation's engine sort orders the list; no index tag is needed and the rows themselves are
 // never read into memory.
 //
-// The grid reads its cells through a cursor of its own (a second handle on DFBERITA), so painting
-// never moves `mainTable`, which the relation and a running keyword scan stand on.
+// The grid reads its declared columns through a cursor of its own (a second handle on DFBERITA,
+// docview::RecordListRows), so painting never moves `mainTable`, which the relation and a running
+// keyword scan stand on; the shown clipping is read through the same cursor.
 #include "common/errors.h"
 #include "common/state.h"
 #include "docview/cataloguecolumns.h"
@@ -38,8 +39,8 @@ struct NewsRow
     QString title;  // JUDULBERITA without trailing blanks
 };
 
-// Rows by record number through the cursor handle, keeping the last few hundred read (a screenful
-// is asked for again on every repaint).
+// Clippings by record number through the cursor handle (the shown one's source and body),
+// keeping the last few hundred read.
 class NewsRowReader
 {
 public:

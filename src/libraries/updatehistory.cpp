@@ -28,14 +28,55 @@ QStringList UpdateHistoryCells(const UpdateHistoryRow& r)
             r.date.isValid() ? r.date.toString(QStringLiteral("dd/MM/yyyy")) : QString(), r.size};
 }
 
-const UpdateHistoryRow* UpdateHistoryCatalogue::row(int index) const
+namespace {
+
+int compareSizes(const UpdateHistoryRow& a, const UpdateHistoryRow& b, const QCollator& text)
 {
-    return index >= 0 && index < count() ? &m_rows[std::size_t(index)] : nullptr;
+    const std::int64_t x = a.bytes >= 0 ? a.bytes : SizeTextBytes(a.size);
+    const std::int64_t y = b.bytes >= 0 ? b.bytes : SizeTextBytes(b.size);
+    if (x >= 0 && y >= 0)
+        return docview::CompareNumbers(x, y);
+    return text.compare(a.size, b.size);
+}
+
+QCollator caseBlindCollator()
+{
+    QCollator text;
+    text.setCaseSensitivity(Qt::CaseInsensitive);
+    return text;
+}
+
+} // namespace
+
+UpdateHistoryCatalogue::UpdateHistoryCatalogue()
+    : RowVector(
+          {docview::NumberOrder("NO", &UpdateHistoryRow::number),
+           {QStringLiteral("NAMAFILE"),
+            [text = caseBlindCollator()](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
+                return text.compare(a.name, b.name);
+            },
+            {}},
+           // No date sorts before every date.
+           {QStringLiteral("TGL"),
+            [](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
+                const auto day = [](const QDate& d) {
+                    return d.isValid() ? d.toJulianDay() : std::numeric_limits<std::int64_t>::min();
+                };
+                return docview::CompareNumbers(day(a.date), day(b.date));
+            },
+            {}},
+           {QStringLiteral("SIZE"),
+            [text = caseBlindCollator()](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
+                return compareSizes(a, b, text);
+            },
+            {}}},
+          docview::EqualRows::FillOrder, [](const UpdateHistoryRow& r, int) { return UpdateHistoryCells(r); })
+{
 }
 
 ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
 {
-    m_rows.clear();
+    clear();
     s.recordCount = 0;
     CodeBaseErrorPending(s.codeEngine);
     FieldHandle name = d4field(s.mainTable, QStringLiteral("NAMAFILE"));
@@ -68,13 +109,14 @@ ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& pr
                                                (reason.text.isEmpty() ? QString() : QStringLiteral("\r\n") + reason.text));
     }
     const std::int32_t total = std::max(0, relate4count(s.mainRelation));
-    m_rows.reserve(std::size_t(total));
+    std::vector<UpdateHistoryRow> rows;
+    rows.reserve(std::size_t(total));
     ProgressReporter percent(progress, total);
     for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0; s.lastResult = relate4skip(s.mainRelation, 1)) {
         YieldInWalk(s, s.mainRelation);
         UpdateHistoryRow r;
         r.record = d4recNoLow(s.mainTable);
-        r.number = int(m_rows.size()) + 1;
+        r.number = int(rows.size()) + 1;
         r.name = TrimTrailingBlanks(ReadFieldText(name));
         // A record without a date (or with a malformed one) is listed with an empty date cell.
         r.date = QDate::fromString(ReadFieldText(date), QStringLiteral("yyyyMMdd"));
@@ -84,47 +126,13 @@ ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& pr
             const qlonglong n = ReadFieldText(bytes).trimmed().toLongLong(&ok);
             r.bytes = ok && n > 0 ? n : -1; // no package is empty: 0 means not recorded
         }
-        m_rows.push_back(std::move(r));
-        percent.step(std::int64_t(m_rows.size()));
+        rows.push_back(std::move(r));
+        percent.step(std::int64_t(rows.size()));
     }
     CodeBaseErrorPending(s.codeEngine);
+    setRows(std::move(rows));
     s.recordCount = count();
     return {};
-}
-
-void UpdateHistoryCatalogue::sortBy(UpdateHistoryColumn column, bool descending)
-{
-    QCollator text;
-    text.setCaseSensitivity(Qt::CaseInsensitive);
-    auto compare = [&](const UpdateHistoryRow& a, const UpdateHistoryRow& b) -> int {
-        auto number = [](std::int64_t x, std::int64_t y) { return x < y ? -1 : (x > y ? 1 : 0); };
-        switch (column) {
-        case UpdateHistoryColumn::RecNo:
-            return number(a.record, b.record);
-        case UpdateHistoryColumn::Number:
-            return number(a.number, b.number);
-        case UpdateHistoryColumn::Name:
-            return text.compare(a.name, b.name);
-        case UpdateHistoryColumn::Date:
-            // No date sorts before every date.
-            return number(a.date.isValid() ? a.date.toJulianDay() : std::numeric_limits<std::int64_t>::min(),
-                          b.date.isValid() ? b.date.toJulianDay() : std::numeric_limits<std::int64_t>::min());
-        case UpdateHistoryColumn::Size: {
-            const std::int64_t x = a.bytes >= 0 ? a.bytes : SizeTextBytes(a.size);
-            const std::int64_t y = b.bytes >= 0 ? b.bytes : SizeTextBytes(b.size);
-            if (x >= 0 && y >= 0)
-                return number(x, y);
-            return text.compare(a.size, b.size);
-        }
-        }
-        return 0;
-    };
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
-        const int c = compare(a, b);
-        if (c != 0)
-            return descending ? c > 0 : c < 0;
-        return a.number < b.number;
-    });
 }
 
 std::int64_t SizeTextBytes(const QString& size)
@@ -144,23 +152,6 @@ std::int64_t SizeTextBytes(const QString& size)
                          : unit == QLatin1String("KB") ? 1024.0
                                                        : 1.0;
     return std::int64_t(value * scale + 0.5);
-}
-
-QString UpdateHistorySortKey(UpdateHistoryColumn column)
-{
-    switch (column) {
-    case UpdateHistoryColumn::RecNo:
-        return {};
-    case UpdateHistoryColumn::Number:
-        return QStringLiteral("NO");
-    case UpdateHistoryColumn::Name:
-        return QStringLiteral("NAMAFILE");
-    case UpdateHistoryColumn::Date:
-        return QStringLiteral("TGL");
-    case UpdateHistoryColumn::Size:
-        return QStringLiteral("SIZE");
-    }
-    return {};
 }
 
 QString WhatsNewPath()

@@ -4,6 +4,7 @@
 // sorts, and the "What's New" document of the program folder.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/cataloguerows.h"
 #include "libraries/libraryrules.h"
 #include "libraries/librarytables.h"
 
@@ -32,48 +33,29 @@ struct UpdateHistoryRow
     std::int64_t bytes = -1; // REALSIZE when recorded (the size column sorts by it); -1 otherwise
 };
 
-// The grid's columns, in order; "RecNo." is hidden.
-enum class UpdateHistoryColumn
-{
-    RecNo,
-    Number,
-    Name,
-    Date,
-    Size
-};
-
 // The cell texts of a row, by column: record number, "1.", name, "DD/MM/CCYY" (blank for no date),
 // size.
 QStringList UpdateHistoryCells(const UpdateHistoryRow& row);
 
-class UpdateHistoryCatalogue
+// The history in memory, its cells UpdateHistoryCells. Sorts by "NO", "NAMAFILE" (letter case
+// ignored), "TGL" (dates as dates, no date before every date) and "SIZE" (by the bytes when known,
+// else by the size the text names); equal keys keep their first order, and every row keeps its
+// "No.".
+class UpdateHistoryCatalogue : public docview::RowVector<UpdateHistoryRow>
 {
 public:
-    const std::vector<UpdateHistoryRow>& rows() const { return m_rows; }
-    int count() const { return int(m_rows.size()); }
-    const UpdateHistoryRow* row(int index) const;
+    UpdateHistoryCatalogue();
 
     // Every history record through `mainRelation` sorted by kUpdateHistorySort; `recordCount`
     // becomes their number and `lastResult` follows the walk. Reports the percent of the walk and
     // yields to the event loop now and then. Fails, naming the field, when the table lacks one of
     // the fields the viewer reads, or when the relation refuses the sort.
     vestara::ErrorInfo loadAll(vestara::ModDefinition& state, const ProgressFn& progress = {});
-
-    // A header click: the same rows in another order (dates as dates, sizes by their bytes when
-    // known, else by the size their text names; names without regard to letter case); equal keys keep their first order, and every
-    // row keeps its "No.".
-    void sortBy(UpdateHistoryColumn column, bool descending);
-
-private:
-    std::vector<UpdateHistoryRow> m_rows;
 };
 
 // The bytes a size text stands for ("940 KB", "2,4 MB", "512 B", a bare number of bytes); -1 when
 // the text is not a size.
 std::int64_t SizeTextBytes(const QString& size);
-
-// The header-click key of a column ("NO", "NAMAFILE", "TGL", "SIZE"); empty for the hidden one.
-QString UpdateHistorySortKey(UpdateHistoryColumn column);
 
 // "WhatsNew.rtf" in the program folder.
 QString WhatsNewPath();

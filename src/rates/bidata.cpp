@@ -23,17 +23,6 @@ const docview::FeatureTableSet& biTables()
     return set;
 }
 
-template <class Row> void sortNewestFirst(std::vector<Row>& rows, bool descending)
-{
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        if (a.date.isValid() != b.date.isValid())
-            return a.date.isValid();
-        if (!a.date.isValid())
-            return false;
-        return descending ? b.date < a.date : a.date < b.date;
-    });
-}
-
 void sortByCode(std::vector<BiRateRow>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(),
@@ -42,9 +31,9 @@ void sortByCode(std::vector<BiRateRow>& rows)
 
 } // namespace
 
-void SortRateDates(std::vector<BiDateRow>& rows, bool descending)
+QList<docview::RowOrder<BiDateRow>> BiDateOrders()
 {
-    sortNewestFirst(rows, descending);
+    return {docview::DateOrder("SHOWTGL", &BiDateRow::date)};
 }
 
 QStringList BiRateRow::texts(const QLocale& locale) const
@@ -200,7 +189,7 @@ std::vector<BiDateRow> BiData::listDates(const ProgressFn& progress)
             progress(HalfEvenPercent(row.number, s.recordCount));
         s.lastResult = relate4skip(relation, 1);
     }
-    SortRateDates(rows, true);
+    docview::SortRows(rows, BiDateOrders(), QStringLiteral("SHOWTGL"), true);
     return rows;
 }
 
@@ -332,7 +321,7 @@ ByCurrencyList BiData::listCurrency(const RateFieldNames& names, const ProgressF
             progress(HalfEvenPercent(row.number, s.recordCount));
         s.lastResult = relate4skip(relation, 1);
     }
-    sortNewestFirst(list.rows, true);
+    docview::SortRows(list.rows, {docview::DateOrder("SHOWTGL", &ByCurrencyRow::date)}, QStringLiteral("SHOWTGL"), true);
     if (!list.rows.empty())
         list.tanggalLabel = TanggalLabel(list.rows.back().date, list.rows.front().date);
     return list;

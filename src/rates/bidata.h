@@ -5,6 +5,7 @@
 // over it alone; DFBICODE is `lookupTable`, only sought by code.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/cataloguerows.h"
 #include "rates/kmkdata.h"
 #include "rates/notice.h"
 #include "rates/ratefields.h"
@@ -29,8 +30,9 @@ struct BiDateRow
     QDate date;              // invalid for a record without its date ("-", sorted last)
 };
 
-// Newest first (descending) or oldest first; undated rows last; stable.
-void SortRateDates(std::vector<BiDateRow>& rows, bool descending);
+// The date catalogue's order "SHOWTGL": newest first (descending) or oldest first; undated rows
+// last either way; rows of one date keep their order.
+QList<docview::RowOrder<BiDateRow>> BiDateOrders();
 
 // One rate of a currency: its value and the field it came from (empty when the record has no
 // such field; the cell is then empty).

@@ -127,32 +127,21 @@ bool FrmKursBI::load()
     m_byDateView = true;
     m_commandBusy = false;
 
-    // The date catalogue shows the rows the fill made (found by the row's record number).
-    const auto cell = [this](const QString& record, auto text) {
-        const auto at = m_byRecord.constFind(record.toInt());
-        return at == m_byRecord.cend() ? QString() : text(m_rows[*at]);
-    };
+    // The catalogue shows the rows the fill made, sorted in memory.
+    m_dates->setCells([](const BiDateRow& row, int) {
+        return QStringList{QString::number(row.record), QString::number(row.id), QString::number(row.number),
+                           FixedDateText(row.date)};
+    });
     using docview::CatalogueColumn;
-    const auto recordColumn = &CatalogueColumn::recordNumber;
     docview::CatalogueSpec catalogue;
     catalogue.title = QStringLiteral("Katalog Kurs BI");
     catalogue.sideWidth = 210;
+    catalogue.rows = m_dates;
     catalogue.columns = {
-        recordColumn(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
-        recordColumn(QStringLiteral("ID."), 40)
-            .aligned(Qt::AlignCenter)
-            .hiddenColumn()
-            .formattedBy([cell](const QString& r) {
-                return cell(r, [](const BiDateRow& row) { return QString::number(row.id); });
-            }),
-        recordColumn(QStringLiteral("ID."), 50)
-            .aligned(Qt::AlignRight | Qt::AlignVCenter)
-            .formattedBy([cell](const QString& r) {
-                return cell(r, [](const BiDateRow& row) { return QString::number(row.number); });
-            }),
-        recordColumn(QStringLiteral("Tanggal"), 130).aligned(Qt::AlignCenter).formattedBy([cell](const QString& r) {
-            return cell(r, [](const BiDateRow& row) { return FixedDateText(row.date); });
-        })};
+        CatalogueColumn::given(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
+        CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignCenter).hiddenColumn(),
+        CatalogueColumn::given(QStringLiteral("ID."), 50).aligned(Qt::AlignRight | Qt::AlignVCenter),
+        CatalogueColumn::given(QStringLiteral("Tanggal"), 130).aligned(Qt::AlignCenter)};
     catalogue.headerSorts = {{3, QStringLiteral("SHOWTGL"), QStringLiteral("SHOWTGLDESC"), QStringLiteral("SHOWTGLASC")}};
     catalogue.sortCommands = {{1015, QStringLiteral("ASCEND(SHOWTGL)")}, {1016, QStringLiteral("DESCEND(SHOWTGL)")}};
     createCatalogue(catalogue);
@@ -263,40 +252,23 @@ void FrmKursBI::generateResultBI()
 
 void FrmKursBI::showDates(std::vector<BiDateRow> rows)
 {
-    m_rows = std::move(rows);
-    vestara::ModDefinition& s = md();
-    s.recordList.clear();
-    s.recordList.reserve(m_rows.size());
-    m_byRecord.clear();
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        s.recordList.push_back(m_rows[i].record);
-        m_byRecord.insert(m_rows[i].record, i);
-    }
+    m_dates->setRows(std::move(rows));
     // The counter counts the rows listed (the found dates after a search).
-    s.recordCount = static_cast<std::int32_t>(m_rows.size());
+    m_dates->publish(md());
     // The first fill is shown when the window is (prepareForShow).
     if (m_loaded)
         refreshCatalogueGrid();
-}
-
-void FrmKursBI::applySort(const QString& expression)
-{
-    const QString e = expression.toUpper();
-    if (!e.contains(QLatin1String("SHOWTGL")))
-        return;
-    SortRateDates(m_rows, e.startsWith(QLatin1String("DESCEND")));
-    showDates(std::move(m_rows));
 }
 
 void FrmKursBI::showSelectedRecord(int row)
 {
     if (m_filling)
         return;
-    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size()) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_dates->rows().size()) {
         showCounter(-1);
         return;
     }
-    const std::optional<BiDayRates> day = m_data.dayRates(m_rows[static_cast<std::size_t>(row)].record);
+    const std::optional<BiDayRates> day = m_data.dayRates(m_dates->rows()[static_cast<std::size_t>(row)].record);
     if (!day)
         return; // the record cannot be reached: both tables and the counter stay
     m_day = *day;
@@ -368,8 +340,8 @@ void FrmKursBI::showCurrency(const ByCurrencyList& list)
 void FrmKursBI::generateDocument()
 {
     const int row = catalogue() ? catalogue()->currentRow() : -1;
-    const QString dateText = row >= 0 && static_cast<std::size_t>(row) < m_rows.size()
-                                 ? FixedDateText(m_rows[static_cast<std::size_t>(row)].date)
+    const QString dateText = row >= 0 && static_cast<std::size_t>(row) < m_dates->rows().size()
+                                 ? FixedDateText(m_dates->rows()[static_cast<std::size_t>(row)].date)
                                  : QString();
     // Without a selected date the document is its title line alone.
     PutBiDocument(*m_rtf1, dateText, m_day.transaction, m_day.banknote, UserLocale(), md().productTitle);

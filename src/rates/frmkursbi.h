@@ -9,7 +9,6 @@
 #include "docview/documenthalf.h"
 #include "rates/bidata.h"
 
-#include <QHash>
 #include <memory>
 #include <vector>
 
@@ -38,7 +37,7 @@ public:
     bool byDateView() const { return m_byDateView; }
     bool commandBusy() const { return m_commandBusy; }
     // The date catalogue's rows in their shown order.
-    const std::vector<BiDateRow>& rows() const { return m_rows; }
+    const std::vector<BiDateRow>& rows() const { return m_dates->rows(); }
     // The rates of the selected date, as the two tables show them.
     const BiDayRates& dayRates() const { return m_day; }
 
@@ -51,7 +50,6 @@ public:
 
 protected:
     void showSelectedRecord(int row) override;
-    void applySort(const QString& expression) override;
     void closeTables() override;
 
 private:
@@ -73,8 +71,8 @@ private:
     ProgressFn progress();
 
     BiData m_data;
-    std::vector<BiDateRow> m_rows;
-    QHash<std::int32_t, std::size_t> m_byRecord; // a record's row in m_rows
+    std::shared_ptr<docview::RowVector<BiDateRow>> m_dates =
+        std::make_shared<docview::RowVector<BiDateRow>>(BiDateOrders(), docview::EqualRows::ShownOrder);
     BiDayRates m_day;
     BiViews* m_views = nullptr;
     textcontrol::TextControl* m_rtf1 = nullptr;

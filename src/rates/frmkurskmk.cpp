@@ -18,8 +18,6 @@
 #include "shell/host.h"
 #include "textcontrol/textcontrol.h"
 
-#include <QHash>
-
 namespace rates {
 
 using vestara::md;
@@ -100,22 +98,6 @@ const std::vector<RateColumn>& rateColumns()
     return columns;
 }
 
-// The sort a catalogue command or header click asks for: "ASCEND(TGLAWAL)", "DESCEND(TGLAKHIR)".
-bool ParseSort(const QString& expression, KmkSortColumn& column, bool& descending)
-{
-    const QString e = expression.toUpper().remove(QLatin1Char(' '));
-    descending = e.startsWith(QLatin1String("DESCEND("));
-    if (!descending && !e.startsWith(QLatin1String("ASCEND(")))
-        return false;
-    if (e.contains(QLatin1String("TGLAWAL")))
-        column = KmkSortColumn::Start;
-    else if (e.contains(QLatin1String("TGLAKHIR")))
-        column = KmkSortColumn::End;
-    else
-        return false;
-    return true;
-}
-
 void ShowNoDocument(QWidget* parent)
 {
     vestara::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
@@ -144,37 +126,22 @@ bool FrmKursKMK::load()
     beginLoad(QStringLiteral("Kurs KMK"));
     buildRibbon();
 
-    // The catalogue reads its texts from the rows the fill made (by the row's record number).
-    const auto cell = [this](const QString& record, auto text) {
-        const auto at = m_byRecord.constFind(record.toInt());
-        return at == m_byRecord.cend() ? QString() : text(m_rows[*at]);
-    };
+    // The catalogue shows the rows the fill made, sorted in memory.
     const QString dateFormat = ShortDateFormat(UserLocale());
+    m_decrees->setCells([dateFormat](const KmkDecreeRow& row, int) {
+        return QStringList{QString::number(row.record), QString::number(row.id), DateText(row.start, dateFormat),
+                           DateText(row.end, dateFormat), row.number};
+    });
     using docview::CatalogueColumn;
-    const auto recordColumn = &CatalogueColumn::recordNumber;
     docview::CatalogueSpec catalogue;
     catalogue.title = QStringLiteral("Katalog Kurs KMK");
+    catalogue.rows = m_decrees;
     catalogue.columns = {
-        recordColumn(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
-        recordColumn(QStringLiteral("ID."), 40)
-            .aligned(Qt::AlignCenter)
-            .hiddenColumn()
-            .formattedBy([cell](const QString& r) {
-                return cell(r, [](const KmkDecreeRow& row) { return QString::number(row.id); });
-            }),
-        recordColumn(QStringLiteral("Tgl Awal"), 80)
-            .aligned(Qt::AlignCenter)
-            .formattedBy([cell, dateFormat](const QString& r) {
-                return cell(r, [&](const KmkDecreeRow& row) { return DateText(row.start, dateFormat); });
-            }),
-        recordColumn(QStringLiteral("Tgl Akhir"), 80)
-            .aligned(Qt::AlignCenter)
-            .formattedBy([cell, dateFormat](const QString& r) {
-                return cell(r, [&](const KmkDecreeRow& row) { return DateText(row.end, dateFormat); });
-            }),
-        recordColumn(QStringLiteral("Dasar Hukum"), 105).formattedBy([cell](const QString& r) {
-            return cell(r, [](const KmkDecreeRow& row) { return row.number; });
-        })};
+        CatalogueColumn::given(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
+        CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignCenter).hiddenColumn(),
+        CatalogueColumn::given(QStringLiteral("Tgl Awal"), 80).aligned(Qt::AlignCenter),
+        CatalogueColumn::given(QStringLiteral("Tgl Akhir"), 80).aligned(Qt::AlignCenter),
+        CatalogueColumn::given(QStringLiteral("Dasar Hukum"), 105)};
     catalogue.headerSorts = {{2, QStringLiteral("TGLAWAL"), QStringLiteral("TGLAWALDESC"), QStringLiteral("TGLAWALASC")},
                              {3, QStringLiteral("TGLAKHIR"), QStringLiteral("TGLAKHIRDESC"),
                               QStringLiteral("TGLAKHIRASC")}};
@@ -241,40 +208,17 @@ void FrmKursKMK::loadDecrees()
     progressPanel()->setPercent(0);
     if (!rows)
         return; // no decree: the grids keep what they show
-    m_rows = std::move(*rows);
-    showRows();
-}
-
-void FrmKursKMK::showRows()
-{
-    vestara::ModDefinition& s = md();
-    s.recordList.clear();
-    s.recordList.reserve(m_rows.size());
-    for (const KmkDecreeRow& row : m_rows)
-        s.recordList.push_back(row.record);
-    s.recordCount = static_cast<std::int32_t>(m_rows.size());
-    m_byRecord.clear();
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        m_byRecord.insert(m_rows[i].record, i);
+    m_decrees->setRows(std::move(*rows));
+    m_decrees->publish(md());
     // The first fill is shown when the window is (prepareForShow).
     if (m_loaded)
         refreshCatalogueGrid();
 }
 
-void FrmKursKMK::applySort(const QString& expression)
-{
-    KmkSortColumn column = KmkSortColumn::Start;
-    bool descending = true;
-    if (!ParseSort(expression, column, descending))
-        return;
-    SortDecrees(m_rows, column, descending);
-    showRows();
-}
-
 int FrmKursKMK::selectedRow() const
 {
     const int row = catalogue() ? catalogue()->currentRow() : -1;
-    return row >= 0 && static_cast<std::size_t>(row) < m_rows.size() ? row : -1;
+    return row >= 0 && static_cast<std::size_t>(row) < m_decrees->rows().size() ? row : -1;
 }
 
 void FrmKursKMK::showSelectedRecord(int row)
@@ -283,12 +227,12 @@ void FrmKursKMK::showSelectedRecord(int row)
         return;
     closeLegalBasis();
     cmdbars::StatusBar* sb = commandBars().statusBar();
-    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size()) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_decrees->rows().size()) {
         m_rates->setRows({});
         showCounter(-1);
         return;
     }
-    const KmkDecreeRow& decree = m_rows[static_cast<std::size_t>(row)];
+    const KmkDecreeRow& decree = m_decrees->rows()[static_cast<std::size_t>(row)];
     const std::optional<QString> memo = m_data.rateMemo(decree.record);
     if (!memo)
         return; // the record cannot be reached: the rates, counter and panes stay
@@ -310,7 +254,7 @@ bool FrmKursKMK::generateDocument()
     const int row = selectedRow();
     if (row < 0)
         return false;
-    const KmkDecreeRow& decree = m_rows[static_cast<std::size_t>(row)];
+    const KmkDecreeRow& decree = m_decrees->rows()[static_cast<std::size_t>(row)];
     const std::optional<QString> memo = m_data.rateMemo(decree.record);
     if (!memo)
         return false;
@@ -355,7 +299,7 @@ void FrmKursKMK::executeCommand(int id)
 
 void FrmKursKMK::search()
 {
-    FrmSearchKursKMK dialog(this, m_data, m_rows);
+    FrmSearchKursKMK dialog(this, m_data, m_decrees->rows());
     if (host())
         host()->themeChildFrame(&dialog);
     if (shell::RunModal(dialog) == QDialog::Accepted && dialog.foundRow() >= 0)
@@ -388,7 +332,7 @@ void FrmKursKMK::showLegalBasis()
     const int row = selectedRow();
     if (row < 0)
         return;
-    const LegalBasis basis = m_data.legalBasis(m_rows[static_cast<std::size_t>(row)].record);
+    const LegalBasis basis = m_data.legalBasis(m_decrees->rows()[static_cast<std::size_t>(row)].record);
     if (!basis.opened) {
         if (!basis.notice.isEmpty())
             vestara::ShowMessage(basis.notice.text, basis.notice.title, basis.notice.icon,

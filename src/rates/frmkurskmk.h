@@ -10,7 +10,6 @@
 #include "rates/frmdasarhukum.h"
 #include "rates/kmkdata.h"
 
-#include <QHash>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -39,7 +38,7 @@ public:
     textcontrol::TextControl* rtf1() const { return m_rtf1; }
     FrmDasarHukum* legalBasisWindow() const { return m_legalBasis; }
     // The catalogue's rows in their shown order.
-    const std::vector<KmkDecreeRow>& rows() const { return m_rows; }
+    const std::vector<KmkDecreeRow>& rows() const { return m_decrees->rows(); }
     bool commandBusy() const { return m_commandBusy; }
 
     // `GenerateDocumentKMK`: the selected decree's rate document in `rtf1`. False when no decree
@@ -48,7 +47,6 @@ public:
 
 protected:
     void showSelectedRecord(int row) override;
-    void applySort(const QString& expression) override;
     void beforeClose() override;
     void closeTables() override;
 
@@ -57,7 +55,6 @@ private:
     void buildStatusBar();
     // `LoadDataKMK`: every decree again (the catalogue keeps what it shows when there is none).
     void loadDecrees();
-    void showRows();
     void search();
     void showLegalBasis();
     void closeLegalBasis();
@@ -66,8 +63,8 @@ private:
     int selectedRow() const;
 
     KmkData m_data;
-    std::vector<KmkDecreeRow> m_rows;
-    QHash<std::int32_t, std::size_t> m_byRecord; // a record's row in m_rows
+    std::shared_ptr<docview::RowVector<KmkDecreeRow>> m_decrees =
+        std::make_shared<docview::RowVector<KmkDecreeRow>>(KmkDecreeOrders(), docview::EqualRows::ShownOrder);
     RateGrid* m_rates = nullptr;
     textcontrol::TextControl* m_rtf1 = nullptr;
     QPointer<FrmDasarHukum> m_legalBasis;

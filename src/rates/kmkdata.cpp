@@ -12,20 +12,6 @@ using namespace vestara;
 
 namespace {
 
-// Dated rows in the asked order, undated rows after them.
-template <class Row, class Key> void sortByDate(std::vector<Row>& rows, Key key, bool descending)
-{
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const QDate& da = key(a);
-        const QDate& db = key(b);
-        if (da.isValid() != db.isValid())
-            return da.isValid();
-        if (!da.isValid())
-            return false;
-        return descending ? db < da : da < db;
-    });
-}
-
 // DFKMK with DFRULE beside it (joined at the open); the decrees are read optimised.
 const docview::FeatureTableSet& kmkTables()
 {
@@ -38,14 +24,9 @@ const docview::FeatureTableSet& kmkTables()
 
 } // namespace
 
-void SortDecrees(std::vector<KmkDecreeRow>& rows, KmkSortColumn column, bool descending)
+QList<docview::RowOrder<KmkDecreeRow>> KmkDecreeOrders()
 {
-    if (column == KmkSortColumn::Start)
-        sortByDate(
-            rows, [](const KmkDecreeRow& r) -> const QDate& { return r.start; }, descending);
-    else
-        sortByDate(
-            rows, [](const KmkDecreeRow& r) -> const QDate& { return r.end; }, descending);
+    return {docview::DateOrder("TGLAWAL", &KmkDecreeRow::start), docview::DateOrder("TGLAKHIR", &KmkDecreeRow::end)};
 }
 
 KmkData::KmkData(ModDefinition& state) : m_state(state) {}
@@ -133,7 +114,7 @@ std::optional<std::vector<KmkDecreeRow>> KmkData::listDecrees(const ProgressFn& 
             progress(HalfEvenPercent(qint64(rows.size()), total));
         s.lastResult = relate4skip(relation, 1);
     }
-    SortDecrees(rows, KmkSortColumn::Start, true);
+    docview::SortRows(rows, KmkDecreeOrders(), QStringLiteral("TGLAWAL"), true);
     return rows;
 }
 

@@ -5,6 +5,7 @@
 // `mainRelation`; DFRULE is the window's own handle.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/cataloguerows.h"
 #include "rates/notice.h"
 
 #include <QByteArray>
@@ -31,14 +32,9 @@ struct KmkDecreeRow
     QString number; // NOMORDOKUMEN of the decree in DFRULE, trailing blanks cut; empty when missing
 };
 
-enum class KmkSortColumn
-{
-    Start, // "Tgl Awal"
-    End,   // "Tgl Akhir"
-};
-
-// Stable: decrees with the same date keep their order. Undated decrees go last either way.
-void SortDecrees(std::vector<KmkDecreeRow>& rows, KmkSortColumn column, bool descending);
+// The catalogue's orders: "TGLAWAL" ("Tgl Awal") and "TGLAKHIR" ("Tgl Akhir"). Decrees with the
+// same date keep their order; undated decrees go last either way.
+QList<docview::RowOrder<KmkDecreeRow>> KmkDecreeOrders();
 
 // The decree's text for the legal-basis viewer.
 struct LegalBasis

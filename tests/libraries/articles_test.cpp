@@ -50,11 +50,11 @@ TEST(Articles, HighestIdFirstWithTitlesAsShown)
     EXPECT_EQ(catalogue.row(2)->title, QStringLiteral("   Zakat dan Pajak")) << "leading blanks stay";
     EXPECT_EQ(ArticleStatusText(last), QStringLiteral("Sumber : Kontan"));
 
-    catalogue.sortBy(ArticleColumn::Title, false);
+    catalogue.sortBy(QStringLiteral("JUDULARTIKEL"), false);
     EXPECT_EQ(numbers(catalogue), (std::vector<int>{3, 4, 2, 1})) << "letter case does not count; blanks do";
-    catalogue.sortBy(ArticleColumn::Source, true);
+    catalogue.sortBy(QStringLiteral("SUMBERARTIKEL"), true);
     EXPECT_EQ(numbers(catalogue), (std::vector<int>{1, 4, 2, 3})) << "equal sources keep their record order";
-    catalogue.sortBy(ArticleColumn::Number, false);
+    catalogue.sortBy(QStringLiteral("NO"), false);
     EXPECT_EQ(numbers(catalogue), (std::vector<int>{1, 2, 3, 4}));
 }
 

@@ -95,12 +95,12 @@ TEST_F(Court, SortCommandsReorderTheSameRows)
         {cmd::SortThirdDesc, {2, 1, 4, 5, 3}},
     };
     for (const auto& c : cases) {
-        const std::optional<CourtSort> sort = CourtSortForCommand(c.command);
+        const std::optional<QString> sort = docview::SortForCommand(CourtSortCommands(), c.command);
         ASSERT_TRUE(sort) << c.command;
-        catalogue.sortBy(*sort);
+        catalogue.sortBy(docview::ParseSortExpression(*sort));
         EXPECT_EQ(records(catalogue), c.order) << c.command;
     }
-    EXPECT_FALSE(CourtSortForCommand(cmd::First));
+    EXPECT_FALSE(docview::SortForCommand(CourtSortCommands(), cmd::First));
 }
 
 TEST(CourtTables, EmptyTablesOpenAnEmptyCatalogueAndPlainLists)
@@ -325,7 +325,7 @@ TEST_F(Court, KeywordsAreFoundAsTypedWithoutRegardToCase)
 
 TEST_F(Court, AKeywordFoundNowhereLeavesTheCatalogueToTheCaller)
 {
-    catalogue.sortBy({CourtColumn::Number, false});
+    catalogue.sortBy(QStringLiteral("NOMORPUTUSAN"), false);
     CourtSearchCriteria c;
     c.keyword = QStringLiteral("tidak ada di mana pun");
     const CourtSearchResult r = RunCourtSearch(md(), catalogue, c);

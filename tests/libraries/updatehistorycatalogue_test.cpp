@@ -50,11 +50,11 @@ TEST(UpdateHistoryCatalogue, TheSampleHistoryNewestFirstThenSortedByColumn)
               (QStringList{"5", "1.", "UPD20150601P.zip", "01/06/2015", "48 KB"}));
 
     // "2,4 MB" is larger than "940 KB" though its text is not.
-    c.sortBy(UpdateHistoryColumn::Size, true);
+    c.sortBy(QStringLiteral("SIZE"), true);
     EXPECT_EQ(names(c), (QStringList{"UPD20150504.zip", "UPD20150302.zip", "UPD20150401.zip", "UPD20150601.zip",
                                      "UPD20150601P.zip"}));
     // Equal dates keep their first order; "No." stays with its row.
-    c.sortBy(UpdateHistoryColumn::Date, false);
+    c.sortBy(QStringLiteral("TGL"), false);
     EXPECT_EQ(names(c), (QStringList{"UPD20150302.zip", "UPD20150401.zip", "UPD20150504.zip", "UPD20150601P.zip",
                                      "UPD20150601.zip"}));
     EXPECT_EQ(c.rows().front().number, 5);
@@ -73,10 +73,10 @@ TEST(UpdateHistoryCatalogue, UndatedRowsAndSizesWithoutBytes)
     ASSERT_FALSE(c.loadAll(md()));
     EXPECT_EQ(names(c), (QStringList{"B.zip", "C.zip", "A.zip"}));
     EXPECT_FALSE(c.rows().back().date.isValid());
-    c.sortBy(UpdateHistoryColumn::Date, false);
+    c.sortBy(QStringLiteral("TGL"), false);
     EXPECT_EQ(names(c), (QStringList{"A.zip", "C.zip", "B.zip"}));
     // Without recorded bytes the sizes sort by the numbers in their text, not letter by letter.
-    c.sortBy(UpdateHistoryColumn::Size, true);
+    c.sortBy(QStringLiteral("SIZE"), true);
     EXPECT_EQ(names(c), (QStringList{"C.zip", "A.zip", "B.zip"}));
     tables.close();
 }

@@ -111,7 +111,7 @@ TEST_F(BiDataTest, DatesAreListedNewestFirstWithTheirRunningNumbers)
     EXPECT_EQ(dates->back().number, 1);
     EXPECT_EQ(progress, (std::vector<int>{25, 50, 75, 100}));
     auto ascending = *dates;
-    SortRateDates(ascending, false);
+    docview::SortRows(ascending, BiDateOrders(), QStringLiteral("SHOWTGL"), false);
     EXPECT_EQ(ascending.front().date, QDate(2010, 1, 4));
 }
 

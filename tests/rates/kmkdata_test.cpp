@@ -77,11 +77,11 @@ TEST_F(KmkDataTest, ListsNewestFirstWithUndatedDecreesLast)
     EXPECT_EQ(FixedDateText(rows->back().start), QStringLiteral("-"));
 
     // Sorting by either date, either way, keeps the undated decree last.
-    SortDecrees(*rows, KmkSortColumn::End, false);
+    docview::SortRows(*rows, KmkDecreeOrders(), QStringLiteral("TGLAKHIR"), false);
     EXPECT_EQ(ids(*rows), (std::vector<std::int32_t>{10, 11, 13, 12, 14, 15}));
-    SortDecrees(*rows, KmkSortColumn::End, true);
+    docview::SortRows(*rows, KmkDecreeOrders(), QStringLiteral("TGLAKHIR"), true);
     EXPECT_EQ(ids(*rows), (std::vector<std::int32_t>{12, 13, 11, 10, 14, 15}));
-    SortDecrees(*rows, KmkSortColumn::Start, false);
+    docview::SortRows(*rows, KmkDecreeOrders(), QStringLiteral("TGLAWAL"), false);
     EXPECT_EQ(ids(*rows), (std::vector<std::int32_t>{10, 11, 12, 13, 14, 15}));
 }
 
@@ -112,7 +112,7 @@ TEST_F(KmkDataTest, SearchFindsTheDecreeWhosePeriodHoldsTheDate)
     KmkData data(fx.state());
     ASSERT_TRUE(data.open());
     auto rows = list(data);
-    SortDecrees(rows, KmkSortColumn::End, true); // the shown order does not matter
+    docview::SortRows(rows, KmkDecreeOrders(), QStringLiteral("TGLAKHIR"), true); // the shown order does not matter
     const struct
     {
         QDate date;
