@@ -32,14 +32,14 @@ namespace {
 constexpr int kNodeRole = Qt::UserRole; // the node's index in nodes()
 
 // The result grid's columns; the first two are hidden.
-enum Column
+enum ResultColumn
 {
-    RecNo,
-    Id,
-    Category,
-    Topic,
-    Title,
-    ColumnCount
+    ResultRecNo,
+    ResultId,
+    ResultCategory,
+    ResultTopic,
+    ResultTitle,
+    ResultColumnCount
 };
 
 } // namespace
@@ -116,20 +116,20 @@ QWidget* FrmTaxLearning::buildSearchPane()
     grid->addWidget(m_flood, 2, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
-    m_results = new QTableWidget(0, ColumnCount, pic);
+    m_results = new QTableWidget(0, ResultColumnCount, pic);
     m_results->setObjectName(QStringLiteral("CJGrid1"));
     m_results->setHorizontalHeader(new docview::SortHeader(m_results));
     m_results->setHorizontalHeaderLabels({QStringLiteral("RecNo."), QStringLiteral("ID."), QStringLiteral("Kategori"),
                                           QStringLiteral("Topik"), QStringLiteral("Judul")});
     // Every header but "Judul" is centred.
-    for (int column = RecNo; column < ColumnCount; ++column)
+    for (int column = ResultRecNo; column < ResultColumnCount; ++column)
         m_results->horizontalHeaderItem(column)->setTextAlignment(
-            column == Title ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    m_results->setColumnHidden(RecNo, true);
-    m_results->setColumnHidden(Id, true);
-    m_results->setColumnWidth(Category, 60);
-    m_results->setColumnWidth(Topic, 175);
-    m_results->setColumnWidth(Title, 200);
+            column == ResultTitle ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    m_results->setColumnHidden(ResultRecNo, true);
+    m_results->setColumnHidden(ResultId, true);
+    m_results->setColumnWidth(ResultCategory, 60);
+    m_results->setColumnWidth(ResultTopic, 175);
+    m_results->setColumnWidth(ResultTitle, 200);
     m_results->horizontalHeader()->setStretchLastSection(true);
     m_results->horizontalHeader()->setHighlightSections(false);
     m_results->horizontalHeader()->setSectionsClickable(true);
@@ -255,11 +255,11 @@ void FrmTaxLearning::fillResults()
             item->setTextAlignment(alignment);
             m_results->setItem(row, column, item);
         };
-        put(RecNo, QString::number(r.record), Qt::AlignRight | Qt::AlignVCenter);
-        put(Id, QString::number(r.id), Qt::AlignCenter);
-        put(Category, r.category, Qt::AlignCenter);
-        put(Topic, r.topic, Qt::AlignLeft | Qt::AlignVCenter);
-        put(Title, r.title, Qt::AlignLeft | Qt::AlignVCenter);
+        put(ResultRecNo, QString::number(r.record), Qt::AlignRight | Qt::AlignVCenter);
+        put(ResultId, QString::number(r.id), Qt::AlignCenter);
+        put(ResultCategory, r.category, Qt::AlignCenter);
+        put(ResultTopic, r.topic, Qt::AlignLeft | Qt::AlignVCenter);
+        put(ResultTitle, r.title, Qt::AlignLeft | Qt::AlignVCenter);
     }
     m_results->setUpdatesEnabled(true);
 }
@@ -270,9 +270,9 @@ void FrmTaxLearning::sortResults(int column)
     if (m_searching)
         return;
     // As the catalogues' headers: descending at the first click, then the other way each time.
-    const QList<docview::HeaderSortRule> rules{docview::HeaderSortOn(Category, QStringLiteral("NAMAJENISPAJAK")),
-                                               docview::HeaderSortOn(Topic, QStringLiteral("NAMAJENISTOPIK")),
-                                               docview::HeaderSortOn(Title, QStringLiteral("JUDULELEARNING"))};
+    const QList<docview::HeaderSortRule> rules{docview::HeaderSortOn(ResultCategory, QStringLiteral("NAMAJENISPAJAK")),
+                                               docview::HeaderSortOn(ResultTopic, QStringLiteral("NAMAJENISTOPIK")),
+                                               docview::HeaderSortOn(ResultTitle, QStringLiteral("JUDULELEARNING"))};
     const std::optional<docview::HeaderSort> sort = docview::ToggleHeaderSort(rules, column, m_sortTags.value(column));
     if (!sort)
         return;
