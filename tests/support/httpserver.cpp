@@ -293,14 +293,15 @@ HttpReply HttpServer::fileReply(const QByteArray& target) const
     reply.body = file.readAll();
     reply.headers << "Content-Type: application/octet-stream";
 
-    const int ms = qRound((words.size() > 1 ? words.at(1).toDouble() : 0.05) * 1000);
+    // The seconds of "stall", "slow" and "nolength" (the second word of "announce" is a length).
+    const auto ms = [&] { return qRound((words.size() > 1 ? words.at(1).toDouble() : 0.05) * 1000); };
     if (kind == QLatin1String("stall")) {
         reply.length = reply.body.size();
         reply.body.truncate(reply.body.size() / 2);
-        reply.holdMs = ms;
+        reply.holdMs = ms();
     } else if (kind == QLatin1String("slow") || kind == QLatin1String("nolength")) {
         reply.pieces = 20;
-        reply.pauseMs = ms;
+        reply.pauseMs = ms();
         if (kind == QLatin1String("nolength"))
             reply.length = HttpReply::NoLength;
     } else if (kind == QLatin1String("longer")) {
