@@ -24,6 +24,12 @@ struct CalcMessage
     bool operator==(const CalcMessage&) const = default;
 };
 
+// A box left empty or not a number: the text (e.g. "Gaji harus diisi"), titled "Required".
+inline CalcMessage RequiredMessage(const QString& text)
+{
+    return {text, QStringLiteral("Required"), MessageIcon::Warning};
+}
+
 // A figure with more digits than a box keeps (`kMaxFigureDigits`): "<name> tidak boleh lebih dari
 // 15 digit", titled "Invalid". The box keeps the figure and gets the focus.
 inline CalcMessage TooManyDigitsMessage(const QString& name)

@@ -2,6 +2,7 @@
 
 #include "richtext/rtf.h"
 #include "textcontrol/documentio.h"
+#include "textcontrol/pagesetup.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,7 +18,6 @@ namespace output {
 namespace {
 
 constexpr double kTwipsPerPoint = 20.0;
-constexpr double kTwipsPerInch = 1440.0;
 
 textcontrol::PageSetup pageSetupOf(const QPageLayout& layout)
 {
@@ -187,8 +187,8 @@ bool RegulationText::drawPages(QPagedPaintDevice* device, int first, int last, i
                 }
             }
             firstSheet = false;
-            const QRectF target(0, 0, twips.width() / kTwipsPerInch * device->logicalDpiX(),
-                                twips.height() / kTwipsPerInch * device->logicalDpiY());
+            const QRectF target(0, 0, twips.width() / textcontrol::kTwipsPerInch * device->logicalDpiX(),
+                                twips.height() / textcontrol::kTwipsPerInch * device->logicalDpiY());
             drawPage(painter, page, target, withFooter);
         }
     }

@@ -16,9 +16,6 @@ using namespace vestara;
 
 namespace {
 
-bool g_textOpen = false;
-bool g_pageOpen = false;
-
 void themeChildFrame(QWidget* window)
 {
     if (shell::MainWindowHost* host = shell::mainWindowHost())
@@ -29,13 +26,14 @@ void themeChildFrame(QWidget* window)
 
 bool AttachmentViewerOpen(AttachmentViewerKind kind)
 {
-    return kind == AttachmentViewerKind::Text ? g_textOpen : g_pageOpen;
+    return kind == AttachmentViewerKind::Text ? FrmLampTXText::current() != nullptr
+                                              : FrmWebLink::current() != nullptr;
 }
 
-void SetAttachmentViewerOpen(AttachmentViewerKind kind, bool open)
+void AttachmentViewersChanged()
 {
-    (kind == AttachmentViewerKind::Text ? g_textOpen : g_pageOpen) = open;
-    md().attachmentWindowOpen = g_textOpen || g_pageOpen;
+    md().attachmentWindowOpen =
+        AttachmentViewerOpen(AttachmentViewerKind::Text) || AttachmentViewerOpen(AttachmentViewerKind::Page);
 }
 
 QWidget* OwningRegulationWindow(QWidget* widget)
