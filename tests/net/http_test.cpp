@@ -1,5 +1,5 @@
 #include "net/http.h"
-#include "testserver.h"
+#include "support/httpserver.h"
 #include "testsupport.h"
 #include "tinyproxy.h"
 
@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using net::HttpClient;
@@ -18,6 +19,9 @@ using net::RequestOptions;
 using net::Status;
 using nettest::freePort;
 using nettest::TinyProxy;
+using testsupport::HttpReply;
+using testsupport::HttpRequest;
+using testsupport::HttpServer;
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -30,6 +34,72 @@ std::string describe(const net::Result& r)
 {
     return (net::statusName(r.status) + QStringLiteral(" http=%1 ").arg(r.httpStatus) + r.errorText)
         .toStdString();
+}
+
+// The test server's routes (the query sets sizes and pacing):
+//   /ok                 200 "hello world"
+//   /big?size=N         200, N pattern bytes at once
+//   /404                404 with an HTML error page
+//   /trickle?chunks=N&bytes=B&interval=MS   200, N chunks of B bytes, one every MS
+//   /stall              200 announcing 1000 bytes, sends 10, then nothing
+//   /silent             reads the request and never answers
+//   /short              200 announcing 100 bytes, sends 50 and closes
+//   /nolength           200 without Content-Length, closes after the body
+//   /redirect           302 to /ok;  /redirect-ftp 302 to ftp:
+//   /redirect-chain?n=N N redirects through distinct URLs, then /ok
+std::optional<HttpReply> route(const HttpRequest& request)
+{
+    const QUrl url(QString::fromLatin1(request.target));
+    const QUrlQuery query(url);
+    auto num = [&](const char* key, int fallback) {
+        bool ok = false;
+        const int v = query.queryItemValue(QLatin1String(key)).toInt(&ok);
+        return ok ? v : fallback;
+    };
+    auto redirect = [](const QByteArray& location) {
+        HttpReply r;
+        r.status = 302;
+        r.headers << "Location: " + location;
+        return r;
+    };
+    const QString path = url.path();
+    HttpReply r;
+    if (path == QLatin1String("/ok")) {
+        r.body = "hello world";
+        r.headers << "Content-Type: text/plain";
+    } else if (path == QLatin1String("/big")) {
+        r.body = HttpServer::pattern(num("size", 256 * 1024));
+    } else if (path == QLatin1String("/404")) {
+        r.status = 404;
+        r.body = "<html><body>missing</body></html>";
+        r.headers << "Content-Type: text/html";
+    } else if (path == QLatin1String("/trickle")) {
+        r.pieces = num("chunks", 10);
+        r.body = HttpServer::pattern(r.pieces * num("bytes", 100));
+        r.pauseMs = num("interval", 40);
+    } else if (path == QLatin1String("/stall")) {
+        r.body = HttpServer::pattern(10);
+        r.length = 1000;
+        r.holdMs = -1;
+    } else if (path == QLatin1String("/silent")) {
+        r.silent = true;
+    } else if (path == QLatin1String("/short")) {
+        r.body = HttpServer::pattern(50);
+        r.length = 100;
+    } else if (path == QLatin1String("/nolength")) {
+        r.body = HttpServer::pattern(5000);
+        r.length = HttpReply::NoLength;
+    } else if (path == QLatin1String("/redirect")) {
+        r = redirect("/ok");
+    } else if (path == QLatin1String("/redirect-chain")) {
+        const int n = num("n", 0);
+        r = redirect(n > 0 ? "/redirect-chain?n=" + QByteArray::number(n - 1) : QByteArray("/ok"));
+    } else if (path == QLatin1String("/redirect-ftp")) {
+        r = redirect("ftp://127.0.0.1/file");
+    } else {
+        r.status = 400;
+    }
+    return r;
 }
 
 // Files in a folder, for checking that nothing half-written is left behind.
@@ -53,6 +123,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.port() != 0);
+        m_server.setHandler(route);
         m_client.setProxy({ProxyMode::None});
         RequestOptions o;
         o.idleTimeoutMs = 5000;
@@ -65,7 +136,7 @@ protected:
         m_client.setOptions(o);
     }
 
-    TestServer m_server;
+    HttpServer m_server;
     HttpClient m_client;
 };
 
@@ -80,7 +151,7 @@ TEST_F(HttpTest, GetReturnsBodyAndReportsProgress)
         m_client.get(m_server.url(QStringLiteral("/trickle?chunks=5&bytes=200&interval=20")));
     ASSERT_EQ(r.status, Status::Ok) << describe(r);
     EXPECT_EQ(r.httpStatus, 200);
-    EXPECT_EQ(r.body, TestServer::pattern(1000));
+    EXPECT_EQ(r.body, HttpServer::pattern(1000));
     EXPECT_EQ(r.bytesReceived, 1000);
     EXPECT_TRUE(r.errorText.isEmpty());
     ASSERT_GE(seen.size(), 2);
@@ -137,7 +208,7 @@ TEST_F(HttpTest, OutcomesOfRequests)
     }
     EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/404"))).errorText,
               QStringLiteral("HTTP 404 Not Found"));
-    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/nolength"))).body, TestServer::pattern(5000));
+    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/nolength"))).body, HttpServer::pattern(5000));
     EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/redirect-ftp"))).errorText,
               QStringLiteral("redirect to ftp://127.0.0.1/file not followed"));
     EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/short"))).errorText,
@@ -182,7 +253,7 @@ TEST_F(HttpTest, ADownloadReplacesALinkAtItsNameAndSaysWhenTheDiskIsFull)
     net::Result r = m_client.download(m_server.url(QStringLiteral("/big?size=3000")), target);
     ASSERT_EQ(r.status, Status::Ok) << describe(r);
     EXPECT_FALSE(QFileInfo(target).isSymLink());
-    EXPECT_EQ(testsupport::ReadFile(target), TestServer::pattern(3000));
+    EXPECT_EQ(testsupport::ReadFile(target), HttpServer::pattern(3000));
     EXPECT_EQ(testsupport::ReadFile(other), QByteArray("the file the link leads to"));
 
     // A body that fits in a write buffer fails as surely as a large one; the older file stays.
@@ -194,7 +265,7 @@ TEST_F(HttpTest, ADownloadReplacesALinkAtItsNameAndSaysWhenTheDiskIsFull)
         }
         EXPECT_EQ(r.status, Status::DiskFull) << describe(r);
         EXPECT_EQ(r.errorText, QStringLiteral("cannot write %1: the disk is full").arg(target));
-        EXPECT_EQ(testsupport::ReadFile(target), TestServer::pattern(3000));
+        EXPECT_EQ(testsupport::ReadFile(target), HttpServer::pattern(3000));
         EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("other.bin"), QStringLiteral("PKG01.zip")}));
     }
 }
@@ -321,7 +392,7 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyWhenComplete)
     writeOld();
     net::Result r = m_client.download(m_server.url(QStringLiteral("/big?size=300000")), target);
     ASSERT_EQ(r.status, Status::Ok) << describe(r);
-    EXPECT_EQ(contents(), TestServer::pattern(300000));
+    EXPECT_EQ(contents(), HttpServer::pattern(300000));
     EXPECT_EQ(r.bytesReceived, 300000);
     EXPECT_TRUE(r.body.isEmpty());
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("PKG01.zip")});
@@ -375,7 +446,7 @@ TEST_F(HttpTest, NamedProxyWithBasicAuthentication)
     const QString port = QString::number(proxy.port());
     auto viaProxy = [&] {
         int n = 0;
-        for (const SeenRequest& r : m_server.requests())
+        for (const HttpRequest& r : m_server.requests())
             n += r.headers.contains("x-tinyproxy");
         return n;
     };

@@ -9,15 +9,13 @@
 #include "shell/updatecheck.h"
 #include "shell/updatepopup.h"
 #include "shelltestenv.h"
+#include "support/httpserver.h"
 #include "testsupport.h"
 #include "tinyproxy.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -29,52 +27,28 @@ using vestara::md;
 
 namespace {
 
-// Answers GET /files/VRSRV1/updver.txt with `body`; with `hang` it reads the request and never
-// answers. Counts the requests and those that came through tinyproxy (X-Tinyproxy header).
-class VersionServer
+// The server's version file; counts the requests and those that came through tinyproxy
+// (X-Tinyproxy header).
+class VersionServer : public testsupport::HttpServer
 {
 public:
-    QByteArray body = "Vestara 6.0\r\n20150701\r\n";
-    int status = 200;
-    bool hang = false;
-    int requests = 0;
-    int viaProxy = 0;
-
-    VersionServer()
+    VersionServer() { setVersion("Vestara 6.0\r\n20150701\r\n"); }
+    void setVersion(const QByteArray& body) { writeFile(QStringLiteral("files/VRSRV1/updver.txt"), body); }
+    // A status other than 200 instead of the file; 0 reads the request and never answers.
+    void setStatus(int status)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    m_buffers[socket] += socket->readAll();
-                    const QByteArray& in = m_buffers[socket];
-                    if (!in.contains("\r\n\r\n"))
-                        return;
-                    ++requests;
-                    if (in.toLower().contains("x-tinyproxy"))
-                        ++viaProxy;
-                    if (hang)
-                        return;
-                    const bool known = in.startsWith("GET /files/VRSRV1/updver.txt ") ||
-                                       in.startsWith("GET http://127.0.0.1:" + QByteArray::number(port()) +
-                                                     "/files/VRSRV1/updver.txt ");
-                    const int code = known ? status : 404;
-                    const QByteArray payload = code == 200 ? body : QByteArray("not here");
-                    socket->write("HTTP/1.1 " + QByteArray::number(code) +
-                                  " X\r\nContent-Length: " + QByteArray::number(payload.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + payload);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+        setFault(QStringLiteral("updver.txt"), status == 200 ? QString()
+                                                : status == 0 ? QStringLiteral("silent")
+                                                              : QString::number(status));
     }
-    quint16 port() const { return m_server.serverPort(); }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/files/VRSRV1/").arg(port()); }
-
-private:
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
+    int viaProxy() const
+    {
+        int n = 0;
+        for (const testsupport::HttpRequest& r : requests())
+            n += r.headers.contains("x-tinyproxy");
+        return n;
+    }
+    QString base() const { return url(QStringLiteral("/files/VRSRV1/")).toString(); }
 };
 
 class UpdateCheckTest : public ::testing::Test
@@ -124,8 +98,8 @@ TEST_F(UpdateCheckTest, OnlyALaterEightDigitDateIsNewer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        server.body = c.body;
-        server.status = c.status;
+        server.setVersion(c.body);
+        server.setStatus(c.status);
         const UpdateCheckResult r = RunUpdateCheck(client, request());
         EXPECT_EQ(r.outcome, c.outcome) << net::statusName(r.transferStatus).toStdString();
     }
@@ -137,12 +111,12 @@ TEST_F(UpdateCheckTest, NoLocalVersionFileMakesNoRequest)
 {
     QFile::remove(vestara::JoinPath(env.database, QStringLiteral("Update/updver.txt")));
     EXPECT_EQ(RunUpdateCheck(client, request()).outcome, UpdateCheckOutcome::NoLocalVersionFile);
-    EXPECT_EQ(server.requests, 0);
+    EXPECT_EQ(server.requests().size(), 0);
 }
 
 TEST_F(UpdateCheckTest, ASilentServerIsGivenUpWithinTheTimeOut)
 {
-    server.hang = true;
+    server.setStatus(0);
     UpdateCheckRequest r = request();
     r.timeoutMs = 1000;
     QElapsedTimer clock;
@@ -150,7 +124,7 @@ TEST_F(UpdateCheckTest, ASilentServerIsGivenUpWithinTheTimeOut)
     const UpdateCheckResult result = RunUpdateCheck(client, r);
     EXPECT_EQ(result.outcome, UpdateCheckOutcome::TransferFailed);
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(server.requests().size(), 1);
     // A server that is not there at all.
     r.versionFileUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/files/VRSRV1/updver.txt").arg(freePort()));
     EXPECT_EQ(RunUpdateCheck(client, r).outcome, UpdateCheckOutcome::TransferFailed);
@@ -180,7 +154,7 @@ TEST_F(UpdateCheckTest, ThroughAProxyWithAPassword)
     r.proxy = ProxyFromState(md());
     EXPECT_EQ(r.proxy.mode, net::ProxyMode::Http);
     EXPECT_EQ(RunUpdateCheck(client, r).outcome, UpdateCheckOutcome::NewerDataAvailable);
-    EXPECT_EQ(server.viaProxy, 1);
+    EXPECT_EQ(server.viaProxy(), 1);
 
     // A wrong password is refused, silently.
     md().proxyPassword = QStringLiteral("wrong");
@@ -193,7 +167,7 @@ TEST_F(UpdateCheckTest, ThroughAProxyWithAPassword)
     r.proxy = ProxyFromState(md());
     r.proxy.mode = net::ProxyMode::None; // the test machine's own proxy settings play no part
     EXPECT_EQ(RunUpdateCheck(client, r).outcome, UpdateCheckOutcome::NewerDataAvailable);
-    EXPECT_EQ(server.viaProxy, 1);
+    EXPECT_EQ(server.viaProxy(), 1);
     EXPECT_EQ(ProxyFromState(md()).mode, net::ProxyMode::System);
 }
 
@@ -218,23 +192,23 @@ TEST_F(UpdateCheckTest, TheMainWindowShowsThePopUpOnceAndOnlyForNewerData)
                                                [&w](MainWindowHost&) { w->runUpdateCheck(); });
     w->commandBars().execute(1005);
     FeatureRegistry::instance().unregister(QLatin1String(names::OpenTreaties));
-    EXPECT_EQ(server.requests, 0);
+    EXPECT_EQ(server.requests().size(), 0);
     EXPECT_TRUE(w->timerUpdate()->isActive());
 
-    server.body = "Vestara 6.0\r\n20150630\r\n";
+    server.setVersion("Vestara 6.0\r\n20150630\r\n");
     w->runUpdateCheck();
-    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(server.requests().size(), 1);
     EXPECT_FALSE(w->updatePopup());
     // Once per run: a later tick asks nothing.
-    server.body = "Vestara 6.0\r\n20150701\r\n";
+    server.setVersion("Vestara 6.0\r\n20150701\r\n");
     w->runUpdateCheck();
-    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(server.requests().size(), 1);
     w.reset();
 
     w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     w->runUpdateCheck();
-    EXPECT_EQ(server.requests, 2);
+    EXPECT_EQ(server.requests().size(), 2);
     UpdatePopup* popup = w->updatePopup();
     ASSERT_TRUE(popup);
     EXPECT_TRUE(popup->isVisible());

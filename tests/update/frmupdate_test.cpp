@@ -87,7 +87,7 @@ struct WindowFixture
         write(QDate(2015, 7, 1), {QStringLiteral("ARTIKELDATA")});
         write(QDate(2015, 8, 1), {QStringLiteral("PERATURANDATA")});
         update::UpdateWindowOptions o;
-        o.serverFolders = {update::ServerFolder(server.url, 1).toString(), update::ServerFolder(server.url, 2).toString()};
+        o.serverFolders = {update::ServerFolder(server.url(), 1).toString(), update::ServerFolder(server.url(), 2).toString()};
         o.makerWebAddress = QStringLiteral("http://www.vestara.example");
         o.timeoutMs = timeoutMs;
         window = std::make_unique<FrmUpdate>(o, host.mainWindow());
@@ -128,7 +128,7 @@ const QString kFinished = QStringLiteral("Online Update selesai dijalankan, Klik
 TEST(OnlineUpdateWindow, ARunListsDownloadsInstallsAndShowsTheNewDate)
 {
     WindowFixture f;
-    ASSERT_TRUE(f.server.url.isValid());
+    ASSERT_TRUE(f.server.url().isValid());
     FrmUpdate& w = *f.window;
     // July's package is already here with its length; August's comes slowly.
     ASSERT_TRUE(QFile::copy(f.server.folder + QStringLiteral("/UPD20150701.zip"), f.local(QStringLiteral("UPD20150701.zip"))));
@@ -221,13 +221,13 @@ TEST(OnlineUpdateWindow, ARunListsDownloadsInstallsAndShowsTheNewDate)
     EXPECT_TRUE(w.closeButton()->isEnabled());
     EXPECT_TRUE(w.installBar()->isVisible());
     EXPECT_EQ(w.installBar()->value(), 0);
-    EXPECT_FALSE(f.server.requests().contains(QStringLiteral("/files/VRSRV1/UPD20150701.zip 200")));
+    EXPECT_FALSE(f.server.log().contains(QStringLiteral("/files/VRSRV1/UPD20150701.zip 200")));
     testsupport::screenshot(&w, QStringLiteral("frmupdate-finished"));
 
     // One run per opening: the button does nothing now.
     f.server.clearLog();
     w.runUpdate();
-    EXPECT_EQ(f.server.requests(), QStringList());
+    EXPECT_EQ(f.server.log(), QStringList());
 
     // Closing empties the work folder; the downloaded packages stay.
     EXPECT_FALSE(f.workFolder().isEmpty());
@@ -240,7 +240,7 @@ TEST(OnlineUpdateWindow, ARunListsDownloadsInstallsAndShowsTheNewDate)
 TEST(OnlineUpdateWindow, AStalledServerTimesOutWhileTheWindowStaysLive)
 {
     WindowFixture f(3000); // a local transfer is never silent this long; the stall is
-    ASSERT_TRUE(f.server.url.isValid());
+    ASSERT_TRUE(f.server.url().isValid());
     FrmUpdate& w = *f.window;
     f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("stall 60"));
     const auto before = updatetest::Snapshot(f.database);
@@ -283,7 +283,7 @@ TEST(OnlineUpdateWindow, AStalledServerTimesOutWhileTheWindowStaysLive)
 TEST(OnlineUpdateWindow, StopEndsASlowDownloadAtOnce)
 {
     WindowFixture f;
-    ASSERT_TRUE(f.server.url.isValid());
+    ASSERT_TRUE(f.server.url().isValid());
     FrmUpdate& w = *f.window;
     // Twenty pieces a quarter of a second apart: five seconds unless Stop ends it.
     f.server.setFault(QStringLiteral("UPD20150701.zip"), QStringLiteral("slow 0.25"));
@@ -316,7 +316,7 @@ TEST(OnlineUpdateWindow, StopEndsASlowDownloadAtOnce)
 TEST(OnlineUpdateWindow, AReplyWithoutLengthStepsTheBarByTenUpTo99)
 {
     WindowFixture f;
-    ASSERT_TRUE(f.server.url.isValid());
+    ASSERT_TRUE(f.server.url().isValid());
     FrmUpdate& w = *f.window;
     f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("nolength 0.1"));
     QList<int> values;
@@ -347,7 +347,7 @@ TEST(OnlineUpdateWindow, TheCloseBoxDuringARun)
     // show why.
     {
         WindowFixture f;
-        ASSERT_TRUE(f.server.url.isValid());
+        ASSERT_TRUE(f.server.url().isValid());
         FrmUpdate& w = *f.window;
         f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("stall 60"));
         int step = 0;
@@ -382,7 +382,7 @@ TEST(OnlineUpdateWindow, TheCloseBoxDuringARun)
     // has ended.
     {
         WindowFixture f;
-        ASSERT_TRUE(f.server.url.isValid());
+        ASSERT_TRUE(f.server.url().isValid());
         FrmUpdate& w = *f.window;
         bool stillOpen = false, pending = false;
         // Every yield of the unpacking and the installation lets the watcher in.
@@ -438,7 +438,7 @@ TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WindowFixture f;
-        ASSERT_TRUE(f.server.url.isValid());
+        ASSERT_TRUE(f.server.url().isValid());
         FrmUpdate& w = *f.window;
         const auto before = updatetest::Snapshot(f.database);
         bool acted = false;
@@ -487,7 +487,7 @@ TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
         changed.removeIf([](const QString& n) { return n.startsWith(QLatin1String("Update/UPD2015")); });
         EXPECT_EQ(changed, QStringList());
         if (c.when == When::AfterFirstDownload) {
-            EXPECT_FALSE(f.server.requests().contains(QStringLiteral("/files/VRSRV1/UPD20150801.zip 200")));
+            EXPECT_FALSE(f.server.log().contains(QStringLiteral("/files/VRSRV1/UPD20150801.zip 200")));
         }
         if (c.staysOpen) {
             f.expectEndedOtherwise();
@@ -500,19 +500,19 @@ TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
 TEST(OnlineUpdateWindow, TheOpenerTakesTheServersFromTheSettingsFile)
 {
     WindowFixture f;
-    ASSERT_TRUE(f.server.url.isValid());
+    ASSERT_TRUE(f.server.url().isValid());
     // A program folder whose settings file names the local server.
     QTemporaryDir program;
     QFile ini(program.filePath(QStringLiteral("vestara.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[Update]\nServer1=%1\nServer2=%2\n")
-                  .arg(update::ServerFolder(f.server.url, 1).toString(), update::ServerFolder(f.server.url, 2).toString())
+                  .arg(update::ServerFolder(f.server.url(), 1).toString(), update::ServerFolder(f.server.url(), 2).toString())
                   .toUtf8());
     ini.close();
     const QString serverText = QStringLiteral("Vestara 6.0\r\n20150630");
     f.server.setVersion(serverText.toLatin1());
     ASSERT_TRUE(QFile::copy(f.server.folder + QStringLiteral("/updver.txt"),
-                            f.server.root + QStringLiteral("/files/VRSRV2/updver.txt")));
+                            f.server.root() + QStringLiteral("/files/VRSRV2/updver.txt")));
     vestara::OverrideProgramFolder(program.path());
     update::registerUpdateWindow();
     const shell::DialogLoader* loader = shell::FeatureRegistry::instance().dialog(QLatin1String(shell::names::OnlineUpdate));
@@ -543,7 +543,7 @@ TEST(OnlineUpdateWindow, TheOpenerTakesTheServersFromTheSettingsFile)
         w->serverList()->setCurrentIndex(c.server);
         w->updateButton()->click();
         EXPECT_TRUE(w->statusLabel()->text().startsWith(QLatin1String(c.status))) << qPrintable(w->statusLabel()->text());
-        EXPECT_EQ(f.server.requests(), c.requests);
+        EXPECT_EQ(f.server.log(), c.requests);
         EXPECT_FALSE(w->updateButton()->isEnabled());
         EXPECT_TRUE(w->closeButton()->isEnabled());
         w->close();

@@ -3,15 +3,14 @@
 // from the sample generator in the server's layout, the unpacking the update run does before it
 // installs, a reporter that records what it is told, and a picture of a folder's files to compare
 // before and after.
+#include "support/httpserver.h"
 #include "update/history.h"
 #include "update/reporter.h"
 
 #include <QByteArray>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -60,35 +59,14 @@ QStringList Differences(const QMap<QString, QByteArray>& a, const QMap<QString, 
 // open or its tags disagree with its records (`problem` says why).
 QByteArray TableContents(const QString& path, QString* problem = nullptr);
 
-// A local update server: Python's http.server on 127.0.0.1 (a free port) serving `root`, whose
-// "files/VRSRV1" is the first server's folder, with a request log ("<path> <status>" per line)
-// that proves what was fetched, and faults switched per file name.
-struct LocalServer
+// A local update server: the tests' HTTP server, whose "files/VRSRV1" is the first server's folder
+// and "files/VRSRV2" the second's; its log ("<path> <status>" per line) proves what was fetched.
+struct LocalServer : testsupport::HttpServer
 {
-    QTemporaryDir dir;
-    QString root;
-    QString folder; // files/VRSRV1
-    QString log;
-    QString faults;
-    QProcess process;
-    QUrl url; // invalid when the server did not start
+    QString folder = root() + QStringLiteral("/files/VRSRV1");
 
     LocalServer();
-    ~LocalServer();
-    LocalServer(const LocalServer&) = delete;
-    LocalServer& operator=(const LocalServer&) = delete;
-
-    QStringList requests() const;
-    void clearLog() const;
     void setVersion(const QByteArray& text) const;
-    // Serves `file` of the server folder with a fault; an empty fault serves it plainly again.
-    //   "404", "500", ...    that status instead of the file
-    //   "stall S"            headers and half the body, then S seconds of silence
-    //   "slow S"             the body in 20 pieces, S seconds apart
-    //   "nolength S"         as "slow", without a Content-Length (the end of the body closes)
-    //   "longer", "shorter"  a Content-Length 1000 bytes above / 100 bytes below the body's
-    //   "announce N"         a Content-Length of N, then the body
-    void setFault(const QString& file, const QString& fault) const;
 };
 
 // While alive, the points named in `points` (comma-separated, e.g. "rename:DFRULE.dbf") fail, in

@@ -1,4 +1,4 @@
-// The update run against a local server (Python's http.server on 127.0.0.1 serving the server
+// The update run against a local server (the tests' HTTP server on 127.0.0.1 serving the server
 // folders the package writer makes), with a request log that proves what was fetched.
 #include "sampledb/packages.h"
 #include "update/updaterun.h"
@@ -58,7 +58,7 @@ struct RunFixture
     {
         update::RunSettings s;
         s.databaseFolder = database;
-        s.serverFolder = update::ServerFolder(server.url, 1);
+        s.serverFolder = update::ServerFolder(server.url(), 1);
         s.lastUpdateDate = lastUpdateDate;
         s.proxy.mode = net::ProxyMode::None;
         s.timeoutMs = 10000;
@@ -92,7 +92,7 @@ const QString kList = QStringLiteral("/files/VRSRV1/UPDHIST.zip 200");
 TEST(UpdateRun, TheVersionFileDecidesWhetherAnythingIsFetched)
 {
     RunFixture f;
-    ASSERT_TRUE(f.server.url.isValid());
+    ASSERT_TRUE(f.server.url().isValid());
     f.write(QDate(2015, 7, 1));
     const QByteArray local = f.localVersion();
 
@@ -101,7 +101,7 @@ TEST(UpdateRun, TheVersionFileDecidesWhetherAnythingIsFetched)
     update::RunOutcome out = f.run();
     EXPECT_EQ(out.end, update::RunEnd::NoLocalVersion);
     EXPECT_TRUE(out.status.startsWith(QLatin1String("File updver.txt dalam Folder : "))) << qPrintable(out.status);
-    EXPECT_EQ(f.server.requests(), QStringList());
+    EXPECT_EQ(f.server.log(), QStringList());
     ASSERT_TRUE(QFile::rename(f.database + QStringLiteral("/v"), f.database + QStringLiteral("/Update/updver.txt")));
 
     // Equal or older: up to date, only the version file fetched. A line 2 that is not a real
@@ -131,7 +131,7 @@ TEST(UpdateRun, TheVersionFileDecidesWhetherAnythingIsFetched)
         out = f.run();
         EXPECT_EQ(out.end, c.end) << qPrintable(out.status);
         EXPECT_TRUE(out.status.startsWith(QLatin1String(c.status))) << qPrintable(out.status);
-        EXPECT_EQ(f.server.requests(), QStringList{kVersion});
+        EXPECT_EQ(f.server.log(), QStringList{kVersion});
     }
     EXPECT_EQ(updatetest::Differences(before, updatetest::Snapshot(f.database)), QStringList());
     EXPECT_EQ(f.localVersion(), local);
@@ -140,7 +140,7 @@ TEST(UpdateRun, TheVersionFileDecidesWhetherAnythingIsFetched)
 TEST(UpdateRun, NewerPackagesAreFetchedOnceInstalledAndTheDateAdvances)
 {
     RunFixture f;
-    ASSERT_TRUE(f.server.url.isValid());
+    ASSERT_TRUE(f.server.url().isValid());
     f.write(QDate(2015, 6, 1)); // already installed: not listed
     f.write(QDate(2015, 8, 1));
     f.write(QDate(2015, 7, 1), {QStringLiteral("PERATURANDATA")});
@@ -155,7 +155,7 @@ TEST(UpdateRun, NewerPackagesAreFetchedOnceInstalledAndTheDateAdvances)
     ASSERT_EQ(out.end, update::RunEnd::Done) << qPrintable(out.status);
     EXPECT_EQ(out.newDate, QStringLiteral("20150801"));
     EXPECT_EQ(f.reporter.rows, (QStringList{QStringLiteral("UPD20150701.zip"), QStringLiteral("UPD20150801.zip")}));
-    EXPECT_EQ(f.server.requests(), (QStringList{kVersion, kList, QStringLiteral("/files/VRSRV1/UPD20150801.zip 200")}));
+    EXPECT_EQ(f.server.log(), (QStringList{kVersion, kList, QStringLiteral("/files/VRSRV1/UPD20150801.zip 200")}));
     EXPECT_EQ(f.reporter.downloads, (QStringList{QStringLiteral("0 Process ..."), QStringLiteral("0 Completed"),
                                                  QStringLiteral("1 Process ..."), QStringLiteral("1 Completed")}));
     EXPECT_EQ(f.localVersion(), serverText + "\r\n");
@@ -253,7 +253,7 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunFixture f;
-        ASSERT_TRUE(f.server.url.isValid());
+        ASSERT_TRUE(f.server.url().isValid());
         f.write(QDate(2015, 7, 1));
         f.write(QDate(2015, 8, 1));
         ASSERT_TRUE(QFile::copy(f.server.folder + QStringLiteral("/UPD20150701.zip"),
@@ -271,7 +271,7 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         auto before = updatetest::Snapshot(f.database);
         update::RunSettings s;
         s.databaseFolder = f.database;
-        s.serverFolder = update::ServerFolder(f.server.url, 1);
+        s.serverFolder = update::ServerFolder(f.server.url(), 1);
         s.lastUpdateDate = QStringLiteral("20150630");
         s.proxy.mode = net::ProxyMode::None;
         s.timeoutMs = 3000; // a local transfer is never silent this long; a stall is
@@ -285,8 +285,8 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         QStringList changed = updatetest::Differences(before, updatetest::Snapshot(f.database));
         changed.removeIf([](const QString& n) { return n.startsWith(QLatin1String("Update/UPD2015")); });
         EXPECT_EQ(changed, QStringList());
-        EXPECT_EQ(f.server.requests().contains(QStringLiteral("/files/VRSRV1/UPD20150701.zip 200")), c.fetchesCachedAgain)
-            << qPrintable(f.server.requests().join(QLatin1Char(' ')));
+        EXPECT_EQ(f.server.log().contains(QStringLiteral("/files/VRSRV1/UPD20150701.zip 200")), c.fetchesCachedAgain)
+            << qPrintable(f.server.log().join(QLatin1Char(' ')));
         // Nothing was written outside the work folder by an archive entry.
         for (const char* outside : {"/e", "/e.dbf", "/Update/e", "/Update/e.dbf", "/Update/Temp/e"})
             EXPECT_FALSE(QFileInfo::exists(f.database + QLatin1String(outside))) << outside;
@@ -330,7 +330,7 @@ TEST(UpdateRun, ATransferFailureIsSaidForWhatItIs)
 TEST(UpdateRun, APackageIsAskedForByItsNameWhateverItHolds)
 {
     RunFixture f;
-    ASSERT_TRUE(f.server.url.isValid());
+    ASSERT_TRUE(f.server.url().isValid());
     sampledata::PackageSpec s;
     s.name = QStringLiteral("UPD 2015?08#1%.zip");
     s.date = QDate(2015, 8, 1);
@@ -340,7 +340,7 @@ TEST(UpdateRun, APackageIsAskedForByItsNameWhateverItHolds)
 
     const update::RunOutcome out = f.run();
     EXPECT_EQ(out.end, update::RunEnd::Done) << qPrintable(out.status);
-    EXPECT_EQ(f.server.requests(),
+    EXPECT_EQ(f.server.log(),
               (QStringList{kVersion, kList, QStringLiteral("/files/VRSRV1/UPD%202015%3F08%231%25.zip 200")}));
     EXPECT_TRUE(QFileInfo(f.database + QStringLiteral("/Update/UPD 2015?08#1%.zip")).isFile());
 }
@@ -368,7 +368,7 @@ TEST(UpdateRun, LinksPlantedInTheUpdateFoldersAreNeverFollowed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at);
         RunFixture f;
-        ASSERT_TRUE(f.server.url.isValid());
+        ASSERT_TRUE(f.server.url().isValid());
         f.write(QDate(2015, 8, 1), c.families);
         // The outside folder lies in the test's own temporary folder, beside the database.
         const QString outside = f.dir.filePath(QStringLiteral("outside"));
