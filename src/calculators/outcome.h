@@ -2,34 +2,19 @@
 // What a calculator handler hands back to its window: at most one message box to show, and
 // where the focus goes afterwards.
 #include "calculators/numbertext.h"
+#include "common/notice.h"
 
 #include <QString>
 #include <optional>
 
 namespace calc {
 
-enum class MessageIcon
-{
-    Information,
-    Warning,
-    Critical,
-};
-
-struct CalcMessage
-{
-    QString text;
-    QString title;
-    MessageIcon icon = MessageIcon::Warning;
-
-    bool operator==(const CalcMessage&) const = default;
-};
-
 // A figure with more digits than a box keeps (`kMaxFigureDigits`): "<name> tidak boleh lebih dari
 // 15 digit", titled "Invalid". The box keeps the figure and gets the focus.
-inline CalcMessage TooManyDigitsMessage(const QString& name)
+inline vestara::Notice TooManyDigitsMessage(const QString& name)
 {
     return {name + QStringLiteral(" tidak boleh lebih dari %1 digit").arg(kMaxFigureDigits),
-            QStringLiteral("Invalid"), MessageIcon::Warning};
+            QStringLiteral("Invalid"), vestara::MessageIcon::Warning};
 }
 
 struct FocusTarget
@@ -50,7 +35,7 @@ struct FocusTarget
 
 struct Outcome
 {
-    std::optional<CalcMessage> message;
+    std::optional<vestara::Notice> message;
     FocusTarget focus;
 };
 

@@ -3,8 +3,8 @@
 // with the highest ID first. "No." is the running number of the fill (record order) and stays
 // with its row whatever the sort.
 #include "common/state.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace libraries {
 
-LibraryTablesSpec ArticleTablesSpec();
+docview::FeatureTableSet ArticleTablesSpec();
 
 struct ArticleRow
 {

@@ -4,8 +4,8 @@
 // first. The rows are read once per fill; sorting re-orders them in memory without reading the
 // tables again.
 #include "common/state.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QString>
 #include <cstdint>
@@ -15,7 +15,7 @@
 namespace libraries {
 
 // How the court window opens its tables.
-LibraryTablesSpec CourtTablesSpec();
+docview::FeatureTableSet CourtTablesSpec();
 
 // One catalogue row: the hidden "RecNo." and "ID.", then "Nomor Putusan", "Tahun", "Kategori".
 struct CourtRow

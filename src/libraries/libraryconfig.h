@@ -7,7 +7,7 @@
 //
 // The presets cover every window that stands on the frame: tax court, news, articles, e-learning,
 // the reference documents and the update history viewer.
-#include "libraries/librarytables.h"
+#include "docview/featuretables.h"
 
 #include <QString>
 #include <vector>
@@ -161,7 +161,7 @@ struct LibraryWindowConfig
     // The window's tables: the frame opens them before the window's loadContent() (a table that
     // cannot be opened is named and the load fails) and closes them on every path after it. No
     // tables: the window opens its own (the reference window).
-    LibraryTablesSpec tables;
+    docview::FeatureTableSet tables;
     // The memo of `mainTable` that showRecord() shows ("BODYDOKUMEN"); empty: none.
     QString bodyField;
 };

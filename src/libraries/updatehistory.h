@@ -4,8 +4,8 @@
 // sorts, and the "What's New" document of the program folder.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -17,7 +17,7 @@ namespace libraries {
 
 // The history table of the database folder, opened as `mainTable` with its relation; the engine's
 // memory optimisation stays off whatever the settings say.
-LibraryTablesSpec UpdateHistoryTablesSpec();
+docview::FeatureTableSet UpdateHistoryTablesSpec();
 
 // The catalogue's order: newest date first, and among packages of one date the larger IDHISTORY.
 inline constexpr char kUpdateHistorySort[] = "DESCEND(TGL) + DESCEND(IDHISTORY)";

@@ -59,12 +59,6 @@ const QString kHelp1014 = QStringLiteral("Navigasi, digunakan untuk melakukan na
 const QString kHelp1059 = QStringLiteral(
     "Halaman Utama, keluar dari halaman Kurs BI dan kembali ke halaman utama Vestara 6.0.");
 
-void ShowNotice(const Notice& notice, QWidget* parent)
-{
-    if (!notice.isEmpty())
-        vestara::ShowMessage(notice.text, notice.title, notice.icon, vestara::MessageButtons::Ok, parent);
-}
-
 } // namespace
 
 FrmKursBI::FrmKursBI(shell::MainWindowHost* host) : CatalogueWindow(host), m_data(md())
@@ -375,7 +369,7 @@ void FrmKursBI::showCurrency(const ByCurrencyList& list)
     if (!list.notice.isEmpty()) {
         // The rates cannot be listed (a rate field the table lacks): said, and the list emptied.
         m_views->currencyGrid()->setRows({});
-        ShowNotice(list.notice, this);
+        vestara::ShowNotice(list.notice, this);
         return;
     }
     const QLocale locale = UserLocale();
