@@ -14,6 +14,11 @@ function(vestara_warnings target)
                                            -Woverloaded-virtual -Wno-missing-field-initializers)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wshadow=local)
+    # In a batch every source but the first is an included file, for which GCC warns when a
+    # class derives from one local to the source (a test fixture): right for headers, not here.
+    if(VESTARA_UNITY)
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(VESTARA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -104,7 +104,7 @@ ChildRun RunChild(const QString& program, const QStringList& args, const QByteAr
         r.err = p.readAllStandardError();
         return r;
     }
-    p.waitForFinished(120000);
+    p.waitForFinished(-1); // bounded by ctest's timeout
     r.killed = p.exitStatus() == QProcess::CrashExit;
     r.exitCode = p.exitCode();
     r.out = p.readAllStandardOutput();

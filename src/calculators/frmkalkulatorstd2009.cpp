@@ -19,7 +19,7 @@
 
 namespace calc {
 
-FrmKalkulatorstd2009::FrmKalkulatorstd2009(QWidget* owner)
+FrmKalkulatorStd2009::FrmKalkulatorStd2009(QWidget* owner)
     : QDialog(owner), m_model(NumberStyle::fromLocale(vestara::UserLocale()))
 {
     shell::MakeFixedDialog(this, QStringLiteral("frmKalkulatorstd2009"), QStringLiteral("Kalkulator Pajak Standar"));
@@ -31,7 +31,7 @@ FrmKalkulatorstd2009::FrmKalkulatorstd2009(QWidget* owner)
     m_boxes[0]->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmKalkulatorstd2009::build()
+void FrmKalkulatorStd2009::build()
 {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 12, 12, 12);
@@ -151,7 +151,7 @@ void FrmKalkulatorstd2009::build()
     m_configuration = configuration;
 }
 
-void FrmKalkulatorstd2009::refresh()
+void FrmKalkulatorStd2009::refresh()
 {
     for (int i = 0; i < StandardCalculator::kBoxes; ++i) {
         const bool visible = m_model.boxVisible(i);
@@ -168,13 +168,13 @@ void FrmKalkulatorstd2009::refresh()
     m_marital->setCurrentIndex(m_model.maritalStatus());
 }
 
-void FrmKalkulatorstd2009::moveFocus(const FocusTarget& target)
+void FrmKalkulatorStd2009::moveFocus(const FocusTarget& target)
 {
     if (target.kind == FocusTarget::Kind::Box && target.index >= 0 && target.index < StandardCalculator::kBoxes)
         m_boxes[target.index]->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmKalkulatorstd2009::hitung()
+void FrmKalkulatorStd2009::hitung()
 {
     const Outcome outcome = m_model.hitung();
     refresh();

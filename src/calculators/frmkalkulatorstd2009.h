@@ -18,11 +18,11 @@ namespace calc {
 
 class NumberBoxes;
 
-class FrmKalkulatorstd2009 : public QDialog
+class FrmKalkulatorStd2009 : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmKalkulatorstd2009(QWidget* owner = nullptr);
+    explicit FrmKalkulatorStd2009(QWidget* owner = nullptr);
 
     const StandardCalculator& model() const { return m_model; }
     QLineEdit* box(int index) const { return m_boxes[index]; }

@@ -9,6 +9,12 @@
 
 namespace calc {
 
+// A box left empty or not a number: the text (e.g. "Gaji harus diisi"), titled "Required".
+inline vestara::Notice RequiredMessage(const QString& text)
+{
+    return {text, QStringLiteral("Required"), vestara::MessageIcon::Warning};
+}
+
 // A figure with more digits than a box keeps (`kMaxFigureDigits`): "<name> tidak boleh lebih dari
 // 15 digit", titled "Invalid". The box keeps the figure and gets the focus.
 inline vestara::Notice TooManyDigitsMessage(const QString& name)

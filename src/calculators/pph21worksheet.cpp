@@ -53,11 +53,6 @@ const RowDef kFinalRows[3] = {
     {" 24. PPh Ps 21 Yang Harus Dipotong", nullptr, 17},
 };
 
-vestara::Notice required(const QString& text)
-{
-    return {text, QStringLiteral("Required"), vestara::MessageIcon::Warning};
-}
-
 } // namespace
 
 Pph21Worksheet::Pph21Worksheet(Pph21Window window, NumberStyle style)
@@ -278,12 +273,12 @@ Outcome Pph21Worksheet::hitung()
 {
     m_passes.clear();
     if (periodNeedsStatus() && m_status == 0)
-        return Outcome{required(m_window == Pph21Window::Monthly ? QStringLiteral("Status masuk harus diisi")
+        return Outcome{RequiredMessage(m_window == Pph21Window::Monthly ? QStringLiteral("Status masuk harus diisi")
                                                                  : QStringLiteral("Status penghasilan harus diisi")),
                        FocusTarget::statusList()};
     for (int r = 1; r <= kRows; ++r)
         if (text(r).trimmed().isEmpty())
-            return Outcome{required(row(r).tag + QStringLiteral(" harus diisi")), FocusTarget::box(r - 1)};
+            return Outcome{RequiredMessage(row(r).tag + QStringLiteral(" harus diisi")), FocusTarget::box(r - 1)};
     for (int r = 1; r <= kRows; ++r) {
         switch (ClassifyNumber(text(r), m_rows.style())) {
         case NumberKind::Number:
@@ -292,7 +287,7 @@ Outcome Pph21Worksheet::hitung()
             return Outcome{TooManyDigitsMessage(row(r).tag), FocusTarget::box(r - 1)};
         case NumberKind::NotANumber:
             setText(r, QString());
-            return Outcome{required(row(r).tag + QStringLiteral(" harus angka")), FocusTarget::box(r - 1)};
+            return Outcome{RequiredMessage(row(r).tag + QStringLiteral(" harus angka")), FocusTarget::box(r - 1)};
         }
     }
     if (m_grossUp)

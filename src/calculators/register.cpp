@@ -14,7 +14,7 @@ void registerFeatures()
     registry.registerDialog(QLatin1String(shell::names::TaxForms), [](QWidget* owner) { return LoadFrmFormulir(owner); });
     // The calculators' loads cannot fail: they read nothing.
     registry.registerDialog(QLatin1String(shell::names::StandardCalculator), [](QWidget* owner) {
-        return std::unique_ptr<QDialog>(new FrmKalkulatorstd2009(owner));
+        return std::unique_ptr<QDialog>(new FrmKalkulatorStd2009(owner));
     });
     registry.registerDialog(QLatin1String(shell::names::MonthlyCalculator), [](QWidget* owner) {
         return std::unique_ptr<QDialog>(new FrmKalkulatorPph21(Pph21Window::Monthly, owner));

@@ -2,15 +2,6 @@
 
 namespace calc {
 
-namespace {
-
-vestara::Notice required(const QString& text)
-{
-    return {text, QStringLiteral("Required"), vestara::MessageIcon::Warning};
-}
-
-} // namespace
-
 StandardCalculator::StandardCalculator(NumberStyle style) : m_boxes(kBoxes, std::move(style)) {}
 
 bool StandardCalculator::boxVisible(int box) const
@@ -75,7 +66,7 @@ FocusTarget StandardCalculator::reset()
 std::optional<Outcome> StandardCalculator::requireNumber(int box, const QString& name)
 {
     if (text(box).trimmed().isEmpty())
-        return Outcome{required(name + QStringLiteral(" harus diisi")), FocusTarget::box(box)};
+        return Outcome{RequiredMessage(name + QStringLiteral(" harus diisi")), FocusTarget::box(box)};
     switch (ClassifyNumber(text(box), m_boxes.style())) {
     case NumberKind::Number:
         break;
@@ -84,7 +75,7 @@ std::optional<Outcome> StandardCalculator::requireNumber(int box, const QString&
         return Outcome{TooManyDigitsMessage(name), FocusTarget::box(box)};
     case NumberKind::NotANumber:
         setText(box, QString());
-        return Outcome{required(name + QStringLiteral(" harus angka")), FocusTarget::box(box)};
+        return Outcome{RequiredMessage(name + QStringLiteral(" harus angka")), FocusTarget::box(box)};
     }
     return std::nullopt;
 }

@@ -5,6 +5,21 @@
 namespace docview {
 
 namespace cmd {
+// Catalogue: search, reload, sorts.
+inline constexpr int Search = 1001;        // "Pencarian Dokumen" / "Pencarian Data"
+inline constexpr int SortPopup = 1013;     // "Urut Berdasarkan"
+inline constexpr int NavigatePopup = 1014; // "Navigasi"
+inline constexpr int SortFirstAsc = 1015;  // ascending and descending of up to three sort columns
+inline constexpr int SortFirstDesc = 1016;
+inline constexpr int SortSecondAsc = 1017;
+inline constexpr int SortSecondDesc = 1018;
+inline constexpr int SortThirdAsc = 1019;
+inline constexpr int SortThirdDesc = 1020;
+inline constexpr int SortColumnFirst = 1055; // the sort columns' pop-ups under "Urut Berdasarkan"
+inline constexpr int SortColumnSecond = 1056;
+inline constexpr int SortColumnThird = 1057;
+inline constexpr int Reload = 1633; // "Reload Database" of the rate and library windows
+
 // Catalogue navigation (the catalogue bar and the ribbon's "Navigasi").
 inline constexpr int First = 1021;
 inline constexpr int Next = 1022;
@@ -15,7 +30,8 @@ inline constexpr int Counter = 1054; // the catalogue bar's "n dari N" label
 // Document.
 inline constexpr int PrintDocument = 1006;
 inline constexpr int FindBar = 1008; // "Pencarian Kata" of the regulation and document viewers
-inline constexpr int ExportDocument = 1009;
+inline constexpr int ExportDocument = 1009; // "Ekspor Dokumen" of the regulation and document viewers
+inline constexpr int Export = 1067;         // "Ekspor Dokumen" of the treaty, rate and library windows
 inline constexpr int CopyAll = 1010;
 inline constexpr int PrintCatalogue = 1011;
 inline constexpr int Copy = 1047;
@@ -41,7 +57,10 @@ inline constexpr int ShowCataloguePane = 1029;
 inline constexpr int ShowSecondPane = 1030;
 inline constexpr int SaveDisplaySettings = 1033;
 inline constexpr int ResetDisplaySettings = 1034;
-inline constexpr int DockCatalogueLeft = 1035;  // then right, top, bottom: 1036, 1037, 1038
+inline constexpr int DockCatalogueLeft = 1035;
+inline constexpr int DockCatalogueRight = 1036;
+inline constexpr int DockCatalogueTop = 1037;
+inline constexpr int DockCatalogueBottom = 1038;
 inline constexpr int DockSecondPaneLeft = 1039; // then 1040, 1041, 1042
 
 // Window.
@@ -50,6 +69,15 @@ inline constexpr int Exit = 1052;
 inline constexpr int HomePage = 1059;
 inline constexpr int FileMenu = 1500; // the ribbon's "&Berkas" button and its picture
 } // namespace cmd
+
+// The ribbon's one tab and its groups.
+namespace ribbon {
+inline constexpr int Tab = 130;
+inline constexpr int LeadGroup = 151;      // before "Dokumen": "Pencarian", "Pilihan Kurs"
+inline constexpr int DocumentGroup = 152;  // "Dokumen"
+inline constexpr int CatalogueGroup = 153; // "Katalog ..."
+inline constexpr int TrailGroup = 154;     // after the catalogue: "Favorites", "Bahasa"
+} // namespace ribbon
 
 namespace pane {
 // Docking panes.

@@ -1,6 +1,7 @@
 #include "docview/documentbars.h"
 
 #include "commandbars/commandbars.h"
+#include "docview/commandtexts.h"
 
 #include <QWidget>
 
@@ -18,42 +19,27 @@ Item captioned(int id, const QString& caption, const QString& help = {})
     return Item::button(id, caption, help).withStyle(ButtonStyle::IconAndCaption);
 }
 
-QString copyHelp(const QString& start)
-{
-    return start + QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
-                                  "seperti MS Word, Wordpad, Notepad dsb.");
-}
-
 } // namespace
 
 Item DocumentBarItem(int id)
 {
     switch (id) {
     case 1008:
-        return captioned(id, QStringLiteral("Pencarian Kata"),
-                         QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang "
-                                        "sedang dibuka."));
     case 1009:
-        return captioned(id, QStringLiteral("Ekspor Dokumen"),
-                         QStringLiteral("Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam "
-                                        "format pdf maupun rtf yang kemudian dapat disimpan di lokasi "
-                                        "yang diinginkan."));
     case 1010:
-        return captioned(id, QStringLiteral("Salin Isi Dokumen"),
-                         copyHelp(QStringLiteral("Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh "
-                                                 "isi dokumen yang sedang dibuka ke dalam Memory")));
+    case 1048: {
+        const CommandSpec shared = SharedCommand(id);
+        return captioned(id, shared.caption, shared.help);
+    }
     case 1032:
         return captioned(id, QStringLiteral("Pengaturan Halaman"),
                          QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman atau "
                                         "dokumen yang akan dicetak."));
     case 1047:
         return captioned(id, QStringLiteral("Salin"),
-                         copyHelp(QStringLiteral("Salin, digunakan untuk menyalin/ Copy isi teks yang "
-                                                 "dipilih ke dalam memory")));
-    case 1048:
-        return captioned(
-            id, QStringLiteral("Cetak Dokumen"),
-            QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka."));
+                         QStringLiteral("Salin, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam "
+                                        "memory yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah "
+                                        "kata seperti MS Word, Wordpad, Notepad dsb."));
     case 1602:
         return captioned(id, QStringLiteral("Tutup"));
     case 1607:

@@ -3,6 +3,7 @@
 #include "commandbars/ribbon.h"
 #include "commandbars/theme.h"
 #include "common/messages.h"
+#include "common/twips.h"
 #include "shell/loadingpanel.h"
 
 #include <QAction>
@@ -17,12 +18,6 @@ namespace docview {
 using namespace vestara;
 
 namespace {
-
-// Twips of the window's designs, at 96 dots per inch.
-constexpr int twips(int t)
-{
-    return (t + 7) / 15;
-}
 
 // The central area: the theme's page colour around the document column.
 class ClientHost : public QWidget
@@ -63,13 +58,14 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent)
     setObjectName(QStringLiteral("TabControl1"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    setFixedSize(twips(4335), twips(1815));
+    setFixedSize(TwipsToPixels(4335), TwipsToPixels(1815));
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_bar = new shell::PercentBar(this);
     m_bar->setObjectName(QStringLiteral("Flood"));
-    m_label->setGeometry(twips(150), twips(900), width() - twips(300), twips(300));
-    m_bar->setGeometry(twips(120), twips(1320), twips(4095), twips(250));
+    m_label->setGeometry(TwipsToPixels(150), TwipsToPixels(900), width() - TwipsToPixels(300),
+                         TwipsToPixels(300));
+    m_bar->setGeometry(TwipsToPixels(120), TwipsToPixels(1320), TwipsToPixels(4095), TwipsToPixels(250));
     hide();
 }
 
@@ -91,7 +87,8 @@ void ProgressPanel::setTabCaption(const QString& caption)
         QFont bold = m_tab->font();
         bold.setBold(true);
         m_tab->setFont(bold);
-        m_tab->setGeometry(twips(120), twips(90), width() - twips(240), twips(300));
+        m_tab->setGeometry(TwipsToPixels(120), TwipsToPixels(90), width() - TwipsToPixels(240),
+                           TwipsToPixels(300));
     }
     m_tab->setText(caption);
     m_tab->setVisible(!caption.isEmpty());
@@ -357,7 +354,7 @@ void DocumentViewerWindow::resizeEvent(QResizeEvent* event)
 
 void DocumentViewerWindow::setProgressPanelOffset(int twipsOffset)
 {
-    m_progressOffset = twips(twipsOffset);
+    m_progressOffset = TwipsToPixels(twipsOffset);
     placeProgressPanel();
 }
 

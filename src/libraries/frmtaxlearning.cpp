@@ -376,7 +376,7 @@ void FrmTaxLearning::showResult(int row)
 
 bool FrmTaxLearning::ownCommand(int id)
 {
-    if (id == cmd::TogglePane) {
+    if (id == cmd::ShowCataloguePane) {
         // The search pane's state decides for both: shown, both close; closed, both open again
         // with the tree in front, whatever state the tree was left in.
         const bool shown = isPaneOpen(kCataloguePane);
@@ -388,8 +388,8 @@ bool FrmTaxLearning::ownCommand(int id)
         commandBars().updateStates();
         return true;
     }
-    if (id >= cmd::DockLeft && id <= cmd::DockBottom) {
-        const int side = id - cmd::DockLeft;
+    if (id >= cmd::DockCatalogueLeft && id <= cmd::DockCatalogueBottom) {
+        const int side = id - cmd::DockCatalogueLeft;
         dockPane(kTreePane, side);
         dockPane(kCataloguePane, side);
         tabifyDockWidget(pane(kTreePane), pane(kCataloguePane));

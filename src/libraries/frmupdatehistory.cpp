@@ -159,7 +159,7 @@ void FrmUpdateHistory::showWhatsNew(bool quiet)
 
 bool FrmUpdateHistory::ownCommand(int id)
 {
-    if (id != cmd::WhatsNew)
+    if (id != kWhatsNewCommand)
         return false;
     showWhatsNew(false);
     return true;
@@ -167,7 +167,7 @@ bool FrmUpdateHistory::ownCommand(int id)
 
 void FrmUpdateHistory::ownCommandState(cmdbars::Control& control)
 {
-    if (control.id() == cmd::WhatsNew)
+    if (control.id() == kWhatsNewCommand)
         control.setChecked(m_whatsNewShown);
 }
 

@@ -1,127 +1,54 @@
 #include "libraries/libraryconfig.h"
 
+#include "docview/commandtexts.h"
 #include "libraries/articlecatalogue.h"
 #include "libraries/courtcatalogue.h"
 #include "libraries/learning.h"
 #include "libraries/newscatalogue.h"
 #include "libraries/updatehistory.h"
 
-#include <set>
-
 namespace libraries {
 
 namespace {
 
-using Kind = CommandSpec::Kind;
-
-CommandSpec button(int id, const char* caption, const QString& help = {})
-{
-    CommandSpec c;
-    c.id = id;
-    c.caption = QString::fromUtf8(caption);
-    c.help = help;
-    return c;
-}
-
-CommandSpec separated(CommandSpec c)
-{
-    c.beginGroup = true;
-    return c;
-}
-
-CommandSpec popup(int id, const char* caption, std::vector<CommandSpec> items, const QString& help = {})
-{
-    CommandSpec c = button(id, caption, help);
-    c.kind = Kind::Popup;
-    c.items = std::move(items);
-    return c;
-}
-
-// Help texts that read the same in every library window.
-const QString kPageSetupHelp =
-    QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman dokumen.");
-const QString kPrintHelp =
-    QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
-const QString kFindHelp =
-    QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.");
-
-QString homeHelp(const char* feature)
-{
-    return QStringLiteral("Halaman Utama, keluar dari halaman %1 dan kembali ke halaman utama Vestara 6.0.")
-        .arg(QLatin1String(feature));
-}
-
-QString settingsHelp(const char* feature)
-{
-    return QStringLiteral("Pengaturan, digunakan untuk mengatur tampilan fitur %1 seperti merubah Posisi "
-                          "Katalog dan menampilkan atau menyembunyikan Katalog.")
-        .arg(QLatin1String(feature));
-}
+using docview::CommandSpec;
+using docview::KeySpec;
+using docview::RibbonGroupSpec;
+using docview::SharedCommand;
+using docview::StatusPaneSpec;
 
 std::vector<CommandSpec> systemMenu(bool searchAndReload)
 {
-    std::vector<CommandSpec> m{button(cmd::PageSetup, "Pengaturan Dokumen"),
-                               button(cmd::Print, "Cetak Dokumen"),
-                               separated(button(cmd::FindBar, "Pencarian Kata"))};
+    using docview::MenuCommand;
+    std::vector<CommandSpec> m{MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
+                               MenuCommand(cmd::FindBarLibrary).separated()};
     if (searchAndReload) {
-        m.push_back(separated(button(cmd::Search, "Pencarian Dokumen")));
-        m.push_back(button(cmd::Reload, "Reload Database"));
+        m.push_back(CommandSpec::fromUtf8(cmd::Search, "Pencarian Dokumen").separated());
+        m.push_back(MenuCommand(cmd::Reload));
     }
-    m.push_back(separated(button(cmd::Exit, "Keluar")));
+    m.push_back(MenuCommand(cmd::Exit).separated());
     return m;
 }
 
-std::vector<CommandSpec> documentGroup()
+RibbonGroupSpec documentGroup()
 {
-    return {button(cmd::PageSetup, "Pengaturan Halaman", kPageSetupHelp),
-            separated(button(cmd::Print, "Cetak Dokumen", kPrintHelp)),
-            separated(button(cmd::FindBar, "Pencarian Kata", kFindHelp))};
+    return {docview::ribbon::DocumentGroup,
+            QStringLiteral("Dokumen"),
+            {SharedCommand(cmd::PageSetup), SharedCommand(cmd::PrintDocument).separated(),
+             SharedCommand(cmd::FindBarLibrary).separated()}};
 }
-
-struct SortColumn
-{
-    int popupId;
-    const char* caption;
-    int ascending;
-    int descending;
-};
 
 // The catalogue group of the windows with a search: search, reload, sort and navigation.
-std::vector<CommandSpec> catalogueGroup(const std::vector<SortColumn>& columns, const QString& searchHelp,
-                                        const QString& reloadHelp, const QString& sortHelp,
-                                        const QString& navigateHelp)
+RibbonGroupSpec catalogueGroup(const char* catalogue, const char* sortedBy,
+                               const std::vector<docview::SortColumnSpec>& columns, const QString& searchHow)
 {
-    std::vector<CommandSpec> sorts;
-    for (const SortColumn& c : columns)
-        sorts.push_back(popup(c.popupId, c.caption,
-                              {button(c.ascending, "Ascending"), button(c.descending, "Descending")}));
-    CommandSpec sort = separated(popup(cmd::SortPopup, "Urut Berdasarkan", std::move(sorts), sortHelp));
-    CommandSpec navigate = popup(cmd::NavigatePopup, "Navigasi",
-                                 {button(cmd::First, "Awal"), button(cmd::Previous, "Sebelumnya"),
-                                  button(cmd::Next, "Berikutnya"), button(cmd::Last, "Akhir")},
-                                 navigateHelp);
-    return {button(cmd::Search, "Pencarian Dokumen", searchHelp),
-            separated(button(cmd::Reload, "Reload Database", reloadHelp)), std::move(sort),
-            std::move(navigate)};
-}
-
-std::vector<CommandSpec> quickAccess(const QString& home, const QString& settings)
-{
-    std::vector<CommandSpec> q{button(cmd::Home, "Halaman Utama", home)};
-    if (!settings.isEmpty()) {
-        CommandSpec p = popup(cmd::SettingsPopup, "Pengaturan",
-                              {button(cmd::SaveSettings, "Simpan Pengaturan"),
-                               button(cmd::ResetSettings, "Reset Pengaturan (default)"),
-                               separated(button(cmd::DockLeft, "Pindahkan Panel Katalog ke Kiri")),
-                               button(cmd::DockRight, "Pindahkan Panel Katalog ke Kanan"),
-                               button(cmd::DockTop, "Pindahkan Panel Katalog ke Atas"),
-                               button(cmd::DockBottom, "Pindahkan Panel Katalog ke Bawah"),
-                               separated(button(cmd::TogglePane, "Tampilkan Panel Katalog"))},
-                              settings);
-        p.iconAndCaption = true;
-        q.push_back(std::move(p));
-    }
-    return q;
+    const QString name = QString::fromUtf8(catalogue);
+    return {docview::ribbon::CatalogueGroup,
+            QStringLiteral("Katalog ") + name,
+            {docview::SearchCommand(QStringLiteral("Pencarian Dokumen"), QStringLiteral("dokumen ") + name, searchHow),
+             docview::ReloadCommand(cmd::Reload, name).separated(),
+             docview::SortByCommand(name, QString::fromUtf8(sortedBy), columns).separated().small(),
+             docview::NavigateCommand(name).small()}};
 }
 
 std::vector<KeySpec> keys(bool searchAndReload)
@@ -129,8 +56,8 @@ std::vector<KeySpec> keys(bool searchAndReload)
     std::vector<KeySpec> k;
     if (searchAndReload)
         k = {{QStringLiteral("Ctrl+S"), cmd::Search}, {QStringLiteral("Ctrl+R"), cmd::Reload}};
-    k.push_back({QStringLiteral("Ctrl+P"), cmd::Print});
-    k.push_back({QStringLiteral("Ctrl+F"), cmd::FindBar});
+    k.push_back({QStringLiteral("Ctrl+P"), cmd::PrintDocument});
+    k.push_back({QStringLiteral("Ctrl+F"), cmd::FindBarLibrary});
     k.push_back({QStringLiteral("Ctrl+X"), cmd::Exit});
     k.push_back({QStringLiteral("F1"), cmd::Help});
     return k;
@@ -143,6 +70,7 @@ StatusPaneSpec infoPane(int id, const char* caption, const char* prefix, const c
     p.caption = QString::fromUtf8(caption);
     p.prefix = QString::fromUtf8(prefix);
     p.initialText = QString::fromUtf8(text);
+    p.initialValue = p.initialText;
     p.stretch = true;
     return p;
 }
@@ -165,9 +93,10 @@ LibraryWindowConfig catalogueWindow(const char* feature, const char* key, const 
     c.settingsKey = QString::fromUtf8(key);
     c.tabCaption = QString::fromUtf8(tab);
     c.systemMenu = systemMenu(searchAndReload);
-    c.documentGroup = documentGroup();
-    c.quickAccess = quickAccess(homeHelp(featureInHelp), settingsHelp(featureInHelp));
-    c.helpButton = button(cmd::Help, "User's Guide");
+    c.groups = {documentGroup()};
+    c.quickAccess = {docview::HomeCommand(QString::fromUtf8(featureInHelp)),
+                     docview::SettingsCommand(QString::fromUtf8(featureInHelp))};
+    c.helpButton = SharedCommand(cmd::Help);
     c.keys = keys(searchAndReload);
     return c;
 }
@@ -182,21 +111,12 @@ const LibraryWindowConfig& CourtWindowConfig()
                             "Putusan Pengadilan Pajak");
         w.tables = CourtTablesSpec();
         w.bodyField = QStringLiteral("BODYDOKUMEN");
-        w.catalogueGroupCaption = QStringLiteral("Katalog Putusan Pengadilan Pajak");
-        w.catalogueGroup = catalogueGroup(
-            {{cmd::SortColumnFirst, "Nomor", cmd::SortFirstAsc, cmd::SortFirstDesc},
-             {cmd::SortColumnSecond, "Tahun", cmd::SortSecondAsc, cmd::SortSecondDesc},
-             {cmd::SortColumnThird, "Kategori", cmd::SortThirdAsc, cmd::SortThirdDesc}},
-            QStringLiteral(
-                "Pencarian Dokumen, digunakan untuk melakukan pencarian dokumen Putusan Pengadilan Pajak "
-                "yang ada pada database Vestara 6.0. Pencarian dilakukan berdasarkan Kategori, Tahun dan "
-                "Nomor Putusan."),
-            QStringLiteral("Reload Database, digunakan untuk memuat ulang database Putusan Pengadilan Pajak "
-                           "sehingga ditampilkan sesuai dengan posisi awal."),
-            QStringLiteral("Urut Berdasarkan, digunakan untuk mengurutkan Katalog Putusan Pengadilan Pajak "
-                           "berdasarkan Nomor, Tahun atau Kategori."),
-            QStringLiteral(
-                "Navigasi, digunakan untuk melakukan navigasi pada Katalog Putusan Pengadilan Pajak."));
+        w.groups.push_back(catalogueGroup(
+            "Putusan Pengadilan Pajak", "Nomor, Tahun atau Kategori",
+            {{cmd::SortColumnFirst, QStringLiteral("Nomor"), cmd::SortFirstAsc, cmd::SortFirstDesc},
+             {cmd::SortColumnSecond, QStringLiteral("Tahun"), cmd::SortSecondAsc, cmd::SortSecondDesc},
+             {cmd::SortColumnThird, QStringLiteral("Kategori"), cmd::SortThirdAsc, cmd::SortThirdDesc}},
+            QStringLiteral("Pencarian dilakukan berdasarkan Kategori, Tahun dan Nomor Putusan.")));
         w.catalogueBarCaption = QStringLiteral("Katalog Putusan Pengadilan Pajak");
         w.statusPanes = {infoPane(pane::Info, "Nomor :", "Putusan Pengadilan Pajak Nomor : ")};
         w.panes = {cataloguePane("Katalog Putusan Pengadilan Pajak", 325)};
@@ -214,20 +134,11 @@ const LibraryWindowConfig& NewsWindowConfig()
             catalogueWindow("Kliping Berita Perpajakan", "Berita", "Kliping Berita Perpajakan", true,
                             "Kliping Berita Perpajakan");
         w.tables = NewsTablesSpec();
-        w.catalogueGroupCaption = QStringLiteral("Katalog Berita Perpajakan");
-        w.catalogueGroup = catalogueGroup(
-            {{cmd::SortColumnSecond, "Tanggal", cmd::SortSecondAsc, cmd::SortSecondDesc},
-             {cmd::SortColumnThird, "Sumber Berita", cmd::SortThirdAsc, cmd::SortThirdDesc}},
-            QStringLiteral(
-                "Pencarian Dokumen, digunakan untuk melakukan pencarian dokumen Berita Perpajakan yang "
-                "ada pada database Vestara 6.0. Pencarian dilakukan berdasarkan Tanggal dan Kata Kunci."),
-            QStringLiteral(
-                "Reload Database, digunakan untuk memuat ulang database Berita Perpajakan sehingga "
-                "ditampilkan sesuai dengan posisi awal."),
-            QStringLiteral(
-                "Urut Berdasarkan, digunakan untuk mengurutkan Katalog Berita Perpajakan berdasarkan "
-                "Tanggal atau Sumber Berita."),
-            QStringLiteral("Navigasi, digunakan untuk melakukan navigasi pada Katalog Berita Perpajakan."));
+        w.groups.push_back(catalogueGroup(
+            "Berita Perpajakan", "Tanggal atau Sumber Berita",
+            {{cmd::SortColumnSecond, QStringLiteral("Tanggal"), cmd::SortSecondAsc, cmd::SortSecondDesc},
+             {cmd::SortColumnThird, QStringLiteral("Sumber Berita"), cmd::SortThirdAsc, cmd::SortThirdDesc}},
+            QStringLiteral("Pencarian dilakukan berdasarkan Tanggal dan Kata Kunci.")));
         w.catalogueBarCaption = QStringLiteral("Katalog Berita Perpajakan");
         w.statusPanes = {infoPane(pane::Info, "Sumber Berita :", "Sumber Berita : ")};
         w.panes = {cataloguePane("Katalog Berita Perpajakan", 335)};
@@ -285,38 +196,19 @@ const LibraryWindowConfig& ReferenceWindowConfig()
     static const LibraryWindowConfig c = [] {
         LibraryWindowConfig w;
         w.tabCaption = QStringLiteral("Dokumentasi Lainnya");
-        w.systemMenu = {button(cmd::PageSetup, "Pengaturan Dokumen"), button(cmd::Print, "Cetak Dokumen"),
-                        separated(button(cmd::FindBar, "Pencarian Kata")),
-                        separated(button(cmd::Export, "Ekspor Dokumen")),
-                        separated(button(cmd::Exit, "Keluar"))};
-        const QString paste =
-            QStringLiteral(" yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata "
-                           "seperti MS Word, Wordpad, Notepad dsb.");
-        w.documentGroup = documentGroup();
-        w.documentGroup.push_back(separated(
-            button(cmd::Export, "Ekspor Dokumen",
-                   QStringLiteral(
-                       "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format Ms Word, rtf, pdf "
-                       "dan format lainnya yang kemudian dapat disimpan di lokasi yang diinginkan."))));
-        w.documentGroup.push_back(separated(
-            button(cmd::CopyAll, "Salin Isi Dokumen",
-                   QStringLiteral(
-                       "Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen yang sedang "
-                       "dibuka ke dalam Memory") +
-                       paste)));
-        w.documentGroup.push_back(button(
-            cmd::Copy, "Salin",
-            QStringLiteral(
-                "Salin Teks Terpilih, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam memory") +
-                paste));
-        w.quickAccess = {
-            button(cmd::Home, "Halaman Utama",
-                   QStringLiteral("Halaman Utama, keluar dari halaman ini dan kembali ke halaman utama "
-                                  "Vestara 6.0."))};
-        w.helpButton = button(cmd::Help, "User's Guide");
-        w.keys = {{QStringLiteral("Ctrl+P"), cmd::Print},     {QStringLiteral("Ctrl+F"), cmd::FindBar},
-                  {QStringLiteral("Ctrl+A"), cmd::SelectAll}, {QStringLiteral("Ctrl+C"), cmd::Copy},
-                  {QStringLiteral("Ctrl+X"), cmd::Exit},      {QStringLiteral("F1"), cmd::Help}};
+        using docview::MenuCommand;
+        w.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
+                        MenuCommand(cmd::FindBarLibrary).separated(), MenuCommand(cmd::Export).separated(),
+                        MenuCommand(cmd::Exit).separated()};
+        w.groups = {documentGroup()};
+        w.groups.front().items.push_back(SharedCommand(cmd::Export).separated());
+        w.groups.front().items.push_back(SharedCommand(cmd::CopyAll).separated());
+        w.groups.front().items.push_back(SharedCommand(cmd::Copy));
+        w.quickAccess = {docview::HomeCommand(QStringLiteral("ini"))};
+        w.helpButton = SharedCommand(cmd::Help);
+        w.keys = {{QStringLiteral("Ctrl+P"), cmd::PrintDocument}, {QStringLiteral("Ctrl+F"), cmd::FindBarLibrary},
+                  {QStringLiteral("Ctrl+A"), cmd::SelectAll},     {QStringLiteral("Ctrl+C"), cmd::Copy},
+                  {QStringLiteral("Ctrl+X"), cmd::Exit},          {QStringLiteral("F1"), cmd::Help}};
         StatusPaneSpec page;
         page.id = pane::Page;
         page.margins = true;
@@ -327,12 +219,12 @@ const LibraryWindowConfig& ReferenceWindowConfig()
         caption.stretch = true;
         w.statusPanes = {page, section, caption};
         w.statusDividerAfter = 2;
-        w.contextMenu = {button(cmd::Copy, "Salin"),
-                         button(cmd::SelectAll, "Pilih Semua"),
-                         separated(button(cmd::ContextPrint, "Cetak Dokumen")),
-                         separated(button(cmd::ContextFind, "Pencarian Kata")),
-                         separated(button(cmd::ContextExport, "Ekspor Dokumen")),
-                         button(cmd::CopyAll, "Salin Isi Dokumen")};
+        w.contextMenu = {MenuCommand(cmd::Copy),
+                         MenuCommand(cmd::SelectAll),
+                         MenuCommand(cmd::Print).separated(),
+                         MenuCommand(cmd::FindBar).separated(),
+                         MenuCommand(cmd::ExportDocument).separated(),
+                         MenuCommand(cmd::CopyAll)};
         return w;
     }();
     return c;
@@ -345,19 +237,19 @@ const LibraryWindowConfig& UpdateHistoryWindowConfig()
         w.featureName = QStringLiteral("Riwayat Update Database");
         w.tabCaption = QStringLiteral("Riwayat Update Database");
         w.tables = UpdateHistoryTablesSpec();
-        const CommandSpec whatsNew = separated(button(
-            cmd::WhatsNew, "What's New On CD",
-            QStringLiteral(
-                "What's New On CD, digunakan untuk melihat daftar pembaruan system/data di Vestara 6.0 "
-                "edisi terakhir yang terpasang di komputer pengguna.")));
-        w.systemMenu = {button(cmd::PageSetup, "Pengaturan Dokumen"), button(cmd::Print, "Cetak Dokumen"),
-                        separated(button(cmd::FindBar, "Pencarian Kata")),
-                        separated(button(cmd::WhatsNew, "What's New On CD")),
-                        separated(button(cmd::Exit, "Keluar"))};
-        w.documentGroup = documentGroup();
-        w.documentGroup.push_back(whatsNew);
-        w.quickAccess = quickAccess(homeHelp("Riwayat Update Database"), {});
-        w.helpButton = button(cmd::Help, "User's Guide");
+        using docview::MenuCommand;
+        w.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
+                        MenuCommand(cmd::FindBarLibrary).separated(),
+                        CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD").separated(),
+                        MenuCommand(cmd::Exit).separated()};
+        w.groups = {documentGroup()};
+        w.groups.front().items.push_back(
+            CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD",
+                                  "What's New On CD, digunakan untuk melihat daftar pembaruan system/data di "
+                                  "Vestara 6.0 edisi terakhir yang terpasang di komputer pengguna.")
+                .separated());
+        w.quickAccess = {docview::HomeCommand(QStringLiteral("Riwayat Update Database"))};
+        w.helpButton = SharedCommand(cmd::Help);
         w.keys = keys(false);
         w.catalogueBarCaption = QStringLiteral("Katalog Riwayat Update Database");
         w.rowCounterStart = QStringLiteral("0 dari 0");
@@ -373,59 +265,6 @@ const LibraryWindowConfig& UpdateHistoryWindowConfig()
         return w;
     }();
     return c;
-}
-
-namespace {
-
-const CommandSpec* findIn(const std::vector<CommandSpec>& list, int id)
-{
-    for (const CommandSpec& c : list) {
-        if (c.id == id)
-            return &c;
-        if (const CommandSpec* inner = findIn(c.items, id))
-            return inner;
-    }
-    return nullptr;
-}
-
-void collect(const std::vector<CommandSpec>& list, std::set<int>& out)
-{
-    for (const CommandSpec& c : list) {
-        if (c.kind != Kind::Popup && c.kind != Kind::Label)
-            out.insert(c.id);
-        collect(c.items, out);
-    }
-}
-
-} // namespace
-
-const CommandSpec* FindCommand(const LibraryWindowConfig& c, int id)
-{
-    for (const std::vector<CommandSpec>* list :
-         {&c.systemMenu, &c.documentGroup, &c.catalogueGroup, &c.quickAccess, &c.contextMenu})
-        if (const CommandSpec* found = findIn(*list, id))
-            return found;
-    if (c.helpButton.id == id)
-        return &c.helpButton;
-    return nullptr;
-}
-
-std::vector<int> CommandIds(const LibraryWindowConfig& c)
-{
-    std::set<int> ids;
-    for (const std::vector<CommandSpec>* list :
-         {&c.systemMenu, &c.documentGroup, &c.catalogueGroup, &c.quickAccess, &c.contextMenu})
-        collect(*list, ids);
-    if (c.helpButton.id)
-        ids.insert(c.helpButton.id);
-    for (const KeySpec& k : c.keys)
-        ids.insert(k.command);
-    return {ids.begin(), ids.end()};
-}
-
-QString StatusPaneText(const StatusPaneSpec& pane, const QString& value)
-{
-    return pane.prefix + value;
 }
 
 } // namespace libraries

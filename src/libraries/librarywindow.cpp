@@ -1,24 +1,21 @@
 #include "libraries/librarywindow.h"
 
-#include "commandbars/items.h"
-#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "shell/host.h"
 #include "docview/textviewer.h"
+#include "docview/windowbars.h"
 #include "textcontrol/pageddocument.h"
 #include "textcontrol/textcontrol.h"
 
-#include <QKeySequence>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
 namespace libraries {
 
-using cmdbars::Item;
 using vestara::md;
 
 LibraryWindow::LibraryWindow(const LibraryWindowConfig& config, shell::MainWindowHost* host)
@@ -33,43 +30,20 @@ LibraryWindow::LibraryWindow(const LibraryWindowConfig& config, shell::MainWindo
 
 LibraryWindow::~LibraryWindow() = default;
 
-QList<Item> LibraryWindow::Items(const std::vector<CommandSpec>& commands)
-{
-    QList<Item> items;
-    for (const CommandSpec& c : commands) {
-        Item item;
-        switch (c.kind) {
-        case CommandSpec::Kind::Button:
-            item = Item::button(c.id, c.caption, c.help);
-            break;
-        case CommandSpec::Kind::Popup:
-            item = Item::dropDown(c.id, c.caption, Items(c.items), c.help);
-            break;
-        case CommandSpec::Kind::Label:
-            item = Item::label(c.id, c.caption);
-            break;
-        }
-        if (c.iconAndCaption)
-            item.style = cmdbars::ButtonStyle::IconAndCaption;
-        items << item.separated(c.beginGroup);
-    }
-    return items;
-}
-
 bool LibraryWindow::load()
 {
     vestara::ModDefinition& s = md();
     beginLoad(m_config.featureName);
     commandBars().setExecuteHandler([this](int id) { executeCommand(id); });
     commandBars().setUpdateHandler([this](cmdbars::Control& c) { updateCommandState(c); });
-    buildRibbon();
+    docview::BuildRibbon(commandBars(), m_config);
     buildCatalogue();
 
     docview::TextViewerOptions options;
     options.pageCounter = docview::PageCounter::FirstVisible;
-    options.findBarCommand = cmd::FindBar;
+    options.findBarCommand = cmd::FindBarLibrary;
     options.pageSetupCommand = cmd::PageSetup;
-    options.contextMenu = Items(m_config.contextMenu);
+    options.contextMenu = docview::Items(m_config.contextMenu);
     // The section pane (the reference window's) keeps the text the document opened with.
     options.sectionFollowsCaret = false;
     m_viewer = new docview::TextViewer(&commandBars(), options, clientArea());
@@ -101,7 +75,7 @@ bool LibraryWindow::load()
             dock->setTitleBarWidget(new QWidget(dock));
             dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
         }
-        setPaneCommands({{kCataloguePane, cmd::TogglePane, cmd::DockLeft}});
+        setPaneCommands({{kCataloguePane, cmd::ShowCataloguePane, cmd::DockCatalogueLeft}});
     }
     if (!m_config.settingsKey.isEmpty() && !loadDisplaySettings()) {
         s.formLoadFailed = true;
@@ -129,35 +103,6 @@ bool LibraryWindow::load()
     }
     finishLoad();
     return true;
-}
-
-void LibraryWindow::buildRibbon()
-{
-    cmdbars::CommandBars& bars = commandBars();
-    cmdbars::Ribbon* ribbon = bars.ribbon();
-    ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
-                                QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
-    ribbon->setSystemButton(QStringLiteral("&Berkas"), Items(m_config.systemMenu), cmd::SystemButton);
-    if (m_config.helpButton.id != 0)
-        ribbon->addTabRowItem(Items({m_config.helpButton}).first());
-
-    cmdbars::RibbonTab tab;
-    tab.id = kDocumentTab;
-    tab.caption = m_config.tabCaption;
-    tab.groups << cmdbars::RibbonGroup{kDocumentGroup, QStringLiteral("Dokumen"), Items(m_config.documentGroup)};
-    if (!m_config.catalogueGroupCaption.isEmpty()) {
-        QList<Item> group = Items(m_config.catalogueGroup);
-        // The sort and navigation pop-ups sit as small buttons beside the two large ones.
-        for (Item& item : group)
-            if (item.kind == cmdbars::ItemKind::DropDown)
-                item.size = cmdbars::ItemSize::Small;
-        tab.groups << cmdbars::RibbonGroup{kCatalogueGroup, m_config.catalogueGroupCaption, group};
-    }
-    ribbon->insertTab(0, tab);
-    ribbon->setCurrentTab(0);
-    ribbon->setQuickAccessItems(Items(m_config.quickAccess));
-    for (const KeySpec& key : m_config.keys)
-        bars.addKeyBinding(QKeySequence(key.sequence), key.command);
 }
 
 void LibraryWindow::buildCatalogue()
@@ -196,24 +141,12 @@ int LibraryWindow::paneWidth(const DockPaneSpec& spec) const
 void LibraryWindow::buildStatusBar()
 {
     cmdbars::StatusBar* sb = commandBars().statusBar();
-    bool pagePanes = false;
-    for (const StatusPaneSpec& p : m_config.statusPanes) {
-        cmdbars::StatusPane* pane = sb->addPane(p.id, p.initialText);
-        pane->setCaption(p.caption);
-        pane->setValue(p.initialText);
-        if (p.stretch)
-            pane->setStretch(true);
-        if (p.margins)
-            pane->setMargins(8, 8);
-        pagePanes = pagePanes || p.id == pane::Section;
-    }
+    docview::AddStatusPanes(*sb, m_config);
     // The viewer keeps the page and section panes of a window that shows them (the reference
     // window); in the catalogue windows pane 1510 means something else or is absent.
-    if (pagePanes)
+    if (sb->pane(pane::Section))
         m_viewer->setStatusBar(sb);
     addViewPanes();
-    sb->setDividerAfter(m_config.statusDividerAfter);
-    sb->setCustomizable(true);
 }
 
 void LibraryWindow::executeCommand(int id)
@@ -226,13 +159,13 @@ void LibraryWindow::executeCommand(int id)
     update();
     if (!ownCommand(id)) {
         switch (id) {
+        case cmd::PrintDocument:
         case cmd::Print:
-        case cmd::ContextPrint:
             m_viewer->printDocument();
             break;
-        case cmd::ContextFind:
+        case cmd::FindBar:
             // The reference window's context menu toggles the same find bar as 1636.
-            if (FindCommand(m_config, cmd::ContextFind))
+            if (FindCommand(m_config, cmd::FindBar))
                 toggleFindBar();
             break;
         case cmd::Export:
@@ -258,7 +191,7 @@ void LibraryWindow::updateCommandState(cmdbars::Control& control)
 {
     if (updateFrameCommandState(control))
         return;
-    if (control.id() == cmd::ContextFind) {
+    if (control.id() == cmd::FindBar) {
         control.setChecked(m_viewer && m_viewer->findBarVisible());
         return;
     }
@@ -333,7 +266,7 @@ void LibraryWindow::showInfo(int paneId, const QString& value)
     if (!pane)
         return;
     QString prefix;
-    for (const StatusPaneSpec& p : m_config.statusPanes)
+    for (const docview::StatusPaneSpec& p : m_config.statusPanes)
         if (p.id == paneId)
             prefix = p.prefix;
     pane->setText(prefix + value);

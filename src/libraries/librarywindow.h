@@ -34,9 +34,6 @@
 namespace docview {
 class TextViewer;
 }
-namespace cmdbars {
-struct Item;
-}
 
 namespace libraries {
 
@@ -57,9 +54,6 @@ public:
     // the document's, then the frame's (navigation, sorts, panes, display settings, help, close).
     void executeCommand(int id);
     bool commandBusy() const { return m_commandBusy; }
-
-    // The items the configuration's commands become (for the ribbon, menus and the tests).
-    static QList<cmdbars::Item> Items(const std::vector<CommandSpec>& commands);
 
 protected:
     LibraryWindow(const LibraryWindowConfig& config, shell::MainWindowHost* host);
@@ -106,7 +100,6 @@ protected:
     void setFeatureCaption(const QString& caption);
 
 private:
-    void buildRibbon();
     void buildStatusBar();
     void buildCatalogue();
     // The pane's width when docked left or right.

@@ -1,6 +1,7 @@
 #include "output/pagepreview.h"
 
 #include "commandbars/theme.h"
+#include "textcontrol/pagesetup.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,7 +15,6 @@ namespace output {
 namespace {
 constexpr int kGap = 18;             // pixels between pages and around them
 constexpr int kMinThumbHeight = 150; // thumbnails: at least this tall
-constexpr double kTwipsPerInch = 1440.0;
 } // namespace
 
 PagePreview::PagePreview(QWidget* parent) : QAbstractScrollArea(parent)
@@ -91,7 +91,7 @@ int PagePreview::pageCount() const
 
 double PagePreview::pixelsPerTwip() const
 {
-    return logicalDpiX() / kTwipsPerInch;
+    return logicalDpiX() / textcontrol::kTwipsPerInch;
 }
 
 void PagePreview::relayout()

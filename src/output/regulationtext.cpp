@@ -2,6 +2,7 @@
 
 #include "richtext/rtf.h"
 #include "textcontrol/documentio.h"
+#include "textcontrol/pagesetup.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -20,14 +20,6 @@ docview::FeatureTableSet biTables()
             {docview::TableSlot::Main, docview::TableSlot::Lookup}};
 }
 
-QString rightTrimmed(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).isSpace())
-        --n;
-    return text.left(n);
-}
-
 template <class Row> void sortNewestFirst(std::vector<Row>& rows, bool descending)
 {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
@@ -213,8 +205,8 @@ const BiData::Currency& BiData::currency(const QString& code)
         return *it;
     Currency c;
     // The bare code is the key; a partial match ("US" finding "USD") does not count.
-    if (!code.isEmpty() && d4seek(m_codes, code) == 0 && rightTrimmed(ReadFieldText(m_code)) == code) {
-        c.name = rightTrimmed(ReadFieldText(m_name));
+    if (!code.isEmpty() && d4seek(m_codes, code) == 0 && TrimTrailingSpace(ReadFieldText(m_code)) == code) {
+        c.name = TrimTrailingSpace(ReadFieldText(m_name));
         c.unit = QString::number(f4long(m_unit));
     }
     CodeBaseErrorPending(m_state.codeEngine);
@@ -353,7 +345,7 @@ std::vector<CurrencyEntry> BiData::currencies()
     s.lastResult = relate4sortSet(relation, QStringLiteral("KODE"));
     for (s.lastResult = relate4top(relation); s.lastResult == 0; s.lastResult = relate4skip(relation, 1))
         out.push_back(
-            {rightTrimmed(ReadFieldText(m_code)), rightTrimmed(ReadFieldText(m_name)), f4long(m_unit)});
+            {TrimTrailingSpace(ReadFieldText(m_code)), TrimTrailingSpace(ReadFieldText(m_name)), f4long(m_unit)});
     relate4freeVB(relation, 0);
     return out;
 }

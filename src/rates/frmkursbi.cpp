@@ -1,13 +1,14 @@
 #include "rates/frmkursbi.h"
 
 #include "commandbars/control.h"
-#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
+#include "docview/commandtexts.h"
+#include "docview/windowbars.h"
 #include "output/output.h"
 #include "rates/biviews.h"
 #include "rates/frmsearchbi.h"
@@ -23,41 +24,81 @@
 
 namespace rates {
 
-using cmdbars::Item;
 using vestara::md;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
 namespace {
 
-constexpr int kSearch = 1001;
-constexpr int kExport = 1067;
-constexpr int kReload = 1633;
 constexpr int kByDate = 1634;
 constexpr int kByCurrency = 1635;
-constexpr int kSortMenu = 1013;
-constexpr int kNavigationMenu = 1014;
 
-const QString kHelp1634 =
-    QStringLiteral("Berdasarkan Tanggal, digunakan untuk menampilkan data kurs BI berdasarkan Tanggal.");
-const QString kHelp1635 =
-    QStringLiteral("Berdasarkan Mata Uang, digunakan untuk menampilkan data kurs BI berdasarkan Mata Uang.");
-const QString kHelp1060 = QStringLiteral("Pengaturan Dokumen, digunakan untuk mengatur halaman dokumen.");
-const QString kHelp1006 =
-    QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
-const QString kHelp1067 = QStringLiteral(
-    "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format Ms Word, rtf, pdf dan format lainnya "
-    "yang kemudian dapat disimpan di lokasi yang diinginkan.");
-const QString kHelp1001 = QStringLiteral(
-    "Pencarian Data, digunakan untuk melakukan pencarian data Kurs BI yang ada pada database Vestara 6.0.");
-const QString kHelp1633 = QStringLiteral(
-    "Reload Database, digunakan untuk memuat ulang database Kurs BI sehingga ditampilkan sesuai dengan posisi "
-    "awal.");
-const QString kHelp1013 =
-    QStringLiteral("Urut Berdasarkan, digunakan untuk mengurutkan Katalog Kurs BI berdasarkan Tanggal.");
-const QString kHelp1014 = QStringLiteral("Navigasi, digunakan untuk melakukan navigasi pada Katalog Kurs BI.");
-const QString kHelp1059 = QStringLiteral(
-    "Halaman Utama, keluar dari halaman Kurs BI dan kembali ke halaman utama Vestara 6.0.");
+// The Kurs BI window's bars: "&Berkas", the tab "Dokumentasi Kurs BI" with its view, document and
+// catalogue groups, the quick-access bar, the keys and the status panes.
+docview::WindowConfig BiBars()
+{
+    using docview::CommandSpec;
+    using docview::MenuCommand;
+    using docview::SharedCommand;
+    const QString bi = QStringLiteral("Kurs BI");
+    docview::WindowConfig c;
+    c.tabCaption = QStringLiteral("Dokumentasi Kurs BI");
+    c.systemMenu = {CommandSpec::fromUtf8(kByDate, "Pilihan Kurs Berdasarkan Tanggal"),
+                    CommandSpec::fromUtf8(kByCurrency, "Pilihan Kurs Berdasarkan Mata Uang"),
+                    MenuCommand(cmd::PageSetup).separated(),
+                    MenuCommand(cmd::PrintDocument),
+                    MenuCommand(cmd::Export).separated(),
+                    CommandSpec::fromUtf8(cmd::Search, "Pencarian Data").separated(),
+                    MenuCommand(cmd::Reload),
+                    MenuCommand(cmd::Exit).separated()};
+    c.helpButton = SharedCommand(cmd::Help);
+    c.groups = {
+        {docview::ribbon::LeadGroup,
+         QStringLiteral("Pilihan Kurs"),
+         {CommandSpec::fromUtf8(kByDate, "Berdasarkan Tanggal",
+                                "Berdasarkan Tanggal, digunakan untuk menampilkan data kurs BI berdasarkan Tanggal."),
+          CommandSpec::fromUtf8(kByCurrency, "Berdasarkan Mata Uang",
+                                "Berdasarkan Mata Uang, digunakan untuk menampilkan data kurs BI berdasarkan Mata "
+                                "Uang.")
+              .separated()}},
+        {docview::ribbon::DocumentGroup,
+         QStringLiteral("Dokumen"),
+         // This window's page setup names the document in its help text.
+         {SharedCommand(cmd::PageSetup)
+              .withHelp(QStringLiteral("Pengaturan Dokumen, digunakan untuk mengatur halaman dokumen.")),
+          SharedCommand(cmd::PrintDocument).separated(), SharedCommand(cmd::Export).separated()}},
+        {docview::ribbon::CatalogueGroup,
+         QStringLiteral("Katalog Kurs BI"),
+         {docview::SearchCommand(QStringLiteral("Pencarian Data"), QStringLiteral("data Kurs BI")),
+          docview::ReloadCommand(cmd::Reload, bi).separated(),
+          docview::SortByCommand(bi, QStringLiteral("Tanggal"),
+                               {{cmd::SortColumnFirst, QStringLiteral("Tanggal"), cmd::SortFirstAsc, cmd::SortFirstDesc}})
+              .separated()
+              .small(),
+          docview::NavigateCommand(bi).small()}}};
+    c.quickAccess = {docview::HomeCommand(bi)};
+    c.keys = {{QStringLiteral("Ctrl+S"), cmd::Search},
+              {QStringLiteral("Ctrl+R"), cmd::Reload},
+              {QStringLiteral("Ctrl+P"), cmd::PrintDocument},
+              {QStringLiteral("Ctrl+X"), cmd::Exit},
+              {QStringLiteral("F1"), cmd::Help}};
+    docview::StatusPaneSpec status;
+    status.id = pane::Status;
+    status.initialText = status.caption = QStringLiteral("Kurs Bank Indonesia");
+    status.margins = true;
+    docview::StatusPaneSpec choice;
+    choice.id = pane::Caption;
+    choice.initialText = QStringLiteral("Pilihan Kurs : Berdasarkan Tanggal");
+    choice.caption = QStringLiteral("Pilihan Kurs : ");
+    choice.initialValue = QStringLiteral("Berdasarkan Tanggal");
+    choice.stretch = true;
+    docview::StatusPaneSpec source;
+    source.id = pane::Detail;
+    source.initialText = source.caption = QStringLiteral("Sumber : Bank Indonesia");
+    c.statusPanes = {status, choice, source};
+    c.statusDividerAfter = 1;
+    return c;
+}
 
 } // namespace
 
@@ -138,88 +179,21 @@ void FrmKursBI::buildRibbon()
     cmdbars::CommandBars& bars = commandBars();
     bars.setExecuteHandler([this](int id) { executeCommand(id); });
     bars.setUpdateHandler([this](cmdbars::Control& c) { updateCommandStates(c); });
-    cmdbars::Ribbon* ribbon = bars.ribbon();
-    ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
-                                QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
-    ribbon->setSystemButton(QStringLiteral("&Berkas"),
-                            {Item::button(kByDate, QStringLiteral("Pilihan Kurs Berdasarkan Tanggal")),
-                             Item::button(kByCurrency, QStringLiteral("Pilihan Kurs Berdasarkan Mata Uang")),
-                             Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Dokumen")).separated(),
-                             Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen")),
-                             Item::button(kExport, QStringLiteral("Ekspor Dokumen")).separated(),
-                             Item::button(kSearch, QStringLiteral("Pencarian Data")).separated(),
-                             Item::button(kReload, QStringLiteral("Reload Database")),
-                             Item::button(cmd::Exit, QStringLiteral("Keluar")).separated()});
-    ribbon->addTabRowItem(Item::button(cmd::Help, QStringLiteral("User's Guide")));
-    using cmdbars::RibbonGroup;
-    using cmdbars::RibbonTab;
-    ribbon->insertTab(
-        0,
-        RibbonTab{130,
-                  QStringLiteral("Dokumentasi Kurs BI"),
-                  {RibbonGroup{151,
-                               QStringLiteral("Pilihan Kurs"),
-                               {Item::button(kByDate, QStringLiteral("Berdasarkan Tanggal"), kHelp1634),
-                                Item::button(kByCurrency, QStringLiteral("Berdasarkan Mata Uang"), kHelp1635)
-                                    .separated()}},
-                   RibbonGroup{152,
-                               QStringLiteral("Dokumen"),
-                               {Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Halaman"), kHelp1060),
-                                Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen"), kHelp1006)
-                                    .separated(),
-                                Item::button(kExport, QStringLiteral("Ekspor Dokumen"), kHelp1067).separated()}},
-                   RibbonGroup{153,
-                               QStringLiteral("Katalog Kurs BI"),
-                               {Item::button(kSearch, QStringLiteral("Pencarian Data"), kHelp1001),
-                                Item::button(kReload, QStringLiteral("Reload Database"), kHelp1633).separated(),
-                                Item::dropDown(kSortMenu, QStringLiteral("Urut Berdasarkan"),
-                                               {Item::dropDown(1055, QStringLiteral("Tanggal"),
-                                                               {Item::button(1015, QStringLiteral("Ascending")),
-                                                                Item::button(1016, QStringLiteral("Descending"))})},
-                                               kHelp1013)
-                                    .separated()
-                                    .small(),
-                                Item::dropDown(kNavigationMenu, QStringLiteral("Navigasi"),
-                                               {Item::button(cmd::First, QStringLiteral("Awal")),
-                                                Item::button(cmd::Previous, QStringLiteral("Sebelumnya")),
-                                                Item::button(cmd::Next, QStringLiteral("Berikutnya")),
-                                                Item::button(cmd::Last, QStringLiteral("Akhir"))},
-                                               kHelp1014)
-                                    .small()}}}});
-    ribbon->setCurrentTab(0);
-    ribbon->setQuickAccessItems({Item::button(cmd::HomePage, QStringLiteral("Halaman Utama"), kHelp1059)});
-    const std::pair<const char*, int> keys[] = {{"Ctrl+S", kSearch},
-                                                {"Ctrl+R", kReload},
-                                                {"Ctrl+P", cmd::PrintDocument},
-                                                {"Ctrl+X", cmd::Exit},
-                                                {"F1", cmd::Help}};
-    for (const auto& [key, id] : keys)
-        bars.addKeyBinding(QKeySequence(QString::fromLatin1(key)), id);
+    docview::BuildRibbon(bars, BiBars());
 }
 
 void FrmKursBI::buildStatusBar()
 {
-    cmdbars::StatusBar* sb = commandBars().statusBar();
-    cmdbars::StatusPane* status = sb->addPane(pane::Status, QStringLiteral("Kurs Bank Indonesia"));
-    status->setCaption(QStringLiteral("Kurs Bank Indonesia"));
-    status->setMargins(8, 8);
-    cmdbars::StatusPane* choice = sb->addPane(pane::Caption, QStringLiteral("Pilihan Kurs : Berdasarkan Tanggal"));
-    choice->setCaption(QStringLiteral("Pilihan Kurs : "));
-    choice->setValue(QStringLiteral("Berdasarkan Tanggal"));
-    choice->setStretch(true);
-    cmdbars::StatusPane* source = sb->addPane(pane::Detail, QStringLiteral("Sumber : Bank Indonesia"));
-    source->setCaption(QStringLiteral("Sumber : Bank Indonesia"));
-    sb->setDividerAfter(1);
-    sb->setCustomizable(true);
+    docview::AddStatusPanes(*commandBars().statusBar(), BiBars());
 }
 
 void FrmKursBI::updateCommandStates(cmdbars::Control& control)
 {
     switch (control.id()) {
-    case kSortMenu:
-    case kNavigationMenu:
+    case cmd::SortPopup:
+    case cmd::NavigatePopup:
     case cmd::PageSetup:
-    case kExport:
+    case cmd::Export:
         control.setEnabled(m_byDateView);
         break;
     case kByDate:
@@ -401,7 +375,7 @@ void FrmKursBI::executeCommand(int id)
         return;
     m_commandBusy = true;
     switch (id) {
-    case kSearch:
+    case cmd::Search:
         search();
         break;
     case cmd::PrintDocument:
@@ -411,11 +385,11 @@ void FrmKursBI::executeCommand(int id)
         if (m_byDateView)
             output::ShowPageSetup(m_rtf1);
         break;
-    case kExport:
+    case cmd::Export:
         if (m_byDateView)
             exportDocument();
         break;
-    case kReload:
+    case cmd::Reload:
         reload();
         break;
     case kByDate:
@@ -426,9 +400,9 @@ void FrmKursBI::executeCommand(int id)
         if (m_byDateView)
             switchView(false);
         break;
-    case kSortMenu:
-    case kNavigationMenu:
-    case 1055:
+    case cmd::SortPopup:
+    case cmd::NavigatePopup:
+    case cmd::SortColumnFirst:
         break;
     default:
         executeFrameCommand(id);

@@ -1,11 +1,12 @@
 #include "rates/frmkurskmk.h"
 
-#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
+#include "docview/commandtexts.h"
+#include "docview/windowbars.h"
 #include "output/output.h"
 #include "rates/frmdasarhukum.h"
 #include "rates/frmsearchkurskmk.h"
@@ -21,7 +22,6 @@
 
 namespace rates {
 
-using cmdbars::Item;
 using vestara::md;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
@@ -29,33 +29,66 @@ namespace pane = docview::pane;
 namespace {
 
 constexpr int kDasarHukum = 1632;
-constexpr int kReload = 1633;
-constexpr int kSearch = 1001;
-constexpr int kExport = 1067;
 
-const QString kHelp1632 = QStringLiteral(
-    "Dasar Hukum, digunakan untuk melihat Peraturan yang menjadi dasar hukum atau sumber data dari Kurs KMK "
-    "yang ditampilkan.");
-const QString kHelp1060 = QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman dokumen.");
-const QString kHelp1006 =
-    QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
-const QString kHelp1067 = QStringLiteral(
-    "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format Ms Word, rtf, pdf dan format lainnya "
-    "yang kemudian dapat disimpan di lokasi yang diinginkan.");
-const QString kHelp1001 = QStringLiteral(
-    "Pencarian Data, digunakan untuk melakukan pencarian data Kurs KMK yang ada pada database Vestara 6.0. "
-    "Pencarian dilakukan berdasarkan tanggal berlakunya Kurs yang bersangkutan.");
-const QString kHelp1633 = QStringLiteral(
-    "Reload Database, digunakan untuk memuat ulang database Kurs KMK sehingga ditampilkan sesuai dengan posisi "
-    "awal.");
-const QString kHelp1013 =
-    QStringLiteral("Urut Berdasarkan, digunakan untuk mengurutkan Katalog Kurs KMK berdasarkan Tanggal.");
-const QString kHelp1014 = QStringLiteral("Navigasi, digunakan untuk melakukan navigasi pada Katalog Kurs KMK.");
-const QString kHelp1059 = QStringLiteral(
-    "Halaman Utama, keluar dari halaman Kurs KMK dan kembali ke halaman utama Vestara 6.0.");
-const QString kHelp1032 = QStringLiteral(
-    "Pengaturan, digunakan untuk mengatur tampilan fitur Kurs KMK seperti merubah Posisi Katalog dan "
-    "menampilkan atau menyembunyikan Katalog.");
+// The Kurs KMK window's bars: "&Berkas", the tab "Dokumentasi Kurs KMK" with its document and
+// catalogue groups, the quick-access bar, the keys and the status panes.
+docview::WindowConfig KmkBars()
+{
+    using docview::CommandSpec;
+    using docview::MenuCommand;
+    using docview::SharedCommand;
+    const QString kmk = QStringLiteral("Kurs KMK");
+    docview::WindowConfig c;
+    c.tabCaption = QStringLiteral("Dokumentasi Kurs KMK");
+    c.systemMenu = {CommandSpec::fromUtf8(kDasarHukum, "Dasar Hukum"),
+                    MenuCommand(cmd::PageSetup).separated(),
+                    MenuCommand(cmd::PrintDocument),
+                    MenuCommand(cmd::Export).separated(),
+                    CommandSpec::fromUtf8(cmd::Search, "Pencarian Data").separated(),
+                    MenuCommand(cmd::Reload),
+                    MenuCommand(cmd::Exit).separated()};
+    c.helpButton = SharedCommand(cmd::Help);
+    c.groups = {
+        {docview::ribbon::DocumentGroup,
+         QStringLiteral("Dokumen"),
+         {CommandSpec::fromUtf8(kDasarHukum, "Dasar Hukum",
+                                "Dasar Hukum, digunakan untuk melihat Peraturan yang menjadi dasar hukum atau sumber "
+                                "data dari Kurs KMK yang ditampilkan."),
+          SharedCommand(cmd::PageSetup).separated(), SharedCommand(cmd::PrintDocument).separated(),
+          SharedCommand(cmd::Export).separated()}},
+        {docview::ribbon::CatalogueGroup,
+         QStringLiteral("Katalog Kurs KMK"),
+         {docview::SearchCommand(QStringLiteral("Pencarian Data"), QStringLiteral("data Kurs KMK"),
+                                 QStringLiteral("Pencarian dilakukan berdasarkan tanggal berlakunya Kurs yang "
+                                                "bersangkutan.")),
+          docview::ReloadCommand(cmd::Reload, kmk).separated(),
+          docview::SortByCommand(
+              kmk, QStringLiteral("Tanggal"),
+              {{cmd::SortColumnFirst, QStringLiteral("Tanggal Awal"), cmd::SortFirstAsc, cmd::SortFirstDesc},
+               {cmd::SortColumnSecond, QStringLiteral("Tanggal Akhir"), cmd::SortSecondAsc, cmd::SortSecondDesc}})
+              .separated()
+              .small(),
+          docview::NavigateCommand(kmk).small()}}};
+    c.quickAccess = {docview::HomeCommand(kmk), docview::SettingsCommand(kmk).separated()};
+    c.keys = {{QStringLiteral("Ctrl+P"), cmd::PrintDocument},
+              {QStringLiteral("Ctrl+E"), cmd::Export},
+              {QStringLiteral("Ctrl+X"), cmd::Exit},
+              {QStringLiteral("F1"), cmd::Help}};
+    docview::StatusPaneSpec status;
+    status.id = pane::Status;
+    status.initialText = status.caption = kmk;
+    status.margins = true;
+    docview::StatusPaneSpec period;
+    period.id = pane::Caption;
+    period.caption = QStringLiteral("Masa Berlaku");
+    period.stretch = true;
+    docview::StatusPaneSpec basis;
+    basis.id = pane::Detail;
+    basis.caption = QStringLiteral("Dasar Hukum");
+    c.statusPanes = {status, period, basis};
+    c.statusDividerAfter = 1;
+    return c;
+}
 
 const std::vector<RateColumn>& rateColumns()
 {
@@ -181,86 +214,12 @@ void FrmKursKMK::buildRibbon()
     cmdbars::CommandBars& bars = commandBars();
     bars.setExecuteHandler([this](int id) { executeCommand(id); });
     bars.setUpdateHandler([this](cmdbars::Control& c) { updateFrameCommandState(c); });
-    cmdbars::Ribbon* ribbon = bars.ribbon();
-    ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
-                                QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
-    ribbon->setSystemButton(QStringLiteral("&Berkas"),
-                            {Item::button(kDasarHukum, QStringLiteral("Dasar Hukum")),
-                             Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Dokumen")).separated(),
-                             Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen")),
-                             Item::button(kExport, QStringLiteral("Ekspor Dokumen")).separated(),
-                             Item::button(kSearch, QStringLiteral("Pencarian Data")).separated(),
-                             Item::button(kReload, QStringLiteral("Reload Database")),
-                             Item::button(cmd::Exit, QStringLiteral("Keluar")).separated()});
-    ribbon->addTabRowItem(Item::button(cmd::Help, QStringLiteral("User's Guide")));
-    auto sortBy = [](int id, const QString& caption, int asc, int desc) {
-        return Item::dropDown(id, caption,
-                              {Item::button(asc, QStringLiteral("Ascending")),
-                               Item::button(desc, QStringLiteral("Descending"))});
-    };
-    using cmdbars::RibbonGroup;
-    using cmdbars::RibbonTab;
-    ribbon->insertTab(
-        0, RibbonTab{130,
-                     QStringLiteral("Dokumentasi Kurs KMK"),
-                     {RibbonGroup{152,
-                                  QStringLiteral("Dokumen"),
-                                  {Item::button(kDasarHukum, QStringLiteral("Dasar Hukum"), kHelp1632),
-                                   Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Halaman"), kHelp1060)
-                                       .separated(),
-                                   Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen"), kHelp1006)
-                                       .separated(),
-                                   Item::button(kExport, QStringLiteral("Ekspor Dokumen"), kHelp1067).separated()}},
-                      RibbonGroup{153,
-                                  QStringLiteral("Katalog Kurs KMK"),
-                                  {Item::button(kSearch, QStringLiteral("Pencarian Data"), kHelp1001),
-                                   Item::button(kReload, QStringLiteral("Reload Database"), kHelp1633).separated(),
-                                   Item::dropDown(1013, QStringLiteral("Urut Berdasarkan"),
-                                                  {sortBy(1055, QStringLiteral("Tanggal Awal"), 1015, 1016),
-                                                   sortBy(1056, QStringLiteral("Tanggal Akhir"), 1017, 1018)},
-                                                  kHelp1013)
-                                       .separated()
-                                       .small(),
-                                   Item::dropDown(1014, QStringLiteral("Navigasi"),
-                                                  {Item::button(cmd::First, QStringLiteral("Awal")),
-                                                   Item::button(cmd::Previous, QStringLiteral("Sebelumnya")),
-                                                   Item::button(cmd::Next, QStringLiteral("Berikutnya")),
-                                                   Item::button(cmd::Last, QStringLiteral("Akhir"))},
-                                                  kHelp1014)
-                                       .small()}}}});
-    ribbon->setCurrentTab(0);
-    ribbon->setQuickAccessItems(
-        {Item::button(cmd::HomePage, QStringLiteral("Halaman Utama"), kHelp1059),
-         Item::dropDown(cmd::Settings, QStringLiteral("Pengaturan"),
-                        {Item::button(cmd::SaveDisplaySettings, QStringLiteral("Simpan Pengaturan")),
-                         Item::button(cmd::ResetDisplaySettings, QStringLiteral("Reset Pengaturan (default)")),
-                         Item::button(1035, QStringLiteral("Pindahkan Panel Katalog ke Kiri")).separated(),
-                         Item::button(1036, QStringLiteral("Pindahkan Panel Katalog ke Kanan")),
-                         Item::button(1037, QStringLiteral("Pindahkan Panel Katalog ke Atas")),
-                         Item::button(1038, QStringLiteral("Pindahkan Panel Katalog ke Bawah")),
-                         Item::button(cmd::ShowCataloguePane, QStringLiteral("Tampilkan Panel Katalog")).separated()},
-                        kHelp1032)
-             .separated()
-             .withStyle(cmdbars::ButtonStyle::IconAndCaption)});
-    const std::pair<const char*, int> keys[] = {
-        {"Ctrl+P", cmd::PrintDocument}, {"Ctrl+E", kExport}, {"Ctrl+X", cmd::Exit}, {"F1", cmd::Help}};
-    for (const auto& [key, id] : keys)
-        bars.addKeyBinding(QKeySequence(QString::fromLatin1(key)), id);
+    docview::BuildRibbon(bars, KmkBars());
 }
 
 void FrmKursKMK::buildStatusBar()
 {
-    cmdbars::StatusBar* sb = commandBars().statusBar();
-    cmdbars::StatusPane* status = sb->addPane(pane::Status, QStringLiteral("Kurs KMK"));
-    status->setCaption(QStringLiteral("Kurs KMK"));
-    status->setMargins(8, 8);
-    cmdbars::StatusPane* period = sb->addPane(pane::Caption, QString());
-    period->setCaption(QStringLiteral("Masa Berlaku"));
-    period->setStretch(true);
-    cmdbars::StatusPane* basis = sb->addPane(pane::Detail, QString());
-    basis->setCaption(QStringLiteral("Dasar Hukum"));
-    sb->setDividerAfter(1);
-    sb->setCustomizable(true);
+    docview::AddStatusPanes(*commandBars().statusBar(), KmkBars());
 }
 
 void FrmKursKMK::loadDecrees()
@@ -367,7 +326,7 @@ void FrmKursKMK::executeCommand(int id)
         return;
     m_commandBusy = true;
     switch (id) {
-    case kSearch:
+    case cmd::Search:
         search();
         break;
     case cmd::PrintDocument:
@@ -377,14 +336,14 @@ void FrmKursKMK::executeCommand(int id)
     case cmd::PageSetup:
         output::ShowPageSetup(m_rtf1);
         break;
-    case kExport:
+    case cmd::Export:
         exportDocument();
         break;
     case kDasarHukum:
         if (!md().secondaryWindowOpen)
             showLegalBasis();
         break;
-    case kReload:
+    case cmd::Reload:
         reload();
         break;
     default:

@@ -11,14 +11,6 @@ using namespace vestara;
 
 namespace {
 
-QString rightTrimmed(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).isSpace())
-        --n;
-    return text.left(n);
-}
-
 // Dated rows in the asked order, undated rows after them.
 template <class Row, class Key> void sortByDate(std::vector<Row>& rows, Key key, bool descending)
 {
@@ -129,7 +121,7 @@ std::optional<std::vector<KmkDecreeRow>> KmkData::listDecrees(const ProgressFn& 
         row.id = f4long(m_id);
         row.start = DateFromStored(ReadFieldText(m_start));
         row.end = DateFromStored(ReadFieldText(m_end));
-        row.number = rightTrimmed(ReadFieldText(m_number));
+        row.number = TrimTrailingSpace(ReadFieldText(m_number));
         rows.push_back(std::move(row));
         if (progress)
             progress(HalfEvenPercent(qint64(rows.size()), total));

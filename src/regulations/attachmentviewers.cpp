@@ -6,7 +6,7 @@
 #include "regulations/frmlamptxtext.h"
 #include "regulations/frmperaturan.h"
 #include "regulations/frmweblink.h"
-#include "shell/host.h"
+#include "shell/dialoghelpers.h"
 
 #include <QTimer>
 
@@ -14,28 +14,16 @@ namespace regulations {
 
 using namespace vestara;
 
-namespace {
-
-bool g_textOpen = false;
-bool g_pageOpen = false;
-
-void themeChildFrame(QWidget* window)
-{
-    if (shell::MainWindowHost* host = shell::mainWindowHost())
-        host->themeChildFrame(window);
-}
-
-} // namespace
-
 bool AttachmentViewerOpen(AttachmentViewerKind kind)
 {
-    return kind == AttachmentViewerKind::Text ? g_textOpen : g_pageOpen;
+    return kind == AttachmentViewerKind::Text ? FrmLampTXText::current() != nullptr
+                                              : FrmWebLink::current() != nullptr;
 }
 
-void SetAttachmentViewerOpen(AttachmentViewerKind kind, bool open)
+void AttachmentViewersChanged()
 {
-    (kind == AttachmentViewerKind::Text ? g_textOpen : g_pageOpen) = open;
-    md().attachmentWindowOpen = g_textOpen || g_pageOpen;
+    md().attachmentWindowOpen =
+        AttachmentViewerOpen(AttachmentViewerKind::Text) || AttachmentViewerOpen(AttachmentViewerKind::Page);
 }
 
 QWidget* OwningRegulationWindow(QWidget* widget)
@@ -64,7 +52,7 @@ void ShowAttachmentText(QWidget* owner, const QString& caption, const QByteArray
         return;
     }
     window->setWindowTitle(caption);
-    themeChildFrame(window);
+    shell::ThemeChildFrame(window);
     window->showTimer()->start();
     window->reloadSB(rtf);
     window->showMaximized();
@@ -99,7 +87,7 @@ void ShowAttachmentPage(QWidget* owner, const QString& caption, const QString& h
         missing();
         return;
     }
-    themeChildFrame(window);
+    shell::ThemeChildFrame(window);
     window->showTimer()->start();
     window->reloadSB();
     window->showMaximized();

@@ -4,12 +4,13 @@
 // exists once: a request while it is open refills it in place (caption and content); otherwise it
 // is loaded, themed, filled and shown maximised, owned by the window that asked.
 //
-// Each viewer has its own open flag, so a request for one kind never lands in the viewer of the
-// other kind; `attachmentWindowOpen` stays true while either is open.
+// The open viewer of each kind is found among the program's windows (the one of that class that has
+// loaded and not closed), so no record of it is kept elsewhere and a request for one kind never
+// lands in the viewer of the other kind; `attachmentWindowOpen` stays true while either is open.
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace regulations {
 
@@ -19,9 +20,21 @@ enum class AttachmentViewerKind
     Page
 };
 
+// The window of class `Viewer` that has loaded and not closed (`isLoaded()`), or null.
+template <class Viewer>
+Viewer* LoadedViewer()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (auto* viewer = qobject_cast<Viewer*>(window); viewer && viewer->isLoaded())
+            return viewer;
+    return nullptr;
+}
+
 bool AttachmentViewerOpen(AttachmentViewerKind kind);
-// Set by each viewer's load and close; keeps `attachmentWindowOpen` as "either is open".
-void SetAttachmentViewerOpen(AttachmentViewerKind kind, bool open);
+// Called by each viewer's load and close, once its own state is set: keeps
+// `attachmentWindowOpen` as "either is open".
+void AttachmentViewersChanged();
 
 // The regulation window that (directly, or through the linked-document window) owns `widget`:
 // it takes the focus back when a viewer closes.

@@ -78,12 +78,6 @@ QIcon arrangementIcon(int id)
     return icon;
 }
 
-void themeChildFrame(QWidget* window)
-{
-    if (shell::MainWindowHost* host = shell::mainWindowHost())
-        host->themeChildFrame(window);
-}
-
 // A pane's caption bar, in the colours of the theme's toolbars.
 class PaneCaption : public QLabel
 {
@@ -505,7 +499,7 @@ void FrmCompare::openChooser()
         return;
     }
     connect(&chooser, &FrmOpenSanding::documentOpened, this, &FrmCompare::loadSecondDocument);
-    themeChildFrame(&chooser);
+    shell::ThemeChildFrame(&chooser);
     shell::RunModal(chooser);
     for (cmdbars::CommandBars* bars : {m_bars, m_paneBars[0], m_paneBars[1]})
         bars->updateStates();
@@ -547,7 +541,7 @@ void ShowComparison(QWidget* owner, const QString& baseTitle, const QString& pla
         s.formLoadFailed = false;
         return;
     }
-    themeChildFrame(&dialog);
+    shell::ThemeChildFrame(&dialog);
     dialog.setFirstDocument(plainText);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     shell::RunModal(dialog);

@@ -3,13 +3,10 @@
 #include "regulations/attachmentviewers.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 
 namespace regulations {
 
 namespace {
-QPointer<FrmLampTXText> g_current;
-
 docview::TextViewerOptions attachmentOptions()
 {
     docview::TextViewerOptions o;
@@ -34,14 +31,13 @@ FrmLampTXText::~FrmLampTXText()
 
 FrmLampTXText* FrmLampTXText::current()
 {
-    return g_current.data();
+    return LoadedViewer<FrmLampTXText>();
 }
 
 bool FrmLampTXText::load()
 {
     m_open = true;
-    g_current = this;
-    SetAttachmentViewerOpen(AttachmentViewerKind::Text, true);
+    AttachmentViewersChanged();
     return docview::TextViewerWindow::load();
 }
 
@@ -50,9 +46,7 @@ void FrmLampTXText::closed()
     if (!m_open)
         return;
     m_open = false;
-    if (g_current == this)
-        g_current = nullptr;
-    SetAttachmentViewerOpen(AttachmentViewerKind::Text, false);
+    AttachmentViewersChanged();
 }
 
 void FrmLampTXText::closeEvent(QCloseEvent* event)

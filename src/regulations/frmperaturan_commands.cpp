@@ -1,6 +1,5 @@
 // The regulation window's bars and commands: ribbon, quick-access bar, keys, status bar, the
 // command handler and its check marks, the font, favourites backup and restore.
-#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "common/files.h"
 #include "common/messages.h"
@@ -8,6 +7,8 @@
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
+#include "docview/commandtexts.h"
+#include "docview/windowbars.h"
 #include "output/output.h"
 #include "regulations/catalogue.h"
 #include "regulations/documentpane.h"
@@ -28,10 +29,6 @@
 
 namespace regulations {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
-using cmdbars::RibbonGroup;
-using cmdbars::RibbonTab;
 using namespace vestara;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
@@ -59,67 +56,116 @@ QString chooseFavoritesTable(QWidget* owner, bool save, const QString& title, co
     return shell::ChooseFile(choice);
 }
 
-const QString kHelp1001 = QStringLiteral("Pencarian Dokumen, digunakan untuk melakukan pencarian dokumen "
-                                         "peraturan yang ada pada database Vestara 6.0."
-                                         " Pencarian dapat dilakukan berdasarkan Kategori, Jenis Dokumen, "
-                                         "Tanggal/ Tahun, Nomor Peraturan dan Kata Kunci.");
-const QString kHelp1002 = QStringLiteral(
-    "Simpan Hasil Pencarian, digunakan untuk menyimpan hasil Pencarian Dokumen. Hasil Pencarian Dokumen yang"
-    " telah disimpan dapat dibuka kembali melalui menu Riwayat Pencarian.");
-const QString kHelp1003 =
-    QStringLiteral("Pencarian Berikutnya, digunakan untuk melakukan pencarian tahap berikutnya (kedua dst)"
-                   " atas dokumen peraturan yang telah ditemukan pada pencarian sebelumnya.");
-const QString kHelp1004 =
-    QStringLiteral("Reload Database, digunakan untuk memuat ulang database peraturan sehingga "
-                   "ditampilkan sesuai dengan posisi awal.");
-const QString kHelp1005 =
-    QStringLiteral("Riwayat Pencarian, merupakan kumpulan data Hasil Pencarian yang pernah "
-                   "disimpan melalui menu Simpan Hasil Pencarian.");
-const QString kHelp1006 =
-    QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
-const QString kHelp1007 = QStringLiteral(
-    "Persandingan Dokumen, digunakan untuk menyandingkan dokumen yang sedang dibuka dengan dokumen lainnya.");
-const QString kHelp1008 =
-    QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.");
-const QString kHelp1009 = QStringLiteral(
-    "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format pdf maupun rtf yang kemudian "
-    "dapat disimpan di lokasi yang diinginkan.");
-const QString kHelp1010 = QStringLiteral(
-    "Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen yang sedang dibuka ke dalam Memory"
-    " yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad "
-    "dsb.");
-const QString kHelp1012 = QStringLiteral("Ekspor Katalog, digunakan untuk mengekspor Katalog Peraturan yang "
-                                         "sedang aktif ke dalam format pdf maupun"
-                                         " rtf yang kemudian dapat disimpan dilokasi yang diinginkan.");
-const QString kHelp1011 =
-    QStringLiteral("Cetak Katalog, digunakan untuk mencetak Katalog Peraturan yang sedang aktif.");
-const QString kHelp1013 =
-    QStringLiteral("Urut Berdasarkan, digunakan untuk mengurutkan Katalog Peraturan berdasarkan "
-                   "Nomor Dokumen, Tanggal atau Jenis Dokumen.");
-const QString kHelp1014 =
-    QStringLiteral("Navigasi, digunakan untuk melakukan navigasi pada Katalog Peraturan.");
-const QString kHelp1025 = QStringLiteral(
-    "Tambah Favorites, digunakan untuk menyimpan dokumen-dokumen Favorites atau pilihan. Dokumen-dokumen"
-    " Favorites kemudian ditampilkan pada Panel Dokumen Favorites.");
-const QString kHelp1026 =
-    QStringLiteral("Pengaturan Favorites, digunakan untuk mengelola Dokumen Favorites seperti Pembuatan "
-                   "Folder, Mengubah Nama Folder "
-                   "atau Dokumen Favorites, Menghapus dan Memindahkan Folder atau Dokumen Favorites.");
-const QString kHelp1027 = QStringLiteral(
-    "Backup Favorites, digunakan untuk mencadangkan database Dokumen Favorites agar tidak hilang jika"
-    " komputer mengalami masalah atau terjadi masalah pada database sehingga harus dilakukan instalasi ulang "
-    "program "
-    "Vestara 6.0.");
-const QString kHelp1028 = QStringLiteral(
-    "Restore Favorites, digunakan untuk membuka database Dokumen Favorites yang pernah dicadangkan melalui"
-    " menu Backup Favorites.");
-const QString kHelp1059 =
-    QStringLiteral("Halaman Utama, keluar dari halaman peraturan dan kembali ke halaman utama Vestara 6.0.");
-const QString kHelp1032 = QStringLiteral(
-    "Pengaturan, digunakan untuk mengatur tampilan fitur Peraturan seperti merubah Posisi Katalog Peraturan/"
-    " Dokumen Favorites, Menampilkan atau menyembunyikan Katalog Peraturan/ Dokumen Favorites , Mengganti "
-    "huruf pada "
-    "dokumen dsb.");
+// The regulation window's bars: "&Berkas", the tab "Dokumentasi Peraturan" with its search,
+// document, catalogue and favourites groups, the quick-access bar, the keys and the status panes
+// (the first shows `familyName`).
+docview::WindowConfig RegulationBars(const QString& familyName)
+{
+    using docview::CommandSpec;
+    using docview::MenuCommand;
+    using docview::SharedCommand;
+    docview::WindowConfig c;
+    c.tabCaption = QStringLiteral("Dokumentasi Peraturan");
+    c.systemMenu = {CommandSpec::fromUtf8(cmd::Search, "Pencarian Dokumen"),
+                    CommandSpec::fromUtf8(1002, "Simpan Hasil Pencarian"),
+                    MenuCommand(cmd::PrintDocument).separated(),
+                    CommandSpec::fromUtf8(1007, "Persandingan Dokumen"),
+                    CommandSpec::fromUtf8(1012, "Ekspor Katalog").separated(),
+                    CommandSpec::fromUtf8(1025, "Tambah Favorites"),
+                    MenuCommand(cmd::Exit).separated()};
+    c.helpButton = SharedCommand(cmd::Help);
+    c.groups = {
+        {docview::ribbon::LeadGroup,
+         QStringLiteral("Pencarian"),
+         {docview::SearchCommand(QStringLiteral("Pencarian Dokumen"), QStringLiteral("dokumen peraturan"),
+                                 QStringLiteral("Pencarian dapat dilakukan berdasarkan Kategori, Jenis Dokumen, "
+                                                "Tanggal/ Tahun, Nomor Peraturan dan Kata Kunci.")),
+          CommandSpec::fromUtf8(1002, "Simpan Hasil Pencarian",
+              "Simpan Hasil Pencarian, digunakan untuk menyimpan hasil Pencarian Dokumen. Hasil Pencarian Dokumen "
+              "yang telah disimpan dapat dibuka kembali melalui menu Riwayat Pencarian.")
+              .separated(),
+          CommandSpec::fromUtf8(1003, "Pencarian Berikutnya",
+              "Pencarian Berikutnya, digunakan untuk melakukan pencarian tahap berikutnya (kedua dst) atas dokumen "
+              "peraturan yang telah ditemukan pada pencarian sebelumnya.")
+              .separated(),
+          docview::ReloadCommand(1004, QStringLiteral("peraturan")),
+          CommandSpec::fromUtf8(1005, "Riwayat Pencarian",
+              "Riwayat Pencarian, merupakan kumpulan data Hasil Pencarian yang pernah disimpan melalui menu Simpan "
+              "Hasil Pencarian.")}},
+        {docview::ribbon::DocumentGroup,
+         QStringLiteral("Dokumen"),
+         {SharedCommand(cmd::PrintDocument),
+          CommandSpec::fromUtf8(1007, "Persandingan Dokumen",
+              "Persandingan Dokumen, digunakan untuk menyandingkan dokumen yang sedang dibuka dengan dokumen "
+              "lainnya.")
+              .separated(),
+          SharedCommand(cmd::FindBar).separated().small(), SharedCommand(cmd::ExportDocument).small(),
+          SharedCommand(cmd::CopyAll).small()}},
+        {docview::ribbon::CatalogueGroup,
+         QStringLiteral("Katalog Peraturan"),
+         {CommandSpec::fromUtf8(1012, "Ekspor Katalog",
+              "Ekspor Katalog, digunakan untuk mengekspor Katalog Peraturan yang sedang aktif ke dalam format pdf "
+              "maupun rtf yang kemudian dapat disimpan dilokasi yang diinginkan."),
+          docview::PrintCatalogueCommand(QStringLiteral("Peraturan")).separated().small(),
+          docview::SortByCommand(
+              QStringLiteral("Peraturan"), QStringLiteral("Nomor Dokumen, Tanggal atau Jenis Dokumen"),
+              {{cmd::SortColumnSecond, QStringLiteral("Nomor"), cmd::SortSecondAsc, cmd::SortSecondDesc},
+               {cmd::SortColumnFirst, QStringLiteral("Tanggal"), cmd::SortFirstAsc, cmd::SortFirstDesc},
+               {cmd::SortColumnThird, QStringLiteral("Jenis"), cmd::SortThirdAsc, cmd::SortThirdDesc}})
+              .small(),
+          docview::NavigateCommand(QStringLiteral("Peraturan")).small()}},
+        {docview::ribbon::TrailGroup,
+         QStringLiteral("Favorites"),
+         {CommandSpec::fromUtf8(1025, "Tambah Favorites",
+              "Tambah Favorites, digunakan untuk menyimpan dokumen-dokumen Favorites atau pilihan. Dokumen-dokumen "
+              "Favorites kemudian ditampilkan pada Panel Dokumen Favorites."),
+          CommandSpec::fromUtf8(1026, "Pengaturan Favorites",
+              "Pengaturan Favorites, digunakan untuk mengelola Dokumen Favorites seperti Pembuatan Folder, Mengubah "
+              "Nama Folder atau Dokumen Favorites, Menghapus dan Memindahkan Folder atau Dokumen Favorites.")
+              .separated()
+              .small(),
+          CommandSpec::fromUtf8(1027, "Backup Favorites",
+              "Backup Favorites, digunakan untuk mencadangkan database Dokumen Favorites agar tidak hilang jika "
+              "komputer mengalami masalah atau terjadi masalah pada database sehingga harus dilakukan instalasi "
+              "ulang program Vestara 6.0.")
+              .small(),
+          CommandSpec::fromUtf8(1028, "Restore Favorites",
+              "Restore Favorites, digunakan untuk membuka database Dokumen Favorites yang pernah dicadangkan "
+              "melalui menu Backup Favorites.")
+              .small()}}};
+    // The display settings also move and show the favourites pane and change the document's font.
+    CommandSpec settings = docview::SettingsCommand(QStringLiteral("Peraturan")).separated().withHelp(QStringLiteral(
+        "Pengaturan, digunakan untuk mengatur tampilan fitur Peraturan seperti merubah Posisi Katalog Peraturan/ "
+        "Dokumen Favorites, Menampilkan atau menyembunyikan Katalog Peraturan/ Dokumen Favorites , Mengganti huruf "
+        "pada dokumen dsb."));
+    settings.items.insert(settings.items.begin() + 2, CommandSpec::fromUtf8(1031, "Ganti Huruf"));
+    settings.items.insert(settings.items.end() - 1,
+                          {CommandSpec::fromUtf8(cmd::DockSecondPaneLeft, "Pindahkan Panel Favorites ke Kiri").separated(),
+                           CommandSpec::fromUtf8(cmd::DockSecondPaneLeft + 1, "Pindahkan Panel Favorites ke Kanan"),
+                           CommandSpec::fromUtf8(cmd::DockSecondPaneLeft + 2, "Pindahkan Panel Favorites ke Atas"),
+                           CommandSpec::fromUtf8(cmd::DockSecondPaneLeft + 3, "Pindahkan Panel Favorites ke Bawah")});
+    settings.items.push_back(CommandSpec::fromUtf8(cmd::ShowSecondPane, "Tampilkan Panel Favorites"));
+    c.quickAccess = {docview::HomeCommand(QStringLiteral("peraturan")), settings};
+    c.keys = {{QStringLiteral("Ctrl+S"), cmd::Search},         {QStringLiteral("Ctrl+N"), 1003},
+              {QStringLiteral("Ctrl+R"), 1004},                {QStringLiteral("Ctrl+P"), cmd::PrintDocument},
+              {QStringLiteral("Ctrl+F"), cmd::FindBar},        {QStringLiteral("Ctrl+E"), cmd::ExportDocument},
+              {QStringLiteral("Ctrl+K"), cmd::PrintCatalogue}, {QStringLiteral("Ctrl+X"), cmd::Exit},
+              {QStringLiteral("F1"), cmd::Help}};
+    const auto text = [](int id, const QString& initial, const char* caption) {
+        docview::StatusPaneSpec p;
+        p.id = id;
+        p.initialText = initial;
+        p.initialValue = initial;
+        p.caption = QString::fromUtf8(caption);
+        p.margins = true;
+        return p;
+    };
+    c.statusPanes = {text(pane::Family, familyName, "Jenis Peraturan"), text(pane::Caption, {}, "Jenis Dokumen"),
+                     text(pane::Detail, {}, "Nomor Dokumen"), text(pane::Status, QStringLiteral("-"), "Status Peraturan")};
+    c.statusPanes.back().stretch = true;
+    c.statusDividerAfter = 3;
+    return c;
+}
 
 } // namespace
 
@@ -128,109 +174,12 @@ void FrmPeraturan::buildRibbon()
     cmdbars::CommandBars& bars = commandBars();
     bars.setExecuteHandler([this](int id) { executeCommand(id); });
     bars.setUpdateHandler([this](cmdbars::Control& c) { updateCommandStates(c); });
-    cmdbars::Ribbon* ribbon = bars.ribbon();
-    ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
-                                QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
-    ribbon->setSystemButton(QStringLiteral("&Berkas"),
-                            {Item::button(1001, QStringLiteral("Pencarian Dokumen")),
-                             Item::button(1002, QStringLiteral("Simpan Hasil Pencarian")),
-                             Item::button(1006, QStringLiteral("Cetak Dokumen")).separated(),
-                             Item::button(1007, QStringLiteral("Persandingan Dokumen")),
-                             Item::button(1012, QStringLiteral("Ekspor Katalog")).separated(),
-                             Item::button(1025, QStringLiteral("Tambah Favorites")),
-                             Item::button(1052, QStringLiteral("Keluar")).separated()});
-    ribbon->addTabRowItem(Item::button(1051, QStringLiteral("User's Guide")));
-    auto sortBy = [](int id, const QString& caption, int asc, int desc) {
-        return Item::dropDown(id, caption,
-                              {Item::button(asc, QStringLiteral("Ascending")),
-                               Item::button(desc, QStringLiteral("Descending"))});
-    };
-    ribbon->insertTab(
-        0,
-        RibbonTab{
-            130,
-            QStringLiteral("Dokumentasi Peraturan"),
-            {RibbonGroup{151,
-                         QStringLiteral("Pencarian"),
-                         {Item::button(1001, QStringLiteral("Pencarian Dokumen"), kHelp1001),
-                          Item::button(1002, QStringLiteral("Simpan Hasil Pencarian"), kHelp1002).separated(),
-                          Item::button(1003, QStringLiteral("Pencarian Berikutnya"), kHelp1003).separated(),
-                          Item::button(1004, QStringLiteral("Reload Database"), kHelp1004),
-                          Item::button(1005, QStringLiteral("Riwayat Pencarian"), kHelp1005)}},
-             RibbonGroup{152,
-                         QStringLiteral("Dokumen"),
-                         {Item::button(1006, QStringLiteral("Cetak Dokumen"), kHelp1006),
-                          Item::button(1007, QStringLiteral("Persandingan Dokumen"), kHelp1007).separated(),
-                          Item::button(1008, QStringLiteral("Pencarian Kata"), kHelp1008).separated().small(),
-                          Item::button(1009, QStringLiteral("Ekspor Dokumen"), kHelp1009).small(),
-                          Item::button(1010, QStringLiteral("Salin Isi Dokumen"), kHelp1010).small()}},
-             RibbonGroup{153,
-                         QStringLiteral("Katalog Peraturan"),
-                         {Item::button(1012, QStringLiteral("Ekspor Katalog"), kHelp1012),
-                          Item::button(1011, QStringLiteral("Cetak Katalog"), kHelp1011).separated().small(),
-                          Item::dropDown(1013, QStringLiteral("Urut Berdasarkan"),
-                                         {sortBy(1056, QStringLiteral("Nomor"), 1017, 1018),
-                                          sortBy(1055, QStringLiteral("Tanggal"), 1015, 1016),
-                                          sortBy(1057, QStringLiteral("Jenis"), 1019, 1020)},
-                                         kHelp1013)
-                              .small(),
-                          Item::dropDown(1014, QStringLiteral("Navigasi"),
-                                         {Item::button(1021, QStringLiteral("Awal")),
-                                          Item::button(1023, QStringLiteral("Sebelumnya")),
-                                          Item::button(1022, QStringLiteral("Berikutnya")),
-                                          Item::button(1024, QStringLiteral("Akhir"))},
-                                         kHelp1014)
-                              .small()}},
-             RibbonGroup{
-                 154,
-                 QStringLiteral("Favorites"),
-                 {Item::button(1025, QStringLiteral("Tambah Favorites"), kHelp1025),
-                  Item::button(1026, QStringLiteral("Pengaturan Favorites"), kHelp1026).separated().small(),
-                  Item::button(1027, QStringLiteral("Backup Favorites"), kHelp1027).small(),
-                  Item::button(1028, QStringLiteral("Restore Favorites"), kHelp1028).small()}}}});
-    ribbon->setCurrentTab(0);
-    ribbon->setQuickAccessItems(
-        {Item::button(1059, QStringLiteral("Halaman Utama"), kHelp1059),
-         Item::dropDown(1032, QStringLiteral("Pengaturan"),
-                        {Item::button(1033, QStringLiteral("Simpan Pengaturan")),
-                         Item::button(1034, QStringLiteral("Reset Pengaturan (default)")),
-                         Item::button(1031, QStringLiteral("Ganti Huruf")),
-                         Item::button(1035, QStringLiteral("Pindahkan Panel Katalog ke Kiri")).separated(),
-                         Item::button(1036, QStringLiteral("Pindahkan Panel Katalog ke Kanan")),
-                         Item::button(1037, QStringLiteral("Pindahkan Panel Katalog ke Atas")),
-                         Item::button(1038, QStringLiteral("Pindahkan Panel Katalog ke Bawah")),
-                         Item::button(1039, QStringLiteral("Pindahkan Panel Favorites ke Kiri")).separated(),
-                         Item::button(1040, QStringLiteral("Pindahkan Panel Favorites ke Kanan")),
-                         Item::button(1041, QStringLiteral("Pindahkan Panel Favorites ke Atas")),
-                         Item::button(1042, QStringLiteral("Pindahkan Panel Favorites ke Bawah")),
-                         Item::button(1029, QStringLiteral("Tampilkan Panel Katalog")).separated(),
-                         Item::button(1030, QStringLiteral("Tampilkan Panel Favorites"))},
-                        kHelp1032)
-             .separated()
-             .withStyle(ButtonStyle::IconAndCaption)});
-    const std::pair<const char*, int> keys[] = {{"Ctrl+S", 1001}, {"Ctrl+N", 1003}, {"Ctrl+R", 1004},
-                                                {"Ctrl+P", 1006}, {"Ctrl+F", 1008}, {"Ctrl+E", 1009},
-                                                {"Ctrl+K", 1011}, {"Ctrl+X", 1052}, {"F1", 1051}};
-    for (const auto& [key, id] : keys)
-        bars.addKeyBinding(QKeySequence(QString::fromLatin1(key)), id);
+    docview::BuildRibbon(bars, RegulationBars(FamilyName(md().documentFamily)));
 }
 
 void FrmPeraturan::buildStatusBar()
 {
-    cmdbars::StatusBar* sb = commandBars().statusBar();
-    auto text = [sb](int id, const QString& t, const QString& caption) {
-        cmdbars::StatusPane* p = sb->addPane(id, t);
-        p->setCaption(caption);
-        p->setValue(t);
-        p->setMargins(8, 8);
-        return p;
-    };
-    text(pane::Family, FamilyName(md().documentFamily), QStringLiteral("Jenis Peraturan"));
-    text(pane::Caption, QString(), QStringLiteral("Jenis Dokumen"));
-    text(pane::Detail, QString(), QStringLiteral("Nomor Dokumen"));
-    text(pane::Status, QStringLiteral("-"), QStringLiteral("Status Peraturan"))->setStretch(true);
-    sb->setDividerAfter(3);
-    sb->setCustomizable(true);
+    docview::AddStatusPanes(*commandBars().statusBar(), RegulationBars(FamilyName(md().documentFamily)));
     docview::ViewPaneOptions view;
     view.range = kRegulationZoom;
     addViewPanes(view);

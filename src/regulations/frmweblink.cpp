@@ -34,8 +34,6 @@ using namespace vestara;
 
 namespace {
 
-QPointer<FrmWebLink> g_current;
-
 // The page's visible text as the find bar searches it: the text of the body without scripts and
 // styles, every run of white space one blank, a blank between blocks. `vfCollect` also keeps, for
 // each character, the text node and the offset it came from, so that a hit can be selected.
@@ -196,14 +194,13 @@ FrmWebLink::~FrmWebLink()
 
 FrmWebLink* FrmWebLink::current()
 {
-    return g_current.data();
+    return LoadedViewer<FrmWebLink>();
 }
 
 bool FrmWebLink::load()
 {
     m_open = true;
-    g_current = this;
-    SetAttachmentViewerOpen(AttachmentViewerKind::Page, true);
+    AttachmentViewersChanged();
     m_findBarVisible = false;
     m_fullWidth = false;
     QVBoxLayout* layout = buildClient(documentBarItems());
@@ -270,9 +267,7 @@ void FrmWebLink::closed()
         return;
     m_open = false;
     m_find.reset();
-    if (g_current == this)
-        g_current = nullptr;
-    SetAttachmentViewerOpen(AttachmentViewerKind::Page, false);
+    AttachmentViewersChanged();
 }
 
 void FrmWebLink::closeEvent(QCloseEvent* event)

@@ -40,6 +40,8 @@ public:
 
     // The open viewer, or null.
     static FrmWebLink* current();
+    // Loaded and not closed yet.
+    bool isLoaded() const { return m_open; }
 
     chm::ChmWebView* browser() const { return m_view; }
     QWidget* pageArea() const { return m_pageArea; }

@@ -2,6 +2,7 @@
 
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "search/savedresults.h"
 #include "xbase/table.h"
 
 #include <QHash>
@@ -14,8 +15,6 @@ namespace search {
 using namespace vestara;
 
 namespace {
-
-constexpr int kNameLimit = 165;
 
 // Keys compare as the key index does: upper case, trailing blanks aside.
 QString keyForm(const QString& key)

@@ -1,18 +1,14 @@
 #include "shell/loadingpanel.h"
 
+#include "common/twips.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace shell {
 
-namespace {
-// Twips to pixels at the usual 96 dots per inch.
-constexpr int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-} // namespace
+using vestara::TwipsToPixels;
 
 PercentBar::PercentBar(QWidget* parent) : QWidget(parent)
 {
@@ -59,7 +55,7 @@ void PercentBar::paintEvent(QPaintEvent*)
 LoadingPanel::LoadingPanel(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("TabControl1"));
-    setFixedSize(px(4335), px(1815));
+    setFixedSize(TwipsToPixels(4335), TwipsToPixels(1815));
     m_label = new QLabel(QStringLiteral("Load Database..."), this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setAttribute(Qt::WA_TranslucentBackground);
@@ -67,9 +63,9 @@ LoadingPanel::LoadingPanel(QWidget* parent) : QFrame(parent)
     f.setBold(true);
     m_label->setFont(f);
     m_label->adjustSize();
-    m_label->move(px(150), px(1065) - 4);
+    m_label->move(TwipsToPixels(150), TwipsToPixels(1065) - 4);
     m_flood = new PercentBar(this);
-    m_flood->setGeometry(px(120), px(1320), px(4095), px(250));
+    m_flood->setGeometry(TwipsToPixels(120), TwipsToPixels(1320), TwipsToPixels(4095), TwipsToPixels(250));
 }
 
 QString LoadingPanel::text() const
@@ -79,7 +75,8 @@ QString LoadingPanel::text() const
 
 QPoint LoadingPanel::placeIn(const QSize& area, const QSize& panel)
 {
-    return {(area.width() - panel.width()) / 2 - px(100), (area.height() - panel.height()) / 2 - px(2200)};
+    return {(area.width() - panel.width()) / 2 - TwipsToPixels(100),
+            (area.height() - panel.height()) / 2 - TwipsToPixels(2200)};
 }
 
 void LoadingPanel::paintEvent(QPaintEvent*)

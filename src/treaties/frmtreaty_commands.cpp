@@ -1,10 +1,11 @@
 // The treaty window's bars and commands: the ribbon with its "&Berkas" menu, quick-access bar and
 // keys, the status bar, the command handler and its check marks.
-#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
+#include "docview/commandtexts.h"
+#include "docview/windowbars.h"
 #include "docview/textviewer.h"
 #include "output/output.h"
 #include "textcontrol/textcontrol.h"
@@ -13,10 +14,6 @@
 
 namespace treaties {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
-using cmdbars::RibbonGroup;
-using cmdbars::RibbonTab;
 using namespace vestara;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
@@ -24,50 +21,75 @@ namespace pane = docview::pane;
 namespace {
 
 // Commands of the treaty window besides the shared ones.
-constexpr int kNavigation = 1014;
 constexpr int kEffective = 1061;
 constexpr int kArchive = 1062;
 constexpr int kIndonesian = 1063;
 constexpr int kEnglish = 1064;
 constexpr int kExportCatalogue = 1065;
-constexpr int kExportDocument = 1067;
 
-const QString kHelp1060 = QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman dokumen.");
-const QString kHelp1006 =
-    QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.");
-const QString kHelp1067 = QStringLiteral("Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format "
-                                         "Ms Word, rtf, pdf dan format lainnya yang "
-                                         "kemudian dapat disimpan di lokasi yang diinginkan.");
-const QString kHelp1008 =
-    QStringLiteral("Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.");
-const QString kHelp1010 = QStringLiteral(
-    "Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen yang sedang dibuka ke dalam Memory"
-    " yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad "
-    "dsb.");
-const QString kHelp1047 =
-    QStringLiteral("Salin Teks Terpilih, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam memory"
-                   " yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, "
-                   "Wordpad, Notepad dsb.");
-const QString kHelp1061 =
-    QStringLiteral("P3B Efektif, digunakan untuk menampilkan daftar P3B yang berlaku efektif.");
-const QString kHelp1062 = QStringLiteral(
-    "Arsip P3B, digunakan untuk menampilkan daftar P3B termasuk P3B yang sudah dihapus maupun yang dirubah.");
-const QString kHelp1011 =
-    QStringLiteral("Cetak Katalog, digunakan untuk mencetak Katalog P3B yang sedang aktif.");
-// Names what the command does: the catalogue, not the document.
-const QString kHelp1065 = QStringLiteral(
-    "Ekspor Katalog, digunakan untuk mengekspor Katalog P3B yang sedang aktif ke dalam format pdf maupun rtf "
-    "yang kemudian dapat disimpan di lokasi yang diinginkan.");
-const QString kHelp1014 = QStringLiteral("Navigasi, digunakan untuk melakukan navigasi pada Katalog P3B.");
-const QString kHelp1064 =
-    QStringLiteral("English, digunakan untuk menampilkan dokumen P3B dalam bahasa Inggris.");
-const QString kHelp1063 =
-    QStringLiteral("Indonesia, digunakan untuk menampilkan dokumen P3B dalam bahasa Indonesia.");
-const QString kHelp1059 = QStringLiteral(
-    "Halaman Utama, keluar dari halaman Dokumentasi P3B dan kembali ke halaman utama Vestara 6.0.");
-const QString kHelp1032 =
-    QStringLiteral("Pengaturan, digunakan untuk mengatur tampilan fitur P3B seperti merubah Posisi Katalog"
-                   " dan menampilkan atau menyembunyikan Katalog.");
+// The treaty window's bars: "&Berkas", the tab "Dokumentasi P3B" with its document, catalogue and
+// language groups, the quick-access bar, the keys and the status panes.
+docview::WindowConfig TreatyBars()
+{
+    using docview::CommandSpec;
+    using docview::MenuCommand;
+    using docview::SharedCommand;
+    docview::WindowConfig c;
+    c.tabCaption = QStringLiteral("Dokumentasi P3B");
+    c.systemMenu = {MenuCommand(cmd::PageSetup),
+                    MenuCommand(cmd::PrintDocument),
+                    MenuCommand(cmd::Export).separated(),
+                    CommandSpec::fromUtf8(kEffective, "P3B Efektif").separated(),
+                    CommandSpec::fromUtf8(kArchive, "Arsip P3B"),
+                    MenuCommand(cmd::Exit).separated()};
+    c.helpButton = SharedCommand(cmd::Help);
+    c.groups = {
+        {docview::ribbon::DocumentGroup,
+         QStringLiteral("Dokumen"),
+         {SharedCommand(cmd::PageSetup), SharedCommand(cmd::PrintDocument).separated(),
+          SharedCommand(cmd::Export).separated(), SharedCommand(cmd::FindBar).separated().small(),
+          SharedCommand(cmd::CopyAll).small(), SharedCommand(cmd::Copy).small()}},
+        {docview::ribbon::CatalogueGroup,
+         QStringLiteral("Katalog P3B"),
+         {CommandSpec::fromUtf8(kEffective, "P3B Efektif", "P3B Efektif, digunakan untuk menampilkan daftar P3B yang berlaku efektif."),
+          CommandSpec::fromUtf8(kArchive, "Arsip P3B",
+              "Arsip P3B, digunakan untuk menampilkan daftar P3B termasuk P3B yang sudah dihapus maupun yang "
+              "dirubah.")
+              .separated(),
+          docview::PrintCatalogueCommand(QStringLiteral("P3B")).separated().small(),
+          // Names what the command does: the catalogue, not the document.
+          CommandSpec::fromUtf8(kExportCatalogue, "Ekspor Katalog",
+              "Ekspor Katalog, digunakan untuk mengekspor Katalog P3B yang sedang aktif ke dalam format pdf maupun "
+              "rtf yang kemudian dapat disimpan di lokasi yang diinginkan.")
+              .small(),
+          docview::NavigateCommand(QStringLiteral("P3B")).small()}},
+        {docview::ribbon::TrailGroup,
+         QStringLiteral("Bahasa"),
+         {CommandSpec::fromUtf8(kEnglish, "English", "English, digunakan untuk menampilkan dokumen P3B dalam bahasa Inggris."),
+          CommandSpec::fromUtf8(kIndonesian, "Indonesia", "Indonesia, digunakan untuk menampilkan dokumen P3B dalam bahasa Indonesia.")
+              .separated()}}};
+    c.quickAccess = {docview::HomeCommand(QStringLiteral("Dokumentasi P3B")),
+                     docview::SettingsCommand(QStringLiteral("P3B")).separated()};
+    c.keys = {{QStringLiteral("Ctrl+P"), cmd::PrintDocument},  {QStringLiteral("Ctrl+F"), cmd::FindBar},
+              {QStringLiteral("Ctrl+E"), cmd::Export},         {QStringLiteral("Ctrl+K"), cmd::PrintCatalogue},
+              {QStringLiteral("Ctrl+X"), cmd::Exit},           {QStringLiteral("F1"), cmd::Help},
+              {QStringLiteral("Ctrl+A"), cmd::SelectAll},      {QStringLiteral("Ctrl+C"), cmd::Copy}};
+    const auto text = [](int id, const char* initial, const char* caption, const char* value = "") {
+        docview::StatusPaneSpec p;
+        p.id = id;
+        p.initialText = QString::fromUtf8(initial);
+        p.initialValue = QString::fromUtf8(value);
+        p.caption = QString::fromUtf8(caption);
+        p.margins = true;
+        return p;
+    };
+    c.statusPanes = {text(pane::Page, "", "Page"), text(pane::Status, "Dokumen P3B", "Dokumen P3B"),
+                     text(pane::Caption, "Indonesia", "Negara :"), text(pane::Detail, "-", "Status P3B", "-")};
+    c.statusPanes.back().margins = false;
+    c.statusPanes.back().stretch = true;
+    c.statusDividerAfter = 3;
+    return c;
+}
 
 } // namespace
 
@@ -76,92 +98,15 @@ void FrmTreaty::buildRibbon()
     cmdbars::CommandBars& bars = commandBars();
     bars.setExecuteHandler([this](int id) { executeCommand(id); });
     bars.setUpdateHandler([this](cmdbars::Control& c) { updateCommandStates(c); });
-    cmdbars::Ribbon* ribbon = bars.ribbon();
-    ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
-                                QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
-    ribbon->setSystemButton(QStringLiteral("&Berkas"),
-                            {Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Dokumen")),
-                             Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen")),
-                             Item::button(kExportDocument, QStringLiteral("Ekspor Dokumen")).separated(),
-                             Item::button(kEffective, QStringLiteral("P3B Efektif")).separated(),
-                             Item::button(kArchive, QStringLiteral("Arsip P3B")),
-                             Item::button(cmd::Exit, QStringLiteral("Keluar")).separated()});
-    ribbon->addTabRowItem(Item::button(cmd::Help, QStringLiteral("User's Guide")));
-    ribbon->insertTab(
-        0,
-        RibbonTab{
-            130,
-            QStringLiteral("Dokumentasi P3B"),
-            {RibbonGroup{
-                 152,
-                 QStringLiteral("Dokumen"),
-                 {Item::button(cmd::PageSetup, QStringLiteral("Pengaturan Halaman"), kHelp1060),
-                  Item::button(cmd::PrintDocument, QStringLiteral("Cetak Dokumen"), kHelp1006).separated(),
-                  Item::button(kExportDocument, QStringLiteral("Ekspor Dokumen"), kHelp1067).separated(),
-                  Item::button(cmd::FindBar, QStringLiteral("Pencarian Kata"), kHelp1008).separated().small(),
-                  Item::button(cmd::CopyAll, QStringLiteral("Salin Isi Dokumen"), kHelp1010).small(),
-                  Item::button(cmd::Copy, QStringLiteral("Salin"), kHelp1047).small()}},
-             RibbonGroup{153,
-                         QStringLiteral("Katalog P3B"),
-                         {Item::button(kEffective, QStringLiteral("P3B Efektif"), kHelp1061),
-                          Item::button(kArchive, QStringLiteral("Arsip P3B"), kHelp1062).separated(),
-                          Item::button(cmd::PrintCatalogue, QStringLiteral("Cetak Katalog"), kHelp1011)
-                              .separated()
-                              .small(),
-                          Item::button(kExportCatalogue, QStringLiteral("Ekspor Katalog"), kHelp1065).small(),
-                          Item::dropDown(kNavigation, QStringLiteral("Navigasi"),
-                                         {Item::button(cmd::First, QStringLiteral("Awal")),
-                                          Item::button(cmd::Previous, QStringLiteral("Sebelumnya")),
-                                          Item::button(cmd::Next, QStringLiteral("Berikutnya")),
-                                          Item::button(cmd::Last, QStringLiteral("Akhir"))},
-                                         kHelp1014)
-                              .small()}},
-             RibbonGroup{154,
-                         QStringLiteral("Bahasa"),
-                         {Item::button(kEnglish, QStringLiteral("English"), kHelp1064),
-                          Item::button(kIndonesian, QStringLiteral("Indonesia"), kHelp1063).separated()}}}});
-    ribbon->setCurrentTab(0);
-    ribbon->setQuickAccessItems(
-        {Item::button(cmd::HomePage, QStringLiteral("Halaman Utama"), kHelp1059),
-         Item::dropDown(
-             cmd::Settings, QStringLiteral("Pengaturan"),
-             {Item::button(cmd::SaveDisplaySettings, QStringLiteral("Simpan Pengaturan")),
-              Item::button(cmd::ResetDisplaySettings, QStringLiteral("Reset Pengaturan (default)")),
-              Item::button(1035, QStringLiteral("Pindahkan Panel Katalog ke Kiri")).separated(),
-              Item::button(1036, QStringLiteral("Pindahkan Panel Katalog ke Kanan")),
-              Item::button(1037, QStringLiteral("Pindahkan Panel Katalog ke Atas")),
-              Item::button(1038, QStringLiteral("Pindahkan Panel Katalog ke Bawah")),
-              Item::button(cmd::ShowCataloguePane, QStringLiteral("Tampilkan Panel Katalog")).separated()},
-             kHelp1032)
-             .separated()
-             .withStyle(ButtonStyle::IconAndCaption)});
-    const std::pair<const char*, int> keys[] = {
-        {"Ctrl+P", cmd::PrintDocument},  {"Ctrl+F", cmd::FindBar}, {"Ctrl+E", kExportDocument},
-        {"Ctrl+K", cmd::PrintCatalogue}, {"Ctrl+X", cmd::Exit},    {"F1", cmd::Help},
-        {"Ctrl+A", cmd::SelectAll},      {"Ctrl+C", cmd::Copy}};
-    for (const auto& [key, id] : keys)
-        bars.addKeyBinding(QKeySequence(QString::fromLatin1(key)), id);
+    docview::BuildRibbon(bars, TreatyBars());
 }
 
 void FrmTreaty::buildStatusBar()
 {
     cmdbars::StatusBar* sb = commandBars().statusBar();
-    auto text = [sb](int id, const QString& t, const QString& caption, const QString& value) {
-        cmdbars::StatusPane* p = sb->addPane(id, t);
-        p->setCaption(caption);
-        p->setValue(value);
-        return p;
-    };
-    text(pane::Page, QString(), QStringLiteral("Page"), QString())->setMargins(8, 8);
-    text(pane::Status, QStringLiteral("Dokumen P3B"), QStringLiteral("Dokumen P3B"), QString())
-        ->setMargins(8, 8);
-    text(pane::Caption, QStringLiteral("Indonesia"), QStringLiteral("Negara :"), QString())->setMargins(8, 8);
-    text(pane::Detail, QStringLiteral("-"), QStringLiteral("Status P3B"), QStringLiteral("-"))
-        ->setStretch(true);
+    docview::AddStatusPanes(*sb, TreatyBars());
     m_viewer->setStatusBar(sb);
     addViewPanes();
-    sb->setDividerAfter(3);
-    sb->setCustomizable(true);
 }
 
 void FrmTreaty::executeCommand(int id)
@@ -184,7 +129,7 @@ void FrmTreaty::executeCommand(int id)
     case kExportCatalogue:
         output::ShowCatalogueExport(this, QStringLiteral("Treaty"));
         return;
-    case kExportDocument:
+    case cmd::Export:
         m_viewer->exportDocument();
         return;
     case kEffective:

@@ -1,5 +1,6 @@
 #include "treaties/treatyfindbar.h"
 
+#include "common/twips.h"
 #include "shell/dialoghelpers.h"
 
 #include <QCheckBox>
@@ -10,14 +11,7 @@
 
 namespace treaties {
 
-namespace {
-
-constexpr int twips(int t)
-{
-    return (t + 7) / 15;
-}
-
-} // namespace
+using vestara::TwipsToPixels;
 
 TreatyFindBar::TreatyFindBar(QWidget* parent) : QFrame(parent)
 {
@@ -25,7 +19,7 @@ TreatyFindBar::TreatyFindBar(QWidget* parent) : QFrame(parent)
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
-    setFixedHeight(twips(420));
+    setFixedHeight(TwipsToPixels(420));
 
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
@@ -35,7 +29,7 @@ TreatyFindBar::TreatyFindBar(QWidget* parent) : QFrame(parent)
     m_label->setObjectName(QStringLiteral("Label6"));
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("txtcari"));
-    m_text->setFixedWidth(twips(2535));
+    m_text->setFixedWidth(TwipsToPixels(2535));
     m_label->setBuddy(m_text);
     m_next = shell::MakeButton(this, QStringLiteral("Berikutnya"), QStringLiteral("cmdNext"), 1611);
     m_previous = shell::MakeButton(this, QStringLiteral("Sebelumnya"), QStringLiteral("cmdPrevious"), 1610);
@@ -43,24 +37,24 @@ TreatyFindBar::TreatyFindBar(QWidget* parent) : QFrame(parent)
     m_case->setObjectName(QStringLiteral("chkCase"));
     m_markAll = shell::MakeButton(this, QStringLiteral("Tandai Semua"), QStringLiteral("cmdhighlight"), 1607);
     m_close = shell::MakeButton(this, QString(), QStringLiteral("cmdClose"), 1602);
-    m_close->setFixedSize(twips(315), twips(300));
+    m_close->setFixedSize(TwipsToPixels(315), TwipsToPixels(300));
     m_close->setToolTip(QStringLiteral("Tutup"));
     for (QPushButton* b : {m_next, m_previous, m_markAll, m_close}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
     for (QPushButton* b : {m_next, m_previous, m_markAll})
-        b->setFixedHeight(twips(300));
+        b->setFixedHeight(TwipsToPixels(300));
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(twips(150), 0, twips(100), 0);
-    row->setSpacing(twips(90));
+    row->setContentsMargins(TwipsToPixels(150), 0, TwipsToPixels(100), 0);
+    row->setSpacing(TwipsToPixels(90));
     row->addWidget(m_label);
     row->addWidget(m_text);
-    row->addSpacing(twips(45));
+    row->addSpacing(TwipsToPixels(45));
     row->addWidget(m_next);
     row->addWidget(m_previous);
-    row->addSpacing(twips(150));
+    row->addSpacing(TwipsToPixels(150));
     row->addWidget(m_case);
     row->addWidget(m_markAll);
     row->addStretch(1);

@@ -1,17 +1,16 @@
 #include "treaties/treatyinfostrip.h"
 
+#include "common/twips.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
 
 namespace treaties {
 
-namespace {
+using vestara::TwipsToPixels;
 
-constexpr int twips(int t)
-{
-    return (t + 7) / 15;
-}
+namespace {
 
 const QColor kStripColour(228, 236, 247);
 
@@ -23,8 +22,8 @@ void drawPicture(QPainter& p, const QRect& box, const QImage& image, bool shadow
         return;
     QSize size = image.size();
     size.scale(box.size(), Qt::KeepAspectRatio);
-    const QRect target(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
-                       size.width(), size.height());
+    const QRect target(box.x() + (box.width() - size.width()) / 2,
+                       box.y() + (box.height() - size.height()) / 2, size.width(), size.height());
     if (shadow) {
         p.fillRect(target.translated(2, 2), QColor(0, 0, 0, 40));
         p.fillRect(target.translated(1, 1), QColor(0, 0, 0, 30));
@@ -42,14 +41,14 @@ TreatyInfoStrip::TreatyInfoStrip(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Window, kStripColour);
     pal.setColor(QPalette::WindowText, QColor(31, 45, 66));
     setPalette(pal);
-    setFixedHeight(twips(1150));
+    setFixedHeight(TwipsToPixels(1150));
 
     QFont captionFont(QStringLiteral("Tahoma"));
     captionFont.setPointSizeF(8.25);
     QFont valueFont(QStringLiteral("Arial"));
     valueFont.setPointSizeF(9.75);
     valueFont.setBold(true);
-    const int rows[] = {twips(120), twips(435), twips(750)};
+    const int rows[] = {TwipsToPixels(120), TwipsToPixels(435), TwipsToPixels(750)};
     // The captions as designed, each with its own colon; their blanks line the colons up.
     const char* captions[] = {"Status              :", "Signed Date    :", "Effective Date :"};
     int captionWidth = 0;
@@ -61,20 +60,21 @@ TreatyInfoStrip::TreatyInfoStrip(QWidget* parent) : QWidget(parent)
         captionWidth = std::max(captionWidth, caption->sizeHint().width());
     }
     for (int i = 0; i < 3; ++i)
-        m_captions[i]->setGeometry(twips(1320), rows[i], captionWidth + 2, twips(285));
+        m_captions[i]->setGeometry(TwipsToPixels(1320), rows[i], captionWidth + 2, TwipsToPixels(285));
     // The values stand at 2520 twips as designed, or after the captions where a wider font
     // needs the room, so no caption is ever cut.
-    const int valueLeft = std::max(twips(2520), twips(1320) + captionWidth + twips(60));
+    const int valueLeft =
+        std::max(TwipsToPixels(2520), TwipsToPixels(1320) + captionWidth + TwipsToPixels(60));
     auto value = [&](int row, const QString& name, const QString& text) {
         auto* label = new QLabel(text, this);
         label->setObjectName(name);
         label->setFont(valueFont);
-        label->setGeometry(valueLeft, row - twips(15), twips(3200), twips(300));
+        label->setGeometry(valueLeft, row - TwipsToPixels(15), TwipsToPixels(3200), TwipsToPixels(300));
         return label;
     };
     m_status = value(rows[0], QStringLiteral("lblStatus"), QStringLiteral("In Force"));
     m_signed = value(rows[1], QStringLiteral("lblsigndate"), QStringLiteral("-"));
-    m_effective = value(rows[2] - twips(15), QStringLiteral("lblefektifdate"), QStringLiteral("-"));
+    m_effective = value(rows[2] - TwipsToPixels(15), QStringLiteral("lblefektifdate"), QStringLiteral("-"));
 }
 
 void TreatyInfoStrip::setStatus(const QPixmap& icon, const QString& name)
@@ -129,23 +129,25 @@ QString TreatyInfoStrip::effectiveText() const
 
 QSize TreatyInfoStrip::sizeHint() const
 {
-    return QSize(twips(8400), twips(1150));
+    return QSize(TwipsToPixels(8400), TwipsToPixels(1150));
 }
 
 QRect TreatyInfoStrip::statusBox() const
 {
-    return QRect(twips(120), twips(80), twips(960), twips(960));
+    return QRect(TwipsToPixels(120), TwipsToPixels(80), TwipsToPixels(960), TwipsToPixels(960));
 }
 
 QRect TreatyInfoStrip::flagBox() const
 {
-    return QRect(width() - twips(960) - twips(100), twips(80), twips(960), twips(960));
+    return QRect(width() - TwipsToPixels(960) - TwipsToPixels(100), TwipsToPixels(80), TwipsToPixels(960),
+                 TwipsToPixels(960));
 }
 
 QRect TreatyInfoStrip::indonesiaBox() const
 {
     const QRect flag = flagBox();
-    return QRect(flag.left() - twips(960) - twips(200), flag.top(), twips(960), twips(960));
+    return QRect(flag.left() - TwipsToPixels(960) - TwipsToPixels(200), flag.top(), TwipsToPixels(960),
+                 TwipsToPixels(960));
 }
 
 void TreatyInfoStrip::paintEvent(QPaintEvent*)
@@ -156,8 +158,8 @@ void TreatyInfoStrip::paintEvent(QPaintEvent*)
         QSize size = m_statusIcon.size();
         size.scale(statusBox().size(), Qt::KeepAspectRatio);
         const QRect box = statusBox();
-        p.drawPixmap(QRect(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
-                           size.width(), size.height()),
+        p.drawPixmap(QRect(box.x() + (box.width() - size.width()) / 2,
+                           box.y() + (box.height() - size.height()) / 2, size.width(), size.height()),
                      m_statusIcon);
     }
     drawPicture(p, indonesiaBox(), m_indonesia, true);

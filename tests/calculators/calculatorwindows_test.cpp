@@ -101,7 +101,7 @@ using Pph21CalculatorWindow = EnglishMarks;
 
 TEST_F(StandardCalculatorWindow, KeysFocusAndTheIndividualTax)
 {
-    FrmKalkulatorstd2009 w;
+    FrmKalkulatorStd2009 w;
     activate(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalkulator Pajak Standar"));
     EXPECT_EQ(w.label(0)->text(), QStringLiteral("Ph Netto"));
@@ -141,7 +141,7 @@ TEST_F(StandardCalculatorWindow, KeysFocusAndTheIndividualTax)
 
 TEST_F(StandardCalculatorWindow, AFigureOfMoreDigitsThanItHoldsIsSaidNotRounded)
 {
-    FrmKalkulatorstd2009 w;
+    FrmKalkulatorStd2009 w;
     activate(w);
     MessageCapture messages;
     const QString nines23(23, QLatin1Char('9'));
@@ -165,7 +165,7 @@ TEST_F(StandardCalculatorWindow, AFigureOfMoreDigitsThanItHoldsIsSaidNotRounded)
 
 TEST_F(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
 {
-    FrmKalkulatorstd2009 w;
+    FrmKalkulatorStd2009 w;
     activate(w);
     MessageCapture messages;
     typeInto(w.box(0), QStringLiteral("5"));
@@ -237,7 +237,7 @@ TEST(CalculatorNumbers, FiguresCarryTheMarksOfTheRateWindows)
     for (const Case& c : cases) {
         const DefaultLocale locale(c.locale);
         SCOPED_TRACE(c.locale.name().toStdString());
-        FrmKalkulatorstd2009 standard;
+        FrmKalkulatorStd2009 standard;
         activate(standard);
         typeInto(standard.box(0), QStringLiteral("114000500"));
         EXPECT_EQ(standard.box(0)->text(), QLatin1String(c.grouped));

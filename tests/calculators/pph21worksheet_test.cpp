@@ -9,8 +9,8 @@ using namespace calc;
 
 namespace {
 
-constexpr auto kMonthly = Pph21Window::Monthly;
-constexpr auto kFinal = Pph21Window::FinalPeriod;
+constexpr auto kMonthlyWindow = Pph21Window::Monthly;
+constexpr auto kFinalWindow = Pph21Window::FinalPeriod;
 
 // Types figures into rows as a user does (focus in, text, focus out).
 void type(Pph21Worksheet& w, std::initializer_list<std::pair<int, const char*>> rows)
@@ -24,7 +24,7 @@ void type(Pph21Worksheet& w, std::initializer_list<std::pair<int, const char*>> 
 
 TEST(Pph21Worksheet, FreshWindowsOpenAsTheyShouldAndComputeOnZeros)
 {
-    for (const Pph21Window window : {kMonthly, kFinal}) {
+    for (const Pph21Window window : {kMonthlyWindow, kFinalWindow}) {
         Pph21Worksheet w(window);
         EXPECT_EQ(w.npwp(), 0);
         EXPECT_EQ(w.maritalStatus(), 0);
@@ -34,7 +34,7 @@ TEST(Pph21Worksheet, FreshWindowsOpenAsTheyShouldAndComputeOnZeros)
         EXPECT_FALSE(w.statusEnabled());
         EXPECT_EQ(w.status(), 0);
         EXPECT_FALSE(w.grossUp());
-        const bool final = window == kFinal;
+        const bool final = window == kFinalWindow;
         for (int row = 1; row <= 24; ++row) {
             EXPECT_EQ(w.text(row), QStringLiteral("0"));
             RowLook look = RowLook::Computed;
@@ -50,17 +50,17 @@ TEST(Pph21Worksheet, FreshWindowsOpenAsTheyShouldAndComputeOnZeros)
         EXPECT_EQ(w.text(24), QStringLiteral("0"));
         EXPECT_EQ(w.text(17), QStringLiteral("36,000,000"));
     }
-    EXPECT_EQ(Pph21Worksheet::row(kMonthly, 21).caption,
+    EXPECT_EQ(Pph21Worksheet::row(kMonthlyWindow, 21).caption,
               QStringLiteral(" 21. PPh Ps 21 Terutang                           Setahun/Disetahunkan"));
-    EXPECT_EQ(Pph21Worksheet::row(kFinal, 23).tag, QStringLiteral("PPh Ps 21 Yang Telah disetor"));
-    EXPECT_EQ(Pph21Worksheet::row(kFinal, 24).subLabel, QStringLiteral("/Lebih Dipotong"));
-    EXPECT_EQ(Pph21Worksheet::row(kMonthly, 7).maxLength, 17);
-    EXPECT_EQ(Pph21Worksheet::row(kMonthly, 1).maxLength, 14);
+    EXPECT_EQ(Pph21Worksheet::row(kFinalWindow, 23).tag, QStringLiteral("PPh Ps 21 Yang Telah disetor"));
+    EXPECT_EQ(Pph21Worksheet::row(kFinalWindow, 24).subLabel, QStringLiteral("/Lebih Dipotong"));
+    EXPECT_EQ(Pph21Worksheet::row(kMonthlyWindow, 7).maxLength, 17);
+    EXPECT_EQ(Pph21Worksheet::row(kMonthlyWindow, 1).maxLength, 14);
 }
 
 TEST(Pph21Worksheet, PeriodListsDecideTheStatusList)
 {
-    Pph21Worksheet m(kMonthly);
+    Pph21Worksheet m(kMonthlyWindow);
     EXPECT_FALSE(m.setFirstMonth(7));
     EXPECT_TRUE(m.statusEnabled());
     m.setStatus(2);
@@ -73,7 +73,7 @@ TEST(Pph21Worksheet, PeriodListsDecideTheStatusList)
     m.setStatus(1);
     EXPECT_EQ(m.status(), 0); // a disabled list takes no choice
 
-    Pph21Worksheet f(kFinal);
+    Pph21Worksheet f(kFinalWindow);
     EXPECT_FALSE(f.setLastMonth(6));
     EXPECT_TRUE(f.statusEnabled());
     f.setStatus(3);
@@ -99,7 +99,8 @@ TEST(Pph21Worksheet, PeriodListsDecideTheStatusList)
 
 TEST(Pph21Worksheet, PreviousEmployerRowsOpenOnlyForTheirStatus)
 {
-    for (const auto& [window, opening, other] : {std::tuple{kMonthly, 2, 1}, std::tuple{kFinal, 5, 4}}) {
+    for (const auto& [window, opening, other] :
+         {std::tuple{kMonthlyWindow, 2, 1}, std::tuple{kFinalWindow, 5, 4}}) {
         Pph21Worksheet w(window);
         w.setFirstMonth(7);
         w.setStatus(opening);
@@ -120,7 +121,7 @@ TEST(Pph21Worksheet, PreviousEmployerRowsOpenOnlyForTheirStatus)
 
 TEST(Pph21Worksheet, SubtotalsAndFocusFormatting)
 {
-    Pph21Worksheet w(kMonthly);
+    Pph21Worksheet w(kMonthlyWindow);
     type(w, {{1, "3000000"}, {3, "500000"}, {8, "1000000"}, {12, "5000000"}});
     EXPECT_EQ(w.text(7), QStringLiteral("3,500,000"));
     EXPECT_EQ(w.text(9), QStringLiteral("4,500,000"));
@@ -138,7 +139,7 @@ TEST(Pph21Worksheet, SubtotalsAndFocusFormatting)
     EXPECT_EQ(w.text(7), QStringLiteral("3,500,000"));
 
     // In the final-period window the period sets the cap at the next subtotal.
-    Pph21Worksheet f(kFinal);
+    Pph21Worksheet f(kFinalWindow);
     type(f, {{1, "130000000"}});
     EXPECT_EQ(f.text(10), QStringLiteral("6,000,000"));
     f.setLastMonth(7);
@@ -148,7 +149,7 @@ TEST(Pph21Worksheet, SubtotalsAndFocusFormatting)
 
 TEST(Pph21Worksheet, ChecksRunInOrderStatusEmptyNumbers)
 {
-    Pph21Worksheet w(kMonthly);
+    Pph21Worksheet w(kMonthlyWindow);
     w.setFirstMonth(7);
     w.setText(3, QString());
     w.setText(1, QStringLiteral("1x"));
@@ -188,9 +189,9 @@ TEST(Pph21Worksheet, AFigureLongerThanTheRowsHoldIsSaidInRowOrder)
         int row;
         const char* message;
     } cases[] = {
-        {kMonthly, 1, "Gaji tidak boleh lebih dari 15 digit"},
-        {kMonthly, 12, "Iuran Pensiun, Iuran THT/JHT tidak boleh lebih dari 15 digit"},
-        {kFinal, 23, "PPh Ps 21 Yang Telah disetor tidak boleh lebih dari 15 digit"},
+        {kMonthlyWindow, 1, "Gaji tidak boleh lebih dari 15 digit"},
+        {kMonthlyWindow, 12, "Iuran Pensiun, Iuran THT/JHT tidak boleh lebih dari 15 digit"},
+        {kFinalWindow, 23, "PPh Ps 21 Yang Telah disetor tidak boleh lebih dari 15 digit"},
     };
     for (const Case& c : cases) {
         Pph21Worksheet w(c.window);
@@ -203,7 +204,7 @@ TEST(Pph21Worksheet, AFigureLongerThanTheRowsHoldIsSaidInRowOrder)
         EXPECT_EQ(w.text(c.row), long16); // kept as typed, never rounded
     }
     // The rows are checked from the first: a row above that is not a number is named first.
-    Pph21Worksheet w(kMonthly);
+    Pph21Worksheet w(kMonthlyWindow);
     w.setText(1, QStringLiteral("1x"));
     w.setText(3, long16);
     EXPECT_EQ(w.hitung().message->text, QStringLiteral("Gaji harus angka"));
@@ -214,7 +215,7 @@ TEST(Pph21Worksheet, AFigureLongerThanTheRowsHoldIsSaidInRowOrder)
 
 TEST(Pph21Worksheet, GrossUpChoiceAndResetTouchOnlyWhatTheySay)
 {
-    Pph21Worksheet w(kFinal);
+    Pph21Worksheet w(kFinalWindow);
     w.setLastMonth(9);
     w.setStatus(5);
     w.setNpwp(1);
@@ -247,7 +248,7 @@ TEST(Pph21Worksheet, GovernmentBorneTaxFollowsTheGrossBands)
         bool borne; // row 23 copies row 22
     } cases[] = {{"1000000", true}, {"1000001", false}, {"2000000", false}, {"2000001", false}};
     for (const Case& c : cases) {
-        Pph21Worksheet w(kMonthly);
+        Pph21Worksheet w(kMonthlyWindow);
         w.setFirstMonth(7);
         w.setStatus(2);
         type(w, {{1, c.gross}, {15, "100000000"}});
@@ -258,7 +259,7 @@ TEST(Pph21Worksheet, GovernmentBorneTaxFollowsTheGrossBands)
     }
 
     // An expatriate's row 23 is "0" whatever it showed before.
-    Pph21Worksheet x(kMonthly);
+    Pph21Worksheet x(kMonthlyWindow);
     x.setFirstMonth(4);
     x.setStatus(3);
     type(x, {{1, "1000000"}});
@@ -269,11 +270,12 @@ TEST(Pph21Worksheet, GovernmentBorneTaxFollowsTheGrossBands)
 
 TEST(Pph21Worksheet, MonthlyGrossUpRunsAllPassesWhenTheTaxHasCents)
 {
-    Pph21Worksheet w(kMonthly);
+    Pph21Worksheet w(kMonthlyWindow);
     w.chooseGrossUp(true);
     type(w, {{1, "10000000"}});
     ASSERT_FALSE(w.hitung().message);
-    const std::vector<double> first = {558333.33, 642070.83, 654633.33, 656520.83, 656808.33, 656845.83, 656858.33};
+    const std::vector<double> first = {558333.33, 642070.83, 654633.33, 656520.83,
+                                       656808.33, 656845.83, 656858.33};
     ASSERT_EQ(w.grossUpPasses().size(), 100u);
     for (std::size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(w.grossUpPasses()[i], first[i]) << i;
@@ -290,7 +292,7 @@ TEST(Pph21Worksheet, MonthlyGrossUpRunsAllPassesWhenTheTaxHasCents)
 TEST(Pph21Worksheet, MonthlyGrossUpStopsOnAWholeTax)
 {
     // No tax: pass 1 gives "0", which row 2 already holds.
-    Pph21Worksheet none(kMonthly);
+    Pph21Worksheet none(kMonthlyWindow);
     none.chooseGrossUp(true);
     type(none, {{1, "3000000"}});
     ASSERT_FALSE(none.hitung().message);
@@ -298,7 +300,7 @@ TEST(Pph21Worksheet, MonthlyGrossUpStopsOnAWholeTax)
     EXPECT_EQ(none.text(2), QStringLiteral("0"));
 
     // One month of income: the tax is whole in every pass, and the allowance reaches it.
-    Pph21Worksheet w(kMonthly);
+    Pph21Worksheet w(kMonthlyWindow);
     w.setFirstMonth(12);
     w.setStatus(1);
     w.chooseGrossUp(true);
@@ -312,11 +314,12 @@ TEST(Pph21Worksheet, MonthlyGrossUpStopsOnAWholeTax)
 
 TEST(Pph21Worksheet, FinalGrossUpConvergesOrRefusesAnOverpayment)
 {
-    Pph21Worksheet w(kFinal);
+    Pph21Worksheet w(kFinalWindow);
     w.chooseGrossUp(true);
     type(w, {{1, "120000000"}});
     ASSERT_FALSE(w.hitung().message);
-    const std::vector<double> passes = {6700000, 7705000, 7855750, 7878250, 7881700, 7882150, 7882300, 7882300};
+    const std::vector<double> passes = {6700000, 7705000, 7855750, 7878250,
+                                        7881700, 7882150, 7882300, 7882300};
     EXPECT_EQ(w.grossUpPasses(), passes);
     EXPECT_FALSE(w.row24Red());
 
@@ -339,7 +342,7 @@ TEST(Pph21Worksheet, FinalGrossUpTestsTheOverpaymentWithoutTheOldAllowance)
 {
     // A first gross-up leaves 7,882,300 in row 2. With 7,000,000 paid the tax at that allowance
     // would cover it, but without any allowance it is 6,700,000: a real overpayment.
-    Pph21Worksheet w(kFinal);
+    Pph21Worksheet w(kFinalWindow);
     w.chooseGrossUp(true);
     type(w, {{1, "120000000"}});
     ASSERT_FALSE(w.hitung().message);
@@ -353,7 +356,7 @@ TEST(Pph21Worksheet, FinalGrossUpTestsTheOverpaymentWithoutTheOldAllowance)
 
 TEST(Pph21Worksheet, FinalGrossUpWithAnnualisedCentsRunsAllPasses)
 {
-    Pph21Worksheet w(kFinal);
+    Pph21Worksheet w(kFinalWindow);
     w.setLastMonth(7);
     w.setStatus(1);
     w.chooseGrossUp(true);
@@ -368,7 +371,7 @@ TEST(Pph21Worksheet, FinalGrossUpWithAnnualisedCentsRunsAllPasses)
 TEST(Pph21Worksheet, Row24IsRedExactlyWhenItShowsANegativeFigure)
 {
     // Seven months annualised: row 21 is 2,483,395.83, so 2,483,396 paid leaves -0.17, shown "0".
-    Pph21Worksheet w(kFinal);
+    Pph21Worksheet w(kFinalWindow);
     w.setLastMonth(7);
     w.setStatus(1);
     type(w, {{1, "60000439"}, {23, "2483396"}});
@@ -393,7 +396,7 @@ TEST(Pph21Worksheet, Row24IsRedExactlyWhenItShowsANegativeFigure)
 
 TEST(Pph21Worksheet, FiguresTooWideForTheBoxAreNeverCut)
 {
-    Pph21Worksheet w(kMonthly);
+    Pph21Worksheet w(kMonthlyWindow);
     for (int row = 1; row <= 6; ++row)
         type(w, {{row, "99999999999999"}});
     ASSERT_FALSE(w.hitung().message);

@@ -43,7 +43,7 @@ protected:
     {
         QProcess p;
         p.start(program, args);
-        p.waitForFinished(120000);
+        p.waitForFinished(-1); // bounded by ctest's timeout
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     static QTemporaryDir* s_dir;

@@ -34,7 +34,7 @@ TEST(LibraryConfig, WindowsDifferWhereTheirTablesSayTheyDo)
         EXPECT_EQ(c.settingsKey, QString::fromLatin1(w.key)) << w.name;
         EXPECT_EQ(FindCommand(c, cmd::Search) != nullptr, w.searchAndReload) << w.name;
         EXPECT_EQ(FindCommand(c, cmd::Reload) != nullptr, w.searchAndReload) << w.name;
-        const bool ctrlS = std::any_of(c.keys.begin(), c.keys.end(), [](const KeySpec& k) {
+        const bool ctrlS = std::any_of(c.keys.begin(), c.keys.end(), [](const docview::KeySpec& k) {
             return k.sequence == QStringLiteral("Ctrl+S");
         });
         EXPECT_EQ(ctrlS, w.searchAndReload) << w.name;
@@ -45,13 +45,13 @@ TEST(LibraryConfig, WindowsDifferWhereTheirTablesSayTheyDo)
         }
         EXPECT_EQ(c.statusPanes.back().caption, QString::fromLatin1(w.infoCaption)) << w.name;
         // Display-settings commands exactly where a display-settings record is kept.
-        EXPECT_EQ(FindCommand(c, cmd::SaveSettings) != nullptr, !c.settingsKey.isEmpty()) << w.name;
-        EXPECT_EQ(FindCommand(c, cmd::TogglePane) != nullptr, !c.settingsKey.isEmpty()) << w.name;
+        EXPECT_EQ(FindCommand(c, cmd::SaveDisplaySettings) != nullptr, !c.settingsKey.isEmpty()) << w.name;
+        EXPECT_EQ(FindCommand(c, cmd::ShowCataloguePane) != nullptr, !c.settingsKey.isEmpty()) << w.name;
         // Every window closes, prints, finds and helps alike.
-        for (int id : {cmd::Print, cmd::FindBar, cmd::Exit, cmd::Home, cmd::PageSetup, cmd::Help})
+        for (int id : {cmd::PrintDocument, cmd::FindBarLibrary, cmd::Exit, cmd::HomePage, cmd::PageSetup, cmd::Help})
             EXPECT_NE(FindCommand(c, id), nullptr) << w.name << " " << id;
         // A bound key raises a command the window shows somewhere.
-        for (const KeySpec& k : c.keys)
+        for (const docview::KeySpec& k : c.keys)
             EXPECT_NE(FindCommand(c, k.command), nullptr) << w.name << " " << qPrintable(k.sequence);
     }
     EXPECT_EQ(LearningWindowConfig().frontPane, kTreePane);
@@ -62,23 +62,23 @@ TEST(LibraryConfig, WindowsDifferWhereTheirTablesSayTheyDo)
 
 TEST(LibraryConfig, CourtSortPopupsHoldAscendingThenDescending)
 {
-    const CommandSpec* sort = FindCommand(CourtWindowConfig(), cmd::SortPopup);
+    const docview::CommandSpec* sort = FindCommand(CourtWindowConfig(), cmd::SortPopup);
     ASSERT_NE(sort, nullptr);
     ASSERT_EQ(sort->items.size(), 3u);
     const int expected[3][2] = {{cmd::SortFirstAsc, cmd::SortFirstDesc},
                                 {cmd::SortSecondAsc, cmd::SortSecondDesc},
                                 {cmd::SortThirdAsc, cmd::SortThirdDesc}};
     for (int i = 0; i < 3; ++i) {
-        const CommandSpec& column = sort->items[std::size_t(i)];
+        const docview::CommandSpec& column = sort->items[std::size_t(i)];
         ASSERT_EQ(column.items.size(), 2u);
         EXPECT_EQ(column.items[0].id, expected[i][0]);
         EXPECT_EQ(column.items[0].caption, QStringLiteral("Ascending"));
         EXPECT_EQ(column.items[1].id, expected[i][1]);
     }
-    const CommandSpec* navigate = FindCommand(CourtWindowConfig(), cmd::NavigatePopup);
+    const docview::CommandSpec* navigate = FindCommand(CourtWindowConfig(), cmd::NavigatePopup);
     ASSERT_NE(navigate, nullptr);
     std::vector<int> order;
-    for (const CommandSpec& c : navigate->items)
+    for (const docview::CommandSpec& c : navigate->items)
         order.push_back(c.id);
     EXPECT_EQ(order, (std::vector<int>{cmd::First, cmd::Previous, cmd::Next, cmd::Last}));
 }

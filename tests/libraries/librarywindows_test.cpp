@@ -16,9 +16,9 @@
 #include "libraries/frmdoklain.h"
 #include "libraries/frmpengadilanpajak.h"
 #include "libraries/register.h"
+#include "librarywindowtest.h"
 #include "output/frmprinttxtext.h"
 #include "output/printerhooks.h"
-#include "librarywindowtest.h"
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
@@ -47,13 +47,13 @@ using namespace vestara;
 
 namespace {
 
-std::vector<sampledata::CourtCategory> categories()
+std::vector<sampledata::CourtCategory> windowCategories()
 {
     return {{1, QStringLiteral("PPh Badan"), 2}, {2, QStringLiteral("PPN"), 1}};
 }
 
 // Years out of record order; decision 5 names a category JENISCOURT does not hold.
-std::vector<sampledata::CourtDecision> decisions()
+std::vector<sampledata::CourtDecision> windowDecisions()
 {
     return {Decision(1, 2005, 1, 100, QStringLiteral("Koreksi peredaran usaha")),
             Decision(2, 2010, 2, 205, QStringLiteral("Pajak Masukan dikreditkan atas ekspor")),
@@ -86,7 +86,7 @@ class LibraryWindows : public LibraryWindowTest
 protected:
     FrmPengadilanPajak* openCourt()
     {
-        env.writeCourt(categories(), decisions());
+        env.writeCourt(windowCategories(), windowDecisions());
         return open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     }
     // How many SETTING records carry `key`.
@@ -114,8 +114,8 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
     EXPECT_EQ(host.maxProgress, 100);
     docview::CatalogueGrid* grid = w->catalogue();
     ASSERT_EQ(grid->view()->model()->rowCount(), 5);
-    const QStringList years{GridCell(grid, 0, 3), GridCell(grid, 1, 3), GridCell(grid, 2, 3), GridCell(grid, 3, 3),
-                            GridCell(grid, 4, 3)};
+    const QStringList years{GridCell(grid, 0, 3), GridCell(grid, 1, 3), GridCell(grid, 2, 3),
+                            GridCell(grid, 3, 3), GridCell(grid, 4, 3)};
     EXPECT_EQ(years, (QStringList{"2012", "2010", "2008", "2005", "2003"}));
     EXPECT_EQ(GridCell(grid, 0, 4), QStringLiteral("PPN"));
     EXPECT_EQ(GridCell(grid, 4, 4), QString()); // the unknown category
@@ -179,11 +179,11 @@ TEST_F(LibraryWindows, HeaderArrowsFollowTheClicksPointUpForAscendingAndGoWithAN
         int ribbonSort;      // a ribbon sort; 0: none
         const char* keyword; // a search with hits; null: no search
     } cases[] = {
-        {shell::names::OpenTaxCourt, 3, cmd::SortFirstAsc, "EKSPOR"},       // "Tahun"
+        {shell::names::OpenTaxCourt, 3, cmd::SortFirstAsc, "EKSPOR"},      // "Tahun"
         {shell::names::OpenNewsClippings, 1, cmd::SortSecondAsc, "PAJAK"}, // "Tanggal"
         {shell::names::OpenArticles, 4, 0, nullptr},                       // "Penulis"
     };
-    env.writeCourt(categories(), decisions());
+    env.writeCourt(windowCategories(), windowDecisions());
     env.writeNews(SmallNewsArchive());
     env.writeArticles(articles);
     const SortArrow none;
@@ -240,7 +240,7 @@ TEST_F(LibraryWindows, PrintedDocumentsCarryThePageFooterOnEveryPage)
     for (int i = 1; i <= 400; ++i)
         text += QStringLiteral("Kalimat nomor %1 dari dokumen yang panjang ini. ").arg(i);
     const QByteArray body = OneParagraphRtf(text);
-    env.writeCourt(categories(), {Decision(1, 2010, 1, 10, text)});
+    env.writeCourt(windowCategories(), {Decision(1, 2010, 1, 10, text)});
     env.writeArticles({{1, QStringLiteral("Panjang"), QStringLiteral("P"), QStringLiteral("S"), body}});
     env.writeNews({{1, QDate(2012, 1, 10), QStringLiteral("Panjang"), QStringLiteral("Kompas"), body}});
 
@@ -257,8 +257,8 @@ TEST_F(LibraryWindows, PrintedDocumentsCarryThePageFooterOnEveryPage)
         static_cast<output::FrmPrintTXText&>(preview).printButton()->click();
         preview.reject();
     };
-    for (const char* name : {shell::names::OpenTaxCourt, shell::names::OpenArticles,
-                             shell::names::OpenNewsClippings}) {
+    for (const char* name :
+         {shell::names::OpenTaxCourt, shell::names::OpenArticles, shell::names::OpenNewsClippings}) {
         SCOPED_TRACE(name);
         QFile::remove(pdf);
         LibraryWindow* w = open<LibraryWindow>(name);
@@ -267,11 +267,13 @@ TEST_F(LibraryWindows, PrintedDocumentsCarryThePageFooterOnEveryPage)
         ASSERT_GE(pages, 2);
         PressKey(w, Qt::Key_P, Qt::ControlModifier); // "Cetak Dokumen": the preview, then print
         ASSERT_TRUE(QFile::exists(pdf));
-        const testsupport::ChildRun run = testsupport::RunChild(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const testsupport::ChildRun run =
+            testsupport::RunChild(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         const QStringList printed = QString::fromUtf8(run.out).split(QChar(0x0C), Qt::SkipEmptyParts);
         ASSERT_EQ(printed.size(), pages);
         for (int page = 1; page <= pages; ++page)
-            EXPECT_TRUE(printed[page - 1].contains(QStringLiteral("Vestara 6.0 Document - Page : %1").arg(page)))
+            EXPECT_TRUE(
+                printed[page - 1].contains(QStringLiteral("Vestara 6.0 Document - Page : %1").arg(page)))
                 << "page " << page;
         w->close();
         QApplication::processEvents();
@@ -324,7 +326,7 @@ TEST_F(LibraryWindows, CourtSearchHighlightsTheHitsAndReloadListsEverythingAgain
 
 TEST_F(LibraryWindows, EmptyCourtTablesOpenAnEmptyWindowAndAFailedOpenLeavesNothingBehind)
 {
-    env.writeCourt(categories(), {});
+    env.writeCourt(windowCategories(), {});
     FrmPengadilanPajak* w = open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->catalogue()->view()->model()->rowCount(), 0);
@@ -358,7 +360,7 @@ TEST_F(LibraryWindows, EmptyCourtTablesOpenAnEmptyWindowAndAFailedOpenLeavesNoth
     // And the next opening works.
     for (const char* name : {"DFDATACOURT.dbf", "DFDATACOURT.fpt", "DFDATACOURT.cdx"})
         QFile::remove(env.file(QLatin1String(name)));
-    env.writeCourt(categories(), decisions());
+    env.writeCourt(windowCategories(), windowDecisions());
     EXPECT_NE(open<FrmPengadilanPajak>(shell::names::OpenTaxCourt), nullptr);
 }
 
@@ -442,7 +444,7 @@ TEST_F(LibraryWindows, ReferenceDocumentOpensByRecordAndAMissingRecordOpensNothi
     EXPECT_TRUE(QFile::exists(exported));
     QTRY_VERIFY(w->clientArea()->isVisible());
     testsupport::screenshot(w, QStringLiteral("reference-window"));
-    w->executeCommand(cmd::Home);
+    w->executeCommand(cmd::HomePage);
     QApplication::processEvents();
     EXPECT_EQ(env.openTables(), 0);
 
@@ -508,7 +510,7 @@ TEST_F(LibraryWindows, AnEmptyReferenceDocumentIsNotExported)
     auto* w = open<FrmDokLain>(shell::names::OpenOtherDocuments);
     ASSERT_NE(w, nullptr);
     // "Ekspor Dokumen" of the ribbon and of the document's menu: no Save dialog, no file; said.
-    for (int command : {int(cmd::Export), int(cmd::ContextExport)}) {
+    for (int command : {int(cmd::Export), int(cmd::ExportDocument)}) {
         SCOPED_TRACE(command);
         MessageCapture messages;
         shell::ChoiceCapture choices;
@@ -548,15 +550,15 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
 
     // The pane to the top, then saved (after the question) twice: one record of "Court"; other
     // keys survive a reset, which packs the record away and docks the pane left again.
-    w->executeCommand(cmd::DockTop);
+    w->executeCommand(cmd::DockCatalogueTop);
     EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideTop);
     MessageCapture messages;
     messages.answerNext(MessageAnswer::Yes);
     messages.answerNext(MessageAnswer::Ok);
     messages.answerNext(MessageAnswer::Yes);
     messages.answerNext(MessageAnswer::Ok);
-    w->executeCommand(cmd::SaveSettings);
-    w->executeCommand(cmd::SaveSettings);
+    w->executeCommand(cmd::SaveDisplaySettings);
+    w->executeCommand(cmd::SaveDisplaySettings);
     ASSERT_GE(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Simpan Pengaturan Tampilan ?"));
     EXPECT_EQ(messages.messages()[1].text, QStringLiteral("Pengaturan Tampilan berhasil disimpan"));
@@ -573,14 +575,14 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
     ASSERT_NE(a, nullptr);
     messages.answerNext(MessageAnswer::Yes);
     messages.answerNext(MessageAnswer::Ok);
-    a->executeCommand(cmd::SaveSettings);
+    a->executeCommand(cmd::SaveDisplaySettings);
     a->close();
     QApplication::processEvents();
     w = open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideTop);
     messages.answerNext(MessageAnswer::Yes);
-    w->executeCommand(cmd::ResetSettings);
+    w->executeCommand(cmd::ResetDisplaySettings);
     EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideLeft);
     EXPECT_TRUE(w->isPaneOpen(kCataloguePane));
     EXPECT_EQ(settingRecords(QStringLiteral("Court")), 0);

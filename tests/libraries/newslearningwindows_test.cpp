@@ -10,6 +10,7 @@
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/textviewer.h"
+#include "docview/windowbars.h"
 #include "libraries/frmberita.h"
 #include "libraries/frmtaxlearning.h"
 #include "libraries/register.h"
@@ -491,16 +492,16 @@ std::ostream& operator<<(std::ostream& os, const PaneTicks& t)
 
 PaneTicks settingsTicks(LibraryWindow* w)
 {
-    const CommandSpec* popup = FindCommand(w->config(), cmd::SettingsPopup);
+    const docview::CommandSpec* popup = FindCommand(w->config(), cmd::Settings);
     EXPECT_NE(popup, nullptr);
     QMenu menu;
-    w->commandBars().fillMenu(&menu, LibraryWindow::Items(popup ? popup->items : std::vector<CommandSpec>{}),
+    w->commandBars().fillMenu(&menu, docview::Items(popup ? popup->items : std::vector<docview::CommandSpec>{}),
                               cmdbars::Place::Popup);
     w->commandBars().updateStates();
-    PaneTicks t{w->commandBars().findControl(cmd::TogglePane)->isChecked(), -1};
+    PaneTicks t{w->commandBars().findControl(cmd::ShowCataloguePane)->isChecked(), -1};
     int ticked = 0;
     for (int side = 0; side < 4; ++side)
-        if (w->commandBars().findControl(cmd::DockLeft + side)->isChecked()) {
+        if (w->commandBars().findControl(cmd::DockCatalogueLeft + side)->isChecked()) {
             t.side = side;
             ++ticked;
         }
@@ -543,14 +544,14 @@ TEST_F(NewsLearningWindows, LearningPanesHaveNoCaptionBarAndHideShowAndDockToget
         int side;      // both panes
         QString front; // the tab in front while open
     } steps[] = {
-        {cmd::TogglePane, false, docview::SideLeft, {}},
-        {cmd::TogglePane, true, docview::SideLeft, tree},
-        {cmd::DockTop, true, docview::SideTop, tree},
-        {cmd::TogglePane, false, docview::SideTop, {}},
-        {cmd::DockBottom, false, docview::SideBottom, {}},
-        {cmd::TogglePane, true, docview::SideBottom, tree},
-        {cmd::DockRight, true, docview::SideRight, tree},
-        {cmd::DockLeft, true, docview::SideLeft, tree},
+        {cmd::ShowCataloguePane, false, docview::SideLeft, {}},
+        {cmd::ShowCataloguePane, true, docview::SideLeft, tree},
+        {cmd::DockCatalogueTop, true, docview::SideTop, tree},
+        {cmd::ShowCataloguePane, false, docview::SideTop, {}},
+        {cmd::DockCatalogueBottom, false, docview::SideBottom, {}},
+        {cmd::ShowCataloguePane, true, docview::SideBottom, tree},
+        {cmd::DockCatalogueRight, true, docview::SideRight, tree},
+        {cmd::DockCatalogueLeft, true, docview::SideLeft, tree},
     };
     EXPECT_EQ(settingsTicks(w), (PaneTicks{true, docview::SideLeft}));
     EXPECT_EQ(frontTab(w), tree);
@@ -577,11 +578,11 @@ TEST_F(NewsLearningWindows, LearningPanesHaveNoCaptionBarAndHideShowAndDockToget
     // the command closes what is open, then shows both, the tree in front.
     w->togglePane(kTreePane);
     ASSERT_FALSE(w->isPaneOpen(kTreePane));
-    w->executeCommand(cmd::TogglePane);
+    w->executeCommand(cmd::ShowCataloguePane);
     EXPECT_FALSE(w->isPaneOpen(kCataloguePane));
     EXPECT_FALSE(w->isPaneOpen(kTreePane));
     EXPECT_EQ(settingsTicks(w).shown, false);
-    w->executeCommand(cmd::TogglePane);
+    w->executeCommand(cmd::ShowCataloguePane);
     QApplication::processEvents();
     EXPECT_TRUE(w->isPaneOpen(kCataloguePane));
     EXPECT_TRUE(w->isPaneOpen(kTreePane));

@@ -39,12 +39,12 @@ public:
     int changes = 0;
 };
 
-std::vector<sampledata::CourtCategory> categories()
+std::vector<sampledata::CourtCategory> dialogCategories()
 {
     return {{1, QStringLiteral("PPh Badan"), 2}, {2, QStringLiteral("PPN"), 1}};
 }
 
-std::vector<sampledata::CourtDecision> decisions()
+std::vector<sampledata::CourtDecision> dialogDecisions()
 {
     return {Decision(1, 2005, 1, 100, QStringLiteral("Koreksi peredaran usaha")),
             Decision(2, 2010, 2, 205, QStringLiteral("Pajak Masukan dikreditkan")),
@@ -59,7 +59,7 @@ protected:
 
     void open()
     {
-        env.writeCourt(categories(), decisions());
+        env.writeCourt(dialogCategories(), dialogDecisions());
         ASSERT_TRUE(tables.open(md()));
         owner.catalogue.loadAll(md());
     }

@@ -136,16 +136,16 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
 
     // What's New over the selection: ticked, no footer, the catalogue untouched; the same row
     // again keeps it; another row brings the notes back and clears the tick.
-    w->executeCommand(cmd::WhatsNew);
+    w->executeCommand(kWhatsNewCommand);
     EXPECT_TRUE(w->whatsNewShown());
-    EXPECT_TRUE(control(cmd::WhatsNew)->isChecked());
+    EXPECT_TRUE(control(kWhatsNewCommand)->isChecked());
     EXPECT_TRUE(text().contains(QStringLiteral("Apa yang Baru")));
     EXPECT_TRUE(footer().isEmpty());
     EXPECT_EQ(grid->counter(), QStringLiteral("3 dari 4"));
     w->executeCommand(cmd::Previous);
     EXPECT_EQ(grid->counter(), QStringLiteral("2 dari 4"));
     EXPECT_FALSE(w->whatsNewShown());
-    EXPECT_FALSE(control(cmd::WhatsNew)->isChecked());
+    EXPECT_FALSE(control(kWhatsNewCommand)->isChecked());
     EXPECT_TRUE(text().contains(QStringLiteral("Catatan September")));
     w->executeCommand(cmd::Last);
     EXPECT_EQ(grid->counter(), QStringLiteral("4 dari 4"));
@@ -163,7 +163,7 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
     EXPECT_EQ(GridColumn(grid, 4), (QStringList{"300 KB", "120 KB", "95 KB", "2 KB"}));
 
     // The window has none of the display-settings commands, and closes back to the home page.
-    for (int id : {cmd::SettingsPopup, cmd::SaveSettings, cmd::TogglePane, cmd::DockTop})
+    for (int id : {cmd::Settings, cmd::SaveDisplaySettings, cmd::ShowCataloguePane, cmd::DockCatalogueTop})
         EXPECT_EQ(control(id), nullptr) << id;
     QTRY_VERIFY(w->clientArea()->isVisible());
     // The pane shows every column whole: "Size" is not cut at its edge.
@@ -172,7 +172,7 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
     EXPECT_LE(view->columnViewportPosition(4) + view->columnWidth(4), view->viewport()->width());
     EXPECT_GE(view->columnWidth(4), QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("300 KB")));
     testsupport::screenshot(w, QStringLiteral("update-history"));
-    w->executeCommand(cmd::Home);
+    w->executeCommand(cmd::HomePage);
     QApplication::processEvents();
     EXPECT_EQ(md().recordCount, 0);
     EXPECT_EQ(env.openTables(), 0);
@@ -189,7 +189,7 @@ TEST_F(UpdateHistoryWindow, AnEmptyHistoryShowsWhatsNewOrNothingAndSaysWhenTheFi
     for (int id : {cmd::First, cmd::Previous, cmd::Next, cmd::Last})
         EXPECT_FALSE(barControl(id)->isEnabled()) << id;
     EXPECT_TRUE(w->whatsNewShown());
-    EXPECT_TRUE(control(cmd::WhatsNew)->isChecked());
+    EXPECT_TRUE(control(kWhatsNewCommand)->isChecked());
     EXPECT_TRUE(text().contains(QStringLiteral("Apa yang Baru")));
     w->executeCommand(cmd::Next);
     EXPECT_TRUE(w->whatsNewShown());
@@ -205,9 +205,9 @@ TEST_F(UpdateHistoryWindow, AnEmptyHistoryShowsWhatsNewOrNothingAndSaysWhenTheFi
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_FALSE(w->whatsNewShown());
-    EXPECT_FALSE(control(cmd::WhatsNew)->isChecked());
+    EXPECT_FALSE(control(kWhatsNewCommand)->isChecked());
     EXPECT_TRUE(text().isEmpty());
-    w->executeCommand(cmd::WhatsNew);
+    w->executeCommand(kWhatsNewCommand);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("File What's New on CD tidak ditemukan"));
     EXPECT_EQ(messages.last().title, QStringLiteral("File tidak ditemukan"));
@@ -232,7 +232,7 @@ TEST_F(UpdateHistoryWindow, AWhatsNewThatCannotBeReadIsSkippedWithoutAMessageOrA
     EXPECT_EQ(messages.count(), 0);
     EXPECT_TRUE(text().isEmpty());
     EXPECT_FALSE(w->whatsNewShown());
-    EXPECT_FALSE(control(cmd::WhatsNew)->isChecked());
+    EXPECT_FALSE(control(kWhatsNewCommand)->isChecked());
     w->close();
     QApplication::processEvents();
 
@@ -243,13 +243,13 @@ TEST_F(UpdateHistoryWindow, AWhatsNewThatCannotBeReadIsSkippedWithoutAMessageOrA
     env.writeUpdateHistory({entry(1, "UPD20150701.zip", QDate(2015, 7, 1), "120 KB", QStringLiteral("Catatan Juli"))});
     w = open();
     ASSERT_NE(w, nullptr);
-    w->executeCommand(cmd::WhatsNew);
+    w->executeCommand(kWhatsNewCommand);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_TRUE(text().contains(QStringLiteral("Catatan Juli")));
     EXPECT_FALSE(footer().isEmpty());
     EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 1"));
     EXPECT_FALSE(w->whatsNewShown());
-    EXPECT_FALSE(control(cmd::WhatsNew)->isChecked());
+    EXPECT_FALSE(control(kWhatsNewCommand)->isChecked());
 }
 
 TEST_F(UpdateHistoryWindow, AHistoryThatCannotBeReadWholeIsSaidAndNothingBreaks)
@@ -333,7 +333,7 @@ TEST_F(UpdateHistoryWindow, TheSampleHistoryAndTheShippedWhatsNewRead)
     w->executeCommand(cmd::Next);
     QTRY_VERIFY(w->clientArea()->isVisible());
     testsupport::screenshot(w, QStringLiteral("update-history-sample"));
-    w->executeCommand(cmd::WhatsNew);
+    w->executeCommand(kWhatsNewCommand);
     EXPECT_TRUE(text().startsWith(QStringLiteral("Apa yang Baru di Vestara 6.0"))) << qPrintable(text());
     EXPECT_FALSE(text().contains(QLatin1Char('\\')));
     testsupport::screenshot(w, QStringLiteral("update-history-whatsnew"));

@@ -15,8 +15,6 @@ using namespace ratestest;
 
 namespace {
 
-const QLocale kId(QLocale::Indonesian, QLocale::Indonesia);
-
 // USD comes first in the table although it is not first in code order; EUR has banknote rates
 // without a buying field; XXX is not in DFBICODE.
 const QStringList kFields = {"USD_JUAL",   "USD_BELI",   "USD_TNGH",   "JPY_JUAL", "JPY_BELI", "JPY_TNGH",

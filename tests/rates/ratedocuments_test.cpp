@@ -1,6 +1,7 @@
 // The printable rate documents: their heading and tables in the document, and the same tables
 // (widths, shading, borders) in the RTF, DOCX and PDF the text control writes.
 #include "rates/ratedocuments.h"
+#include "ratesfixture.h"
 #include "textcontrol/documentio.h"
 #include "textcontrol/pageddocument.h"
 #include "zip/zip.h"
@@ -15,10 +16,9 @@
 #include <gtest/gtest.h>
 
 using namespace rates;
+using ratestest::kId;
 
 namespace {
-
-const QLocale kId(QLocale::Indonesian, QLocale::Indonesia);
 
 std::vector<QTextTable*> tablesOf(const QTextDocument& doc)
 {
@@ -206,7 +206,8 @@ TEST(RateDocuments, TheBiDocumentHasBothTablesInTheGridsOrder)
 
     // No date selected (an empty catalogue): the document stops after its title line, without
     // tables or footer.
-    const FooterSpec none = BuildBiDocument(doc, QString(), transaction, banknote, kId, QStringLiteral("Vestara 6.0"));
+    const FooterSpec none =
+        BuildBiDocument(doc, QString(), transaction, banknote, kId, QStringLiteral("Vestara 6.0"));
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("KURS BANK INDONESIA\n"));
     EXPECT_EQ(doc.begin().charFormat().fontPointSize(), 14);
     EXPECT_TRUE(tablesOf(doc).empty());

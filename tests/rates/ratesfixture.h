@@ -4,6 +4,7 @@
 #include "common/state.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace ratestest {
+
+// The locale the rate texts are checked under: Indonesian grouping and decimal marks.
+inline const QLocale kId(QLocale::Indonesian, QLocale::Indonesia);
 
 struct Decree
 {

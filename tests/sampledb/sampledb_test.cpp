@@ -425,7 +425,7 @@ TEST(SampleDbTool, DefaultFoldersAreWrittenOnceAndNeverTouchedAgain)
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(tool, args);
-        p.waitForFinished(120000);
+        p.waitForFinished(-1); // ctest's timeout bounds it: a loaded machine may take minutes
         if (out)
             *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

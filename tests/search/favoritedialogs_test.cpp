@@ -54,7 +54,7 @@ QPoint pointOf(QTreeWidget* tree, QTreeWidgetItem* item)
     return p;
 }
 
-FavoriteStore reread()
+FavoriteStore rereadFavorites()
 {
     FavoriteStore s(md());
     EXPECT_FALSE(s.load());
@@ -75,7 +75,7 @@ TEST(AddFavoriteDialog, SavesIntoTheChosenFolder)
     // Folders only; the root is selected when the dialog shows.
     EXPECT_EQ(KeyOf(d.folderTree()->currentItem()), QStringLiteral("Main"));
     for (QTreeWidgetItemIterator it(d.folderTree()); *it; ++it)
-        EXPECT_TRUE(reread().find(KeyOf(*it))->folder);
+        EXPECT_TRUE(rereadFavorites().find(KeyOf(*it))->folder);
 
     MessageCapture messages;
     EXPECT_FALSE(d.saveDocument());
@@ -106,7 +106,7 @@ TEST(AddFavoriteDialog, SavesIntoTheChosenFolder)
     d.nameField()->setText(QStringLiteral("PMK Bunga"));
     EXPECT_TRUE(d.saveDocument());
     EXPECT_TRUE(d.changed());
-    const FavoriteStore stored = reread();
+    const FavoriteStore stored = rereadFavorites();
     const FavoriteItem* saved = stored.find(QStringLiteral("2DocPMK Bunga"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->document, id);
@@ -160,7 +160,7 @@ TEST(FavoriteManagerDialog, ButtonsChangeTheTableAndTheTree)
         d.newFolderButton()->click();
     }
     EXPECT_EQ(d.selectedKey(), QStringLiteral("1ChildKepabeanan"));
-    FavoriteStore s = reread();
+    FavoriteStore s = rereadFavorites();
     const QString kepabeanan = QStringLiteral("1ChildKepabeanan");
     const int nourut = s.find(kepabeanan)->nourut;
     const QString impor = QString::number(nourut) + QStringLiteral("ChildImpor");
@@ -171,7 +171,7 @@ TEST(FavoriteManagerDialog, ButtonsChangeTheTableAndTheTree)
 
     // Rename by the label edit's end.
     EXPECT_TRUE(d.renameItem(impor, QStringLiteral("Impor Barang")));
-    EXPECT_TRUE(reread().find(QString::number(nourut) + QStringLiteral("ChildImpor Barang")));
+    EXPECT_TRUE(rereadFavorites().find(QString::number(nourut) + QStringLiteral("ChildImpor Barang")));
     EXPECT_FALSE(d.renameItem(ekspor, QStringLiteral("impor barang")));
     EXPECT_EQ(messages.last().title, QStringLiteral("Error Penamaan Folder/Dokumen"));
     EXPECT_EQ(itemOf(tree, ekspor)->text(0), QStringLiteral("Ekspor"));
@@ -185,7 +185,7 @@ TEST(FavoriteManagerDialog, ButtonsChangeTheTableAndTheTree)
     EXPECT_TRUE(d.upButton()->isEnabled());
     d.select(ekspor);
     d.upButton()->click();
-    s = reread();
+    s = rereadFavorites();
     EXPECT_LT(s.find(ekspor)->position,
               s.find(QString::number(nourut) + QStringLiteral("ChildImpor Barang"))->position);
     EXPECT_EQ(d.selectedKey(), ekspor);
@@ -197,12 +197,12 @@ TEST(FavoriteManagerDialog, ButtonsChangeTheTableAndTheTree)
     d.select(kepabeanan);
     messages.answerNext(MessageAnswer::No);
     d.deleteButton()->click();
-    EXPECT_TRUE(reread().find(kepabeanan));
+    EXPECT_TRUE(rereadFavorites().find(kepabeanan));
     messages.answerNext(MessageAnswer::Yes);
     d.deleteButton()->click();
     EXPECT_EQ(messages.last().text,
               QStringLiteral("Apakah Anda ingin menghapus folder ini dan seluruh isinya?"));
-    s = reread();
+    s = rereadFavorites();
     EXPECT_FALSE(s.find(kepabeanan));
     EXPECT_FALSE(s.find(ekspor));
     EXPECT_FALSE(itemOf(tree, kepabeanan));
@@ -210,7 +210,7 @@ TEST(FavoriteManagerDialog, ButtonsChangeTheTableAndTheTree)
     // Delete all leaves the root alone.
     messages.answerNext(MessageAnswer::Yes);
     d.clearButton()->click();
-    EXPECT_EQ(reread().items().size(), 1u);
+    EXPECT_EQ(rereadFavorites().items().size(), 1u);
     EXPECT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
 }
@@ -256,8 +256,8 @@ TEST(FavoriteManagerDialog, DragAndDrop)
     ASSERT_FALSE(documentKey.isEmpty());
     const QString notAllowed = QStringLiteral("Instruksi tidak diperkenankan");
     const Refusal refusals[] = {
-        {QStringLiteral("Main"), ppn, QStringLiteral("Folder utama Favorites tidak dapat dipindahkan"), notAllowed,
-         MessageIcon::Warning},
+        {QStringLiteral("Main"), ppn, QStringLiteral("Folder utama Favorites tidak dapat dipindahkan"),
+         notAllowed, MessageIcon::Warning},
         {pph21, QString(), QStringLiteral("Tentukan lokasi pemindahan"),
          QStringLiteral("Error Pemindahan Folder/Dokumen"), MessageIcon::Warning},
         {pph21, documentKey, QStringLiteral("Pemindahan folder/dokumen tidak diperkenankan"), notAllowed,
@@ -267,7 +267,7 @@ TEST(FavoriteManagerDialog, DragAndDrop)
         {pph, pph21, QStringLiteral("Pemindahan folder/dokumen tidak diperkenankan"), notAllowed,
          MessageIcon::Critical},
     };
-    const std::size_t rows = reread().items().size();
+    const std::size_t rows = rereadFavorites().items().size();
     for (const Refusal& r : refusals) {
         messages.clear();
         const QPoint at =
@@ -280,14 +280,14 @@ TEST(FavoriteManagerDialog, DragAndDrop)
         EXPECT_EQ(messages.last().icon, r.icon) << qPrintable(r.text);
         EXPECT_FALSE(d.dropHighlight());
     }
-    EXPECT_EQ(reread().items().size(), rows);
-    EXPECT_TRUE(reread().find(pph21));
+    EXPECT_EQ(rereadFavorites().items().size(), rows);
+    EXPECT_TRUE(rereadFavorites().find(pph21));
 
     // A move: PPh Pasal 21 becomes the first item of PPN dan PPnBM, its document with it.
     messages.clear();
     d.dropAt(pointOf(tree, itemOf(tree, ppn)), pph21);
     EXPECT_EQ(messages.count(), 0);
-    FavoriteStore s = reread();
+    FavoriteStore s = rereadFavorites();
     const QString moved = s.keyFor(ppn, true, QStringLiteral("PPh Pasal 21"));
     ASSERT_TRUE(s.find(moved));
     EXPECT_EQ(s.find(moved)->position, 1);

@@ -35,11 +35,6 @@ using vestara::MessageCapture;
 
 namespace {
 
-std::string s(const QString& t)
-{
-    return t.toStdString();
-}
-
 // The themes: command, number, caption.
 struct ThemeRow
 {
@@ -368,8 +363,9 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
 
     // A click on an element's place runs its command as the live page would; elsewhere nothing.
     const QList<HomePictureTarget>& targets = picture->picture()->targets;
-    const auto about = std::find_if(targets.begin(), targets.end(),
-                                    [](const HomePictureTarget& t) { return t.id == QLatin1String("about"); });
+    const auto about = std::find_if(targets.begin(), targets.end(), [](const HomePictureTarget& t) {
+        return t.id == QLatin1String("about");
+    });
     ASSERT_NE(about, targets.end());
     QTest::mouseClick(picture, Qt::LeftButton, {}, about->rect.center());
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("frmaboutVestara")});

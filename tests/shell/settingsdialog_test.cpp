@@ -31,11 +31,6 @@ using vestara::MessageCapture;
 
 namespace {
 
-std::string s(const QString& t)
-{
-    return t.toStdString();
-}
-
 class SettingsDialogTest : public ::testing::Test
 {
 protected:

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <optional>
+#include <string>
 
 class QWidget;
 namespace shell {
@@ -63,3 +64,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A text as gtest prints it in the shell tests' messages.
+inline std::string s(const QString& t)
+{
+    return t.toStdString();
+}

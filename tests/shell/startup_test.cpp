@@ -29,11 +29,6 @@ using vestara::MessageIcon;
 
 namespace {
 
-std::string s(const QString& t)
-{
-    return t.toStdString();
-}
-
 QString pane(FrmMain& w, int id)
 {
     return w.commandBars().statusBar()->paneText(id);
@@ -176,8 +171,8 @@ TEST(StartApplication, TheFirstStartWithoutASettingsFolderSaysWhereItLookedAndEn
     EXPECT_EQ(stop, StartupStop::MainWindow);
     EXPECT_EQ(s(title), "Error");
     const QString folder = QDir::toNativeSeparators(env.settings);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Open Database Source Failed\r\n\r\nFolder pengaturan tidak ditemukan:\r\n") +
-                                folder))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Open Database Source Failed\r\n\r\nFolder pengaturan tidak ditemukan:\r\n") + folder))
         << s(text);
     EXPECT_TRUE(text.contains(QStringLiteral("./scripts/install-and-run.sh"))) << s(text);
     EXPECT_GE(width, TitleBarWidth(title));
@@ -266,10 +261,11 @@ TEST(StartApplication, AnUnreadableProxyPasswordIsSaidOnceAndEnteredAgain)
         ASSERT_EQ(capture.count(), 1);
         EXPECT_EQ(s(capture.last().title), "Perhatian");
         EXPECT_EQ(capture.last().icon, MessageIcon::Warning);
-        EXPECT_EQ(s(capture.last().text),
-                  "Password proxy yang tersimpan tidak dapat dibaca, misalnya karena folder dokumen disalin dari "
-                  "komputer lain. Program tetap berjalan tanpa password proxy. Silahkan masukkan kembali password "
-                  "proxy pada menu Konfigurasi.");
+        EXPECT_EQ(
+            s(capture.last().text),
+            "Password proxy yang tersimpan tidak dapat dibaca, misalnya karena folder dokumen disalin dari "
+            "komputer lain. Program tetap berjalan tanpa password proxy. Silahkan masukkan kembali password "
+            "proxy pada menu Konfigurasi.");
         EXPECT_TRUE(md().useProxy);
         EXPECT_EQ(s(md().proxyName), "proxy.kantor.local");
         EXPECT_TRUE(md().proxyPassword.isEmpty());

@@ -1,18 +1,10 @@
 // The start-up files read as text: the defaults file, the version file and the status text.
 #include "shell/startupfiles.h"
+#include "shelltestenv.h"
 
 #include <gtest/gtest.h>
 
 using namespace shell;
-
-namespace {
-
-std::string s(const QString& t)
-{
-    return t.toStdString();
-}
-
-} // namespace
 
 TEST(DefaultsFile, Lines)
 {

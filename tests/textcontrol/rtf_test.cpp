@@ -13,7 +13,7 @@ using namespace textcontrol;
 
 namespace {
 
-QStringList words(const QString& text)
+QStringList wordsOf(const QString& text)
 {
     return text.split(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{2009}]+")), Qt::SkipEmptyParts);
 }
@@ -77,7 +77,7 @@ TEST(TextControlRtf, OpensAFileWrittenByTheOtherTextControl)
     EXPECT_EQ(doc.pageSetup(0).paperHeight, 15307);
     const QString expected =
         QString::fromUtf8(testsupport::ReadFile(folder + QStringLiteral("expected-text/TX_RTF32_18.0.541.501.txt")));
-    EXPECT_EQ(words(plainText(*doc.document())).mid(0, 6), words(expected).mid(0, 6));
+    EXPECT_EQ(wordsOf(plainText(*doc.document())).mid(0, 6), wordsOf(expected).mid(0, 6));
     EXPECT_EQ(doc.pageCount(), 1);
 }
 

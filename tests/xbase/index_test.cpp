@@ -1,6 +1,6 @@
 // Index tags: creation, seeks (exact, partial, missed), walks, and keeping every tag current
 // through appends, changes, deletes and packs.
-#include "xbase/cdx.h"
+#include "xbase/cdx_p.h"
 #include "xbase/engine.h"
 #include "xbase/inspect.h"
 #include "xbase/result.h"

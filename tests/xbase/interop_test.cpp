@@ -1,6 +1,6 @@
 // Tables written by other tools read as the independent readers' dumps say, and their
 // index tags walk in the order the independent decoder found.
-#include "xbase/cdx.h"
+#include "xbase/cdx_p.h"
 #include "xbase/engine.h"
 #include "xbase/result.h"
 #include "xbase/inspect.h"

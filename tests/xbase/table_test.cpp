@@ -4,7 +4,7 @@
 #include "xbase/engine.h"
 #include "xbase/filestore.h"
 #include "xbase/inspect.h"
-#include "xbase/memo.h"
+#include "xbase/memo_p.h"
 #include "xbase/result.h"
 #include "xbase/table.h"
 #include "xbase/value.h"

@@ -2,7 +2,7 @@
 // appends into tags of 10 to 240 bytes, keys ascending, all equal, descending, random and in
 // interleaved runs. Wide keys leave room for only two entries in an interior page, which is
 // where a careless split lets the tree grow a level every few appends.
-#include "xbase/cdx.h"
+#include "xbase/cdx_p.h"
 #include "xbase/engine.h"
 #include "xbase/table.h"
 

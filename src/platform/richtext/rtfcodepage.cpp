@@ -183,11 +183,11 @@ QByteArray encodingName(int cp)
     }
 }
 
-using Table = std::array<char16_t, 256>;
+using CodePageTable = std::array<char16_t, 256>;
 
-std::unique_ptr<Table> makeTable(int cp)
+std::unique_ptr<CodePageTable> makeTable(int cp)
 {
-    auto table = std::make_unique<Table>();
+    auto table = std::make_unique<CodePageTable>();
     for (int b = 0; b < 256; ++b)
         (*table)[b] = char16_t(b);
     if (cp == SymbolCodePage) {
@@ -211,10 +211,10 @@ std::unique_ptr<Table> makeTable(int cp)
     return table;
 }
 
-const Table* tableFor(int cp)
+const CodePageTable* tableFor(int cp)
 {
     static std::mutex mutex;
-    static std::map<int, std::unique_ptr<Table>> tables;
+    static std::map<int, std::unique_ptr<CodePageTable>> tables;
     std::lock_guard lock(mutex);
     auto& slot = tables[cp];
     if (!slot)
@@ -351,7 +351,7 @@ void CodePageDecoder::decode(int codePage, const char* data, qsizetype size, QSt
             m_lastTable = tableFor(codePage);
             m_lastCodePage = codePage;
         }
-        const Table& table = *m_lastTable;
+        const CodePageTable& table = *m_lastTable;
         const qsizetype start = out.size();
         out.resize(start + size);
         QChar* dst = out.data() + start;

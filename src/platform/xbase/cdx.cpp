@@ -1,6 +1,4 @@
-#include "xbase/cdx.h"
-
-#include "xbase/byteorder.h"
+#include "xbase/cdx_p.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,46 +67,31 @@ bool CdxIndex::readTagHeader(std::uint32_t offset, CdxTagHeader& tag, QString* e
             *error = QStringLiteral("index tag header at 0x%1: %2").arg(offset, 0, 16).arg(why);
         return false;
     };
-    if (offset % kPageSize != 0 || std::int64_t(offset) + 1024 > m_store->size())
+    if (offset % kPageSize != 0 || std::int64_t(offset) + CdxHeaderPage::kSize > m_store->size())
         return fail(QStringLiteral("outside the file"));
-    std::uint8_t h[1024];
-    if (!m_store->read(offset, h, 1024))
+    CdxHeaderPage h;
+    if (!m_store->read(offset, h.data(), CdxHeaderPage::kSize))
         return fail(m_store->lastError());
     tag.headerOffset = offset;
-    tag.root = le32(h);
-    tag.keyLen = le16(h + 12);
-    tag.options = h[14];
+    tag.root = h.root();
+    tag.keyLen = h.keyLength();
+    tag.options = h.options();
     if (tag.keyLen <= 0 || tag.keyLen > 240 + 1)
         return fail(QStringLiteral("key length %1").arg(tag.keyLen));
-    if ((tag.options & 0x60) != 0x60)
+    if (!h.compactCompound())
         return fail(QStringLiteral("not a compact compound index (options 0x%1)").arg(tag.options, 0, 16));
-    if (tag.root % kPageSize != 0 || std::int64_t(tag.root) + kPageSize > m_store->size() || tag.root < 1024)
+    if (tag.root % kPageSize != 0 || std::int64_t(tag.root) + kPageSize > m_store->size() ||
+        tag.root < std::uint32_t(CdxHeaderPage::kSize))
         return fail(QStringLiteral("root page outside the file"));
-    int collLen = 0;
-    while (collLen < 8 && h[494 + collLen] != 0)
-        ++collLen;
-    tag.collation = QByteArray(reinterpret_cast<const char*>(h + 494), collLen);
+    tag.collation = h.collation();
     for (char c : tag.collation)
         if (std::uint8_t(c) < 0x20 || std::uint8_t(c) > 0x7E)
             return fail(QStringLiteral("garbled collation name"));
     if (tag.collation == "MACHINE")
         tag.collation.clear();
-    tag.descending = le16(h + 502) != 0;
-    const int forPos = le16(h + 504);
-    const int forLen = le16(h + 506);
-    const int keyPos = le16(h + 508);
-    const int keyLenExpr = le16(h + 510);
-    auto expr = [&](int pos, int len) -> QByteArray {
-        if (pos < 0 || len <= 0 || pos >= 512)
-            return {};
-        const int maxLen = std::min(len, 512 - pos);
-        int n = 0;
-        while (n < maxLen && h[512 + pos + n] != 0)
-            ++n;
-        return QByteArray(reinterpret_cast<const char*>(h + 512 + pos), n).trimmed();
-    };
-    tag.keyExpression = expr(keyPos, keyLenExpr > 0 ? keyLenExpr : 512);
-    tag.forExpression = (tag.options & 0x08) || forLen > 1 ? expr(forPos, forLen) : QByteArray();
+    tag.descending = h.descending();
+    tag.keyExpression = h.keyExpression();
+    tag.forExpression = h.forExpression();
     return true;
 }
 
@@ -599,38 +582,22 @@ bool CdxIndex::bumpCounter(const CdxTagHeader& tag)
 {
     ++m_generation;
     std::uint8_t c[4];
-    if (!m_store->read(tag.headerOffset + 8, c, 4))
+    if (!m_store->read(tag.headerOffset + CdxHeaderPage::kCounterAt, c, 4))
         return false;
-    std::uint32_t v =
-        (std::uint32_t(c[0]) << 24) | (std::uint32_t(c[1]) << 16) | (std::uint32_t(c[2]) << 8) | c[3];
-    ++v;
-    c[0] = std::uint8_t(v >> 24);
-    c[1] = std::uint8_t(v >> 16);
-    c[2] = std::uint8_t(v >> 8);
-    c[3] = std::uint8_t(v);
-    return m_store->write(tag.headerOffset + 8, c, 4);
+    CdxHeaderPage::bumpCounter(c);
+    return m_store->write(tag.headerOffset + CdxHeaderPage::kCounterAt, c, 4);
 }
 
 bool CdxIndex::writeTagHeader(const CdxTagHeader& tag)
 {
-    std::uint8_t h[1024] = {};
-    put32(h, tag.root);
-    put32(h + 4, 0);
-    put16(h + 12, std::uint32_t(tag.keyLen));
-    h[14] = tag.options;
-    h[15] = 1;
-    std::memcpy(h + 494, tag.collation.constData(),
-                std::size_t(std::min<qsizetype>(tag.collation.size(), 8)));
-    put16(h + 502, tag.descending ? 1 : 0);
-    const QByteArray key = tag.keyExpression.left(220);
-    const QByteArray forExpr = tag.forExpression.left(220);
-    std::memcpy(h + 512, key.constData(), std::size_t(key.size()));
-    std::memcpy(h + 512 + key.size() + 1, forExpr.constData(), std::size_t(forExpr.size()));
-    put16(h + 504, std::uint32_t(key.size() + 1));
-    put16(h + 506, std::uint32_t(forExpr.size() + 1));
-    put16(h + 508, 0);
-    put16(h + 510, std::uint32_t(key.size() + 1));
-    if (!m_store->write(tag.headerOffset, h, 1024)) {
+    CdxHeaderPage h;
+    h.setRoot(tag.root);
+    h.setKeyLength(tag.keyLen);
+    h.setOptions(tag.options);
+    h.setCollation(tag.collation);
+    h.setDescending(tag.descending);
+    h.setExpressions(tag.keyExpression, tag.forExpression);
+    if (!m_store->write(tag.headerOffset, h.data(), CdxHeaderPage::kSize)) {
         m_error = m_store->lastError();
         return false;
     }
@@ -676,18 +643,16 @@ bool CdxIndex::insertIntoParent(CdxTagHeader& tag, std::vector<std::pair<std::ui
         const std::uint32_t rootOff = allocPage();
         if (rootOff == kNoPage)
             return false;
-        CdxNode root;
+        CdxNode root = CdxNode::page(/*leaf=*/false, /*root=*/true, tag.keyLen);
         root.offset = rootOff;
-        root.attributes = 0x01;
-        root.keyLen = tag.keyLen;
         root.insert(0, lastOf(left), left.recnos.back(), left.offset);
         root.insert(1, lastOf(right), right.recnos.back(), right.offset);
         if (!writeNode(tag, root))
             return false;
         tag.root = rootOff;
-        std::uint8_t h[4];
-        put32(h, rootOff);
-        if (!m_store->write(tag.headerOffset, h, 4)) {
+        CdxHeaderPage h;
+        h.setRoot(rootOff);
+        if (!m_store->write(tag.headerOffset + CdxHeaderPage::kRootAt, h.data() + CdxHeaderPage::kRootAt, 4)) {
             m_error = m_store->lastError();
             return false;
         }
@@ -834,8 +799,7 @@ bool CdxIndex::splitToRight(const CdxTagHeader& tag, CdxNode& page, int at, CdxN
     const std::uint32_t sibOff = allocPage();
     if (sibOff == kNoPage)
         return false;
-    page.attributes &= std::uint16_t(~0x01);
-    sibling.attributes = page.attributes;
+    page.setRoot(false);
     sibling.offset = sibOff;
     sibling.right = page.right;
     sibling.left = page.offset;
@@ -934,7 +898,6 @@ bool CdxIndex::insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t 
         const int cand = lo == 0 ? 1 : n - 1;
         CdxNode a = leaf;
         CdxNode b = a.splitOff(cand);
-        b.attributes = std::uint16_t(a.attributes & ~0x01);
         if (fits(tag, a) && fits(tag, b))
             split = cand;
     }
@@ -944,8 +907,7 @@ bool CdxIndex::insert(CdxTagHeader& tag, const std::uint8_t* key, std::uint32_t 
                 continue;
             CdxNode a = leaf;
             CdxNode b = a.splitOff(cand);
-            b.attributes = std::uint16_t(a.attributes & ~0x01);
-            if (fits(tag, a) && fits(tag, b)) {
+                if (fits(tag, a) && fits(tag, b)) {
                 split = cand;
                 break;
             }
@@ -998,8 +960,9 @@ bool CdxIndex::removeFromParent(CdxTagHeader& tag, std::vector<std::pair<std::ui
     if (parent.count() == 0) {
         if (parent.root()) {
             // The whole tree is empty: the root becomes an empty leaf.
-            parent.attributes = 0x03;
-            parent.children.clear();
+            const std::uint32_t at = parent.offset;
+            parent = CdxNode::page(/*leaf=*/true, /*root=*/true, parent.keyLen);
+            parent.offset = at;
             parent.left = parent.right = kNoPage;
             return writeNode(tag, parent);
         }
@@ -1045,17 +1008,13 @@ bool CdxIndex::buildTree(CdxTagHeader& tag, const std::vector<CdxEntry>& sorted)
 {
     // Leaves filled greedily in key order, then interior levels above them.
     std::vector<CdxNode> level;
-    CdxNode cur;
-    cur.attributes = 0x02;
-    cur.keyLen = tag.keyLen;
+    CdxNode cur = CdxNode::page(/*leaf=*/true, /*root=*/false, tag.keyLen);
     for (const CdxEntry& e : sorted) {
         cur.insert(cur.count(), reinterpret_cast<const std::uint8_t*>(e.key.constData()), e.recno);
         if (!fits(tag, cur)) {
             cur.erase(cur.count() - 1);
             level.push_back(std::move(cur));
-            cur = CdxNode{};
-            cur.attributes = 0x02;
-            cur.keyLen = tag.keyLen;
+            cur = CdxNode::page(/*leaf=*/true, /*root=*/false, tag.keyLen);
             cur.insert(0, reinterpret_cast<const std::uint8_t*>(e.key.constData()), e.recno);
         }
     }
@@ -1071,7 +1030,7 @@ bool CdxIndex::buildTree(CdxTagHeader& tag, const std::vector<CdxEntry>& sorted)
             level[i].right = i + 1 < level.size() ? level[i + 1].offset : kNoPage;
         }
         if (level.size() == 1) {
-            level[0].attributes |= 0x01;
+            level[0].setRoot(true);
             if (!writeNode(tag, level[0]))
                 return false;
             tag.root = level[0].offset;
@@ -1082,14 +1041,11 @@ bool CdxIndex::buildTree(CdxTagHeader& tag, const std::vector<CdxEntry>& sorted)
                 return false;
         std::vector<CdxNode> up;
         const int cap = interiorCapacity(tag.keyLen);
-        CdxNode parent;
-        parent.attributes = 0x00;
-        parent.keyLen = tag.keyLen;
+        CdxNode parent = CdxNode::page(/*leaf=*/false, /*root=*/false, tag.keyLen);
         for (const CdxNode& n : level) {
             if (parent.count() == cap) {
                 up.push_back(std::move(parent));
-                parent = CdxNode{};
-                parent.keyLen = tag.keyLen;
+                parent = CdxNode::page(/*leaf=*/false, /*root=*/false, tag.keyLen);
             }
             parent.insert(parent.count(), n.key(n.count() - 1), n.recnos.back(), n.offset);
         }
@@ -1151,7 +1107,7 @@ bool CdxIndex::writeFresh(FileStore& store, std::vector<CdxTagHeader>& tags,
     CdxTagHeader dir;
     dir.headerOffset = 0;
     dir.keyLen = 10;
-    dir.options = 0xE0;
+    dir.options = CdxHeaderPage::kDirectoryOptions;
     dir.trail = 0x20;
     dir.root = 1024;
     std::uint8_t zero[1024] = {};
@@ -1189,10 +1145,8 @@ bool CdxIndex::writeFresh(FileStore& store, std::vector<CdxTagHeader>& tags,
         return a.key == b.key ? a.recno < b.recno : a.key < b.key;
     });
     // The directory tree: one root leaf at 0x400 when it fits (it does for up to ~40 tags).
-    CdxNode root;
+    CdxNode root = CdxNode::page(/*leaf=*/true, /*root=*/true, 10);
     root.offset = 1024;
-    root.attributes = 0x03;
-    root.keyLen = 10;
     for (const CdxEntry& e : dirEntries)
         root.insert(root.count(), reinterpret_cast<const std::uint8_t*>(e.key.constData()), e.recno);
     if (tmp.fits(dir, root)) {

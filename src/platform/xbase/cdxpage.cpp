@@ -1,6 +1,6 @@
-#include "xbase/cdxpage.h"
+#include "xbase/cdxpage_p.h"
 
-#include "xbase/byteorder.h"
+#include "xbase/byteorder_p.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +20,19 @@ int bitsFor(std::uint64_t v)
 }
 
 } // namespace
+
+CdxNode CdxNode::page(bool leaf, bool root, int keyLen)
+{
+    CdxNode n;
+    n.m_attributes = std::uint16_t((leaf ? kLeafBit : 0) | (root ? kRootBit : 0));
+    n.keyLen = keyLen;
+    return n;
+}
+
+void CdxNode::setRoot(bool on)
+{
+    m_attributes = std::uint16_t(on ? m_attributes | kRootBit : m_attributes & ~kRootBit);
+}
 
 void CdxNode::insert(int pos, const std::uint8_t* key, std::uint32_t recno, std::uint32_t child)
 {
@@ -46,7 +59,7 @@ void CdxNode::setEntry(int pos, const std::uint8_t* key, std::uint32_t recno)
 CdxNode CdxNode::splitOff(int pos)
 {
     CdxNode right;
-    right.attributes = std::uint16_t(attributes & ~0x01);
+    right.m_attributes = std::uint16_t(m_attributes & ~kRootBit);
     right.keyLen = keyLen;
     right.keys.assign(keys.begin() + std::ptrdiff_t(pos) * keyLen, keys.end());
     right.recnos.assign(recnos.begin() + pos, recnos.end());
@@ -69,17 +82,17 @@ bool decodeNode(const std::uint8_t* page, std::uint32_t offset, int keyLen, std:
     };
     out = CdxNode{};
     out.offset = offset;
-    out.attributes = le16(page);
+    out.m_attributes = le16(page);
     const int count = le16(page + 2);
     out.left = le32(page + 4);
     out.right = le32(page + 8);
     out.keyLen = keyLen;
     if (keyLen <= 0 || keyLen > 492)
         return fail(QStringLiteral("key length %1").arg(keyLen));
-    if (out.attributes & 0xFFF8)
+    if (out.m_attributes & 0xFFF8)
         return fail(QStringLiteral("unused page in a tree"));
     // Bit 0x04 appears in pages VFP wrote; it means nothing to a reader.
-    out.attributes &= 0x03;
+    out.m_attributes &= CdxNode::kRootBit | CdxNode::kLeafBit;
     out.keys.resize(std::size_t(count) * std::size_t(keyLen));
     out.recnos.resize(std::size_t(count));
     if (!out.leaf()) {
@@ -147,7 +160,7 @@ bool encodeNode(const CdxNode& node, std::uint8_t trail, std::uint8_t* page)
     std::memset(page, 0, kPageSize);
     const int count = node.count();
     const int keyLen = node.keyLen;
-    put16(page, node.attributes);
+    put16(page, node.attributes());
     put16(page + 2, std::uint32_t(count));
     put32(page + 4, node.left);
     put32(page + 8, node.right);
@@ -213,6 +226,96 @@ bool encodeNode(const CdxNode& node, std::uint8_t trail, std::uint8_t* page)
     page[22] = std::uint8_t(countBits);
     page[23] = std::uint8_t(entryBytes);
     return true;
+}
+
+std::uint32_t CdxHeaderPage::root() const
+{
+    return le32(m_bytes + kRootAt);
+}
+
+void CdxHeaderPage::setRoot(std::uint32_t offset)
+{
+    put32(m_bytes + kRootAt, offset);
+}
+
+int CdxHeaderPage::keyLength() const
+{
+    return le16(m_bytes + 12);
+}
+
+void CdxHeaderPage::setKeyLength(int length)
+{
+    put16(m_bytes + 12, std::uint32_t(length));
+}
+
+void CdxHeaderPage::setOptions(std::uint8_t options)
+{
+    m_bytes[14] = options;
+    m_bytes[15] = 1; // the signature byte other writers put beside the options
+}
+
+QByteArray CdxHeaderPage::collation() const
+{
+    int length = 0;
+    while (length < 8 && m_bytes[494 + length] != 0)
+        ++length;
+    return QByteArray(reinterpret_cast<const char*>(m_bytes + 494), length);
+}
+
+void CdxHeaderPage::setCollation(const QByteArray& name)
+{
+    std::memcpy(m_bytes + 494, name.constData(), std::size_t(std::min<qsizetype>(name.size(), 8)));
+}
+
+bool CdxHeaderPage::descending() const
+{
+    return le16(m_bytes + 502) != 0;
+}
+
+void CdxHeaderPage::setDescending(bool on)
+{
+    put16(m_bytes + 502, on ? 1 : 0);
+}
+
+// The expression pool: the 512 bytes after the first 512, addressed from their start.
+QByteArray CdxHeaderPage::expression(int pos, int len) const
+{
+    if (pos < 0 || len <= 0 || pos >= 512)
+        return {};
+    const int maxLen = std::min(len, 512 - pos);
+    int n = 0;
+    while (n < maxLen && m_bytes[512 + pos + n] != 0)
+        ++n;
+    return QByteArray(reinterpret_cast<const char*>(m_bytes + 512 + pos), n).trimmed();
+}
+
+QByteArray CdxHeaderPage::keyExpression() const
+{
+    const int length = le16(m_bytes + 510);
+    return expression(le16(m_bytes + 508), length > 0 ? length : 512);
+}
+
+QByteArray CdxHeaderPage::forExpression() const
+{
+    const int length = le16(m_bytes + 506);
+    return hasForClause() || length > 1 ? expression(le16(m_bytes + 504), length) : QByteArray();
+}
+
+void CdxHeaderPage::setExpressions(const QByteArray& key, const QByteArray& forExpression)
+{
+    const QByteArray k = key.left(220);
+    const QByteArray f = forExpression.left(220);
+    std::memcpy(m_bytes + 512, k.constData(), std::size_t(k.size()));
+    std::memcpy(m_bytes + 512 + k.size() + 1, f.constData(), std::size_t(f.size()));
+    put16(m_bytes + 504, std::uint32_t(k.size() + 1));
+    put16(m_bytes + 506, std::uint32_t(f.size() + 1));
+    put16(m_bytes + 508, 0);
+    put16(m_bytes + 510, std::uint32_t(k.size() + 1));
+}
+
+void CdxHeaderPage::bumpCounter(std::uint8_t* counter)
+{
+    putBe32(counter, be32(counter) + 1);
 }
 
 } // namespace xbase

@@ -1,6 +1,6 @@
 #include "xbase/dbfformat.h"
 
-#include "xbase/byteorder.h"
+#include "xbase/byteorder_p.h"
 
 #include <QDate>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "xbase/engine.h"
 
 #include "xbase/filestore.h"
-#include "xbase/memo.h"
+#include "xbase/memo_p.h"
 #include "xbase/relation.h"
 #include "xbase/table.h"
 

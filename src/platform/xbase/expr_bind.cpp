@@ -1,7 +1,7 @@
 // Binding: fields resolved to tables, operator types checked, constants folded; and the
 // operator nodes themselves.
 #include "xbase/engine.h"
-#include "xbase/expr_nodes.h"
+#include "xbase/expr_nodes_p.h"
 #include "xbase/result.h"
 #include "xbase/table.h"
 

@@ -5,7 +5,7 @@
 // LEN AT CHR ASC STR STRZERO VAL ABS INT ROUND MAX MIN
 // IIF EMPTY ISBLANK ISNULL NVL BETWEEN INLIST DELETED RECNO ASCEND DESCEND
 #include "xbase/engine.h"
-#include "xbase/expr_nodes.h"
+#include "xbase/expr_nodes_p.h"
 #include "xbase/expression.h"
 #include "xbase/result.h"
 #include "xbase/table.h"

@@ -1,6 +1,6 @@
 // Lexer and recursive-descent parser of the expression language.
 #include "xbase/engine.h"
-#include "xbase/expr_nodes.h"
+#include "xbase/expr_nodes_p.h"
 #include "xbase/result.h"
 
 #include <cctype>

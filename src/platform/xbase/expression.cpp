@@ -2,7 +2,7 @@
 
 #include "xbase/codepage.h"
 #include "xbase/engine.h"
-#include "xbase/expr_nodes.h"
+#include "xbase/expr_nodes_p.h"
 #include "xbase/result.h"
 #include "xbase/table.h"
 

@@ -1,6 +1,6 @@
 #include "xbase/field.h"
 
-#include "xbase/byteorder.h"
+#include "xbase/byteorder_p.h"
 #include "xbase/engine.h"
 #include "xbase/result.h"
 #include "xbase/table.h"

@@ -1,12 +1,12 @@
 #include "xbase/fuzzentry.h"
 
-#include "xbase/cdx.h"
+#include "xbase/cdx_p.h"
 #include "xbase/dbfformat.h"
 #include "xbase/engine.h"
 #include "xbase/expression.h"
 #include "xbase/filestore.h"
 #include "xbase/inspect.h"
-#include "xbase/memo.h"
+#include "xbase/memo_p.h"
 #include "xbase/relation.h"
 #include "xbase/table.h"
 

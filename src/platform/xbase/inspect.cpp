@@ -1,7 +1,7 @@
 #include "xbase/inspect.h"
 
-#include "xbase/cdx.h"
-#include "xbase/memo.h"
+#include "xbase/cdx_p.h"
+#include "xbase/memo_p.h"
 #include "xbase/table.h"
 
 #include <algorithm>

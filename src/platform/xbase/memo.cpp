@@ -1,6 +1,6 @@
-#include "xbase/memo.h"
+#include "xbase/memo_p.h"
 
-#include "xbase/byteorder.h"
+#include "xbase/byteorder_p.h"
 
 #include <algorithm>
 #include <cstring>

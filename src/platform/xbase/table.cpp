@@ -1,10 +1,10 @@
 // Opening a table, its fields and tags, reading records and moving through them.
 #include "xbase/table.h"
 
-#include "xbase/cdx.h"
+#include "xbase/cdx_p.h"
 #include "xbase/expression.h"
 #include "xbase/filestore.h"
-#include "xbase/memo.h"
+#include "xbase/memo_p.h"
 #include "xbase/result.h"
 
 #include <QDir>

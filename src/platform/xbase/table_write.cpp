@@ -1,9 +1,9 @@
 // Writing records and keeping every tag current; pack, memo compression, reindex and new
 // tags, which rewrite whole files and replace the old ones only when complete.
-#include "xbase/cdx.h"
+#include "xbase/cdx_p.h"
 #include "xbase/expression.h"
 #include "xbase/filestore.h"
-#include "xbase/memo.h"
+#include "xbase/memo_p.h"
 #include "xbase/result.h"
 #include "xbase/table.h"
 

@@ -1,6 +1,6 @@
 #include "xbase/tag.h"
 
-#include "xbase/cdx.h"
+#include "xbase/cdx_p.h"
 #include "xbase/expression.h"
 #include "xbase/result.h"
 #include "xbase/table.h"

@@ -4,7 +4,7 @@
 // Keys are plain bytes here (the Tag class builds them from expressions); every tree keeps
 // entries ordered by (key bytes, record number) and interior entries equal to the last
 // entry of their child. Decoded pages are cached, so repeated seeks cost no decoding.
-#include "xbase/cdxpage.h"
+#include "xbase/cdxpage_p.h"
 #include "xbase/filestore.h"
 
 #include <QByteArray>

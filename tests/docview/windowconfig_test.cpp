@@ -1,0 +1,91 @@
+// A window's bars as data: the shared commands' texts, the items the builder makes of them, and
+// where a command is found.
+#include "commandbars/items.h"
+#include "docview/commandids.h"
+#include "docview/commandtexts.h"
+#include "docview/documentbars.h"
+#include "docview/windowbars.h"
+#include "docview/windowconfig.h"
+
+#include <gtest/gtest.h>
+
+using namespace docview;
+
+TEST(WindowConfig, SharedCommandsReadAlikeWhereverTheyStand)
+{
+    const struct
+    {
+        CommandSpec command;
+        const char* caption;
+        const char* help;
+    } cases[] = {
+        {SharedCommand(1060), "Pengaturan Halaman", "Pengaturan Halaman, digunakan untuk mengatur halaman dokumen."},
+        {MenuCommand(1060), "Pengaturan Dokumen", ""},
+        {SharedCommand(1006), "Cetak Dokumen", "Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka."},
+        {SharedCommand(1636), "Pencarian Kata",
+         "Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka."},
+        {HomeCommand(QStringLiteral("Kurs BI")), "Halaman Utama",
+         "Halaman Utama, keluar dari halaman Kurs BI dan kembali ke halaman utama Vestara 6.0."},
+        {NavigateCommand(QStringLiteral("P3B")), "Navigasi",
+         "Navigasi, digunakan untuk melakukan navigasi pada Katalog P3B."},
+        {ReloadCommand(1004, QStringLiteral("peraturan")), "Reload Database",
+         "Reload Database, digunakan untuk memuat ulang database peraturan sehingga ditampilkan sesuai dengan "
+         "posisi awal."},
+        {SearchCommand(QStringLiteral("Pencarian Data"), QStringLiteral("data Kurs BI")), "Pencarian Data",
+         "Pencarian Data, digunakan untuk melakukan pencarian data Kurs BI yang ada pada database Vestara 6.0."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.command.caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.command.help, QString::fromUtf8(c.help)) << c.caption;
+    }
+    // The document viewers' bars take the same texts.
+    EXPECT_EQ(DocumentBarItem(1048).description,
+              QStringLiteral("Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka."));
+}
+
+TEST(WindowConfig, ItemsKeepGroupsSizesStylesAndPopups)
+{
+    const CommandSpec sort =
+        SortByCommand(QStringLiteral("Kurs KMK"), QStringLiteral("Tanggal"),
+                      {{1055, QStringLiteral("Tanggal Awal"), 1015, 1016}, {1056, QStringLiteral("Tanggal Akhir"), 1017, 1018}})
+            .separated()
+            .small();
+    const QList<cmdbars::Item> items =
+        Items({SharedCommand(1006), sort, SettingsCommand(QStringLiteral("P3B")).separated()});
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_FALSE(items[0].beginGroup);
+    EXPECT_EQ(items[0].size, cmdbars::ItemSize::Automatic);
+    EXPECT_EQ(items[1].kind, cmdbars::ItemKind::DropDown);
+    EXPECT_TRUE(items[1].beginGroup);
+    EXPECT_EQ(items[1].size, cmdbars::ItemSize::Small);
+    ASSERT_EQ(items[1].items.size(), 2);
+    EXPECT_EQ(items[1].items[1].id, 1056);
+    ASSERT_EQ(items[1].items[1].items.size(), 2);
+    EXPECT_EQ(items[1].items[1].items[1].id, 1018);
+    EXPECT_EQ(items[1].items[1].items[1].caption, QStringLiteral("Descending"));
+    EXPECT_EQ(items[2].style, cmdbars::ButtonStyle::IconAndCaption);
+    QList<int> settings;
+    QList<bool> groups;
+    for (const cmdbars::Item& i : items[2].items) {
+        settings << i.id;
+        groups << i.beginGroup;
+    }
+    EXPECT_EQ(settings, (QList<int>{1033, 1034, 1035, 1036, 1037, 1038, 1029}));
+    EXPECT_EQ(groups, (QList<bool>{false, false, true, false, false, false, true}));
+}
+
+TEST(WindowConfig, FindCommandLooksThroughMenusGroupsPopupsAndTheHelpButton)
+{
+    WindowConfig c;
+    c.systemMenu = {MenuCommand(1060)};
+    c.groups = {{152, QStringLiteral("Dokumen"), {SharedCommand(1060), NavigateCommand(QStringLiteral("P3B"))}}};
+    c.contextMenu = {MenuCommand(1058)};
+    c.helpButton = SharedCommand(1051);
+    ASSERT_NE(FindCommand(c, 1060), nullptr);
+    EXPECT_EQ(FindCommand(c, 1060)->caption, QStringLiteral("Pengaturan Dokumen")); // the menu's comes first
+    ASSERT_NE(FindCommand(c, 1023), nullptr);
+    EXPECT_EQ(FindCommand(c, 1023)->caption, QStringLiteral("Sebelumnya"));
+    EXPECT_NE(FindCommand(c, 1058), nullptr);
+    EXPECT_NE(FindCommand(c, 1051), nullptr);
+    EXPECT_EQ(FindCommand(c, 1006), nullptr);
+}
