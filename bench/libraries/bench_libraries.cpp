@@ -17,9 +17,9 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "docview/featuretables.h"
 #include "libraries/courtcatalogue.h"
 #include "libraries/courtsearch.h"
-#include "libraries/librarytables.h"
 #include "sampledb/libraries.h"
 #include "sqlitepeer.h"
 #include "xbase/engine.h"
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     ModDefinition& s = md();
     s.codeEngine = code4initVB();
     s.databaseFolder = WithTrailingSeparator(folder);
-    LibraryTableSet tables(CourtTablesSpec());
+    docview::TableSession tables(CourtTablesSpec());
     if (!tables.open(s))
         qFatal("cannot open the court tables");
     CourtCatalogue catalogue;

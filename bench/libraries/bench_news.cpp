@@ -16,7 +16,7 @@
 #include "common/files.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
-#include "libraries/librarytables.h"
+#include "docview/featuretables.h"
 #include "libraries/newscatalogue.h"
 #include "libraries/newssearch.h"
 #include "sampledb/newslearning.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     ModDefinition& s = md();
     s.codeEngine = code4initVB();
     s.databaseFolder = WithTrailingSeparator(folder);
-    LibraryTableSet tables(NewsTablesSpec());
+    docview::TableSession tables(NewsTablesSpec());
     if (!tables.open(s) || !BuildNewsList(s))
         qFatal("cannot open DFBERITA");
     const NewsRowReader reader(tables.extraTable(kNewsCursor));

@@ -37,16 +37,6 @@ void StyleNumberBox(QLineEdit* box, RowLook look, bool red)
         box->setStyleSheet(sheet);
 }
 
-void ShowCalcMessage(const CalcMessage& message, QWidget* parent)
-{
-    vestara::MessageIcon icon = vestara::MessageIcon::Warning;
-    if (message.icon == MessageIcon::Information)
-        icon = vestara::MessageIcon::Information;
-    else if (message.icon == MessageIcon::Critical)
-        icon = vestara::MessageIcon::Critical;
-    vestara::ShowMessage(message.text, message.title, icon, vestara::MessageButtons::Ok, parent);
-}
-
 CalcButtons MakeCalcButtons(QWidget* parent)
 {
     CalcButtons b;

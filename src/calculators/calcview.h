@@ -1,5 +1,5 @@
 #pragma once
-// Small parts the calculator dialogs share: the number box, its colours, the model's messages.
+// Small parts the calculator dialogs share: the number box and its colours.
 #include "calculators/outcome.h"
 #include "calculators/pph21worksheet.h"
 
@@ -21,8 +21,6 @@ QLineEdit* MakeNumberBox(QWidget* parent, const QString& objectName);
 // Open boxes take typing on the window background; computed ones are read-only pale yellow,
 // closed ones read-only light blue. Read-only boxes still take the focus. `red` paints the text.
 void StyleNumberBox(QLineEdit* box, RowLook look, bool red = false);
-// The model's message in a message box over `parent`.
-void ShowCalcMessage(const CalcMessage& message, QWidget* parent);
 
 // The foot of a calculator: "Hitung", "Reset" and "Tutup" at the right of `row`, none of them a
 // default button (Enter moves between the boxes).

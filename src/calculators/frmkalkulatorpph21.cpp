@@ -272,10 +272,11 @@ QWidget* FrmKalkulatorPph21::buildRows()
 
 void FrmKalkulatorPph21::periodChanged(bool first, int index)
 {
-    const std::optional<CalcMessage> message = first ? m_model.setFirstMonth(index + 1) : m_model.setLastMonth(index + 1);
+    const std::optional<vestara::Notice> message =
+        first ? m_model.setFirstMonth(index + 1) : m_model.setLastMonth(index + 1);
     refresh();
     if (message)
-        ShowCalcMessage(*message, this);
+        vestara::ShowNotice(*message, this);
 }
 
 void FrmKalkulatorPph21::refresh()
@@ -312,7 +313,7 @@ void FrmKalkulatorPph21::hitung()
     const Outcome outcome = m_model.hitung();
     refresh();
     if (outcome.message) {
-        ShowCalcMessage(*outcome.message, this);
+        vestara::ShowNotice(*outcome.message, this);
         moveFocus(outcome.focus);
     }
 }

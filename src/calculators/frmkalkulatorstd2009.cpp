@@ -179,7 +179,7 @@ void FrmKalkulatorStd2009::hitung()
     const Outcome outcome = m_model.hitung();
     refresh();
     if (outcome.message) {
-        ShowCalcMessage(*outcome.message, this);
+        vestara::ShowNotice(*outcome.message, this);
         moveFocus(outcome.focus);
     }
 }

@@ -2,40 +2,25 @@
 // What a calculator handler hands back to its window: at most one message box to show, and
 // where the focus goes afterwards.
 #include "calculators/numbertext.h"
+#include "common/notice.h"
 
 #include <QString>
 #include <optional>
 
 namespace calc {
 
-enum class MessageIcon
-{
-    Information,
-    Warning,
-    Critical,
-};
-
-struct CalcMessage
-{
-    QString text;
-    QString title;
-    MessageIcon icon = MessageIcon::Warning;
-
-    bool operator==(const CalcMessage&) const = default;
-};
-
 // A box left empty or not a number: the text (e.g. "Gaji harus diisi"), titled "Required".
-inline CalcMessage RequiredMessage(const QString& text)
+inline vestara::Notice RequiredMessage(const QString& text)
 {
-    return {text, QStringLiteral("Required"), MessageIcon::Warning};
+    return {text, QStringLiteral("Required"), vestara::MessageIcon::Warning};
 }
 
 // A figure with more digits than a box keeps (`kMaxFigureDigits`): "<name> tidak boleh lebih dari
 // 15 digit", titled "Invalid". The box keeps the figure and gets the focus.
-inline CalcMessage TooManyDigitsMessage(const QString& name)
+inline vestara::Notice TooManyDigitsMessage(const QString& name)
 {
     return {name + QStringLiteral(" tidak boleh lebih dari %1 digit").arg(kMaxFigureDigits),
-            QStringLiteral("Invalid"), MessageIcon::Warning};
+            QStringLiteral("Invalid"), vestara::MessageIcon::Warning};
 }
 
 struct FocusTarget
@@ -56,7 +41,7 @@ struct FocusTarget
 
 struct Outcome
 {
-    std::optional<CalcMessage> message;
+    std::optional<vestara::Notice> message;
     FocusTarget focus;
 };
 

@@ -164,7 +164,7 @@ bool Pph21Worksheet::periodNeedsStatus() const
     return !(m_period.firstMonth == 1 && m_period.lastMonth == 12);
 }
 
-std::optional<CalcMessage> Pph21Worksheet::setFirstMonth(int month)
+std::optional<vestara::Notice> Pph21Worksheet::setFirstMonth(int month)
 {
     if (month < 1 || month > 12)
         return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<CalcMessage> Pph21Worksheet::setFirstMonth(int month)
     return applyPeriodChange();
 }
 
-std::optional<CalcMessage> Pph21Worksheet::setLastMonth(int month)
+std::optional<vestara::Notice> Pph21Worksheet::setLastMonth(int month)
 {
     if (month < 1 || month > 12)
         return std::nullopt;
@@ -180,14 +180,15 @@ std::optional<CalcMessage> Pph21Worksheet::setLastMonth(int month)
     return applyPeriodChange();
 }
 
-std::optional<CalcMessage> Pph21Worksheet::applyPeriodChange()
+std::optional<vestara::Notice> Pph21Worksheet::applyPeriodChange()
 {
-    std::optional<CalcMessage> message;
+    std::optional<vestara::Notice> message;
     if (m_period.months() < 1) {
         // A last month before the first puts the whole period back to January to December.
         m_period = IncomePeriod{};
-        message = CalcMessage{QStringLiteral("Masa Perolehan Penghasilan Awal Tidak Boleh Lebih Besar dari Akhir"),
-                              QStringLiteral("Info"), MessageIcon::Warning};
+        message = vestara::Notice{
+            QStringLiteral("Masa Perolehan Penghasilan Awal Tidak Boleh Lebih Besar dari Akhir"),
+            QStringLiteral("Info"), vestara::MessageIcon::Warning};
     }
     m_statusEnabled = periodNeedsStatus();
     if (!m_statusEnabled)
@@ -513,9 +514,10 @@ Outcome Pph21Worksheet::grossUpFinalPeriod()
     finalPeriodClosing();
     if (const std::optional<double> due = m_rows.value(23); due && *due < 0) {
         chooseGrossUp(false);
-        return Outcome{CalcMessage{QStringLiteral("PPh 21 Lebih Bayar, Metode Gross up tidak dapat digunakan"),
-                                   QStringLiteral("PPh 21 Lebih Bayar"), MessageIcon::Critical},
-                       FocusTarget{}};
+        return Outcome{
+            vestara::Notice{QStringLiteral("PPh 21 Lebih Bayar, Metode Gross up tidak dapat digunakan"),
+                            QStringLiteral("PPh 21 Lebih Bayar"), vestara::MessageIcon::Critical},
+            FocusTarget{}};
     }
     setText(2, QStringLiteral("0"));
     for (int pass = 1; pass <= kMaxPasses; ++pass) {

@@ -200,7 +200,7 @@ struct CatalogueOpener
 {
     // Opens the tables and builds `recordList`, reporting percent; false when it failed, with
     // everything closed, and `failure` saying what (empty: nothing to say).
-    std::function<bool(vestara::ModDefinition&, const ListProgress&, vestara::ErrorInfo&)> openTables;
+    std::function<bool(vestara::ModDefinition&, const ProgressFn&, vestara::ErrorInfo&)> openTables;
     FeatureTableSet tables; // closed after a failed load
     std::function<std::unique_ptr<CatalogueWindow>(shell::MainWindowHost&)> makeWindow;
 };

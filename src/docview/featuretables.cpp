@@ -1,6 +1,7 @@
 #include "docview/featuretables.h"
 
 #include "common/files.h"
+#include "common/messages.h"
 #include "common/tablecalls.h"
 
 #include <QDir>
@@ -70,6 +71,31 @@ void closeEverything(ModDefinition& s)
     s.regulationIdField = nullptr;
 }
 
+// The handle of the set's table `name` after the main one, or of its extra table of that name.
+TableHandle slaveNamed(ModDefinition& s, const FeatureTableSet& set, const ExtraTableHandles& extra,
+                       const char* name)
+{
+    for (qsizetype i = 1; i < set.tables.size(); ++i)
+        if (qstrcmp(set.tables[i].name, name) == 0)
+            return TableOf(s, set.tables[i].slot);
+    for (qsizetype i = 0; i < set.extraTables.size() && std::size_t(i) < extra.size(); ++i)
+        if (qstrcmp(set.extraTables[i].name, name) == 0)
+            return extra[std::size_t(i)];
+    return nullptr;
+}
+
+bool joinSlave(ModDefinition& s, const FeatureTableSet& set, TableHandle slave, const TableJoin& j,
+               ErrorInfo& failure)
+{
+    TagHandle tag = slave ? d4tag(slave, j.tag) : nullptr;
+    if (tag && relate4createSlave(s.mainRelation, slave, j.masterExpression, tag))
+        return true;
+    failure = makeError(err::TableLayout,
+                        QStringLiteral("Tabel %1 tidak dapat dihubungkan dengan tabel %2 (%3).")
+                            .arg(QLatin1String(j.table), QLatin1String(set.tables.value(0).name), j.tag));
+    return false;
+}
+
 } // namespace
 
 bool OpenFeatureTables(ModDefinition& s, const FeatureTableSet& set, ErrorInfo& failure,
@@ -104,6 +130,9 @@ bool OpenFeatureTables(ModDefinition& s, const FeatureTableSet& set, ErrorInfo& 
         s.favoriteRelation = relate4init(s.favoriteTable);
     if (!s.mainRelation || (set.favoriteRelation && !s.favoriteRelation))
         return fail();
+    for (const TableJoin& j : set.joins)
+        if (!joinSlave(s, set, slaveNamed(s, set, opened, j.table), j, failure))
+            return fail();
     if (s.optimizeMemory) {
         if (s.optimizeType == 2)
             s.savedMemoryLimit = code4memStartMax(s.codeEngine, s.memoryAmount);
@@ -136,6 +165,45 @@ void CloseFeatureTables(ModDefinition& s, const FeatureTableSet& set, ExtraTable
     closeEverything(s);
     if (extra)
         extra->clear();
+}
+
+bool TableSession::open(ModDefinition& s, ErrorInfo* failure)
+{
+    close();
+    ErrorInfo reason;
+    if (!OpenFeatureTables(s, m_set, reason, &m_extra)) {
+        if (failure)
+            *failure = reason;
+        return false;
+    }
+    m_state = &s;
+    CodeBaseErrorPending(s.codeEngine);
+    s.lastResult = 0;
+    return true;
+}
+
+void TableSession::close()
+{
+    if (!m_state)
+        return;
+    CloseFeatureTables(*m_state, m_set, &m_extra);
+    CodeBaseErrorPending(m_state->codeEngine);
+    m_state = nullptr;
+}
+
+void TableSession::keep()
+{
+    m_state = nullptr;
+    m_extra.clear();
+}
+
+bool OpenFailed(const ErrorInfo& why, ErrorInfo* failure)
+{
+    if (failure)
+        *failure = why;
+    else if (why)
+        ReportError(why);
+    return false;
 }
 
 void ClearFeatureLists(ModDefinition& s)

@@ -12,13 +12,22 @@
 //   ...
 //   docview::CloseFeatureTables(md(), kTables);                      // optimisation undone too
 //
+// An owner that holds the tables for a while (a library window, the rate data) keeps them in a
+// TableSession, which closes them when it ends; an opener that hands them to the window's close
+// path opens them in a session too and keeps them open once every step after the open succeeded:
+//
+//   docview::TableSession session(kTables);
+//   if (!session.open(md(), &failure)) return false;   // nothing is left open
+//   if (!laterStep()) return false;                    // the session closes them
+//   session.keep();                                    // the window's close path closes them
+//
 // Widget-free: works on the program-wide state only.
 #include "common/errors.h"
 #include "common/state.h"
 
 #include <QList>
 #include <QString>
-
+#include <functional>
 #include <vector>
 
 namespace docview {
@@ -54,13 +63,25 @@ struct ExtraFeatureTable
     bool optimised = true; // read-optimised while the window is open, after the slots' tables
 };
 
+// A table of a set joined to the main table as a slave of `mainRelation`.
+struct TableJoin
+{
+    const char* table = "";   // the slave: a table of the set after the main one, or an extra table
+    QString masterExpression; // sought in the slave's tag ("IDJENISPAJAK")
+    QString tag;              // "IDJNS_TG"
+};
+
 struct FeatureTableSet
 {
     QList<FeatureTable> tables;    // opened in this order; the first is the main table
     QList<TableSlot> optimised;    // read-optimised while the window is open, in this order
     bool favoriteRelation = false; // a relation over the favourites table besides `mainRelation`
     QList<ExtraFeatureTable> extraTables; // opened after `tables`, in this order
+    QList<TableJoin> joins;               // made in this order once every table is open
 };
+
+// Percent of a walk done (0-100), called as the walk goes.
+using ProgressFn = std::function<void(int percent)>;
 
 // The handles of a set's extraTables while it is open, in the set's order.
 using ExtraTableHandles = std::vector<vestara::TableHandle>;
@@ -75,12 +96,13 @@ vestara::TableHandle TableOf(const vestara::ModDefinition& state, TableSlot slot
 vestara::TableHandle OpenFeatureTable(vestara::ModDefinition& state, const QString& folder, const char* name,
                                       vestara::ErrorInfo& failure);
 
-// Opens the set's tables in order into their slots (the extra tables into `extra`), makes `mainRelation` (and `favoriteRelation`
-// when asked) and, when `optimizeMemory` is set, starts the read optimisation: the memory limit
-// of the custom type is set (the old one kept in `savedMemoryLimit`) and the set's tables are
-// marked. False when a table or a relation could not be made: everything opened is closed again
-// and the handles are null; `failure` names a table that could not be opened (a relation that
-// could not be made leaves it empty).
+// Opens the set's tables in order into their slots (the extra tables into `extra`), makes
+// `mainRelation` (and `favoriteRelation` when asked) with the set's joins and, when
+// `optimizeMemory` is set, starts the read optimisation: the memory limit of the custom type is
+// set (the old one kept in `savedMemoryLimit`) and the set's tables are marked. False when a
+// table, a relation or a join could not be made: everything opened is closed again and the
+// handles are null; `failure` names a table that could not be opened with the engine's reason, or
+// the join that could not be made (a relation that could not be made leaves it empty).
 bool OpenFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set,
                        vestara::ErrorInfo& failure, ExtraTableHandles* extra = nullptr);
 
@@ -91,6 +113,44 @@ bool OpenFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set
 // stop the next.
 void CloseFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set,
                         ExtraTableHandles* extra = nullptr);
+
+// The tables of one set, open while the session says so: open() opens them (OpenFeatureTables),
+// close() undoes it (CloseFeatureTables), however far a later step got; the session's end closes
+// them unless keep() handed them on.
+class TableSession
+{
+public:
+    explicit TableSession(FeatureTableSet set = {}) : m_set(std::move(set)) {}
+    ~TableSession() { close(); }
+    TableSession(const TableSession&) = delete;
+    TableSession& operator=(const TableSession&) = delete;
+
+    // Opens the set into `state` (closing what the session held before). On failure nothing is
+    // left open and `failure` (when given) says why. On success `lastResult` is 0.
+    bool open(vestara::ModDefinition& state, vestara::ErrorInfo* failure = nullptr);
+    // Undoes what open() did; nothing when nothing is open.
+    void close();
+    // The tables stay open past the session: whoever closes the set later (a window's close path)
+    // undoes them. The extra tables' handles are the caller's to keep before.
+    void keep();
+
+    bool isOpen() const { return m_state != nullptr; }
+    // The handle of the set's extraTables[index] while the session is open; null otherwise.
+    vestara::TableHandle extraTable(std::size_t index) const
+    {
+        return index < m_extra.size() ? m_extra[index] : nullptr;
+    }
+    const FeatureTableSet& tables() const { return m_set; }
+
+private:
+    FeatureTableSet m_set;
+    vestara::ModDefinition* m_state = nullptr;
+    ExtraTableHandles m_extra;
+};
+
+// An open that failed: `why` goes to the caller when it asked for it (it says it once its loading
+// panel is gone), otherwise it is said at once. Always false.
+bool OpenFailed(const vestara::ErrorInfo& why, vestara::ErrorInfo* failure);
 
 // The lists a feature window leaves behind when it goes: `recordList`, `keywordHistory`,
 // `highlightWords`, `lastSearchCriteria` and `recordCount`.

@@ -11,7 +11,7 @@ namespace docview {
 
 using namespace vestara;
 
-std::int32_t ListInOrder(ModDefinition& s, const QString& sortExpression, const ListProgress& progress)
+std::int32_t ListInOrder(ModDefinition& s, const QString& sortExpression, const ProgressFn& progress)
 {
     s.recordList.clear();
     s.recordCount = 0;
@@ -74,7 +74,7 @@ std::int32_t ResortKeepingHits(ModDefinition& s, const QString& sortExpression, 
 }
 
 std::int32_t ReloadList(ModDefinition& s, const QString& listQuery, const QString& sortExpression,
-                        const ListProgress& progress)
+                        const ProgressFn& progress)
 {
     if (s.mainRelation)
         s.lastResult = relate4querySet(s.mainRelation, listQuery);

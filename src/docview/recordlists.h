@@ -3,21 +3,18 @@
 // order and `recordCount` their number; the relation's sort is set only while a list is built,
 // so the order lives in the list alone. Widget-free: works on the program-wide state.
 #include "common/state.h"
+#include "docview/featuretables.h"
 
 #include <QString>
-#include <functional>
 
 namespace docview {
-
-// Percent of the list built so far (0-100); called after every record.
-using ListProgress = std::function<void(int percent)>;
 
 // Builds `recordList` from `mainRelation`'s current query in the order of `sortExpression` (ties
 // in record order) and clears the relation's sort again; yields to the event loop and reports
 // progress per record when `progress` is given. Returns the new `recordCount`. Without a
 // relation, or when the walk cannot start, the list is empty.
 std::int32_t ListInOrder(vestara::ModDefinition& state, const QString& sortExpression,
-                         const ListProgress& progress = {});
+                         const ProgressFn& progress = {});
 
 // The re-sort of a catalogue. With the whole list shown (`resultListed` false) the list is built
 // again in the new order under the relation's current query. With search hits shown it keeps
@@ -29,6 +26,6 @@ std::int32_t ResortKeepingHits(vestara::ModDefinition& state, const QString& sor
 
 // The whole list again: `listQuery` as the relation's query, then ListInOrder.
 std::int32_t ReloadList(vestara::ModDefinition& state, const QString& listQuery,
-                        const QString& sortExpression, const ListProgress& progress = {});
+                        const QString& sortExpression, const ProgressFn& progress = {});
 
 } // namespace docview

@@ -9,11 +9,12 @@ namespace libraries {
 
 using namespace vestara;
 
-LibraryTablesSpec ArticleTablesSpec()
+docview::FeatureTableSet ArticleTablesSpec()
 {
     using docview::TableSlot;
-    LibraryTablesSpec spec;
-    spec.tables = {{{TableSlot::Main, docview::TableFolder::Database, "DFARTIKEL"}}, {TableSlot::Main}};
+    docview::FeatureTableSet spec;
+    spec.tables = {{TableSlot::Main, docview::TableFolder::Database, "DFARTIKEL"}};
+    spec.optimised = {TableSlot::Main};
     return spec;
 }
 

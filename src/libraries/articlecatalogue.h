@@ -4,8 +4,8 @@
 // with its row whatever the sort.
 #include "common/state.h"
 #include "docview/cataloguerows.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QString>
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 namespace libraries {
 
-LibraryTablesSpec ArticleTablesSpec();
+docview::FeatureTableSet ArticleTablesSpec();
 
 struct ArticleRow
 {

@@ -9,15 +9,14 @@ namespace libraries {
 
 using namespace vestara;
 
-LibraryTablesSpec CourtTablesSpec()
+docview::FeatureTableSet CourtTablesSpec()
 {
     using docview::TableSlot;
-    LibraryTablesSpec spec;
-    spec.tables = {{{TableSlot::Main, docview::TableFolder::Database, "DFDATACOURT"},
-                    {TableSlot::Lookup, docview::TableFolder::Database, "JENISCOURT"}},
-                   {TableSlot::Main, TableSlot::Lookup}};
-    spec.joinExpression = QStringLiteral("IDJENISPAJAK");
-    spec.joinTag = QStringLiteral("IDJNS_TG");
+    docview::FeatureTableSet spec;
+    spec.tables = {{TableSlot::Main, docview::TableFolder::Database, "DFDATACOURT"},
+                   {TableSlot::Lookup, docview::TableFolder::Database, "JENISCOURT"}};
+    spec.optimised = {TableSlot::Main, TableSlot::Lookup};
+    spec.joins = {{"JENISCOURT", QStringLiteral("IDJENISPAJAK"), QStringLiteral("IDJNS_TG")}};
     return spec;
 }
 

@@ -5,8 +5,8 @@
 // tables again.
 #include "common/state.h"
 #include "docview/cataloguerows.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,7 +16,7 @@
 namespace libraries {
 
 // How the court window opens its tables.
-LibraryTablesSpec CourtTablesSpec();
+docview::FeatureTableSet CourtTablesSpec();
 
 // One catalogue row: the hidden "RecNo." and "ID.", then "Nomor Putusan", "Tahun", "Kategori".
 struct CourtRow

@@ -5,6 +5,7 @@
 //
 // Values from the boxes enter the filter only as parsed integers, never as the text typed.
 #include "common/errors.h"
+#include "common/numberbox.h"
 #include "common/state.h"
 #include "libraries/courtcatalogue.h"
 #include "libraries/libraryrules.h"
@@ -36,22 +37,7 @@ std::optional<CourtSearchLists> LoadCourtSearchLists(vestara::ModDefinition& sta
 inline constexpr std::int64_t kFirstNumberMax = 100000;
 inline constexpr std::int64_t kSecondNumberMax = 1000000;
 
-// The check when a number box is left.
-struct NumberBoxCheck
-{
-    enum class Verdict
-    {
-        Valid,   // the text stands
-        Invalid, // "Nomor tidak valid": the text becomes "0" and the focus stays
-        Clamped  // the value was outside the bounds: the text becomes the bound, no message
-    };
-    Verdict verdict = Verdict::Valid;
-    QString text;           // the box's text afterwards
-    std::int64_t value = 0; // its value
-};
-// Blank text and text that is not all digits are invalid; digits are clamped into
-// [lower, upper] (however many there are).
-NumberBoxCheck CheckNumberBox(const QString& text, std::int64_t lower, std::int64_t upper);
+// The check when a box is left: vestara::CheckNumberBox (common/numberbox.h).
 // The value of a box's text as the search reads it (0 for text that is not a number).
 std::int64_t NumberBoxValue(const QString& text);
 

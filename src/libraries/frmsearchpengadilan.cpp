@@ -3,7 +3,6 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
-#include "search/searchdialog.h"
 #include "shell/dialoghelpers.h"
 
 #include <QCheckBox>
@@ -19,19 +18,6 @@
 namespace libraries {
 
 using namespace vestara;
-
-namespace {
-
-QLineEdit* numberField(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(QStringLiteral("0"), parent);
-    e->setObjectName(QLatin1String(name));
-    e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(64);
-    return e;
-}
-
-} // namespace
 
 FrmSearchPengadilan::FrmSearchPengadilan(QWidget* parent, CourtSearchOwner& owner)
     : LibrarySearchDialog(parent, QStringLiteral("frmSearchPengadilan"),
@@ -56,11 +42,11 @@ void FrmSearchPengadilan::build()
     m_year->setFixedWidth(90);
     m_year->setMaxVisibleItems(16);
 
-    m_no1 = numberField("txtNo1", page);
-    m_no2 = numberField("txtNo2", page);
-    m_up1 = new search::UpDown(m_no1, 0, int(kFirstNumberMax), page);
+    m_no1 = shell::MakeNumberField(page, QStringLiteral("txtNo1"));
+    m_no2 = shell::MakeNumberField(page, QStringLiteral("txtNo2"));
+    m_up1 = new shell::UpDown(m_no1, 0, int(kFirstNumberMax), page);
     m_up1->setObjectName(QStringLiteral("UpDown1"));
-    m_up2 = new search::UpDown(m_no2, 0, int(kSecondNumberMax), page);
+    m_up2 = new shell::UpDown(m_no2, 0, int(kSecondNumberMax), page);
     m_up2->setObjectName(QStringLiteral("UpDown2"));
     m_range = new QCheckBox(QStringLiteral("s/d"), page);
     m_range->setObjectName(QStringLiteral("chksd"));

@@ -17,7 +17,7 @@
 
 class QLineEdit;
 
-namespace search {
+namespace shell {
 class UpDown;
 }
 
@@ -72,8 +72,8 @@ private:
     QComboBox* m_year = nullptr;
     QLineEdit* m_no1 = nullptr;
     QLineEdit* m_no2 = nullptr;
-    search::UpDown* m_up1 = nullptr;
-    search::UpDown* m_up2 = nullptr;
+    shell::UpDown* m_up1 = nullptr;
+    shell::UpDown* m_up2 = nullptr;
     QCheckBox* m_range = nullptr;
 
     std::vector<std::int32_t> m_categoryIds;

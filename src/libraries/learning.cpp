@@ -92,18 +92,18 @@ LearningDocument readCurrentDocument(ModDefinition& s)
 
 } // namespace
 
-LibraryTablesSpec LearningTablesSpec()
+docview::FeatureTableSet LearningTablesSpec()
 {
     using docview::TableFolder;
     using docview::TableSlot;
-    LibraryTablesSpec spec;
-    spec.tables.tables = {{TableSlot::Main, TableFolder::Database, "DFLEARNDATA"}};
-    spec.tables.optimised = {TableSlot::Main};
-    spec.tables.extraTables = {{TableFolder::Database, "DFLEARNJENIS"},
-                               {TableFolder::Database, "DFLEARNTOPIK"},
-                               {TableFolder::Database, "DFLEARNTREE"}};
-    spec.extraJoins = {{kLearningCategories, QStringLiteral("IDJENISPAJAK"), QStringLiteral("IDJPAJAK_TG")},
-                       {kLearningTopics, QStringLiteral("IDTOPIK"), QStringLiteral("IDTOPIK_TG")}};
+    docview::FeatureTableSet spec;
+    spec.tables = {{TableSlot::Main, TableFolder::Database, "DFLEARNDATA"}};
+    spec.optimised = {TableSlot::Main};
+    spec.extraTables = {{TableFolder::Database, "DFLEARNJENIS"},
+                        {TableFolder::Database, "DFLEARNTOPIK"},
+                        {TableFolder::Database, "DFLEARNTREE"}};
+    spec.joins = {{"DFLEARNJENIS", QStringLiteral("IDJENISPAJAK"), QStringLiteral("IDJPAJAK_TG")},
+                  {"DFLEARNTOPIK", QStringLiteral("IDTOPIK"), QStringLiteral("IDTOPIK_TG")}};
     return spec;
 }
 

@@ -6,8 +6,8 @@
 #include "common/errors.h"
 #include "common/state.h"
 #include "docview/cataloguerows.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +20,7 @@
 namespace libraries {
 
 // DFLEARNDATA with its relation and the three further tables, joined as the indices say.
-LibraryTablesSpec LearningTablesSpec();
+docview::FeatureTableSet LearningTablesSpec();
 inline constexpr std::size_t kLearningCategories = 0; // DFLEARNJENIS, joined on IDJENISPAJAK
 inline constexpr std::size_t kLearningTopics = 1;     // DFLEARNTOPIK, joined on IDTOPIK
 inline constexpr std::size_t kLearningTree = 2;       // DFLEARNTREE, not joined

@@ -7,8 +7,8 @@
 // The presets cover every window that stands on the frame: tax court, news, articles, e-learning,
 // the reference documents and the update history viewer.
 #include "docview/commandids.h"
+#include "docview/featuretables.h"
 #include "docview/windowconfig.h"
-#include "libraries/librarytables.h"
 
 #include <QString>
 #include <vector>
@@ -71,7 +71,7 @@ struct LibraryWindowConfig : docview::WindowConfig
     // The window's tables: the frame opens them before the window's loadContent() (a table that
     // cannot be opened is named and the load fails) and closes them on every path after it. No
     // tables: the window opens its own (the reference window).
-    LibraryTablesSpec tables;
+    docview::FeatureTableSet tables;
     // The memo of `mainTable` that showRecord() shows ("BODYDOKUMEN"); empty: none.
     QString bodyField;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // Small rules the library windows share, apart from any widget.
+#include "docview/featuretables.h"
+
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace libraries {
 
@@ -10,8 +11,7 @@ namespace libraries {
 // the even neighbour (12.5 -> 12, 13.5 -> 14); 0 when `total` is not above 0, at most 100.
 int ProgressPercent(std::int64_t done, std::int64_t total);
 
-// Called with the percent of a walk whenever it changes.
-using ProgressFn = std::function<void(int percent)>;
+using docview::ProgressFn;
 
 // Keeps the last percent given to a ProgressFn, so a walk reports each value once.
 class ProgressReporter

@@ -85,7 +85,7 @@ bool LibraryWindow::load()
     s.pageUnit = 2;
 
     m_commandBusy = false;
-    if (!m_config.tables.tables.tables.isEmpty()) {
+    if (!m_config.tables.tables.isEmpty()) {
         vestara::ErrorInfo failure;
         if (!m_tables.open(s, &failure)) {
             reportOpenFailure(failure);

@@ -24,9 +24,9 @@
 //
 // See src/libraries/README.md.
 #include "docview/cataloguewindow.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryconfig.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QByteArray>
 #include <QList>
@@ -78,7 +78,7 @@ protected:
 
     // --- what the frame offers the window ----------------------------------------------------------
     // The configuration's tables while the window is open (extraTable() for the further ones).
-    const LibraryTableSet& tables() const { return m_tables; }
+    const docview::TableSession& tables() const { return m_tables; }
     // The opener's loading panel percent, for the first fill.
     ProgressFn loadingProgress() const;
     // A body in the document: the page footers, the caret at the start, and, unless `mark` is
@@ -109,7 +109,7 @@ private:
     void toggleFindBar();
 
     LibraryWindowConfig m_config;
-    LibraryTableSet m_tables;
+    docview::TableSession m_tables;
     vestara::FieldHandle m_body = nullptr;
     docview::TextViewer* m_viewer = nullptr;
     bool m_commandBusy = false;

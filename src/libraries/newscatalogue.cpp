@@ -33,14 +33,14 @@ bool sortAccepted(ModDefinition& s, const QString& sortExpression, ErrorInfo* er
 
 } // namespace
 
-LibraryTablesSpec NewsTablesSpec()
+docview::FeatureTableSet NewsTablesSpec()
 {
     using docview::TableFolder;
     using docview::TableSlot;
-    LibraryTablesSpec spec;
-    spec.tables.tables = {{TableSlot::Main, TableFolder::Database, "DFBERITA"}};
-    spec.tables.optimised = {TableSlot::Main};
-    spec.tables.extraTables = {{TableFolder::Database, "DFBERITA"}};
+    docview::FeatureTableSet spec;
+    spec.tables = {{TableSlot::Main, TableFolder::Database, "DFBERITA"}};
+    spec.optimised = {TableSlot::Main};
+    spec.extraTables = {{TableFolder::Database, "DFBERITA"}};
     return spec;
 }
 

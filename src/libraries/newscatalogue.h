@@ -10,8 +10,8 @@
 #include "common/errors.h"
 #include "common/state.h"
 #include "docview/cataloguecolumns.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -25,7 +25,7 @@ namespace libraries {
 
 // DFBERITA with its relation, and a second handle on it (extraTable(kNewsCursor)) for reading
 // rows without moving the table the relation walks.
-LibraryTablesSpec NewsTablesSpec();
+docview::FeatureTableSet NewsTablesSpec();
 inline constexpr std::size_t kNewsCursor = 0;
 
 // The catalogue's date form, "DD/MM/CCYY"; empty for a blank date.

@@ -8,11 +8,11 @@ namespace libraries {
 using namespace vestara;
 
 namespace {
-LibraryTablesSpec referenceTablesSpec()
+docview::FeatureTableSet referenceTablesSpec()
 {
     // One record read straight by its number: no optimisation.
-    LibraryTablesSpec spec;
-    spec.tables = {{{docview::TableSlot::Main, docview::TableFolder::Database, "DFDOKLAIN"}}, {}};
+    docview::FeatureTableSet spec;
+    spec.tables = {{docview::TableSlot::Main, docview::TableFolder::Database, "DFDOKLAIN"}};
     return spec;
 }
 } // namespace

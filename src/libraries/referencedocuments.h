@@ -4,7 +4,7 @@
 // window's commands choose (`otherDocumentRecord`).
 #include "common/errors.h"
 #include "common/state.h"
-#include "libraries/librarytables.h"
+#include "docview/featuretables.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,7 +35,7 @@ public:
     bool isOpen() const { return m_tables.isOpen(); }
 
 private:
-    LibraryTableSet m_tables;
+    docview::TableSession m_tables;
 };
 
 // The window's caption: productTitle & " - " & the title.

@@ -14,11 +14,11 @@ namespace libraries {
 
 using namespace vestara;
 
-LibraryTablesSpec UpdateHistoryTablesSpec()
+docview::FeatureTableSet UpdateHistoryTablesSpec()
 {
     using docview::TableSlot;
-    LibraryTablesSpec spec;
-    spec.tables = {{{TableSlot::Main, docview::TableFolder::Database, "Update/UPDHIST"}}, {}};
+    docview::FeatureTableSet spec;
+    spec.tables = {{TableSlot::Main, docview::TableFolder::Database, "Update/UPDHIST"}};
     return spec;
 }
 

@@ -5,8 +5,8 @@
 #include "common/errors.h"
 #include "common/state.h"
 #include "docview/cataloguerows.h"
+#include "docview/featuretables.h"
 #include "libraries/libraryrules.h"
-#include "libraries/librarytables.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -18,7 +18,7 @@ namespace libraries {
 
 // The history table of the database folder, opened as `mainTable` with its relation; the engine's
 // memory optimisation stays off whatever the settings say.
-LibraryTablesSpec UpdateHistoryTablesSpec();
+docview::FeatureTableSet UpdateHistoryTablesSpec();
 
 // The catalogue's order: newest date first, and among packages of one date the larger IDHISTORY.
 inline constexpr char kUpdateHistorySort[] = "DESCEND(TGL) + DESCEND(IDHISTORY)";

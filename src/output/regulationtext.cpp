@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <algorithm>
@@ -17,7 +16,7 @@ namespace output {
 
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
+using textcontrol::kTwipsPerPoint;
 
 textcontrol::PageSetup pageSetupOf(const QPageLayout& layout)
 {
@@ -32,13 +31,6 @@ textcontrol::PageSetup pageSetupOf(const QPageLayout& layout)
     page.marginBottom = int(std::lround(margins.bottom() * kTwipsPerPoint));
     page.landscape = layout.orientation() == QPageLayout::Landscape;
     return page;
-}
-
-QPageLayout pageLayoutForTwips(const QSizeF& twips)
-{
-    const QSizeF points(twips.width() / kTwipsPerPoint, twips.height() / kTwipsPerPoint);
-    return QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
 QString expand(const QString& part, int page)
@@ -148,69 +140,22 @@ void RegulationText::drawPage(QPainter& painter, int page, const QRectF& target,
         drawFooter(painter, page, target);
 }
 
-bool RegulationText::drawPages(QPagedPaintDevice* device, int first, int last, int copies, bool withFooter,
-                               QString* error) const
+textcontrol::PrintStyle RegulationText::printStyle(bool withFooter) const
 {
-    const int count = pageCount();
-    if (count <= 0) {
-        if (error)
-            *error = QStringLiteral("Dokumen tidak memiliki halaman.");
-        return false;
-    }
-    if (first <= 0 && last <= 0) {
-        first = 1;
-        last = count;
-    }
-    first = std::clamp(first, 1, count);
-    last = std::clamp(last <= 0 ? count : last, first, count);
-    copies = std::max(1, copies);
-    device->setPageLayout(pageLayoutForTwips(m_pages.pageSizeTwips(first - 1)));
-    QPainter painter;
-    if (!painter.begin(device)) {
-        if (error)
-            *error = QStringLiteral("Printer atau file tidak dapat dibuka untuk ditulis.");
-        return false;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    bool firstSheet = true;
-    for (int copy = 0; copy < copies; ++copy) {
-        for (int page = first - 1; page < last; ++page) {
-            const QSizeF twips = m_pages.pageSizeTwips(page);
-            if (!firstSheet) {
-                device->setPageLayout(pageLayoutForTwips(twips));
-                if (!device->newPage()) {
-                    if (error)
-                        *error = QStringLiteral("Halaman baru tidak dapat dimulai.");
-                    painter.end();
-                    return false;
-                }
-            }
-            firstSheet = false;
-            const QRectF target(0, 0, twips.width() / textcontrol::kTwipsPerInch * device->logicalDpiX(),
-                                twips.height() / textcontrol::kTwipsPerInch * device->logicalDpiY());
-            drawPage(painter, page, target, withFooter);
-        }
-    }
-    if (!painter.end()) {
-        if (error)
-            *error = QStringLiteral("Pencetakan tidak dapat diselesaikan.");
-        return false;
-    }
-    return true;
+    textcontrol::PrintStyle style;
+    style.paint = [this, withFooter](QPainter& painter, int page, const QRectF& target) {
+        drawPage(painter, page, target, withFooter);
+    };
+    style.noPages = QStringLiteral("Dokumen tidak memiliki halaman.");
+    style.cannotBegin = QStringLiteral("Printer atau file tidak dapat dibuka untuk ditulis.");
+    style.newPageRefused = QStringLiteral("Halaman baru tidak dapat dimulai.");
+    style.cannotFinish = QStringLiteral("Pencetakan tidak dapat diselesaikan.");
+    return style;
 }
 
 bool RegulationText::print(QPrinter* printer, QString* error) const
 {
-    printer->setFullPage(true);
-    int first = 0;
-    int last = 0;
-    if (printer->printRange() == QPrinter::PageRange) {
-        first = printer->fromPage();
-        last = printer->toPage();
-    }
-    const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
-    return drawPages(printer, first, last, copies, true, error);
+    return m_pages.print(printer, error, printStyle(true));
 }
 
 bool RegulationText::writePdf(const QString& fileName, const PdfInfo& info, QString* error) const
@@ -250,7 +195,7 @@ bool RegulationText::writePdf(const QString& fileName, const PdfInfo& info, QStr
             "</xmp:CreatorTool>\n"
             "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
         writer.setDocumentXmpMetadata(xmp);
-        ok = drawPages(&writer, 0, 0, 1, false, error);
+        ok = m_pages.print(&writer, 0, 0, 1, error, printStyle(false));
     }
     if (!ok) {
         file.cancelWriting();

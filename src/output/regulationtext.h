@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QString>
 
-class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QTextDocument;
@@ -70,8 +69,8 @@ public:
 
 private:
     void drawFooter(QPainter& painter, int page, const QRectF& target) const;
-    bool drawPages(QPagedPaintDevice* device, int first, int last, int copies, bool withFooter,
-                   QString* error) const;
+    // Pages drawn by drawPage(), failures said in the program's words.
+    textcontrol::PrintStyle printStyle(bool withFooter) const;
 
     QString m_text;
     QPageLayout m_layout;

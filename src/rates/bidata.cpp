@@ -1,7 +1,6 @@
 #include "rates/bidata.h"
 
 #include "common/tablecalls.h"
-#include "docview/featuretables.h"
 #include "rates/ratedates.h"
 #include "xbase/table.h"
 
@@ -14,13 +13,11 @@ using namespace vestara;
 namespace {
 
 // DFBIDATA, one record a date, with the currency list DFBICODE; both are read optimised.
-const docview::FeatureTableSet& biTables()
+docview::FeatureTableSet biTables()
 {
-    static const docview::FeatureTableSet set{
-        {{docview::TableSlot::Main, docview::TableFolder::Database, "DFBIDATA"},
-         {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFBICODE"}},
-        {docview::TableSlot::Main, docview::TableSlot::Lookup}};
-    return set;
+    return {{{docview::TableSlot::Main, docview::TableFolder::Database, "DFBIDATA"},
+             {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFBICODE"}},
+            {docview::TableSlot::Main, docview::TableSlot::Lookup}};
 }
 
 void sortByCode(std::vector<BiRateRow>& rows)
@@ -92,7 +89,7 @@ QString TanggalLabel(const QDate& oldest, const QDate& newest)
     return QStringLiteral("Tanggal : %1 s/d %2").arg(FixedDateText(oldest), FixedDateText(newest));
 }
 
-BiData::BiData(ModDefinition& state) : m_state(state) {}
+BiData::BiData(ModDefinition& state) : m_state(state), m_tables(biTables()) {}
 
 BiData::~BiData()
 {
@@ -103,17 +100,16 @@ bool BiData::open(ErrorInfo* failure)
 {
     close();
     ModDefinition& s = m_state;
-    ErrorInfo openFailure;
-    auto fail = [&]() {
+    auto fail = [&](const ErrorInfo& why) {
         close();
         s.recordCount = 0;
         if (failure)
-            *failure = openFailure;
+            *failure = why;
         return false;
     };
-    if (!docview::OpenFeatureTables(s, biTables(), openFailure))
-        return fail();
-    m_open = true;
+    ErrorInfo openFailure;
+    if (!m_tables.open(s, &openFailure))
+        return fail(openFailure);
     m_data = s.mainTable;
     m_codes = s.lookupTable;
     TagHandle codeTag = d4tag(m_codes, QStringLiteral("KODE_TG"));
@@ -123,11 +119,10 @@ bool BiData::open(ErrorInfo* failure)
     m_name = d4field(m_codes, QStringLiteral("KETERANGAN"));
     m_unit = d4field(m_codes, QStringLiteral("SATUANMATAUANG"));
     if (!codeTag || !m_id || !m_date || !m_code || !m_name || !m_unit) {
-        openFailure =
+        return fail(
             makeError(err::TableLayout,
                       QStringLiteral("Tabel DFBIDATA atau DFBICODE tidak memuat kolom yang diperlukan "
-                                     "(Id, Showtgl; KODE, KETERANGAN, SATUANMATAUANG dan tag KODE_TG)."));
-        return fail();
+                                     "(Id, Showtgl; KODE, KETERANGAN, SATUANMATAUANG dan tag KODE_TG).")));
     }
     d4tagSelect(m_codes, codeTag);
     for (int i = kFirstRateField; i < m_data->fieldCount(); ++i) {
@@ -143,10 +138,9 @@ bool BiData::open(ErrorInfo* failure)
 
 void BiData::close()
 {
-    if (m_open) {
-        docview::CloseFeatureTables(m_state, biTables());
+    if (m_tables.isOpen()) {
+        m_tables.close();
         m_state.recordCount = 0;
-        m_open = false;
     }
     m_data = m_codes = nullptr;
     m_id = m_date = m_code = m_name = m_unit = nullptr;

@@ -4,10 +4,11 @@
 // (KODE, KETERANGAN, SATUANMATAUANG; tag KODE_TG). DFBIDATA is `mainTable` with `mainRelation`
 // over it alone; DFBICODE is `lookupTable`, only sought by code.
 #include "common/errors.h"
+#include "common/notice.h"
 #include "common/state.h"
 #include "docview/cataloguerows.h"
+#include "docview/featuretables.h"
 #include "rates/kmkdata.h"
-#include "rates/notice.h"
 #include "rates/ratefields.h"
 
 #include <QDate>
@@ -87,7 +88,7 @@ struct ByCurrencyList
 {
     std::vector<ByCurrencyRow> rows; // newest first
     QString tanggalLabel;            // "Tanggal : " oldest " s/d " newest
-    Notice notice;                   // set when the list could not be made (rows empty then)
+    vestara::Notice notice;          // set when the list could not be made (rows empty then)
 
     // The rows as the grid shows them: "No.", "Tanggal", then the three rates.
     QStringList texts(std::size_t row, const QLocale& locale) const;
@@ -122,7 +123,7 @@ public:
     // cannot be made; everything opened is closed again then.
     bool open(vestara::ErrorInfo* failure = nullptr);
     void close();
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_tables.isOpen(); }
 
     // All dates (the relation's query cleared), newest first; nullopt when DFBIDATA has none
     // (the catalogue keeps what it shows).
@@ -167,7 +168,7 @@ private:
     const Currency& currency(const QString& code);
 
     vestara::ModDefinition& m_state;
-    bool m_open = false;
+    docview::TableSession m_tables;
     vestara::TableHandle m_data = nullptr;
     vestara::TableHandle m_codes = nullptr;
     vestara::FieldHandle m_id = nullptr;

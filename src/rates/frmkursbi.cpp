@@ -100,12 +100,6 @@ docview::WindowConfig BiBars()
     return c;
 }
 
-void ShowNotice(const Notice& notice, QWidget* parent)
-{
-    if (!notice.isEmpty())
-        vestara::ShowMessage(notice.text, notice.title, notice.icon, vestara::MessageButtons::Ok, parent);
-}
-
 } // namespace
 
 FrmKursBI::FrmKursBI(shell::MainWindowHost* host) : CatalogueWindow(host), m_data(md())
@@ -321,7 +315,7 @@ void FrmKursBI::showCurrency(const ByCurrencyList& list)
     if (!list.notice.isEmpty()) {
         // The rates cannot be listed (a rate field the table lacks): said, and the list emptied.
         m_views->currencyGrid()->setRows({});
-        ShowNotice(list.notice, this);
+        vestara::ShowNotice(list.notice, this);
         return;
     }
     const QLocale locale = UserLocale();

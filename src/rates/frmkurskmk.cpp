@@ -334,9 +334,7 @@ void FrmKursKMK::showLegalBasis()
         return;
     const LegalBasis basis = m_data.legalBasis(m_decrees->rows()[static_cast<std::size_t>(row)].record);
     if (!basis.opened) {
-        if (!basis.notice.isEmpty())
-            vestara::ShowMessage(basis.notice.text, basis.notice.title, basis.notice.icon,
-                                 vestara::MessageButtons::Ok, this);
+        vestara::ShowNotice(basis.notice, this);
         return;
     }
     auto* viewer = new FrmDasarHukum(this, basis.rtf);

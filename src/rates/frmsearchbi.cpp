@@ -19,8 +19,7 @@ void FrmSearchBI::search()
         return;
     const BiSearchOutcome outcome = SearchRatesByDate(m_data, dates[0], dates[1]);
     if (!outcome.found) {
-        vestara::ShowMessage(outcome.notice.text, outcome.notice.title, outcome.notice.icon,
-                             vestara::MessageButtons::Ok, this);
+        vestara::ShowNotice(outcome.notice, this);
         return;
     }
     accept();

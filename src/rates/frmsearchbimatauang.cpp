@@ -41,8 +41,7 @@ void FrmSearchBIMataUang::search()
 {
     const int index = m_currency->currentIndex();
     if (index < 0 || index >= int(m_currencies.size())) {
-        const Notice n = NoCurrenciesNotice();
-        vestara::ShowMessage(n.text, n.title, n.icon, vestara::MessageButtons::Ok, this);
+        vestara::ShowNotice(NoCurrenciesNotice(), this);
         return;
     }
     const std::vector<QDate> dates = checkedDates();
@@ -51,8 +50,7 @@ void FrmSearchBIMataUang::search()
     const RateKind kind = m_kind->currentIndex() == 0 ? RateKind::Transaction : RateKind::Banknote;
     m_outcome = SearchRatesByCurrency(m_data, m_currencies[std::size_t(index)], kind, dates[0], dates[1]);
     if (!m_outcome.found) {
-        vestara::ShowMessage(m_outcome.notice.text, m_outcome.notice.title, m_outcome.notice.icon,
-                             vestara::MessageButtons::Ok, this);
+        vestara::ShowNotice(m_outcome.notice, this);
         return;
     }
     accept();

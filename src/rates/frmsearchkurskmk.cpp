@@ -19,8 +19,7 @@ void FrmSearchKursKMK::search()
         return;
     const KmkSearchOutcome outcome = SearchDecreeByDate(m_data, m_rows, dates.front());
     if (outcome.row < 0) {
-        vestara::ShowMessage(outcome.notice.text, outcome.notice.title, outcome.notice.icon,
-                             vestara::MessageButtons::Ok, this);
+        vestara::ShowNotice(outcome.notice, this);
         return;
     }
     m_found = outcome.row;

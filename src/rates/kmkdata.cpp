@@ -1,7 +1,6 @@
 #include "rates/kmkdata.h"
 
 #include "common/tablecalls.h"
-#include "docview/featuretables.h"
 #include "rates/ratedates.h"
 
 #include <algorithm>
@@ -13,13 +12,11 @@ using namespace vestara;
 namespace {
 
 // DFKMK with DFRULE beside it (joined at the open); the decrees are read optimised.
-const docview::FeatureTableSet& kmkTables()
+docview::FeatureTableSet kmkTables()
 {
-    static const docview::FeatureTableSet set{
-        {{docview::TableSlot::Main, docview::TableFolder::Database, "DFKMK"},
-         {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFRULE"}},
-        {docview::TableSlot::Main}};
-    return set;
+    return {{{docview::TableSlot::Main, docview::TableFolder::Database, "DFKMK"},
+             {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFRULE"}},
+            {docview::TableSlot::Main}};
 }
 
 } // namespace
@@ -29,7 +26,7 @@ QList<docview::RowOrder<KmkDecreeRow>> KmkDecreeOrders()
     return {docview::DateOrder("TGLAWAL", &KmkDecreeRow::start), docview::DateOrder("TGLAKHIR", &KmkDecreeRow::end)};
 }
 
-KmkData::KmkData(ModDefinition& state) : m_state(state) {}
+KmkData::KmkData(ModDefinition& state) : m_state(state), m_tables(kmkTables()) {}
 
 KmkData::~KmkData()
 {
@@ -40,17 +37,16 @@ bool KmkData::open(ErrorInfo* failure)
 {
     close();
     ModDefinition& s = m_state;
-    ErrorInfo openFailure;
-    auto fail = [&]() {
+    auto fail = [&](const ErrorInfo& why) {
         close();
         s.recordCount = 0;
         if (failure)
-            *failure = openFailure;
+            *failure = why;
         return false;
     };
-    if (!docview::OpenFeatureTables(s, kmkTables(), openFailure))
-        return fail();
-    m_open = true;
+    ErrorInfo openFailure;
+    if (!m_tables.open(s, &openFailure))
+        return fail(openFailure);
     m_kmk = s.mainTable;
     m_rule = s.lookupTable;
     m_id = d4field(m_kmk, QStringLiteral("ID"));
@@ -62,24 +58,22 @@ bool KmkData::open(ErrorInfo* failure)
     m_body = d4field(m_rule, QStringLiteral("BODYDOKUMEN"));
     TagHandle ruleIds = d4tag(m_rule, QStringLiteral("ID_TG"));
     if (!m_id || !m_start || !m_end || !m_ruleId || !m_rates || !m_number || !m_body || !ruleIds) {
-        openFailure = makeError(err::TableLayout,
-                                QStringLiteral("Tabel DFKMK atau DFRULE tidak memuat kolom yang diperlukan "
-                                               "(ID, TGLAWAL, TGLAKHIR, IDPERATURAN, DAFTARKURSKMK; "
-                                               "NOMORDOKUMEN, BODYDOKUMEN dan tag ID_TG)."));
-        return fail();
+        return fail(makeError(err::TableLayout,
+                              QStringLiteral("Tabel DFKMK atau DFRULE tidak memuat kolom yang diperlukan "
+                                             "(ID, TGLAWAL, TGLAKHIR, IDPERATURAN, DAFTARKURSKMK; "
+                                             "NOMORDOKUMEN, BODYDOKUMEN dan tag ID_TG).")));
     }
     if (!relate4createSlave(s.mainRelation, m_rule, QStringLiteral("IDPERATURAN"), ruleIds))
-        return fail();
+        return fail({});
     CodeBaseErrorPending(s.codeEngine);
     return true;
 }
 
 void KmkData::close()
 {
-    if (m_open) {
-        docview::CloseFeatureTables(m_state, kmkTables());
+    if (m_tables.isOpen()) {
+        m_tables.close();
         m_state.recordCount = 0;
-        m_open = false;
     }
     m_kmk = m_rule = nullptr;
     m_id = m_start = m_end = m_ruleId = m_rates = m_number = m_body = nullptr;

@@ -4,22 +4,21 @@
 // ID_TG (the decree's own number and text). DFKMK is `mainTable` and the relation
 // `mainRelation`; DFRULE is the window's own handle.
 #include "common/errors.h"
+#include "common/notice.h"
 #include "common/state.h"
 #include "docview/cataloguerows.h"
-#include "rates/notice.h"
+#include "docview/featuretables.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace rates {
 
-// Percent of a fill done (0-100), called after every record.
-using ProgressFn = std::function<void(int percent)>;
+using docview::ProgressFn;
 
 // One decree as the catalogue lists it. A decree without a start or end date keeps an invalid
 // date: its cell shows "-" and it sorts after every dated decree.
@@ -41,7 +40,7 @@ struct LegalBasis
 {
     bool opened = false; // false: nothing to show, `notice` says why
     QByteArray rtf;      // BODYDOKUMEN; empty when no regulation has the decree's IDPERATURAN
-    Notice notice;
+    vestara::Notice notice;
 };
 
 class KmkData
@@ -58,7 +57,7 @@ public:
     bool open(vestara::ErrorInfo* failure = nullptr);
     // Frees the relation, closes both tables and undoes the optimisation.
     void close();
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_tables.isOpen(); }
     vestara::TableHandle ruleTable() const { return m_rule; }
 
     // Every decree, newest start date first; nullopt (the catalogue keeps what it shows) when
@@ -78,7 +77,7 @@ public:
 
 private:
     vestara::ModDefinition& m_state;
-    bool m_open = false;
+    docview::TableSession m_tables;
     vestara::TableHandle m_kmk = nullptr;
     vestara::TableHandle m_rule = nullptr;
     vestara::FieldHandle m_id = nullptr;
@@ -91,7 +90,7 @@ private:
 };
 
 // The KMK search's message when no decree is found.
-Notice KmkNotFoundNotice();
+vestara::Notice KmkNotFoundNotice();
 
 // The search of the Kurs KMK window: the decree valid on `date`, found among the catalogue's rows
 // in their shown order. The row's index, or -1 with the not-found notice when no decree is valid
@@ -99,7 +98,7 @@ Notice KmkNotFoundNotice();
 struct KmkSearchOutcome
 {
     int row = -1;
-    Notice notice;
+    vestara::Notice notice;
 };
 KmkSearchOutcome SearchDecreeByDate(KmkData& data, const std::vector<KmkDecreeRow>& shownRows,
                                     const QDate& date);

@@ -58,19 +58,19 @@ QString BiCurrencyFilter(const QDate& from, const QDate& to, const QString& sell
     return dates + QStringLiteral(" .AND. ") + sellingField + QStringLiteral(" <> 0");
 }
 
-Notice DatesNotFoundNotice()
+vestara::Notice DatesNotFoundNotice()
 {
     return {QStringLiteral("Tanggal tidak ditemukan, silahkan tentukan tanggal yg lain"),
             QStringLiteral("Info"), MessageIcon::Information};
 }
 
-Notice RatesNotFoundNotice()
+vestara::Notice RatesNotFoundNotice()
 {
     return {QStringLiteral("Nilai Kurs tidak ditemukan, silahkan tentukan Nilai yg lain"),
             QStringLiteral("Info"), MessageIcon::Information};
 }
 
-Notice NoCurrenciesNotice()
+vestara::Notice NoCurrenciesNotice()
 {
     return {
         QStringLiteral("Daftar mata uang (tabel DFBICODE) kosong, sehingga pencarian berdasarkan mata uang "

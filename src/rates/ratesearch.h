@@ -3,8 +3,8 @@
 // box, the Bank Indonesia filters and the two Bank Indonesia searches with their messages. The
 // filters are built from parsed dates and from field names DFBIDATA really has, never from typed
 // text.
+#include "common/notice.h"
 #include "rates/bidata.h"
-#include "rates/notice.h"
 #include "rates/ratefields.h"
 
 #include <QDate>
@@ -23,7 +23,7 @@ struct DateCheck
     bool accepted = false; // false: the focus stays in the box and `notice` is shown
     QDate date;            // the date read (also when it is too early)
     QString text;          // what the box holds afterwards
-    Notice notice;
+    vestara::Notice notice;
 };
 // A text that is no date ("Tanggal tidak valid"): the box gets `earliest`. A date before
 // `earliest`: the box shows it rewritten as dd/MM/yyyy and the earliest date is named. Any other
@@ -37,16 +37,16 @@ QString BiDateFilter(const QDate& from, const QDate& to);
 // has (BiData::fieldName); empty when it is not a plain field name.
 QString BiCurrencyFilter(const QDate& from, const QDate& to, const QString& sellingField);
 
-Notice DatesNotFoundNotice(); // "Tanggal tidak ditemukan, silahkan tentukan tanggal yg lain"
-Notice RatesNotFoundNotice(); // "Nilai Kurs tidak ditemukan, silahkan tentukan Nilai yg lain"
-Notice NoCurrenciesNotice();  // DFBICODE lists no currency: the by-currency search cannot run
+vestara::Notice DatesNotFoundNotice(); // "Tanggal tidak ditemukan, silahkan tentukan tanggal yg lain"
+vestara::Notice RatesNotFoundNotice(); // "Nilai Kurs tidak ditemukan, silahkan tentukan Nilai yg lain"
+vestara::Notice NoCurrenciesNotice();  // DFBICODE lists no currency: the by-currency search cannot run
 
 // The by-date search: narrows `mainRelation` to the dates from `from` to `to`. A start after the
 // end finds nothing without running a filter.
 struct BiSearchOutcome
 {
     bool found = false;
-    Notice notice; // when not found
+    vestara::Notice notice; // when not found
     // By currency, when found: the view's two labels and the three field names to fill with.
     QString kursLabel;
     QString mataUangLabel;

@@ -118,8 +118,7 @@ void RateSearchDialog::checkBox(QLineEdit* box)
     box->setText(check.text);
     if (check.accepted)
         return;
-    vestara::ShowMessage(check.notice.text, check.notice.title, check.notice.icon,
-                         vestara::MessageButtons::Ok, this);
+    vestara::ShowNotice(check.notice, this);
     box->setFocus(Qt::OtherFocusReason);
 }
 

@@ -12,7 +12,7 @@ namespace regulations {
 void registerFeatures()
 {
     docview::CatalogueOpener opener;
-    opener.openTables = [](vestara::ModDefinition& state, const docview::ListProgress& progress,
+    opener.openTables = [](vestara::ModDefinition& state, const docview::ProgressFn& progress,
                            vestara::ErrorInfo& failure) {
         return OpenRegulationTables(state, progress, &failure);
     };

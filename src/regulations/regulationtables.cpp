@@ -1,6 +1,5 @@
 #include "regulations/regulationtables.h"
 
-#include "common/messages.h"
 #include "common/tablecalls.h"
 
 namespace regulations {
@@ -20,17 +19,11 @@ const docview::FeatureTableSet& RegulationTables()
     return set;
 }
 
-bool OpenRegulationTables(ModDefinition& s, const docview::ListProgress& progress, ErrorInfo* failure)
+bool OpenRegulationTables(ModDefinition& s, const docview::ProgressFn& progress, ErrorInfo* failure)
 {
     ErrorInfo openFailure;
-    if (!docview::OpenFeatureTables(s, RegulationTables(), openFailure)) {
-        // Said by the caller when it asked for the failure, else here.
-        if (failure)
-            *failure = openFailure;
-        else if (openFailure)
-            ReportError(openFailure);
-        return false;
-    }
+    if (!docview::OpenFeatureTables(s, RegulationTables(), openFailure))
+        return docview::OpenFailed(openFailure, failure);
     FieldHandle tgl = d4field(s.mainTable, QStringLiteral("TGL"));
     FieldHandle tahun = d4field(s.mainTable, QStringLiteral("TAHUN"));
     s.lastResult = relate4querySet(s.mainRelation, FamilyFilter(s.documentFamily));

@@ -29,7 +29,7 @@ const docview::FeatureTableSet& RegulationTables();
 // open to close). A family without any regulation opens with an empty list. A table that cannot
 // be opened is named with the engine's reason: in `failure` when given (the caller says it once
 // its loading panel is gone), otherwise in a message box at once.
-bool OpenRegulationTables(vestara::ModDefinition& state, const docview::ListProgress& progress = {},
+bool OpenRegulationTables(vestara::ModDefinition& state, const docview::ProgressFn& progress = {},
                           vestara::ErrorInfo* failure = nullptr);
 
 // After a failed window load, and the close path's engine part after a good one: optimisation

@@ -1,6 +1,7 @@
 #include "search/searchdialog.h"
 
 #include "common/messages.h"
+#include "common/numberbox.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
@@ -26,10 +27,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace search {
@@ -61,17 +60,6 @@ QListWidgetItem* tickItem(QListWidget* list, const QString& text)
     return item;
 }
 
-QLineEdit* numberField(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(QStringLiteral("0"), parent);
-    e->setObjectName(QLatin1String(name));
-    e->setAlignment(Qt::AlignRight);
-    e->setMaxLength(7);
-    e->setFixedWidth(64);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    return e;
-}
-
 QLineEdit* dateField(const char* name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
@@ -93,41 +81,6 @@ QPushButton* pickButton(const char* name, QWidget* parent)
 }
 
 } // namespace
-
-// --- the up-down arrows ------------------------------------------------------------------------------
-
-UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, QWidget* parent)
-    : QWidget(parent), m_buddy(buddy), m_min(minimum), m_max(maximum)
-{
-    m_up = new QToolButton(this);
-    m_down = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {m_up, m_down}) {
-        b->setAutoRepeat(true);
-        b->setFixedSize(16, 11);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_up);
-    layout->addWidget(m_down);
-    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
-}
-
-void UpDown::setRange(int minimum, int maximum)
-{
-    m_min = minimum;
-    m_max = maximum;
-}
-
-void UpDown::step(int delta)
-{
-    const long long value = m_buddy->text().trimmed().toLongLong() + delta;
-    m_buddy->setText(QString::number(std::clamp<long long>(value, m_min, m_max)));
-}
 
 // --- the dialog ---------------------------------------------------------------------------------------
 
@@ -224,11 +177,11 @@ void SearchDialog::build()
     dateGroup->addButton(m_optYear);
 
     // Number.
-    m_no1 = numberField("txtNo1", page);
-    m_no2 = numberField("txtNo2", page);
-    m_up1 = new UpDown(m_no1, 0, kMaxNumber1, page);
+    m_no1 = shell::MakeNumberField(page, QStringLiteral("txtNo1"), 7);
+    m_no2 = shell::MakeNumberField(page, QStringLiteral("txtNo2"), 7);
+    m_up1 = new shell::UpDown(m_no1, 0, kMaxNumber1, page);
     m_up1->setObjectName(QStringLiteral("UpDown1"));
-    m_up2 = new UpDown(m_no2, 0, kMaxNumber2, page);
+    m_up2 = new shell::UpDown(m_no2, 0, kMaxNumber2, page);
     m_up2->setObjectName(QStringLiteral("UpDown2"));
     m_range = new QCheckBox(QStringLiteral("s/d"), page);
     m_range->setObjectName(QStringLiteral("chksd"));
@@ -628,17 +581,14 @@ bool SearchDialog::leaveField(QLineEdit* field)
         return true;
     }
     if (field == m_no1 || field == m_no2) {
-        const QString text = field->text().trimmed();
-        bool ok = !text.isEmpty();
-        for (QChar c : text)
-            ok = ok && c.isDigit() && c.unicode() < 128;
-        if (!ok) {
-            field->setText(QStringLiteral("0"));
+        const shell::UpDown* bounds = field == m_no1 ? m_up1 : m_up2;
+        const NumberBoxCheck check =
+            CheckNumberBox(field->text().trimmed(), bounds->minimum(), bounds->maximum());
+        if (check.verdict == NumberBoxCheck::Verdict::Invalid) {
+            field->setText(check.text);
             return refuse(QStringLiteral("Nomor tidak valid"));
         }
-        const UpDown* bounds = field == m_no1 ? m_up1 : m_up2;
-        const long long value = text.left(9).toLongLong();
-        field->setText(QString::number(std::clamp<long long>(value, bounds->minimum(), bounds->maximum())));
+        field->setText(QString::number(check.value));
         if (m_range->isChecked() && numberOf(m_no1) == 0) {
             ShowMessage(QStringLiteral("Tentukan Nilai pada Kolom Pertama"), messageTitleInfo(),
                         MessageIcon::Warning, MessageButtons::Ok, this);

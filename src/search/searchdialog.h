@@ -8,6 +8,7 @@
 //   if (dialog.load()) dialog.exec();
 //   if (dialog.listChanged()) ...refresh the catalogue...
 #include "search/criteria.h"
+#include "shell/dialoghelpers.h" // shell::UpDown, handed out by upDown1() and upDown2()
 
 #include <QDialog>
 #include <cstdint>
@@ -31,26 +32,6 @@ class HintToggleButton;
 } // namespace shell
 
 namespace search {
-
-// The up-down arrows beside a number field: a click moves the field's number by one within the
-// bounds (no message, as the arrows never leave their range).
-class UpDown : public QWidget
-{
-    Q_OBJECT
-public:
-    UpDown(QLineEdit* buddy, int minimum, int maximum, QWidget* parent = nullptr);
-    void setRange(int minimum, int maximum);
-    int minimum() const { return m_min; }
-    int maximum() const { return m_max; }
-    void step(int delta);
-
-private:
-    QLineEdit* m_buddy;
-    QToolButton* m_up;
-    QToolButton* m_down;
-    int m_min;
-    int m_max;
-};
 
 class SearchDialog : public QDialog
 {
@@ -100,8 +81,8 @@ public:
     QComboBox* yearList() const { return m_year; }
     QLineEdit* number1() const { return m_no1; }
     QLineEdit* number2() const { return m_no2; }
-    UpDown* upDown1() const { return m_up1; }
-    UpDown* upDown2() const { return m_up2; }
+    shell::UpDown* upDown1() const { return m_up1; }
+    shell::UpDown* upDown2() const { return m_up2; }
     QCheckBox* rangeBox() const { return m_range; }
     QComboBox* keywordBox() const { return m_keyword; }
     QRadioButton* phraseOption() const { return m_optPhrase; }
@@ -162,8 +143,8 @@ private:
     QComboBox* m_year = nullptr;
     QLineEdit* m_no1 = nullptr;
     QLineEdit* m_no2 = nullptr;
-    UpDown* m_up1 = nullptr;
-    UpDown* m_up2 = nullptr;
+    shell::UpDown* m_up1 = nullptr;
+    shell::UpDown* m_up2 = nullptr;
     QCheckBox* m_range = nullptr;
     QComboBox* m_keyword = nullptr;
     QRadioButton* m_optPhrase = nullptr;

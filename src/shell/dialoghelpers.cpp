@@ -16,8 +16,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace shell {
 
@@ -245,6 +248,52 @@ bool RefuseNonDigitKey(const QKeyEvent* key)
         return false;
     QApplication::beep();
     return true;
+}
+
+UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, QWidget* parent)
+    : QWidget(parent), m_buddy(buddy), m_min(minimum), m_max(maximum)
+{
+    m_up = new QToolButton(this);
+    m_down = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {m_up, m_down}) {
+        b->setAutoRepeat(true);
+        b->setFixedSize(16, 11);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_up);
+    layout->addWidget(m_down);
+    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+}
+
+void UpDown::setRange(int minimum, int maximum)
+{
+    m_min = minimum;
+    m_max = maximum;
+}
+
+void UpDown::step(int delta)
+{
+    const long long value = m_buddy->text().trimmed().toLongLong() + delta;
+    m_buddy->setText(QString::number(std::clamp<long long>(value, m_min, m_max)));
+}
+
+QLineEdit* MakeNumberField(QWidget* parent, const QString& objectName, int maxLength)
+{
+    auto* e = new QLineEdit(QStringLiteral("0"), parent);
+    e->setObjectName(objectName);
+    e->setAlignment(Qt::AlignRight);
+    if (maxLength > 0) {
+        e->setMaxLength(maxLength);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    }
+    e->setFixedWidth(64);
+    return e;
 }
 
 } // namespace shell

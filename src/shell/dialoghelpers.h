@@ -2,7 +2,8 @@
 // The parts every dialog of the program is made of: the fixed dialog frame, button pictures from
 // the dialog icon store, the percent bar, the busy pointer, the theming of a child frame, the
 // hinted layout (hint panel on the left, working part on the right, the "Petunjuk" toggle), the
-// notice panel, and the behaviour of edit fields (select on focus, check on leave, digits only).
+// notice panel, the behaviour of edit fields (select on focus, check on leave, digits only), and
+// the number box with its up-down arrows.
 // The choices a dialog asks of the user (files, folders, fonts, days, texts, menus, modal runs)
 // are in shell/choices.h.
 //
@@ -17,6 +18,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <initializer_list>
 
@@ -26,7 +28,7 @@ class QKeyEvent;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QWidget;
+class QToolButton;
 
 namespace cmdbars {
 class IconStore;
@@ -123,6 +125,30 @@ private:
     std::function<bool()> m_gate;
     bool m_checking = false;
 };
+
+// The up-down arrows beside a number field: a click moves the field's number by one within the
+// bounds (no message, as the arrows never leave their range).
+class UpDown : public QWidget
+{
+    Q_OBJECT
+public:
+    UpDown(QLineEdit* buddy, int minimum, int maximum, QWidget* parent = nullptr);
+    void setRange(int minimum, int maximum);
+    int minimum() const { return m_min; }
+    int maximum() const { return m_max; }
+    void step(int delta);
+
+private:
+    QLineEdit* m_buddy;
+    QToolButton* m_up;
+    QToolButton* m_down;
+    int m_min;
+    int m_max;
+};
+
+// A search dialog's number box ("Nomor"): "0", right-aligned, 64 pixels wide. A `maxLength`
+// above 0 limits it to that many typed digits (vestara::CheckNumberBox checks it when left).
+QLineEdit* MakeNumberField(QWidget* parent, const QString& objectName, int maxLength = 0);
 
 // True (after a beep) when `key`, pressed in a number field, would type something other than a
 // digit; the caller then swallows the event.

@@ -1,7 +1,6 @@
 #include "treaties/treatytables.h"
 
 #include "common/files.h"
-#include "common/messages.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "xbase/inspect.h"
@@ -58,22 +57,21 @@ const docview::FeatureTableSet& TreatyTableSet()
 
 bool OpenTreatyTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* failure)
 {
+    // Every failure after the open closes the tables again with the session.
+    docview::TableSession session(TreatyTableSet());
     ErrorInfo why;
-    auto fail = [&](bool opened) {
-        if (opened)
-            CloseTreatyTables(s);
-        if (failure)
-            *failure = why;
-        else if (why)
-            ReportError(why);
-        return false;
+    auto fail = [&] {
+        session.close();
+        s.recordList.clear();
+        s.recordCount = 0;
+        return docview::OpenFailed(why, failure);
     };
-    if (!docview::OpenFeatureTables(s, TreatyTableSet(), why))
-        return fail(false);
+    if (!session.open(s, &why))
+        return docview::OpenFailed(why, failure);
     for (const auto& [table, name] : {std::pair{s.mainTable, kTreatyTable}, std::pair{s.lookupTable, kCountryTable},
                                       std::pair{s.auxiliaryTable, kStatusTable}})
         if ((why = cutShort(table, name)))
-            return fail(true);
+            return fail();
 
     // The joins need their tags; without them no row could name its country or status.
     TagHandle countryTag = d4tag(s.lookupTable, QLatin1String(kCountryTag));
@@ -84,20 +82,21 @@ bool OpenTreatyTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* f
                                            .arg(QLatin1String(kStatusTable), QLatin1String(kStatusTag)))
                          : layoutError(QStringLiteral("Tabel %1 tidak memiliki tag %2.")
                                            .arg(QLatin1String(kCountryTable), QLatin1String(kCountryTag)));
-        return fail(true);
+        return fail();
     }
     if (!relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDNEGARA"), countryTag) ||
         !relate4createSlave(s.mainRelation, s.auxiliaryTable, QStringLiteral("IDSTATUS"), statusTag)) {
         why = layoutError(QStringLiteral("Tabel P3B tidak dapat dihubungkan: %1").arg(code4errorText(s.codeEngine)));
         CodeBaseErrorPending(s.codeEngine);
-        return fail(true);
+        return fail();
     }
     if (progress)
         progress(0);
     if (!ListTreaties(s, CatalogueMode::Effective, progress, &why))
-        return fail(true);
+        return fail();
     if (progress && s.recordCount == 0)
         progress(100);
+    session.keep(); // the window's close path closes them (CloseTreatyTables)
     return true;
 }
 

@@ -12,8 +12,6 @@
 #include "docview/featuretables.h"
 #include "treaties/treatyrules.h"
 
-#include <functional>
-
 namespace treaties {
 
 inline constexpr char kTreatyTable[] = "DFTREATY";
@@ -26,8 +24,7 @@ inline constexpr char kStatusTag[] = "IDSTATUS_TG";
 // lookup, DFTREATYSTATUS the auxiliary one, all read-optimised while the window is open.
 const docview::FeatureTableSet& TreatyTableSet();
 
-// Percent of the record list built so far (0-100).
-using ProgressFn = std::function<void(int percent)>;
+using docview::ProgressFn;
 
 // The opener's table work: opens the three tables, joins the countries (on "IDNEGARA" through
 // IDNEGARA_TG) and the statuses (on "IDSTATUS" through IDSTATUS_TG), applies the memory

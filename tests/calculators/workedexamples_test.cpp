@@ -48,7 +48,7 @@ Shown runTool(const QStringList& args)
     return shown;
 }
 
-QString escapedMessage(const CalcMessage& m)
+QString escapedMessage(const vestara::Notice& m)
 {
     QString text = m.text;
     text.replace(QStringLiteral("\r"), QStringLiteral("\\r")).replace(QStringLiteral("\n"), QStringLiteral("\\n"));

@@ -133,7 +133,7 @@ private:
 CatalogueOpener contohOpener()
 {
     CatalogueOpener opener;
-    opener.openTables = [](ModDefinition& s, const ListProgress& progress, ErrorInfo& failure) {
+    opener.openTables = [](ModDefinition& s, const ProgressFn& progress, ErrorInfo& failure) {
         if (!OpenFeatureTables(s, sampleTables(), failure))
             return false;
         relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDKATEGORI"),

@@ -33,7 +33,7 @@ TEST(Articles, HighestIdFirstWithTitlesAsShown)
                        article(7, "Bentuk Usaha Tetap", "Budi", "Kompas"),
                        article(5, "  Zakat dan Pajak", "Citra", "Inside Tax"),
                        article(12, "Akhir Tahun", "Dewi", "Kontan")});
-    LibraryTableSet tables(ArticleTablesSpec());
+    docview::TableSession tables(ArticleTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     ArticleCatalogue catalogue;
     int lastPercent = -1;
@@ -62,7 +62,7 @@ TEST(Articles, AnEmptyTableOpensAnEmptyCatalogue)
 {
     LibTestEnv env;
     env.writeArticles({});
-    LibraryTableSet tables(ArticleTablesSpec());
+    docview::TableSession tables(ArticleTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     ArticleCatalogue catalogue;
     catalogue.loadAll(md());

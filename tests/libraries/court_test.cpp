@@ -57,7 +57,7 @@ protected:
     }
 
     LibTestEnv env;
-    LibraryTableSet tables{CourtTablesSpec()};
+    docview::TableSession tables{CourtTablesSpec()};
     CourtCatalogue catalogue;
 };
 
@@ -107,7 +107,7 @@ TEST(CourtTables, EmptyTablesOpenAnEmptyCatalogueAndPlainLists)
 {
     LibTestEnv env;
     env.writeCourt({}, {});
-    LibraryTableSet tables(CourtTablesSpec());
+    docview::TableSession tables(CourtTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     CourtCatalogue catalogue;
     catalogue.loadAll(md());
@@ -124,7 +124,7 @@ TEST(CourtTables, DecisionsWithoutCategoriesListWithEmptyCategory)
 {
     LibTestEnv env;
     env.writeCourt({}, decisions());
-    LibraryTableSet tables(CourtTablesSpec());
+    docview::TableSession tables(CourtTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     CourtCatalogue catalogue;
     catalogue.loadAll(md());
@@ -144,7 +144,7 @@ TEST(CourtTables, AFailedOpenLeavesNothingOpenAndTheNextOpenWorks)
     s.memoryAmount = 64000000;
     const std::int64_t limitBefore = s.codeEngine->memoryLimit();
 
-    LibraryTableSet tables(CourtTablesSpec());
+    docview::TableSession tables(CourtTablesSpec());
     ErrorInfo failure;
     EXPECT_FALSE(tables.open(s, &failure));
     EXPECT_TRUE(failure.text.contains(QStringLiteral("JENISCOURT"))) << qPrintable(failure.text);
@@ -184,7 +184,7 @@ TEST(CourtTables, AnUnknownTaxYearDoesNotStretchTheYearList)
     std::vector<CourtDecision> d = decisions();
     d.push_back(Decision(16, 0, 1, 400, QStringLiteral("Tanpa tahun")));
     env.writeCourt(categories(), d);
-    LibraryTableSet tables(CourtTablesSpec());
+    docview::TableSession tables(CourtTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     const std::optional<CourtSearchLists> lists = LoadCourtSearchLists(md());
     ASSERT_TRUE(lists);
@@ -345,7 +345,7 @@ TEST(CourtScan, AnUnreadableBodyEndsTheScanAndLeavesEverythingUsable)
     ASSERT_TRUE(fpt.resize(fpt.size() - 40));
     fpt.close();
 
-    LibraryTableSet tables(CourtTablesSpec());
+    docview::TableSession tables(CourtTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     CourtCatalogue catalogue;
     catalogue.loadAll(md());

@@ -63,7 +63,7 @@ protected:
     }
 
     LibTestEnv env;
-    LibraryTableSet tables{LearningTablesSpec()};
+    docview::TableSession tables{LearningTablesSpec()};
 };
 
 } // namespace
@@ -125,7 +125,7 @@ TEST(LearningTree, ABrokenTreeFailsNamingWhy)
         LearningBook b = book();
         b.tree = c.tree;
         env.writeLearning(b);
-        LibraryTableSet tables(LearningTablesSpec());
+        docview::TableSession tables(LearningTablesSpec());
         ASSERT_TRUE(tables.open(md()));
         const auto tree = LoadLearningTree(md(), tables.extraTable(kLearningTree));
         EXPECT_FALSE(tree.ok()) << c.name;
@@ -144,7 +144,7 @@ TEST(LearningTables, AMissingTableClosesEveryTableAndRestoresTheMemoryLimit)
     s.optimizeType = 2;
     s.memoryAmount = 64000000;
     const std::int64_t limitBefore = s.codeEngine->memoryLimit();
-    LibraryTableSet tables(LearningTablesSpec());
+    docview::TableSession tables(LearningTablesSpec());
     ErrorInfo failure;
     EXPECT_FALSE(tables.open(s, &failure));
     EXPECT_TRUE(failure.text.contains(QStringLiteral("DFLEARNTREE"))) << qPrintable(failure.text);
@@ -193,7 +193,7 @@ TEST_F(Learning, TheCategoryListRunsByNumberAndAnEmptyCategoryTableFails)
     b.categories.clear();
     LibTestEnv other;
     other.writeLearning(b);
-    LibraryTableSet otherTables(LearningTablesSpec());
+    docview::TableSession otherTables(LearningTablesSpec());
     ASSERT_TRUE(otherTables.open(md()));
     EXPECT_FALSE(LoadLearningCategories(md(), otherTables.extraTable(kLearningCategories)).ok());
 }

@@ -37,7 +37,7 @@ protected:
     }
 
     LibTestEnv env;
-    LibraryTableSet tables{NewsTablesSpec()};
+    docview::TableSession tables{NewsTablesSpec()};
 };
 
 } // namespace
@@ -294,7 +294,7 @@ TEST(NewsEmpty, AnEmptyTableOpensAnEmptyListAndEverySearchFindsNothing)
 {
     LibTestEnv env;
     env.writeNews({});
-    LibraryTableSet tables(NewsTablesSpec());
+    docview::TableSession tables(NewsTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     ASSERT_TRUE(BuildNewsList(md()));
     EXPECT_EQ(md().recordCount, 0);

@@ -137,7 +137,7 @@ TEST(SampleNewsAndLearning, ClippingsSpanFifteenYearsFromEverySourceAndTheBookIs
 
     ModDefinition& s = md();
     {
-        libraries::LibraryTableSet news(libraries::NewsTablesSpec());
+        docview::TableSession news(libraries::NewsTablesSpec());
         ASSERT_TRUE(news.open(s));
         EXPECT_EQ(d4recCountDo(s.mainTable), 3000);
         const auto range = libraries::LoadNewsDateRange(s);
@@ -155,7 +155,7 @@ TEST(SampleNewsAndLearning, ClippingsSpanFifteenYearsFromEverySourceAndTheBookIs
         EXPECT_EQ(GenerateNewsClipping(1, 17, 3000).body, GenerateNewsClipping(1, 17, 3000).body);
     }
 
-    libraries::LibraryTableSet learning(libraries::LearningTablesSpec());
+    docview::TableSession learning(libraries::LearningTablesSpec());
     ASSERT_TRUE(learning.open(s));
     EXPECT_EQ(d4recCountDo(s.mainTable), options.learningDocuments);
     const auto tree = libraries::LoadLearningTree(s, learning.extraTable(libraries::kLearningTree));

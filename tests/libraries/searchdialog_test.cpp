@@ -73,7 +73,7 @@ protected:
     }
 
     LibTestEnv env;
-    LibraryTableSet tables{CourtTablesSpec()};
+    docview::TableSession tables{CourtTablesSpec()};
     Owner owner;
 };
 

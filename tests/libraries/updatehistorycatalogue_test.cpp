@@ -37,7 +37,7 @@ TEST(UpdateHistoryCatalogue, TheSampleHistoryNewestFirstThenSortedByColumn)
 {
     LibTestEnv env;
     env.writeUpdateHistory(sampledata::SampleUpdateHistory());
-    LibraryTableSet tables(UpdateHistoryTablesSpec());
+    docview::TableSession tables(UpdateHistoryTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     UpdateHistoryCatalogue c;
     int lastPercent = -1;
@@ -67,7 +67,7 @@ TEST(UpdateHistoryCatalogue, UndatedRowsAndSizesWithoutBytes)
     env.writeUpdateHistory({entry(1, "B.zip", QDate(2015, 2, 1), "10 KB", 0),
                             entry(2, "A.zip", QDate(), "95 KB", 0),
                             entry(3, "C.zip", QDate(2015, 1, 1), "900 KB", 0)});
-    LibraryTableSet tables(UpdateHistoryTablesSpec());
+    docview::TableSession tables(UpdateHistoryTablesSpec());
     ASSERT_TRUE(tables.open(md()));
     UpdateHistoryCatalogue c;
     ASSERT_FALSE(c.loadAll(md()));

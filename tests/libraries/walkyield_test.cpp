@@ -3,17 +3,17 @@
 // every record listed once, each row with its own record's texts.
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "docview/featuretables.h"
 #include "libraries/articlecatalogue.h"
 #include "libraries/courtcatalogue.h"
-#include "libraries/librarytables.h"
 #include "libraries/updatehistory.h"
 #include "libtestenv.h"
 
 #include <QTimer>
 #include <algorithm>
-#include <numeric>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace libraries;
 using namespace vestara;
@@ -58,7 +58,7 @@ struct WalkCase
 {
     const char* name;
     std::function<void(LibTestEnv&)> write;
-    LibraryTablesSpec spec;
+    docview::FeatureTableSet spec;
     std::function<Listed()> fill;
 };
 
@@ -142,7 +142,7 @@ TEST(CatalogueWalks, AMovedMainTableWhileTheFillYieldsListsEveryRecordOnceWithIt
         SCOPED_TRACE(c.name);
         LibTestEnv env;
         c.write(env);
-        LibraryTableSet tables(c.spec);
+        docview::TableSession tables(c.spec);
         ASSERT_TRUE(tables.open(md()));
         Listed listed;
         int moves = 0;

@@ -82,7 +82,7 @@ QString escaped(const QString& text)
     return e;
 }
 
-void printMessage(const CalcMessage& m)
+void printMessage(const vestara::Notice& m)
 {
     out(QStringLiteral("message\t%1\t%2").arg(escaped(m.title), escaped(m.text)));
 }

@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -801,8 +802,7 @@ namespace {
 
 QPageLayout pageLayoutFor(const QSizeF& twips)
 {
-    // A twip is a twentieth of a point.
-    const QSizeF points(twips.width() / 20.0, twips.height() / 20.0);
+    const QSizeF points(twips.width() / kTwipsPerPoint, twips.height() / kTwipsPerPoint);
     const bool landscape = points.width() > points.height();
     const QSizeF portrait = landscape ? points.transposed() : points;
     return QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
@@ -811,10 +811,15 @@ QPageLayout pageLayoutFor(const QSizeF& twips)
 
 } // namespace
 
-bool PagedDocument::print(QPagedPaintDevice* device, int firstPage, int lastPage, int copies,
-                          QString* error) const
+bool PagedDocument::print(QPagedPaintDevice* device, int firstPage, int lastPage, int copies, QString* error,
+                          const PrintStyle& style) const
 {
     const int count = pageCount();
+    if (count <= 0) {
+        if (error)
+            *error = style.noPages;
+        return false;
+    }
     if (firstPage <= 0 && lastPage <= 0) {
         firstPage = 1;
         lastPage = count;
@@ -827,7 +832,7 @@ bool PagedDocument::print(QPagedPaintDevice* device, int firstPage, int lastPage
     QPainter painter;
     if (!painter.begin(device)) {
         if (error)
-            *error = QStringLiteral("The printer or file could not be opened for writing");
+            *error = style.cannotBegin;
         return false;
     }
     painter.setRenderHint(QPainter::Antialiasing);
@@ -841,23 +846,39 @@ bool PagedDocument::print(QPagedPaintDevice* device, int firstPage, int lastPage
                 device->setPageLayout(pageLayoutFor(twips));
                 if (!device->newPage()) {
                     if (error)
-                        *error = QStringLiteral("The printer refused a new page");
+                        *error = style.newPageRefused;
                     painter.end();
                     return false;
                 }
             }
             first = false;
-            const QRectF target(0, 0, twips.width() / 1440.0 * device->logicalDpiX(),
-                                twips.height() / 1440.0 * device->logicalDpiY());
-            renderPage(&painter, page, target);
+            const QRectF target(0, 0, twips.width() / kTwipsPerInch * device->logicalDpiX(),
+                                twips.height() / kTwipsPerInch * device->logicalDpiY());
+            if (style.paint)
+                style.paint(painter, page, target);
+            else
+                renderPage(&painter, page, target);
         }
     }
     if (!painter.end()) {
         if (error)
-            *error = QStringLiteral("The printout could not be finished");
+            *error = style.cannotFinish;
         return false;
     }
     return true;
+}
+
+bool PagedDocument::print(QPrinter* printer, QString* error, const PrintStyle& style) const
+{
+    printer->setFullPage(true);
+    int first = 0;
+    int last = 0;
+    if (printer->printRange() == QPrinter::PageRange) {
+        first = printer->fromPage();
+        last = printer->toPage();
+    }
+    const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
+    return print(static_cast<QPagedPaintDevice*>(printer), first, last, copies, error, style);
 }
 
 bool PagedDocument::writePdf(const QString& fileName, QString* error) const

@@ -14,11 +14,13 @@
 #include <QRectF>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
+class QPrinter;
 class QTextDocument;
 
 namespace textcontrol {
@@ -71,6 +73,19 @@ struct RenderOptions
     TextRange selection; // drawn with selectionColor when valid and not empty
     QColor selectionColor = QColor(51, 153, 255);
     QColor selectionTextColor = Qt::white;
+};
+
+// How a printout draws its pages and what it says when it cannot go on. The texts are the
+// caller's, so each printing window words its failures its own way.
+struct PrintStyle
+{
+    // Draws page `page` (from 0) as its whole sheet into `target`; empty: renderPage with the
+    // footer.
+    std::function<void(QPainter& painter, int page, const QRectF& target)> paint;
+    QString noPages = QStringLiteral("The document has no pages");
+    QString cannotBegin = QStringLiteral("The printer or file could not be opened for writing");
+    QString newPageRefused = QStringLiteral("The printer refused a new page");
+    QString cannotFinish = QStringLiteral("The printout could not be finished");
 };
 
 class PagedDocument : public QObject
@@ -139,9 +154,13 @@ public:
     QImage pageImage(int page, int zoomPercent, double dpi = kLayoutDpi,
                      const RenderOptions& options = {}) const;
     // Prints pages first..last (1-based, inclusive; 0 and 0 for all) `copies` times on any
-    // paged device (QPrinter, QPdfWriter), each page on its own paper size, footers included.
+    // paged device (QPrinter, QPdfWriter), each page on its own paper size, drawn as `style`
+    // says (by default as the view shows it, footers included). False with `error` set to the
+    // style's text when the device failed.
     bool print(QPagedPaintDevice* device, int firstPage = 0, int lastPage = 0, int copies = 1,
-               QString* error = nullptr) const;
+               QString* error = nullptr, const PrintStyle& style = {}) const;
+    // Prints the printer's page range (all pages when it has none) in its copy count.
+    bool print(QPrinter* printer, QString* error = nullptr, const PrintStyle& style = {}) const;
     // The pages as the view shows them, as a PDF file (written completely or not at all).
     bool writePdf(const QString& fileName, QString* error = nullptr) const;
 

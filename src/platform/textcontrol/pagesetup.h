@@ -13,6 +13,7 @@ using Section = richtext::Section;
 
 inline constexpr double kTwipsPerInch = 1440.0;
 inline constexpr double kTwipsPerUnit = 15.0; // 1440 twips per inch / 96 units per inch
+inline constexpr double kTwipsPerPoint = 20.0;
 inline constexpr double kLayoutDpi = 96.0;
 
 inline double twipsToUnits(double twips)

@@ -605,15 +605,7 @@ void TextControl::renderPage(QPainter* painter, int page, const QRectF& target) 
 
 bool TextControl::print(QPrinter* printer, QString* error) const
 {
-    printer->setFullPage(true);
-    int first = 0;
-    int last = 0;
-    if (printer->printRange() == QPrinter::PageRange) {
-        first = printer->fromPage();
-        last = printer->toPage();
-    }
-    const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
-    return m_doc->print(printer, first, last, copies, error);
+    return m_doc->print(printer, error);
 }
 
 // ---------------------------------------------------------------------------------------------
