@@ -24,7 +24,7 @@
 #include <functional>
 #include <vector>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace vestara;
+using namespace common;
 
 constexpr std::int64_t kMod = 1000000007;
 
@@ -128,7 +128,7 @@ std::int64_t openCatalogueSqlite(sqlite3* db, const char* family)
             newest = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
             newestYear = sqlite3_column_int(list, 2);
         }
-        vestara::YieldToEventLoop();
+        common::YieldToEventLoop();
         recordList.push_back(sqlite3_column_int(list, 0));
     }
     sqlite3_finalize(list);
@@ -325,7 +325,7 @@ VESTARA_BENCH_MEASUREMENT(resortHits)
     struct State
     {
         CatalogueTables tables;
-        vestara::ModDefinition state;
+        common::ModDefinition state;
         std::vector<std::int32_t> hits;
         sqlite3* db = nullptr;
         sqlite3_stmt* insert = nullptr;

@@ -50,7 +50,7 @@ void exec(sqlite3* db, const char* sql)
 
 namespace {
 
-using namespace vestara;
+using namespace common;
 
 // Loads DFRULE and LISTJENIS into SQLite; the row id is our record number. The memo texts go to a
 // table of their own keyed by the same row id, as a schema for this data would keep them (and as

@@ -29,7 +29,7 @@
 #include <cstdio>
 #include <functional>
 
-using namespace vestara;
+using namespace common;
 using namespace libraries;
 
 namespace {

@@ -12,7 +12,7 @@
 
 namespace benchpeer {
 
-using namespace vestara;
+using namespace common;
 
 RunOptions ParseRunOptions(const char* databaseHelp, const char* countName, int defaultCount,
                            const char* countHelp)

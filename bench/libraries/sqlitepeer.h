@@ -51,7 +51,7 @@ struct CopyColumn
 // Copies every record of `table` (a name in `databaseFolder`, opened in `engine`) through the
 // prepared `insertSql`, one bound value per column. Stops the program when the table cannot be
 // opened.
-void CopyTable(vestara::EngineHandle engine, const QString& databaseFolder, const char* table, sqlite3* db,
+void CopyTable(common::EngineHandle engine, const QString& databaseFolder, const char* table, sqlite3* db,
                const char* insertSql, std::initializer_list<CopyColumn> columns);
 
 struct Figures

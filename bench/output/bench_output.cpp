@@ -30,7 +30,7 @@
 
 namespace {
 
-using namespace vestara;
+using namespace common;
 
 // Resident memory now and its peak, in MB (Linux /proc); the peak can be reset between steps.
 double statusMb(const char* key)

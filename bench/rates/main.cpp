@@ -28,7 +28,7 @@
 #include <functional>
 #include <sqlite3.h>
 
-using namespace vestara;
+using namespace common;
 using namespace rates;
 
 namespace {

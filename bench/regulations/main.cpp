@@ -40,7 +40,7 @@
 #include <cstdio>
 #include <functional>
 
-using namespace vestara;
+using namespace common;
 using namespace regulations;
 
 namespace {
@@ -62,8 +62,8 @@ public:
         w->show();
     }
     void featureWindowClosed() override {}
-    const cmdbars::IconStore& iconStore1() const override { return m_icons; }
-    const cmdbars::IconStore& iconStore2() const override { return m_icons; }
+    const commandbars::IconStore& iconStore1() const override { return m_icons; }
+    const commandbars::IconStore& iconStore2() const override { return m_icons; }
     QIcon treeImage(const QString&) const override { return {}; }
     QIcon featureWindowIcon() const override { return {}; }
     void themeChildFrame(QWidget*) override {}
@@ -72,7 +72,7 @@ public:
 
 private:
     QWidget m_window;
-    cmdbars::IconStore m_icons;
+    commandbars::IconStore m_icons;
     int m_progress = 0;
 };
 

@@ -30,7 +30,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

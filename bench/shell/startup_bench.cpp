@@ -37,17 +37,17 @@ namespace {
 
 bool makeSettings(const QString& settings)
 {
-    QDir().mkpath(vestara::JoinPath(settings, QStringLiteral("Table")));
-    vestara::EngineHandle engine = vestara::code4initVB();
-    vestara::TableHandle t = vestara::CreateDbSourceTable(engine, settings);
+    QDir().mkpath(common::JoinPath(settings, QStringLiteral("Table")));
+    common::EngineHandle engine = common::code4initVB();
+    common::TableHandle t = common::CreateDbSourceTable(engine, settings);
     bool ok = t != nullptr;
     if (t)
-        vestara::d4close(t);
-    vestara::DbSourceRecord record;
-    record.path = vestara::WithTrailingSeparator(vestara::JoinPath(settings, QStringLiteral("Table")));
-    ok = ok && !vestara::WriteDbSource(engine, settings, record).failed();
+        common::d4close(t);
+    common::DbSourceRecord record;
+    record.path = common::WithTrailingSeparator(common::JoinPath(settings, QStringLiteral("Table")));
+    ok = ok && !common::WriteDbSource(engine, settings, record).failed();
     ok = ok && !shell::CreateSettingTable(engine, settings).failed();
-    vestara::code4initUndo(engine);
+    common::code4initUndo(engine);
     return ok;
 }
 
@@ -59,7 +59,7 @@ struct Times
     bool saved = false;   // a new picture was taken
 };
 
-Times runOnce(const QString& documents, const vestara::SecretKeyStore& keys, const QString& pictures)
+Times runOnce(const QString& documents, const common::SecretKeyStore& keys, const QString& pictures)
 {
     Times times;
     QElapsedTimer clock;
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir temp;
     const QString documents = temp.filePath(QStringLiteral("Documents"));
-    const QString settings = vestara::JoinPath(documents, QStringLiteral("Vestara 6.0"));
+    const QString settings = common::JoinPath(documents, QStringLiteral("Vestara 6.0"));
     QDir().mkpath(documents);
     if (parser.isSet(settingsOpt)) {
         // The start-up finds its settings in the documents folder; point that at the given one.
@@ -143,14 +143,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make a settings folder in %s\n", qPrintable(settings));
         return 2;
     }
-    const vestara::SecretKeyStore keys(temp.filePath(QStringLiteral("secret.key")));
-    vestara::MessageCapture capture; // a failing start-up is reported below, not in a box
+    const common::SecretKeyStore keys(temp.filePath(QStringLiteral("secret.key")));
+    common::MessageCapture capture; // a failing start-up is reported below, not in a box
 
     std::printf("QApplication ready: %lld ms after main()\n", static_cast<long long>(applicationMs));
     const QString pictures = parser.isSet(noPictureOpt) ? QString() : shell::DefaultHomePictureFolder();
     const int runs = qMax(1, parser.value(runsOpt).toInt());
     for (int i = 0; i < runs; ++i) {
-        vestara::resetModDefinition();
+        common::resetModDefinition();
         const Times t = runOnce(documents, keys, pictures);
         if (t.loaded < 0 || t.onScreen < 0) {
             std::printf("run %d: the start-up did not reach the home page (%s)\n", i + 1,

@@ -37,7 +37,7 @@
 #include <functional>
 #include <sqlite3.h>
 
-using namespace vestara;
+using namespace common;
 using namespace treaties;
 
 namespace {

@@ -63,7 +63,7 @@ int installOnce(const QString& server, const QString& database)
     if (!packages.ok())
         fail(packages.error.text);
     for (const update::ListedPackage& p : packages.value)
-        if (const vestara::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), work, p.name))
+        if (const common::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), work, p.name))
             fail(e.text);
     update::InstallOptions options;
     options.databaseFolder = database;
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         clock.start();
         sampledata::Options options;
         options.regulations = count;
-        if (const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(QDir(work).filePath(QStringLiteral("settings")),
+        if (const common::ErrorInfo e = sampledata::BuildSampleDatabase(QDir(work).filePath(QStringLiteral("settings")),
                                                                          database, options))
             fail(e.text);
         options.regulations = count + extra;
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
         spec.families = {QStringLiteral("PERATURANDATA")};
         for (int id = count + 1; id <= count + extra; ++id)
             spec.ids.push_back(id);
-        if (const vestara::ErrorInfo e = writer.write(server, spec))
+        if (const common::ErrorInfo e = writer.write(server, spec))
             fail(e.text);
         QFile(ready).open(QIODevice::WriteOnly);
         std::printf("  prepared in %.0f s\n", double(clock.elapsed()) / 1000.0);

@@ -26,7 +26,7 @@ struct Viewer
 
     Viewer()
     {
-        vestara::md().productTitle = QStringLiteral("Vestara 6.0");
+        common::md().productTitle = QStringLiteral("Vestara 6.0");
         window.load();
         window.setWindowTitle(QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 1/PMK.03/2014"));
         window.resize(1600, 1000);

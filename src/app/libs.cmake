@@ -10,7 +10,7 @@ set(VESTARA_APP_REGISTRATIONS
     "regulations/register.h=regulations::registerFeatures"
     "search/services.h=search::registerSearchServices"
     "regulations/viewersregister.h=regulations::registerViewers"
-    "calculators/register.h=calc::registerFeatures"
+    "calculators/register.h=calculators::registerFeatures"
     "treaties/register.h=treaties::registerFeatures"
     "rates/register.h=rates::registerFeatures"
     "libraries/register.h=libraries::registerFeatures"

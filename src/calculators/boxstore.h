@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-namespace calc {
+namespace calculators {
 
 class BoxStore
 {
@@ -75,4 +75,4 @@ private:
     NumberStyle m_style;
 };
 
-} // namespace calc
+} // namespace calculators

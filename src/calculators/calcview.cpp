@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace calc {
+namespace calculators {
 
 QLineEdit* MakeNumberBox(QWidget* parent, const QString& objectName)
 {
@@ -53,4 +53,4 @@ CalcButtons MakeCalcButtons(QWidget* parent)
     return b;
 }
 
-} // namespace calc
+} // namespace calculators

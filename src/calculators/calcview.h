@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace calc {
+namespace calculators {
 
 // Pale yellow of computed boxes and light blue of closed previous-employer boxes.
 inline constexpr unsigned kComputedColour = 0xFFFFC0;
@@ -33,4 +33,4 @@ struct CalcButtons
 };
 CalcButtons MakeCalcButtons(QWidget* parent);
 
-} // namespace calc
+} // namespace calculators

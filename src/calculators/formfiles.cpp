@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace calc {
+namespace calculators {
 
 namespace {
 
@@ -195,4 +195,4 @@ bool IsOpenableDocument(const QString& path)
     return true;
 }
 
-} // namespace calc
+} // namespace calculators

@@ -9,7 +9,7 @@
 // separates folders, as the table writes them.
 #include <QString>
 
-namespace calc {
+namespace calculators {
 
 // The templates folder (`databaseFolder` & "Formulir", found without regard to case), when it
 // exists as a folder; empty otherwise.
@@ -28,4 +28,4 @@ QString ResolveFormDocument(const QString& databaseFolder, const QString& addres
 // Any other file opens: a workbook, a PDF, a web page, an XML file, a zip archive.
 bool IsOpenableDocument(const QString& path);
 
-} // namespace calc
+} // namespace calculators

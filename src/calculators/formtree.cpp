@@ -7,10 +7,10 @@
 
 #include <QDir>
 
-namespace calc {
+namespace calculators {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -81,23 +81,23 @@ ErrorInfo FormTree::add(FormNode node, const QString& parentKey)
     return {};
 }
 
-vestara::Result<FormTree> BuildFormTree(xbase::Relation& relation)
+common::Result<FormTree> BuildFormTree(xbase::Relation& relation)
 {
-    using R = vestara::Result<FormTree>;
+    using R = common::Result<FormTree>;
     xbase::Table& table = relation.table();
     const char* const names[] = {"NODEKEY", "NODENAME", "ASFOLDER", "PARENTKEY", "ALAMATFORM", "TYPE"};
     xbase::Field* fields[6] = {};
     for (int i = 0; i < 6; ++i) {
         const int index = table.fieldIndex(QByteArrayView(names[i]));
         if (index < 0)
-            return R::fail(makeError(vestara::err::TableLayout,
+            return R::fail(makeError(common::err::TableLayout,
                                      QStringLiteral("Tabel DFFORMULIR tidak memiliki kolom %1.")
                                          .arg(QLatin1String(i == 4 ? "ALAMATFORMULIR" : names[i]))));
         fields[i] = table.field(index);
     }
     if (relation.setQuery(QByteArrayView()) < 0 ||
         relation.setSort(QByteArrayView("ASCEND(NODELEVEL)+ASCEND(POSITION)")) < 0)
-        return R::fail(makeError(vestara::err::TableLayout,
+        return R::fail(makeError(common::err::TableLayout,
                                  QStringLiteral("Tabel DFFORMULIR tidak dapat diurutkan: %1")
                                      .arg(table.engine().errorText())));
 
@@ -126,7 +126,7 @@ vestara::Result<FormTree> BuildFormTree(xbase::Relation& relation)
             return R::fail(e);
     }
     if (table.engine().errorCode() < 0)
-        return R::fail(makeError(vestara::err::TableOpen,
+        return R::fail(makeError(common::err::TableOpen,
                                  QStringLiteral("Tabel DFFORMULIR tidak dapat dibaca: %1")
                                      .arg(table.engine().errorText())));
     return R::of(std::move(tree));
@@ -147,7 +147,7 @@ FormTreeLoad LoadFormTree(xbase::Engine& engine, const QString& databaseFolder)
         return load;
     }
     load.available = true;
-    vestara::Result<FormTree> built = BuildFormTree(*relation);
+    common::Result<FormTree> built = BuildFormTree(*relation);
     load.error = built.error;
     load.tree = std::move(built.value);
     engine.freeRelation(relation);
@@ -155,4 +155,4 @@ FormTreeLoad LoadFormTree(xbase::Engine& engine, const QString& databaseFolder)
     return load;
 }
 
-} // namespace calc
+} // namespace calculators

@@ -20,7 +20,7 @@ class Relation;
 class Table;
 } // namespace xbase
 
-namespace calc {
+namespace calculators {
 
 // Numbers of the load's errors (those of the tree control the browser always had).
 inline constexpr int kErrorParentNotFound = 35601;
@@ -63,7 +63,7 @@ public:
 
     // Adds one record's node. Fails for a parent key that names no node added before, and for a
     // key already used.
-    vestara::ErrorInfo add(FormNode node, const QString& parentKey);
+    common::ErrorInfo add(FormNode node, const QString& parentKey);
 
 private:
     std::vector<FormNode> m_nodes;
@@ -72,16 +72,16 @@ private:
 
 // Builds the tree from an open DFFORMULIR through `relation` (over that table): every record,
 // sorted by level and position. Errors: a missing field, an unknown parent, a repeated key.
-vestara::Result<FormTree> BuildFormTree(xbase::Relation& relation);
+common::Result<FormTree> BuildFormTree(xbase::Relation& relation);
 
 // Opens `databaseFolder`'s DFFORMULIR, builds the tree and closes the table again. `available`
 // is false (and the error empty) when the table cannot be opened or walked at all.
 struct FormTreeLoad
 {
     bool available = false;
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
     FormTree tree;
 };
 FormTreeLoad LoadFormTree(xbase::Engine& engine, const QString& databaseFolder);
 
-} // namespace calc
+} // namespace calculators

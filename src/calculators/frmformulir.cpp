@@ -20,9 +20,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace calc {
+namespace calculators {
 
-using vestara::md;
+using common::md;
 
 namespace {
 
@@ -30,8 +30,8 @@ QIcon treeImage(const QString& key)
 {
     if (shell::MainWindowHost* host = shell::mainWindowHost())
         return host->treeImage(key);
-    const QString path = vestara::ResolvePath(
-        vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Icons/Tree/%1.svg").arg(key)));
+    const QString path = common::ResolvePath(
+        common::JoinPath(common::ProgramFolder(), QStringLiteral("Icons/Tree/%1.svg").arg(key)));
     return path.isEmpty() ? QIcon() : QIcon(path);
 }
 
@@ -47,7 +47,7 @@ FrmFormulir::FrmFormulir(QWidget* owner) : QDialog(owner)
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(612, 538);
-    m_bars = new cmdbars::CommandBars(this);
+    m_bars = new commandbars::CommandBars(this);
     m_bars->setObjectName(QStringLiteral("BarsDokumen"));
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeFav"));
@@ -70,8 +70,8 @@ void FrmFormulir::buildBars()
 {
     // 1. and 2. The icons and the toolbar "Formulir" (no menu bar).
     m_bars->setIconStore(&shell::BarIcons());
-    using cmdbars::ButtonStyle;
-    using cmdbars::Item;
+    using commandbars::ButtonStyle;
+    using commandbars::Item;
     const QList<Item> items = {
         Item::button(OpenForm, QStringLiteral("Buka Formulir")).withStyle(ButtonStyle::IconAndCaption),
         Item::button(ExploreFolder, QStringLiteral("Eksplor Folder")).withStyle(ButtonStyle::IconAndCaption).separated(),
@@ -86,14 +86,14 @@ void FrmFormulir::buildBars()
     m_toolbar->setObjectName(QStringLiteral("Formulir"));
     layout->addWidget(m_toolbar);
     m_bars->setExecuteHandler([this](int id) { executeCommand(id); });
-    m_bars->setUpdateHandler([this](cmdbars::Control& c) {
+    m_bars->setUpdateHandler([this](commandbars::Control& c) {
         if (c.id() == OpenForm)
             c.setEnabled(m_documentSelected);
     });
 
     // 4. The message bar with the bell and its note.
     markup::ImageStore::shared().addFile(kBellImage,
-                                         vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Face/bell.png")));
+                                         common::JoinPath(common::ProgramFolder(), QStringLiteral("Face/bell.png")));
     m_messageBar = m_bars->messageBar();
     m_messageBar->setParent(this);
     m_messageBar->setCloseButton(QStringLiteral("Close Message Bar"));
@@ -115,7 +115,7 @@ void FrmFormulir::buildBars()
     m_statusBar = m_bars->statusBar();
     m_statusBar->setParent(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar"));
-    cmdbars::StatusPane* pane = m_statusBar->addPane(kCaptionPane, QStringLiteral("Formulir Perpajakan"));
+    commandbars::StatusPane* pane = m_statusBar->addPane(kCaptionPane, QStringLiteral("Formulir Perpajakan"));
     pane->setStretch(true);
     layout->addWidget(m_statusBar);
     m_statusBar->show();
@@ -123,18 +123,18 @@ void FrmFormulir::buildBars()
 
 bool FrmFormulir::load()
 {
-    vestara::ModDefinition& s = md();
+    common::ModDefinition& s = md();
     buildBars();
 
     // 5. to 7. The table and its relation, held by the window until it closes.
-    s.mainTable = vestara::OpenTable(s.codeEngine, s.databaseFolder + QStringLiteral("DFFORMULIR"));
+    s.mainTable = common::OpenTable(s.codeEngine, s.databaseFolder + QStringLiteral("DFFORMULIR"));
     if (!s.mainTable) {
         s.formLoadFailed = true;
         return false;
     }
-    s.mainRelation = vestara::relate4init(s.mainTable);
+    s.mainRelation = common::relate4init(s.mainTable);
     if (!s.mainRelation) {
-        vestara::d4close(s.mainTable);
+        common::d4close(s.mainTable);
         s.mainTable = nullptr;
         s.formLoadFailed = true;
         return false;
@@ -142,9 +142,9 @@ bool FrmFormulir::load()
     m_holdsTables = true;
 
     // 8. Every record, by level and position.
-    vestara::Result<FormTree> built = BuildFormTree(*s.mainRelation);
+    common::Result<FormTree> built = BuildFormTree(*s.mainRelation);
     if (!built.ok()) {
-        vestara::ReportError(built.error, this);
+        common::ReportError(built.error, this);
         release();
         s.formLoadFailed = true;
         return false;
@@ -246,16 +246,16 @@ void FrmFormulir::openSelectedForm()
         return;
     const QString file = ResolveFormDocument(md().databaseFolder, node.address);
     if (file.isEmpty()) {
-        vestara::ShowMessage(QStringLiteral("Formulir tidak ditemukan"), QStringLiteral("Info"),
-                             vestara::MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+        common::ShowMessage(QStringLiteral("Formulir tidak ditemukan"), QStringLiteral("Info"),
+                             common::MessageIcon::Warning, common::MessageButtons::Ok, this);
         return;
     }
     // The desktop answers later; the window may be gone by then.
-    vestara::ShellOpen(file, [guard = QPointer<QWidget>(this)] {
-        vestara::ShowMessage(QStringLiteral("Formulir tidak dapat dibuka.\r\n"
+    common::ShellOpen(file, [guard = QPointer<QWidget>(this)] {
+        common::ShowMessage(QStringLiteral("Formulir tidak dapat dibuka.\r\n"
                                             "Pastikan program untuk membuka berkas ini telah terpasang di "
                                             "komputer Anda."),
-                             QStringLiteral("Info"), vestara::MessageIcon::Warning, vestara::MessageButtons::Ok,
+                             QStringLiteral("Info"), common::MessageIcon::Warning, common::MessageButtons::Ok,
                              guard.data());
     });
 }
@@ -264,13 +264,13 @@ void FrmFormulir::exploreFormFolder()
 {
     const QString folder = FormFolder(md().databaseFolder);
     if (folder.isEmpty()) {
-        vestara::ShowMessage(QStringLiteral("Folder Formulir tidak ditemukan"), QStringLiteral("Info"),
-                             vestara::MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+        common::ShowMessage(QStringLiteral("Folder Formulir tidak ditemukan"), QStringLiteral("Info"),
+                             common::MessageIcon::Warning, common::MessageButtons::Ok, this);
         return;
     }
-    vestara::ShellOpen(folder, [guard = QPointer<QWidget>(this)] {
-        vestara::ShowMessage(QStringLiteral("Folder Formulir tidak dapat dibuka."), QStringLiteral("Info"),
-                             vestara::MessageIcon::Warning, vestara::MessageButtons::Ok, guard.data());
+    common::ShellOpen(folder, [guard = QPointer<QWidget>(this)] {
+        common::ShowMessage(QStringLiteral("Folder Formulir tidak dapat dibuka."), QStringLiteral("Info"),
+                             common::MessageIcon::Warning, common::MessageButtons::Ok, guard.data());
     });
 }
 
@@ -313,11 +313,11 @@ void FrmFormulir::release()
     if (!m_holdsTables)
         return;
     m_holdsTables = false;
-    vestara::ModDefinition& s = md();
+    common::ModDefinition& s = md();
     if (s.mainRelation)
-        vestara::relate4freeVB(s.mainRelation, 0);
+        common::relate4freeVB(s.mainRelation, 0);
     s.mainRelation = nullptr;
-    s.lastResult = vestara::code4close(s.codeEngine);
+    s.lastResult = common::code4close(s.codeEngine);
     s.mainTable = nullptr;
 }
 
@@ -329,4 +329,4 @@ std::unique_ptr<QDialog> LoadFrmFormulir(QWidget* owner)
     return window;
 }
 
-} // namespace calc
+} // namespace calculators

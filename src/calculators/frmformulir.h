@@ -10,14 +10,14 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace cmdbars {
+namespace commandbars {
 class CommandBars;
 class MessageBar;
 class StatusBar;
 class Toolbar;
-} // namespace cmdbars
+} // namespace commandbars
 
-namespace calc {
+namespace calculators {
 
 class FrmFormulir : public QDialog
 {
@@ -44,9 +44,9 @@ public:
     bool load();
 
     QTreeWidget* tree() const { return m_tree; }
-    cmdbars::CommandBars& bars() const { return *m_bars; }
-    cmdbars::MessageBar* messageBar() const { return m_messageBar; }
-    cmdbars::StatusBar* statusBar() const { return m_statusBar; }
+    commandbars::CommandBars& bars() const { return *m_bars; }
+    commandbars::MessageBar* messageBar() const { return m_messageBar; }
+    commandbars::StatusBar* statusBar() const { return m_statusBar; }
     const FormTree& formTree() const { return m_formTree; }
     // The tree item of a node (by the index FormTree gives it).
     QTreeWidgetItem* item(int node) const;
@@ -71,10 +71,10 @@ private:
     void setNodeImage(QTreeWidgetItem* item, bool expanded);
     void release();
 
-    cmdbars::CommandBars* m_bars;
-    cmdbars::Toolbar* m_toolbar = nullptr;
-    cmdbars::MessageBar* m_messageBar = nullptr;
-    cmdbars::StatusBar* m_statusBar = nullptr;
+    commandbars::CommandBars* m_bars;
+    commandbars::Toolbar* m_toolbar = nullptr;
+    commandbars::MessageBar* m_messageBar = nullptr;
+    commandbars::StatusBar* m_statusBar = nullptr;
     QTreeWidget* m_tree;
     FormTree m_formTree;
     std::vector<QTreeWidgetItem*> m_items;
@@ -86,4 +86,4 @@ private:
 // The opener's loader: the window loaded and not yet shown, or null when its load failed.
 std::unique_ptr<QDialog> LoadFrmFormulir(QWidget* owner);
 
-} // namespace calc
+} // namespace calculators

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace calc {
+namespace calculators {
 
 namespace {
 
@@ -50,7 +50,7 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
 } // namespace
 
 FrmKalkulatorPph21::FrmKalkulatorPph21(Pph21Window window, QWidget* owner)
-    : QDialog(owner), m_model(window, NumberStyle::fromLocale(vestara::UserLocale()))
+    : QDialog(owner), m_model(window, NumberStyle::fromLocale(common::UserLocale()))
 {
     shell::MakeFixedDialog(this,
                            window == Pph21Window::Monthly ? QStringLiteral("frmKalkulatorMasa2009")
@@ -272,11 +272,11 @@ QWidget* FrmKalkulatorPph21::buildRows()
 
 void FrmKalkulatorPph21::periodChanged(bool first, int index)
 {
-    const std::optional<vestara::Notice> message =
+    const std::optional<common::Notice> message =
         first ? m_model.setFirstMonth(index + 1) : m_model.setLastMonth(index + 1);
     refresh();
     if (message)
-        vestara::ShowNotice(*message, this);
+        common::ShowNotice(*message, this);
 }
 
 void FrmKalkulatorPph21::refresh()
@@ -313,9 +313,9 @@ void FrmKalkulatorPph21::hitung()
     const Outcome outcome = m_model.hitung();
     refresh();
     if (outcome.message) {
-        vestara::ShowNotice(*outcome.message, this);
+        common::ShowNotice(*outcome.message, this);
         moveFocus(outcome.focus);
     }
 }
 
-} // namespace calc
+} // namespace calculators

@@ -17,7 +17,7 @@ namespace markup {
 class MarkupLabel;
 }
 
-namespace calc {
+namespace calculators {
 
 class NumberBoxes;
 
@@ -72,4 +72,4 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-} // namespace calc
+} // namespace calculators

@@ -17,10 +17,10 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-namespace calc {
+namespace calculators {
 
 FrmKalkulatorStd2009::FrmKalkulatorStd2009(QWidget* owner)
-    : QDialog(owner), m_model(NumberStyle::fromLocale(vestara::UserLocale()))
+    : QDialog(owner), m_model(NumberStyle::fromLocale(common::UserLocale()))
 {
     shell::MakeFixedDialog(this, QStringLiteral("frmKalkulatorstd2009"), QStringLiteral("Kalkulator Pajak Standar"));
     m_keys = new NumberBoxes(this);
@@ -179,9 +179,9 @@ void FrmKalkulatorStd2009::hitung()
     const Outcome outcome = m_model.hitung();
     refresh();
     if (outcome.message) {
-        vestara::ShowNotice(*outcome.message, this);
+        common::ShowNotice(*outcome.message, this);
         moveFocus(outcome.focus);
     }
 }
 
-} // namespace calc
+} // namespace calculators

@@ -14,7 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedLayout;
 
-namespace calc {
+namespace calculators {
 
 class NumberBoxes;
 
@@ -59,4 +59,4 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-} // namespace calc
+} // namespace calculators

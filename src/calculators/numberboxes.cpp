@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-namespace calc {
+namespace calculators {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool NumberBoxes::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace calc
+} // namespace calculators

@@ -20,7 +20,7 @@ namespace shell {
 class FieldBehaviour;
 }
 
-namespace calc {
+namespace calculators {
 
 class NumberBoxes : public QObject
 {
@@ -51,4 +51,4 @@ private:
     QHash<QObject*, int> m_index;
 };
 
-} // namespace calc
+} // namespace calculators

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-namespace calc {
+namespace calculators {
 
 namespace {
 
@@ -283,4 +283,4 @@ double FloorToThousands(double value)
     return std::floor(value / 1000.0) * 1000.0;
 }
 
-} // namespace calc
+} // namespace calculators

@@ -15,7 +15,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace calc {
+namespace calculators {
 
 // The grouping and decimal marks of the boxes' texts.
 struct NumberStyle
@@ -65,4 +65,4 @@ double RoundToCents(double value);
 // The largest multiple of 1,000 not above the value: floor(value / 1,000) x 1,000.
 double FloorToThousands(double value);
 
-} // namespace calc
+} // namespace calculators

@@ -7,20 +7,20 @@
 #include <QString>
 #include <optional>
 
-namespace calc {
+namespace calculators {
 
 // A box left empty or not a number: the text (e.g. "Gaji harus diisi"), titled "Required".
-inline vestara::Notice RequiredMessage(const QString& text)
+inline common::Notice RequiredMessage(const QString& text)
 {
-    return {text, QStringLiteral("Required"), vestara::MessageIcon::Warning};
+    return {text, QStringLiteral("Required"), common::MessageIcon::Warning};
 }
 
 // A figure with more digits than a box keeps (`kMaxFigureDigits`): "<name> tidak boleh lebih dari
 // 15 digit", titled "Invalid". The box keeps the figure and gets the focus.
-inline vestara::Notice TooManyDigitsMessage(const QString& name)
+inline common::Notice TooManyDigitsMessage(const QString& name)
 {
     return {name + QStringLiteral(" tidak boleh lebih dari %1 digit").arg(kMaxFigureDigits),
-            QStringLiteral("Invalid"), vestara::MessageIcon::Warning};
+            QStringLiteral("Invalid"), common::MessageIcon::Warning};
 }
 
 struct FocusTarget
@@ -41,8 +41,8 @@ struct FocusTarget
 
 struct Outcome
 {
-    std::optional<vestara::Notice> message;
+    std::optional<common::Notice> message;
     FocusTarget focus;
 };
 
-} // namespace calc
+} // namespace calculators

@@ -1,6 +1,6 @@
 #include "calculators/pph21worksheet.h"
 
-namespace calc {
+namespace calculators {
 
 namespace {
 
@@ -164,7 +164,7 @@ bool Pph21Worksheet::periodNeedsStatus() const
     return !(m_period.firstMonth == 1 && m_period.lastMonth == 12);
 }
 
-std::optional<vestara::Notice> Pph21Worksheet::setFirstMonth(int month)
+std::optional<common::Notice> Pph21Worksheet::setFirstMonth(int month)
 {
     if (month < 1 || month > 12)
         return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<vestara::Notice> Pph21Worksheet::setFirstMonth(int month)
     return applyPeriodChange();
 }
 
-std::optional<vestara::Notice> Pph21Worksheet::setLastMonth(int month)
+std::optional<common::Notice> Pph21Worksheet::setLastMonth(int month)
 {
     if (month < 1 || month > 12)
         return std::nullopt;
@@ -180,15 +180,15 @@ std::optional<vestara::Notice> Pph21Worksheet::setLastMonth(int month)
     return applyPeriodChange();
 }
 
-std::optional<vestara::Notice> Pph21Worksheet::applyPeriodChange()
+std::optional<common::Notice> Pph21Worksheet::applyPeriodChange()
 {
-    std::optional<vestara::Notice> message;
+    std::optional<common::Notice> message;
     if (m_period.months() < 1) {
         // A last month before the first puts the whole period back to January to December.
         m_period = IncomePeriod{};
-        message = vestara::Notice{
+        message = common::Notice{
             QStringLiteral("Masa Perolehan Penghasilan Awal Tidak Boleh Lebih Besar dari Akhir"),
-            QStringLiteral("Info"), vestara::MessageIcon::Warning};
+            QStringLiteral("Info"), common::MessageIcon::Warning};
     }
     m_statusEnabled = periodNeedsStatus();
     if (!m_statusEnabled)
@@ -515,8 +515,8 @@ Outcome Pph21Worksheet::grossUpFinalPeriod()
     if (const std::optional<double> due = m_rows.value(23); due && *due < 0) {
         chooseGrossUp(false);
         return Outcome{
-            vestara::Notice{QStringLiteral("PPh 21 Lebih Bayar, Metode Gross up tidak dapat digunakan"),
-                            QStringLiteral("PPh 21 Lebih Bayar"), vestara::MessageIcon::Critical},
+            common::Notice{QStringLiteral("PPh 21 Lebih Bayar, Metode Gross up tidak dapat digunakan"),
+                            QStringLiteral("PPh 21 Lebih Bayar"), common::MessageIcon::Critical},
             FocusTarget{}};
     }
     setText(2, QStringLiteral("0"));
@@ -537,4 +537,4 @@ Outcome Pph21Worksheet::grossUpFinalPeriod()
     return {};
 }
 
-} // namespace calc
+} // namespace calculators

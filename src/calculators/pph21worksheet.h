@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace calc {
+namespace calculators {
 
 enum class Pph21Window
 {
@@ -82,8 +82,8 @@ public:
     const IncomePeriod& period() const { return m_period; }
     // A period list changed (months 1 to 12). A last month before the first gives the period
     // message and puts the period back to January to December.
-    std::optional<vestara::Notice> setFirstMonth(int month);
-    std::optional<vestara::Notice> setLastMonth(int month);
+    std::optional<common::Notice> setFirstMonth(int month);
+    std::optional<common::Notice> setLastMonth(int month);
     // Whether the period asks for a status: monthly, a first month other than January; final
     // period, anything but January to December. The status list is enabled exactly then.
     bool periodNeedsStatus() const;
@@ -123,7 +123,7 @@ private:
     void plainAll();
     void displayAll();
     bool previousEmployerStatus() const;
-    std::optional<vestara::Notice> applyPeriodChange();
+    std::optional<common::Notice> applyPeriodChange();
 
     // One pass of the computation without gross-up, through the writing of row 24.
     void monthlyPass();
@@ -152,4 +152,4 @@ private:
     std::vector<double> m_passes;
 };
 
-} // namespace calc
+} // namespace calculators

@@ -6,7 +6,7 @@
 #include "shell/dispatch.h"
 #include "shell/features.h"
 
-namespace calc {
+namespace calculators {
 
 void registerFeatures()
 {
@@ -24,4 +24,4 @@ void registerFeatures()
     });
 }
 
-} // namespace calc
+} // namespace calculators

@@ -1,6 +1,6 @@
 #include "calculators/standardcalculator.h"
 
-namespace calc {
+namespace calculators {
 
 StandardCalculator::StandardCalculator(NumberStyle style) : m_boxes(kBoxes, std::move(style)) {}
 
@@ -129,12 +129,12 @@ std::optional<Outcome> StandardCalculator::company()
     BoxStore& b = m_boxes;
     if (b.num(0) > kFacilityTurnoverLimit) {
         return Outcome{
-            vestara::Notice{
+            common::Notice{
                 QStringLiteral("Omzet/Peredaran Bruto melebihi Rp 50 M, Fasilitas Pengurangan Tarif Ps 31E "
                                "UU PPh tidak dapat diterapkan.\r\n"
                                "Gunakan Opsi -Tanpa Fasilitas Pengurangan Tarif-"),
                 QStringLiteral("Fasilitas Pengurangan Tarif Ps 31E UU PPh tidak dapat diterapkan"),
-                vestara::MessageIcon::Information},
+                common::MessageIcon::Information},
             FocusTarget::box(0)};
     }
     BoxStore::guarded([&] { b.set(1, FloorToThousands(b.num(1))); });
@@ -148,8 +148,8 @@ std::optional<Outcome> StandardCalculator::company()
         return std::nullopt;
     }
     if (b.num(1) > b.num(0))
-        return Outcome{vestara::Notice{QStringLiteral("Nilai PKP tidak boleh lebih besar dari Nilai Omzet"),
-                                       QStringLiteral("Invalid"), vestara::MessageIcon::Warning},
+        return Outcome{common::Notice{QStringLiteral("Nilai PKP tidak boleh lebih besar dari Nilai Omzet"),
+                                       QStringLiteral("Invalid"), common::MessageIcon::Warning},
                        FocusTarget::box(1)};
     BoxStore::guarded([&] {
         const double pkp = b.num(1);
@@ -173,4 +173,4 @@ std::optional<Outcome> StandardCalculator::vat()
     return std::nullopt;
 }
 
-} // namespace calc
+} // namespace calculators

@@ -15,7 +15,7 @@
 
 #include <QString>
 
-namespace calc {
+namespace calculators {
 
 enum class TaxpayerKind
 {
@@ -100,4 +100,4 @@ private:
     bool m_box0ReadOnly = false;
 };
 
-} // namespace calc
+} // namespace calculators

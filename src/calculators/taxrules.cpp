@@ -1,6 +1,6 @@
 #include "calculators/taxrules.h"
 
-namespace calc {
+namespace calculators {
 
 namespace {
 
@@ -114,4 +114,4 @@ double BiayaJabatanTidakTeratur(const RuleProfile& p, double irregular, double r
     return deduction;
 }
 
-} // namespace calc
+} // namespace calculators

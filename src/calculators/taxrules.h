@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace calc {
+namespace calculators {
 
 enum class CalculatorKind
 {
@@ -69,4 +69,4 @@ double BiayaJabatan(const RuleProfile& profile, double amount, const IncomePerio
 double BiayaJabatanTidakTeratur(const RuleProfile& profile, double irregular, double regular,
                                 const IncomePeriod& period);
 
-} // namespace calc
+} // namespace calculators

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <cmath>
 
-namespace vestara {
+namespace common {
 
 namespace {
 
@@ -287,4 +287,4 @@ TableHandle CreateDbSourceTable(EngineHandle engine, const QString& settingsFold
     return d4create(engine, tablePath(settingsFolder), DbSourceFields());
 }
 
-} // namespace vestara
+} // namespace common

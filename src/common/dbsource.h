@@ -15,7 +15,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace vestara {
+namespace common {
 
 // The record as stored (texts right-trimmed, the password already unprotected).
 struct DbSourceRecord
@@ -100,4 +100,4 @@ FieldList DbSourceFields();
 // Creates an empty DBSOURCE in `settingsFolder`; null on failure.
 TableHandle CreateDbSourceTable(EngineHandle engine, const QString& settingsFolder);
 
-} // namespace vestara
+} // namespace common

@@ -4,7 +4,7 @@
 #include <QString>
 #include <utility>
 
-namespace vestara {
+namespace common {
 
 struct ErrorInfo
 {
@@ -67,4 +67,4 @@ template <class T> struct Result
     }
 };
 
-} // namespace vestara
+} // namespace common

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace vestara {
+namespace common {
 
 namespace {
 
@@ -318,4 +318,4 @@ void OpenHelp()
                 MessageIcon::Warning);
 }
 
-} // namespace vestara
+} // namespace common

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace vestara {
+namespace common {
 
 // True when `path` names an existing regular file (after case-insensitive resolution). False for
 // folders, empty text, missing folders and invalid names; never shows anything.
@@ -72,4 +72,4 @@ void OverrideDesktopOpener(const QString& program);
 void OverrideLaunchers(std::function<bool(const QString&)> startProgram,
                        std::function<bool(const QString&)> openFile);
 
-} // namespace vestara
+} // namespace common

@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-namespace vestara {
+namespace common {
 
 namespace {
 
@@ -160,4 +160,4 @@ void ReportLoadFailure(const ErrorInfo& error, QWidget* parent)
     ReportNumberedError(error, parent);
 }
 
-} // namespace vestara
+} // namespace common

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace vestara {
+namespace common {
 
 enum class MessageIcon
 {
@@ -116,4 +116,4 @@ private:
     MessageCapture* m_outer = nullptr;
 };
 
-} // namespace vestara
+} // namespace common

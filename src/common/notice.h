@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace vestara {
+namespace common {
 
 struct Notice
 {
@@ -19,4 +19,4 @@ struct Notice
 // Shows `notice` with an Ok button; an empty notice shows nothing.
 void ShowNotice(const Notice& notice, QWidget* parent = nullptr);
 
-} // namespace vestara
+} // namespace common

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace vestara {
+namespace common {
 
 namespace {
 
@@ -40,4 +40,4 @@ NumberBoxCheck CheckNumberBox(const QString& text, std::int64_t lower, std::int6
     return c;
 }
 
-} // namespace vestara
+} // namespace common

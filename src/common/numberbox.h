@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace vestara {
+namespace common {
 
 struct NumberBoxCheck
 {
@@ -22,4 +22,4 @@ struct NumberBoxCheck
 // [lower, upper] (however many there are).
 NumberBoxCheck CheckNumberBox(const QString& text, std::int64_t lower, std::int64_t upper);
 
-} // namespace vestara
+} // namespace common

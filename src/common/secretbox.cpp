@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vestara {
+namespace common {
 
 namespace {
 
@@ -260,4 +260,4 @@ bool SecretFits(const QString& plain, int fieldWidth)
     return ProtectedLength(int(plain.toUtf8().size())) <= fieldWidth;
 }
 
-} // namespace vestara
+} // namespace common

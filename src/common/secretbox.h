@@ -14,7 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace vestara {
+namespace common {
 
 class SecretKeyStore
 {
@@ -59,4 +59,4 @@ bool SecretFits(const QString& plain, int fieldWidth);
 QString ProtectSecretWithKey(const QString& plain, const QByteArray& key);
 Result<QString> UnprotectSecretWithKey(const QString& stored, const QByteArray& key);
 
-} // namespace vestara
+} // namespace common

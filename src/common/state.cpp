@@ -1,6 +1,6 @@
 #include "common/state.h"
 
-namespace vestara {
+namespace common {
 
 bool KeywordHistory::add(const QString& key)
 {
@@ -35,4 +35,4 @@ void resetModDefinition()
     instance() = ModDefinition{};
 }
 
-} // namespace vestara
+} // namespace common

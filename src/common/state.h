@@ -20,7 +20,13 @@ class Field;
 class Relation;
 } // namespace xbase
 
-namespace vestara {
+// The criteria of the last regulation search; its fields belong to the search subsystem, which
+// defines the struct. Held through shared_ptr so this header needs no definition of it.
+namespace search {
+struct SearchCriteria;
+} // namespace search
+
+namespace common {
 
 // Handles of the table engine: plain pointers to objects the engine owns. A null handle is the
 // engine's 0 ("none").
@@ -28,10 +34,6 @@ using EngineHandle = xbase::Engine*;
 using TableHandle = xbase::Table*;
 using FieldHandle = xbase::Field*;
 using RelationHandle = xbase::Relation*;
-
-// The criteria of the last regulation search; its fields belong to the search subsystem, which
-// defines the struct. Held through shared_ptr so this header needs no definition of it.
-struct SearchCriteria;
 
 // A dictionary of exact-text keys that keeps the order in which keys were added (the keywords
 // typed in a feature's search dialogs, each with the value 1).
@@ -104,7 +106,7 @@ struct ModDefinition
     QDate newestDate;
     std::int32_t newestYear = 0;
     // Holds at most one element: the criteria of the last regulation search.
-    std::vector<std::shared_ptr<SearchCriteria>> lastSearchCriteria;
+    std::vector<std::shared_ptr<search::SearchCriteria>> lastSearchCriteria;
     bool searchResultActive = false;
 
     // --- proxy (from DBSOURCE) -----------------------------------------------------------------------
@@ -137,4 +139,4 @@ ModDefinition& md();
 // subsystem); handles are forgotten, not closed.
 void resetModDefinition();
 
-} // namespace vestara
+} // namespace common

@@ -19,7 +19,7 @@
 #include <limits>
 #include <memory>
 
-namespace vestara {
+namespace common {
 
 namespace {
 
@@ -692,4 +692,4 @@ QString IdListQuery(const QString& field, const QStringList& ids)
     return terms.join(QStringLiteral(" .OR. "));
 }
 
-} // namespace vestara
+} // namespace common

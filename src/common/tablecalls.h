@@ -29,7 +29,7 @@ namespace xbase {
 class Tag;
 }
 
-namespace vestara {
+namespace common {
 
 using TagHandle = xbase::Tag*;
 using FieldList = std::vector<xbase::FieldInfo>;
@@ -185,4 +185,4 @@ std::optional<QString> DtosLiteral(const QDate& date);
 // none is left. `field` must be a plain field name.
 QString IdListQuery(const QString& field, const QStringList& ids);
 
-} // namespace vestara
+} // namespace common

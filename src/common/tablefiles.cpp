@@ -14,7 +14,7 @@
 #include <cmath>
 #include <vector>
 
-namespace vestara {
+namespace common {
 
 TableFiles FilesOf(const QString& dbfPath)
 {
@@ -264,4 +264,4 @@ RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandl
     return result;
 }
 
-} // namespace vestara
+} // namespace common

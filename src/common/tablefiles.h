@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace vestara {
+namespace common {
 
 struct TableFiles
 {
@@ -168,4 +168,4 @@ struct RestoreResult
 // through `how` (only when the new table is complete).
 RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandle source, const TableRestore& how);
 
-} // namespace vestara
+} // namespace common

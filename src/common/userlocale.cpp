@@ -1,6 +1,6 @@
 #include "common/userlocale.h"
 
-namespace vestara {
+namespace common {
 
 QLocale UserLocale()
 {
@@ -10,4 +10,4 @@ QLocale UserLocale()
     return user;
 }
 
-} // namespace vestara
+} // namespace common

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-namespace vestara {
+namespace common {
 
 namespace {
 struct YieldClock
@@ -38,4 +38,4 @@ int SetYieldInterval(int milliseconds)
     return previous;
 }
 
-} // namespace vestara
+} // namespace common

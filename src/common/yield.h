@@ -2,7 +2,7 @@
 // Long loops (opening a catalogue, searches, backups, the update) call YieldToEventLoop once per
 // record or step. It lets the event loop run only when about 15 ms have passed since the last time
 // it did, so bars repaint and Stop buttons work without an event-loop pass per record.
-namespace vestara {
+namespace common {
 
 // Runs pending events when the interval has passed (or when `force` is true); returns whether it
 // ran them. Call on the user-interface thread only. Without an application object it does nothing.
@@ -12,4 +12,4 @@ bool YieldToEventLoop(bool force = false);
 // previous value.
 int SetYieldInterval(int milliseconds);
 
-} // namespace vestara
+} // namespace common

@@ -4,7 +4,7 @@
 
 namespace docview {
 
-using namespace vestara;
+using namespace common;
 
 CatalogueColumn CatalogueColumn::rowNumber(const QString& header, int width)
 {

@@ -85,8 +85,8 @@ class CatalogueColumnReader
 public:
     // With a `cursor` (a second handle on the main table) the main table's fields are read through
     // it and the relation is not followed: `mainTable` stays where a walk or a search left it.
-    CatalogueColumnReader(const vestara::ModDefinition& state, const QList<CatalogueColumn>& columns,
-                          vestara::TableHandle cursor = nullptr);
+    CatalogueColumnReader(const common::ModDefinition& state, const QList<CatalogueColumn>& columns,
+                          common::TableHandle cursor = nullptr);
     // The texts of the row at `rowIndex` showing record `record`, by column. Goes to the record and
     // follows `mainRelation` (or goes to it on the cursor); a record that cannot be reached gives
     // an empty list. Columns that read no field (row and record numbers, formatted or not) touch
@@ -94,10 +94,10 @@ public:
     QStringList row(int rowIndex, std::int32_t record) const;
 
 private:
-    const vestara::ModDefinition& m_state;
-    vestara::TableHandle m_cursor = nullptr;
+    const common::ModDefinition& m_state;
+    common::TableHandle m_cursor = nullptr;
     QList<CatalogueColumn> m_columns;
-    std::vector<vestara::FieldHandle> m_fields;
+    std::vector<common::FieldHandle> m_fields;
     bool m_readsTable = false;
 };
 

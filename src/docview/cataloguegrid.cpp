@@ -10,10 +10,10 @@
 
 namespace docview {
 
-using cmdbars::Item;
+using commandbars::Item;
 
 CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers, const QList<int>& widths,
-                             const cmdbars::IconStore* icons, const QList<Item>& extraItems, QWidget* parent)
+                             const commandbars::IconStore* icons, const QList<Item>& extraItems, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("PicGrid"));
@@ -64,7 +64,7 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
     connect(m_view, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowActivated(i.row()); });
 
-    m_bars = new cmdbars::CommandBars(this);
+    m_bars = new commandbars::CommandBars(this);
     m_bars->setIconStore(icons);
     m_bars->setExecuteHandler([this](int id) {
         if (id >= cmd::First && id <= cmd::Last)
@@ -114,7 +114,7 @@ void CatalogueGrid::setBarPlace(BarPlace place)
 void CatalogueGrid::setNavigationNeedsRows(bool needsRows)
 {
     m_navigationNeedsRows = needsRows;
-    m_bars->setUpdateHandler([this](cmdbars::Control& c) {
+    m_bars->setUpdateHandler([this](commandbars::Control& c) {
         if (m_navigationNeedsRows && c.id() >= cmd::First && c.id() <= cmd::Last)
             c.setEnabled(m_model->rowCount() > 0);
     });
@@ -185,13 +185,13 @@ int CatalogueGrid::currentRow() const
 
 void CatalogueGrid::setCounter(const QString& text)
 {
-    if (cmdbars::Control* c = m_bars->findControl(cmd::Counter))
+    if (commandbars::Control* c = m_bars->findControl(cmd::Counter))
         c->setText(text);
 }
 
 QString CatalogueGrid::counter() const
 {
-    cmdbars::Control* c = m_bars->findControl(cmd::Counter);
+    commandbars::Control* c = m_bars->findControl(cmd::Counter);
     return c ? c->text() : QString();
 }
 

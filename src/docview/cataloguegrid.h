@@ -10,10 +10,10 @@
 
 class QTableView;
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 class Toolbar;
-} // namespace cmdbars
+} // namespace commandbars
 
 namespace docview {
 
@@ -31,12 +31,12 @@ public:
     };
 
     CatalogueGrid(const QString& barTitle, const QStringList& headers, const QList<int>& columnWidths,
-                  const cmdbars::IconStore* icons, const QList<cmdbars::Item>& extraItems, QWidget* parent);
+                  const commandbars::IconStore* icons, const QList<commandbars::Item>& extraItems, QWidget* parent);
 
     RecordListModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
-    cmdbars::CommandBars& bars() const { return *m_bars; }
-    cmdbars::Toolbar* toolbar() const { return m_toolbar; }
+    commandbars::CommandBars& bars() const { return *m_bars; }
+    commandbars::Toolbar* toolbar() const { return m_toolbar; }
 
     // `RefreshCatalogueGrid`: the grid takes `count` rows of `records`, reads them anew and selects
     // its first row (which reports it; an empty list reports row -1).
@@ -67,8 +67,8 @@ signals:
 private:
     RecordListModel* m_model;
     QTableView* m_view;
-    cmdbars::CommandBars* m_bars;
-    cmdbars::Toolbar* m_toolbar;
+    commandbars::CommandBars* m_bars;
+    commandbars::Toolbar* m_toolbar;
     int m_lastReported = -2;
     bool m_navigationNeedsRows = false;
     bool m_refreshing = false;

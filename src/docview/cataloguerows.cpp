@@ -24,7 +24,7 @@ SortExpression ParseSortExpression(const QString& expression)
     return sort;
 }
 
-bool RecordListRows::sort(vestara::ModDefinition& state, const QString& expression, const QString& listQuery)
+bool RecordListRows::sort(common::ModDefinition& state, const QString& expression, const QString& listQuery)
 {
     ResortKeepingHits(state, expression, listQuery);
     return true;

@@ -47,7 +47,7 @@ public:
     // The rows in the order of `expression`, with `recordList` and `recordCount` following them;
     // `listQuery` is the relation's query of the whole list. False when the rows know no such
     // order: the catalogue stays as it is.
-    virtual bool sort(vestara::ModDefinition& state, const QString& expression, const QString& listQuery) = 0;
+    virtual bool sort(common::ModDefinition& state, const QString& expression, const QString& listQuery) = 0;
 };
 
 // The relation's record list read through the declared columns. With a `cursor` (a second
@@ -56,12 +56,12 @@ public:
 class RecordListRows : public CatalogueRows
 {
 public:
-    RecordListRows(const vestara::ModDefinition& state, const QList<CatalogueColumn>& columns,
-                   vestara::TableHandle cursor = nullptr)
+    RecordListRows(const common::ModDefinition& state, const QList<CatalogueColumn>& columns,
+                   common::TableHandle cursor = nullptr)
         : m_reader(state, columns, cursor)
     {}
     QStringList texts(int row, std::int32_t record) const override { return m_reader.row(row, record); }
-    bool sort(vestara::ModDefinition& state, const QString& expression, const QString& listQuery) override;
+    bool sort(common::ModDefinition& state, const QString& expression, const QString& listQuery) override;
 
 private:
     CatalogueColumnReader m_reader;
@@ -217,7 +217,7 @@ public:
     bool sortBy(const SortExpression& sort) { return sortBy(sort.key, sort.descending); }
 
     // `recordList` becomes the rows' records in their order and `recordCount` their number.
-    void publish(vestara::ModDefinition& state) const
+    void publish(common::ModDefinition& state) const
     {
         state.recordList.clear();
         state.recordList.reserve(m_rows.size());
@@ -231,7 +231,7 @@ public:
         const Row* r = row(index);
         return r && m_cells ? m_cells(*r, index) : QStringList();
     }
-    bool sort(vestara::ModDefinition& state, const QString& expression, const QString& /*listQuery*/) override
+    bool sort(common::ModDefinition& state, const QString& expression, const QString& /*listQuery*/) override
     {
         if (!sortBy(ParseSortExpression(expression)))
             return false;

@@ -22,12 +22,12 @@
 
 namespace docview {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
-const cmdbars::IconStore& emptyIcons()
+const commandbars::IconStore& emptyIcons()
 {
-    static cmdbars::IconStore store;
+    static commandbars::IconStore store;
     return store;
 }
 } // namespace
@@ -43,7 +43,7 @@ CatalogueWindow::~CatalogueWindow()
         ClearFeatureLists(md());
 }
 
-const cmdbars::IconStore* CatalogueWindow::icons() const
+const commandbars::IconStore* CatalogueWindow::icons() const
 {
     return m_host ? &m_host->iconStore2() : &emptyIcons();
 }
@@ -249,7 +249,7 @@ bool CatalogueWindow::executeFrameCommand(int id)
     return false;
 }
 
-bool CatalogueWindow::updateFrameCommandState(cmdbars::Control& c)
+bool CatalogueWindow::updateFrameCommandState(commandbars::Control& c)
 {
     const int id = c.id();
     for (const PaneCommands& p : m_paneCommands) {

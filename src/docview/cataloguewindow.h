@@ -30,7 +30,7 @@
 namespace shell {
 class MainWindowHost;
 }
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 
@@ -53,7 +53,7 @@ struct CatalogueSpec
     // Row backgrounds from a row's index and texts; empty: even rows striped grey.
     std::function<std::optional<QColor>(int row, const QStringList& texts)> rowColour;
     // Items after "Akhir" on the catalogue bar.
-    QList<cmdbars::Item> extraBarItems;
+    QList<commandbars::Item> extraBarItems;
     // The counter before any row is shown ("" or "0 dari 0").
     QString emptyCounter;
     // The bar under the grid, above it, or none; navigation enabled only while there are rows.
@@ -110,7 +110,7 @@ public:
     // any other id (the window's handler goes on with it).
     bool executeFrameCommand(int id);
     // Check marks of the pane commands; false for other ids.
-    bool updateFrameCommandState(cmdbars::Control& control);
+    bool updateFrameCommandState(commandbars::Control& control);
 
 protected:
     // `host` lends the icons and the way back to the home page; it may be null (no icons, nothing
@@ -119,7 +119,7 @@ protected:
 
     shell::MainWindowHost* host() const { return m_host; }
     // The main window's IM2 store (an empty store without a host).
-    const cmdbars::IconStore* icons() const;
+    const commandbars::IconStore* icons() const;
 
     // --- the load's steps, in their usual order ---------------------------------------------------
     // The feature window's icon, the caption `productTitle` & " - " & `caption`, and IM2's icons on
@@ -142,7 +142,7 @@ protected:
     void finishLoad();
     // A table the load could not open: said over the main window once the loading panel is gone.
     // An empty `failure` (the engine keeps failed opens quiet) says nothing.
-    void reportOpenFailure(const vestara::ErrorInfo& failure);
+    void reportOpenFailure(const common::ErrorInfo& failure);
 
     // --- what the window decides ------------------------------------------------------------------
     // The catalogue's selection changed to `row` (-1 for an empty catalogue).
@@ -200,7 +200,7 @@ struct CatalogueOpener
 {
     // Opens the tables and builds `recordList`, reporting percent; false when it failed, with
     // everything closed, and `failure` saying what (empty: nothing to say).
-    std::function<bool(vestara::ModDefinition&, const ProgressFn&, vestara::ErrorInfo&)> openTables;
+    std::function<bool(common::ModDefinition&, const ProgressFn&, common::ErrorInfo&)> openTables;
     FeatureTableSet tables; // closed after a failed load
     std::function<std::unique_ptr<CatalogueWindow>(shell::MainWindowHost&)> makeWindow;
 };

@@ -9,7 +9,7 @@
 
 namespace docview {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -48,9 +48,9 @@ struct DisplaySettingsRead
 {
     bool opened = false;                   // false: SETTING could not be opened
     std::optional<DisplaySettings> record; // empty when the window has no record
-    vestara::ErrorInfo failure;            // why not: the table, where it was looked for, the reason
+    common::ErrorInfo failure;            // why not: the table, where it was looked for, the reason
 };
-DisplaySettingsRead ReadDisplaySettings(vestara::EngineHandle engine, const QString& settingsFolder,
+DisplaySettingsRead ReadDisplaySettings(common::EngineHandle engine, const QString& settingsFolder,
                                         const DisplaySettingsSpec& spec);
 
 enum class SaveOutcome
@@ -63,15 +63,15 @@ enum class SaveOutcome
 struct SaveResult
 {
     SaveOutcome outcome = SaveOutcome::Saved;
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
 };
 // Writes the fields `spec` names into the window's record, appending it (with FITUR and, when
 // `spec` asks for it, SKIN 0) when missing. An existing record keeps its FITUR and SKIN.
-SaveResult WriteDisplaySettings(vestara::EngineHandle engine, const QString& settingsFolder,
+SaveResult WriteDisplaySettings(common::EngineHandle engine, const QString& settingsFolder,
                                 const DisplaySettingsSpec& spec, const DisplaySettings& settings);
 
 // Deletes the window's record (and packs SETTING). False when SETTING could not be opened.
-bool DeleteDisplaySettings(vestara::EngineHandle engine, const QString& settingsFolder,
+bool DeleteDisplaySettings(common::EngineHandle engine, const QString& settingsFolder,
                            const DisplaySettingsSpec& spec);
 
 } // namespace docview

@@ -7,8 +7,8 @@
 
 namespace docview {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
+using commandbars::ButtonStyle;
+using commandbars::Item;
 
 namespace {
 
@@ -63,21 +63,21 @@ Item DocumentBarItem(int id)
     }
 }
 
-QString FindBoxText(const cmdbars::CommandBars& bars)
+QString FindBoxText(const commandbars::CommandBars& bars)
 {
-    const cmdbars::Control* c = bars.findControl(kFindBox);
+    const commandbars::Control* c = bars.findControl(kFindBox);
     return c ? c->text() : QString();
 }
 
-void SetFindBoxText(cmdbars::CommandBars& bars, const QString& text)
+void SetFindBoxText(commandbars::CommandBars& bars, const QString& text)
 {
-    if (cmdbars::Control* c = bars.findControl(kFindBox))
+    if (commandbars::Control* c = bars.findControl(kFindBox))
         c->setText(text);
 }
 
-QWidget* FocusFindBox(const cmdbars::CommandBars& bars)
+QWidget* FocusFindBox(const commandbars::CommandBars& bars)
 {
-    cmdbars::Control* c = bars.findControl(kFindBox);
+    commandbars::Control* c = bars.findControl(kFindBox);
     QWidget* editor = c ? c->editorWidget() : nullptr;
     if (editor)
         editor->setFocus();

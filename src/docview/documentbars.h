@@ -11,7 +11,7 @@
 #include <QString>
 
 class QWidget;
-namespace cmdbars {
+namespace commandbars {
 class CommandBars;
 }
 
@@ -25,13 +25,13 @@ namespace docview {
 //   and 1610 "Sebelumnya" (icon and caption), 1702 "Cari Kata yang Tepat" (ticked), 1703
 //   "Perhatikan BESAR/kecil Huruf", 1607 "Tandai Semua" (icon and caption).
 // Any other id is a programming error: asserted, and a bare button in release builds.
-cmdbars::Item DocumentBarItem(int id);
+commandbars::Item DocumentBarItem(int id);
 
 // The find box's text; "" when the bars carry no find box.
-QString FindBoxText(const cmdbars::CommandBars& bars);
+QString FindBoxText(const commandbars::CommandBars& bars);
 // Puts `text` in the find box; nothing when the bars carry none.
-void SetFindBoxText(cmdbars::CommandBars& bars, const QString& text);
+void SetFindBoxText(commandbars::CommandBars& bars, const QString& text);
 // Gives the find box the keyboard. Its editor, or null when the bars carry no find box.
-QWidget* FocusFindBox(const cmdbars::CommandBars& bars);
+QWidget* FocusFindBox(const commandbars::CommandBars& bars);
 
 } // namespace docview

@@ -28,7 +28,7 @@ DocumentFrame::DocumentFrame(QWidget* owner) : QMainWindow(owner)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    m_bars = new cmdbars::CommandBars(this);
+    m_bars = new commandbars::CommandBars(this);
     m_bars->setObjectName(QStringLiteral("BarsDokumen"));
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("picClient"));
@@ -46,7 +46,7 @@ DocumentFrame::DocumentFrame(QWidget* owner) : QMainWindow(owner)
 
 DocumentFrame::~DocumentFrame() = default;
 
-QVBoxLayout* DocumentFrame::buildClient(const QList<cmdbars::Item>& items)
+QVBoxLayout* DocumentFrame::buildClient(const QList<commandbars::Item>& items)
 {
     m_bars->setIconStore(&shell::BarIcons());
 

@@ -18,7 +18,7 @@
 
 class QTimer;
 class QVBoxLayout;
-namespace cmdbars {
+namespace commandbars {
 class Toolbar;
 }
 
@@ -34,11 +34,11 @@ class DocumentFrame : public QMainWindow
 public:
     ~DocumentFrame() override;
 
-    cmdbars::CommandBars& bars() const { return *m_bars; }
+    commandbars::CommandBars& bars() const { return *m_bars; }
     QWidget* client() const { return m_client; }
     QTimer* showTimer() const { return m_showTimer; }
     // The "Dokumen" bar; null until buildClient() made it.
-    cmdbars::Toolbar* documentBar() const { return m_documentBar; }
+    commandbars::Toolbar* documentBar() const { return m_documentBar; }
 
 protected:
     explicit DocumentFrame(QWidget* owner);
@@ -46,13 +46,13 @@ protected:
     // The load's first step: the program's icons on the bars, and the client's layout (no margins,
     // no spacing) with the "Dokumen" bar of `items` at its top. The window adds the rest to the
     // layout returned (owned by the client).
-    QVBoxLayout* buildClient(const QList<cmdbars::Item>& items);
+    QVBoxLayout* buildClient(const QList<commandbars::Item>& items);
 
 private:
-    cmdbars::CommandBars* m_bars;
+    commandbars::CommandBars* m_bars;
     QWidget* m_client;
     QTimer* m_showTimer;
-    cmdbars::Toolbar* m_documentBar = nullptr;
+    commandbars::Toolbar* m_documentBar = nullptr;
 };
 
 } // namespace docview

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace cmdbars {
+namespace commandbars {
 class Control;
 }
 
@@ -26,7 +26,7 @@ public:
     // The commands the document does itself; false for any other id.
     virtual bool executeCommand(int /*id*/) { return false; }
     // Ticks and enabled states of those commands.
-    virtual void updateCommandState(cmdbars::Control& /*control*/) {}
+    virtual void updateCommandState(commandbars::Control& /*control*/) {}
 
     // Called with the new zoom when the document zoomed by itself (Ctrl+wheel, Ctrl+plus/minus),
     // so the slider and the zoom text follow.

@@ -15,7 +15,7 @@
 
 namespace docview {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 
@@ -113,7 +113,7 @@ DocumentViewerWindow::DocumentViewerWindow(QWidget* owner) : QMainWindow(owner)
 {
     setWindowFlag(Qt::Window, true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    m_bars = new cmdbars::CommandBars(this);
+    m_bars = new commandbars::CommandBars(this);
     m_host = new ClientHost(this, this);
     auto* layout = new QVBoxLayout(m_host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +128,7 @@ DocumentViewerWindow::DocumentViewerWindow(QWidget* owner) : QMainWindow(owner)
     m_showTimer->setSingleShot(true);
     connect(m_showTimer, &QTimer::timeout, m_client, &QWidget::show);
     m_progress = new ProgressPanel(this);
-    connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, m_host,
+    connect(&commandbars::ThemeManager::instance(), &commandbars::ThemeManager::themeChanged, m_host,
             qOverload<>(&QWidget::update));
 }
 
@@ -136,7 +136,7 @@ DocumentViewerWindow::~DocumentViewerWindow() = default;
 
 QColor DocumentViewerWindow::pageColour() const
 {
-    const auto& themes = cmdbars::ThemeManager::instance();
+    const auto& themes = commandbars::ThemeManager::instance();
     return themes.pageColor(themes.current()).value_or(QColor(186, 206, 230));
 }
 

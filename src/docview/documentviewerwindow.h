@@ -94,7 +94,7 @@ public:
     explicit DocumentViewerWindow(QWidget* owner = nullptr);
     ~DocumentViewerWindow() override;
 
-    cmdbars::CommandBars& commandBars() const { return *m_bars; }
+    commandbars::CommandBars& commandBars() const { return *m_bars; }
 
     // --- panes ---------------------------------------------------------------------------------
     // Creates the panes docked left, the later ones tabbed with the first, the first (or the one
@@ -163,7 +163,7 @@ private:
         int side = SideLeft;
     };
 
-    cmdbars::CommandBars* m_bars;
+    commandbars::CommandBars* m_bars;
     QWidget* m_host;
     QWidget* m_client;
     QTimer* m_showTimer;

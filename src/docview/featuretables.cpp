@@ -8,7 +8,7 @@
 
 namespace docview {
 
-using namespace vestara;
+using namespace common;
 
 TableHandle& TableOf(ModDefinition& s, TableSlot slot)
 {

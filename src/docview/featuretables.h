@@ -84,17 +84,17 @@ struct FeatureTableSet
 using ProgressFn = std::function<void(int percent)>;
 
 // The handles of a set's extraTables while it is open, in the set's order.
-using ExtraTableHandles = std::vector<vestara::TableHandle>;
+using ExtraTableHandles = std::vector<common::TableHandle>;
 
 // The handle of a slot in the state.
-vestara::TableHandle& TableOf(vestara::ModDefinition& state, TableSlot slot);
-vestara::TableHandle TableOf(const vestara::ModDefinition& state, TableSlot slot);
+common::TableHandle& TableOf(common::ModDefinition& state, TableSlot slot);
+common::TableHandle TableOf(const common::ModDefinition& state, TableSlot slot);
 
 // Opens one table of `folder` by name. Null when it cannot be opened; `failure` then names the
 // table, its path and the engine's reason (a damaged index or memo file must not look like a
 // click that did nothing). A table that opened with an error is closed again.
-vestara::TableHandle OpenFeatureTable(vestara::ModDefinition& state, const QString& folder, const char* name,
-                                      vestara::ErrorInfo& failure);
+common::TableHandle OpenFeatureTable(common::ModDefinition& state, const QString& folder, const char* name,
+                                      common::ErrorInfo& failure);
 
 // Opens the set's tables in order into their slots (the extra tables into `extra`), makes
 // `mainRelation` (and `favoriteRelation` when asked) with the set's joins and, when
@@ -103,15 +103,15 @@ vestara::TableHandle OpenFeatureTable(vestara::ModDefinition& state, const QStri
 // table, a relation or a join could not be made: everything opened is closed again and the
 // handles are null; `failure` names a table that could not be opened with the engine's reason, or
 // the join that could not be made (a relation that could not be made leaves it empty).
-bool OpenFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set,
-                       vestara::ErrorInfo& failure, ExtraTableHandles* extra = nullptr);
+bool OpenFeatureTables(common::ModDefinition& state, const FeatureTableSet& set,
+                       common::ErrorInfo& failure, ExtraTableHandles* extra = nullptr);
 
 // Undoes what OpenFeatureTables did, on every path that follows it (a failed window load, the
 // window's close): the read optimisation off for the set's tables in order, suspended, and the
 // memory limit from before back; both relations freed; every table of the engine closed; the
 // handles null (`extra` emptied). Each engine code goes to `lastResult`; a failing step does not
 // stop the next.
-void CloseFeatureTables(vestara::ModDefinition& state, const FeatureTableSet& set,
+void CloseFeatureTables(common::ModDefinition& state, const FeatureTableSet& set,
                         ExtraTableHandles* extra = nullptr);
 
 // The tables of one set, open while the session says so: open() opens them (OpenFeatureTables),
@@ -127,7 +127,7 @@ public:
 
     // Opens the set into `state` (closing what the session held before). On failure nothing is
     // left open and `failure` (when given) says why. On success `lastResult` is 0.
-    bool open(vestara::ModDefinition& state, vestara::ErrorInfo* failure = nullptr);
+    bool open(common::ModDefinition& state, common::ErrorInfo* failure = nullptr);
     // Undoes what open() did; nothing when nothing is open.
     void close();
     // The tables stay open past the session: whoever closes the set later (a window's close path)
@@ -136,7 +136,7 @@ public:
 
     bool isOpen() const { return m_state != nullptr; }
     // The handle of the set's extraTables[index] while the session is open; null otherwise.
-    vestara::TableHandle extraTable(std::size_t index) const
+    common::TableHandle extraTable(std::size_t index) const
     {
         return index < m_extra.size() ? m_extra[index] : nullptr;
     }
@@ -144,16 +144,16 @@ public:
 
 private:
     FeatureTableSet m_set;
-    vestara::ModDefinition* m_state = nullptr;
+    common::ModDefinition* m_state = nullptr;
     ExtraTableHandles m_extra;
 };
 
 // An open that failed: `why` goes to the caller when it asked for it (it says it once its loading
 // panel is gone), otherwise it is said at once. Always false.
-bool OpenFailed(const vestara::ErrorInfo& why, vestara::ErrorInfo* failure);
+bool OpenFailed(const common::ErrorInfo& why, common::ErrorInfo* failure);
 
 // The lists a feature window leaves behind when it goes: `recordList`, `keywordHistory`,
 // `highlightWords`, `lastSearchCriteria` and `recordCount`.
-void ClearFeatureLists(vestara::ModDefinition& state);
+void ClearFeatureLists(common::ModDefinition& state);
 
 } // namespace docview

@@ -9,7 +9,7 @@
 
 namespace docview {
 
-using namespace vestara;
+using namespace common;
 
 std::int32_t ListInOrder(ModDefinition& s, const QString& sortExpression, const ProgressFn& progress)
 {

@@ -13,7 +13,7 @@ namespace docview {
 // in record order) and clears the relation's sort again; yields to the event loop and reports
 // progress per record when `progress` is given. Returns the new `recordCount`. Without a
 // relation, or when the walk cannot start, the list is empty.
-std::int32_t ListInOrder(vestara::ModDefinition& state, const QString& sortExpression,
+std::int32_t ListInOrder(common::ModDefinition& state, const QString& sortExpression,
                          const ProgressFn& progress = {});
 
 // The re-sort of a catalogue. With the whole list shown (`resultListed` false) the list is built
@@ -21,11 +21,11 @@ std::int32_t ListInOrder(vestara::ModDefinition& state, const QString& sortExpre
 // exactly the hits: the relation's query becomes `listQuery` (the query of the whole list, which
 // stays in force afterwards), the whole list is walked in the new order and each record that is a
 // hit is taken once; hits outside `listQuery` are dropped. Returns the new `recordCount`.
-std::int32_t ResortKeepingHits(vestara::ModDefinition& state, const QString& sortExpression,
+std::int32_t ResortKeepingHits(common::ModDefinition& state, const QString& sortExpression,
                                const QString& listQuery);
 
 // The whole list again: `listQuery` as the relation's query, then ListInOrder.
-std::int32_t ReloadList(vestara::ModDefinition& state, const QString& listQuery,
+std::int32_t ReloadList(common::ModDefinition& state, const QString& listQuery,
                         const QString& sortExpression, const ProgressFn& progress = {});
 
 } // namespace docview

@@ -27,8 +27,8 @@
 
 namespace docview {
 
-using cmdbars::Item;
-using namespace vestara;
+using commandbars::Item;
+using namespace common;
 
 namespace {
 
@@ -69,7 +69,7 @@ QList<Item> TextViewer::contextMenuItems()
             Item::button(cmd::CopyAll, QStringLiteral("Salin Isi Dokumen"))};
 }
 
-TextViewer::TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& options, QWidget* parent)
+TextViewer::TextViewer(commandbars::CommandBars* bars, const TextViewerOptions& options, QWidget* parent)
     : QWidget(parent), m_bars(bars), m_options(options)
 {
     setObjectName(QStringLiteral("TextViewer"));
@@ -93,9 +93,9 @@ TextViewer::TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& opti
     }
     layout->addWidget(m_text, 1);
 
-    connect(m_bars, &cmdbars::CommandBars::notified, this, [this](int id, int code) {
+    connect(m_bars, &commandbars::CommandBars::notified, this, [this](int id, int code) {
         // `ResetFindPosition`: a changed find text is searched from the top.
-        if (id == cmd::FindBox && code == cmdbars::kNotifyTextChanged)
+        if (id == cmd::FindBox && code == commandbars::kNotifyTextChanged)
             m_finder->resetPosition();
     });
     // The caret's page, and the page count as the background pagination lays out more pages
@@ -119,7 +119,7 @@ TextViewer::TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& opti
         m_bars->updateStates();
     });
     connect(m_text, &textcontrol::TextControl::contextMenuRequested, this, &TextViewer::showContextMenu);
-    connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this,
+    connect(&commandbars::ThemeManager::instance(), &commandbars::ThemeManager::themeChanged, this,
             [this](int number) { applyThemePageColour(QString::number(number)); });
 }
 
@@ -128,11 +128,11 @@ TextViewer::~TextViewer() = default;
 // ---------------------------------------------------------------------------------------------
 // Status bar
 
-void TextViewer::buildStatusBar(cmdbars::StatusBar* sb, bool captionPane)
+void TextViewer::buildStatusBar(commandbars::StatusBar* sb, bool captionPane)
 {
     m_status = sb;
     auto text = [sb](int id, const QString& t, const QString& caption) {
-        cmdbars::StatusPane* p = sb->addPane(id, t);
+        commandbars::StatusPane* p = sb->addPane(id, t);
         p->setCaption(caption);
         p->setMargins(8, 8);
         return p;
@@ -195,7 +195,7 @@ void TextViewer::sliderPaneClick(int command, int position)
     if (m_viewPanes)
         m_viewPanes->sliderCommand(command, position);
     else
-        applyZoom(cmdbars::ZoomAfterSliderCommand(m_text->zoom(), command, position));
+        applyZoom(commandbars::ZoomAfterSliderCommand(m_text->zoom(), command, position));
 }
 
 void TextViewer::switchPaneClick(int itemId)
@@ -332,7 +332,7 @@ bool TextViewer::execute(int windowId)
         break;
     case cmd::WholeWord:
     case cmd::MatchCase:
-        if (cmdbars::Control* c = m_bars->findControl(id))
+        if (commandbars::Control* c = m_bars->findControl(id))
             c->setChecked(!c->isChecked());
         break;
     default:
@@ -341,7 +341,7 @@ bool TextViewer::execute(int windowId)
     return true;
 }
 
-void TextViewer::updateControl(cmdbars::Control& c)
+void TextViewer::updateControl(commandbars::Control& c)
 {
     switch (viewerCommand(c.id())) {
     case cmd::FindBar:
@@ -382,13 +382,13 @@ bool TextViewer::matchCase() const
 {
     if (m_findInputs.matchCase)
         return m_findInputs.matchCase();
-    cmdbars::Control* c = m_bars->findControl(cmd::MatchCase);
+    commandbars::Control* c = m_bars->findControl(cmd::MatchCase);
     return c && c->isChecked();
 }
 
 bool TextViewer::wholeWords() const
 {
-    cmdbars::Control* c = m_bars->findControl(cmd::WholeWord);
+    commandbars::Control* c = m_bars->findControl(cmd::WholeWord);
     return c && c->isChecked();
 }
 

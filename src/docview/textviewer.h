@@ -10,7 +10,7 @@
 //
 //   auto* viewer = new docview::TextViewer(&bars, options, client);
 //   bars.setExecuteHandler([=](int id) { if (!viewer->execute(id)) ownCommand(id); });
-//   bars.setUpdateHandler([=](cmdbars::Control& c) { viewer->updateControl(c); });
+//   bars.setUpdateHandler([=](commandbars::Control& c) { viewer->updateControl(c); });
 //   viewer->buildStatusBar(bars.statusBar(), true);
 //   viewer->showDocument(rtf);
 //
@@ -30,9 +30,9 @@
 namespace textcontrol {
 class TextControl;
 }
-namespace cmdbars {
+namespace commandbars {
 class Toolbar;
-} // namespace cmdbars
+} // namespace commandbars
 
 namespace docview {
 
@@ -67,7 +67,7 @@ struct TextViewerOptions
     int findBarCommand = 1008;
     int pageSetupCommand = 1032;
     // The document's right-click menu; empty: contextMenuItems().
-    QList<cmdbars::Item> contextMenu;
+    QList<commandbars::Item> contextMenu;
 };
 
 // Where the find operations take their text and case from when the window's find bar is made of
@@ -85,26 +85,26 @@ class TextViewer : public QWidget, public DocumentHalf
 {
     Q_OBJECT
 public:
-    TextViewer(cmdbars::CommandBars* bars, const TextViewerOptions& options, QWidget* parent);
+    TextViewer(commandbars::CommandBars* bars, const TextViewerOptions& options, QWidget* parent);
     ~TextViewer() override;
 
     textcontrol::TextControl* textControl() const { return m_text; }
-    cmdbars::Toolbar* findBar() const { return m_findBar; }
-    cmdbars::CommandBars& bars() const { return *m_bars; }
+    commandbars::Toolbar* findBar() const { return m_findBar; }
+    commandbars::CommandBars& bars() const { return *m_bars; }
     const TextViewerOptions& options() const { return m_options; }
 
     // The "Find" bar: 1700 "Cari Kata :", 1701 the find box, 1611 "Berikutnya", 1610
     // "Sebelumnya", 1703 "Perhatikan BESAR/kecil Huruf", 1607 "Tandai Semua".
-    static QList<cmdbars::Item> findBarItems();
+    static QList<commandbars::Item> findBarItems();
     // The menu of a right click in the document.
-    static QList<cmdbars::Item> contextMenuItems();
+    static QList<commandbars::Item> contextMenuItems();
 
     // `BuildStatusBar`: panes 1510 page, 1511 section, 1502 the caption (when asked), 1507 the view
     // switch, 1508 the zoom text and 1509 the zoom slider. Sets `zoomPercent` to 100.
-    void buildStatusBar(cmdbars::StatusBar* bar, bool captionPane);
+    void buildStatusBar(commandbars::StatusBar* bar, bool captionPane);
     // The page and section panes alone (a window that adds its own panes and the view panes).
-    void setStatusBar(cmdbars::StatusBar* bar) { m_status = bar; }
-    cmdbars::StatusBar* statusBar() const { return m_status; }
+    void setStatusBar(commandbars::StatusBar* bar) { m_status = bar; }
+    commandbars::StatusBar* statusBar() const { return m_status; }
     // The view panes of buildStatusBar(); null before it.
     ViewPanes* viewPanes() const { return m_viewPanes; }
 
@@ -124,7 +124,7 @@ public:
     bool execute(int id);
     // Ticks and enabled states of its commands: 1008 ticked while the find bar shows, 1047 enabled
     // while something is selected.
-    void updateControl(cmdbars::Control& control);
+    void updateControl(commandbars::Control& control);
 
     // --- state ---------------------------------------------------------------------------------
     int zoomPercent() const;
@@ -175,7 +175,7 @@ public:
     void applyZoom(int percent) override;
     void setFullWidth(bool full) override;
     bool executeCommand(int id) override { return execute(id); }
-    void updateCommandState(cmdbars::Control& control) override { updateControl(control); }
+    void updateCommandState(commandbars::Control& control) override { updateControl(control); }
 
 signals:
     // After a search that found nothing ("Kata yang Anda cari tidak ditemukan.").
@@ -190,11 +190,11 @@ private:
     void showContextMenu(const QPoint& globalPosition);
     int pageShown() const;
 
-    cmdbars::CommandBars* m_bars;
+    commandbars::CommandBars* m_bars;
     TextViewerOptions m_options;
     textcontrol::TextControl* m_text;
-    cmdbars::Toolbar* m_findBar = nullptr;
-    QPointer<cmdbars::StatusBar> m_status;
+    commandbars::Toolbar* m_findBar = nullptr;
+    QPointer<commandbars::StatusBar> m_status;
     std::unique_ptr<TextFinder> m_finder;
     FindInputs m_findInputs;
     ViewPanes* m_viewPanes = nullptr;

@@ -10,8 +10,8 @@
 
 namespace docview {
 
-using cmdbars::Item;
-using namespace vestara;
+using commandbars::Item;
+using namespace common;
 
 QList<Item> TextViewerWindow::documentBarItems()
 {
@@ -44,7 +44,7 @@ bool TextViewerWindow::load()
     layout->addWidget(m_viewer, 1);
 
     bars().setExecuteHandler([this](int id) { executeCommand(id); });
-    bars().setUpdateHandler([this](cmdbars::Control& c) { m_viewer->updateControl(c); });
+    bars().setUpdateHandler([this](commandbars::Control& c) { m_viewer->updateControl(c); });
     m_viewer->buildStatusBar(bars().statusBar(), true);
     bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), 1048);
     bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), 1008);
@@ -62,7 +62,7 @@ void TextViewerWindow::reload(const QByteArray& rtf)
     if (!m_viewer)
         return;
     m_viewer->showDocument(rtf);
-    if (cmdbars::StatusBar* sb = m_viewer->statusBar())
+    if (commandbars::StatusBar* sb = m_viewer->statusBar())
         sb->setPaneText(1502, windowTitle());
 }
 

@@ -31,7 +31,7 @@ public:
     textcontrol::TextControl* textControl() const;
 
     // The "Dokumen" bar: 1032, 1048, 1008, 1009, 1010, 1047 and 1602 "Tutup".
-    static QList<cmdbars::Item> documentBarItems();
+    static QList<commandbars::Item> documentBarItems();
 
     // The window's command handler (bars, keys, context menu).
     void executeCommand(int id);

@@ -29,7 +29,7 @@ std::optional<QColor> ThemePageColour(const QString& themeNumber)
     const int number = themeNumber.trimmed().toInt(&ok);
     if (!ok)
         return std::nullopt;
-    return cmdbars::ThemeManager::instance().pageColor(number);
+    return commandbars::ThemeManager::instance().pageColor(number);
 }
 
 namespace {

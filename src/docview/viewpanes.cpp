@@ -6,11 +6,11 @@
 
 namespace docview {
 
-ViewPanes::ViewPanes(cmdbars::StatusBar* bar, const ViewPaneOptions& options, QObject* parent)
+ViewPanes::ViewPanes(commandbars::StatusBar* bar, const ViewPaneOptions& options, QObject* parent)
     : QObject(parent), m_bar(bar), m_options(options)
 {
     if (options.viewSwitch) {
-        cmdbars::StatusPane* view =
+        commandbars::StatusPane* view =
             bar->addSwitchPane(pane::ViewSwitch,
                                {{pane::CentredView, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
                                 {pane::FullView, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
@@ -19,24 +19,24 @@ ViewPanes::ViewPanes(cmdbars::StatusBar* bar, const ViewPaneOptions& options, QO
         if (options.toolTips)
             view->setToolTip(QStringLiteral("Panel Posisi Dokumen"));
     }
-    cmdbars::StatusPane* text = bar->addPane(pane::ZoomText, ZoomPaneText(100));
+    commandbars::StatusPane* text = bar->addPane(pane::ZoomText, ZoomPaneText(100));
     text->setCaption(QStringLiteral("Pembesaran"));
     text->setMargins(8, 8);
     if (options.toolTips)
         text->setToolTip(QStringLiteral("Pembesaran"));
     if (options.zoomTextValue)
         text->setValue(ZoomPaneText(100));
-    cmdbars::StatusPane* slider =
+    commandbars::StatusPane* slider =
         bar->addSliderPane(pane::ZoomSlider, options.range.minimum, options.range.maximum, 100, 130);
     slider->setCaption(options.sliderCaption);
     slider->setToolTip(options.sliderToolTip);
     slider->setButtonToolTips(QStringLiteral("Perkecil"), QStringLiteral("Perbesar"));
 
-    connect(bar, &cmdbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {
+    connect(bar, &commandbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {
         if (paneId == pane::ViewSwitch)
             switchClicked(itemId);
     });
-    connect(bar, &cmdbars::StatusBar::sliderScrolled, this, [this](int paneId, int command, int position) {
+    connect(bar, &commandbars::StatusBar::sliderScrolled, this, [this](int paneId, int command, int position) {
         if (paneId == pane::ZoomSlider)
             sliderCommand(command, position);
     });
@@ -44,13 +44,13 @@ ViewPanes::ViewPanes(cmdbars::StatusBar* bar, const ViewPaneOptions& options, QO
 
 int ViewPanes::selectedView() const
 {
-    cmdbars::StatusPane* view = m_bar ? m_bar->pane(pane::ViewSwitch) : nullptr;
+    commandbars::StatusPane* view = m_bar ? m_bar->pane(pane::ViewSwitch) : nullptr;
     return view ? view->selected() : (m_fullWidth ? pane::FullView : pane::CentredView);
 }
 
 void ViewPanes::sliderCommand(int command, int position)
 {
-    const int z = cmdbars::ZoomAfterSliderCommand(m_zoom, command, position, m_options.range);
+    const int z = commandbars::ZoomAfterSliderCommand(m_zoom, command, position, m_options.range);
     if (z == m_zoom)
         return;
     show(z);
@@ -59,7 +59,7 @@ void ViewPanes::sliderCommand(int command, int position)
 
 void ViewPanes::step(bool larger)
 {
-    sliderCommand(larger ? cmdbars::SliderLineRight : cmdbars::SliderLineLeft, 0);
+    sliderCommand(larger ? commandbars::SliderLineRight : commandbars::SliderLineLeft, 0);
 }
 
 void ViewPanes::follow(int zoom)
@@ -73,18 +73,18 @@ void ViewPanes::show(int zoom)
     m_zoom = zoom;
     if (!m_bar)
         return;
-    if (cmdbars::StatusPane* slider = m_bar->pane(pane::ZoomSlider))
+    if (commandbars::StatusPane* slider = m_bar->pane(pane::ZoomSlider))
         slider->setPosition(zoom);
     m_bar->setPaneText(pane::ZoomText, ZoomPaneText(zoom));
     if (m_options.zoomTextValue)
-        if (cmdbars::StatusPane* text = m_bar->pane(pane::ZoomText))
+        if (commandbars::StatusPane* text = m_bar->pane(pane::ZoomText))
             text->setValue(ZoomPaneText(zoom));
 }
 
 void ViewPanes::switchClicked(int itemId)
 {
     if (m_bar)
-        if (cmdbars::StatusPane* view = m_bar->pane(pane::ViewSwitch))
+        if (commandbars::StatusPane* view = m_bar->pane(pane::ViewSwitch))
             view->setSelected(itemId);
     if (itemId == pane::CentredView || itemId == pane::FullView)
         m_fullWidth = itemId == pane::FullView;

@@ -10,16 +10,16 @@
 #include <QPointer>
 #include <QString>
 
-namespace cmdbars {
+namespace commandbars {
 class StatusBar;
 class StatusPane;
-} // namespace cmdbars
+} // namespace commandbars
 
 namespace docview {
 
 struct ViewPaneOptions
 {
-    cmdbars::ZoomRange range = cmdbars::kDocumentZoom;
+    commandbars::ZoomRange range = commandbars::kDocumentZoom;
     bool viewSwitch = true; // without it only the zoom panes are added
     QString sliderCaption = QStringLiteral("Panel Skala Pembesaran"); // its name in the pane list
     QString sliderToolTip = QStringLiteral("Skala Pembesaran");
@@ -33,14 +33,14 @@ class ViewPanes : public QObject
 public:
     // Adds 1507 (when asked), 1508 and 1509 at the end of `bar`, at 100 % and the centred view,
     // and listens to their clicks.
-    ViewPanes(cmdbars::StatusBar* bar, const ViewPaneOptions& options, QObject* parent);
+    ViewPanes(commandbars::StatusBar* bar, const ViewPaneOptions& options, QObject* parent);
 
     int zoom() const { return m_zoom; }
-    cmdbars::ZoomRange range() const { return m_options.range; }
+    commandbars::ZoomRange range() const { return m_options.range; }
     bool fullWidth() const { return m_fullWidth; }
     int selectedView() const;
 
-    // A command of the slider (cmdbars::SliderCommand): the zoom by the rule; when it changes, the
+    // A command of the slider (commandbars::SliderCommand): the zoom by the rule; when it changes, the
     // slider and the text follow and zoomChanged() is emitted.
     void sliderCommand(int command, int position);
     // One step larger or smaller, as the slider's buttons (Ctrl+wheel, Ctrl+plus/minus).
@@ -58,7 +58,7 @@ signals:
 private:
     void show(int zoom);
 
-    QPointer<cmdbars::StatusBar> m_bar;
+    QPointer<commandbars::StatusBar> m_bar;
     ViewPaneOptions m_options;
     int m_zoom = 100;
     bool m_fullWidth = false;

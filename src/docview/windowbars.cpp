@@ -9,7 +9,7 @@
 
 namespace docview {
 
-using cmdbars::Item;
+using commandbars::Item;
 
 QList<Item> Items(const std::vector<CommandSpec>& commands)
 {
@@ -28,27 +28,27 @@ QList<Item> Items(const std::vector<CommandSpec>& commands)
             break;
         }
         if (c.iconAndCaption)
-            item.style = cmdbars::ButtonStyle::IconAndCaption;
+            item.style = commandbars::ButtonStyle::IconAndCaption;
         if (c.smallSize)
-            item.size = cmdbars::ItemSize::Small;
+            item.size = commandbars::ItemSize::Small;
         items << item.separated(c.beginGroup);
     }
     return items;
 }
 
-void BuildRibbon(cmdbars::CommandBars& bars, const WindowConfig& config)
+void BuildRibbon(commandbars::CommandBars& bars, const WindowConfig& config)
 {
-    cmdbars::Ribbon* ribbon = bars.ribbon();
+    commandbars::Ribbon* ribbon = bars.ribbon();
     ribbon->setContextMenuTexts(QStringLiteral("Tampilkan Quick Access Toolbar di Bawah Ribbon"),
                                 QStringLiteral("Perkecil Ribbon"), QStringLiteral("Perbesar Ribbon"));
     ribbon->setSystemButton(QStringLiteral("&Berkas"), Items(config.systemMenu), cmd::FileMenu);
     if (config.helpButton.id != 0)
         ribbon->addTabRowItem(Items({config.helpButton}).first());
-    cmdbars::RibbonTab tab;
+    commandbars::RibbonTab tab;
     tab.id = ribbon::Tab;
     tab.caption = config.tabCaption;
     for (const RibbonGroupSpec& group : config.groups)
-        tab.groups << cmdbars::RibbonGroup{group.id, group.caption, Items(group.items)};
+        tab.groups << commandbars::RibbonGroup{group.id, group.caption, Items(group.items)};
     ribbon->insertTab(0, tab);
     ribbon->setCurrentTab(0);
     ribbon->setQuickAccessItems(Items(config.quickAccess));
@@ -56,10 +56,10 @@ void BuildRibbon(cmdbars::CommandBars& bars, const WindowConfig& config)
         bars.addKeyBinding(QKeySequence(key.sequence), key.command);
 }
 
-void AddStatusPanes(cmdbars::StatusBar& statusBar, const WindowConfig& config)
+void AddStatusPanes(commandbars::StatusBar& statusBar, const WindowConfig& config)
 {
     for (const StatusPaneSpec& p : config.statusPanes) {
-        cmdbars::StatusPane* pane = statusBar.addPane(p.id, p.initialText);
+        commandbars::StatusPane* pane = statusBar.addPane(p.id, p.initialText);
         pane->setCaption(p.caption);
         pane->setValue(p.initialValue);
         if (p.stretch)

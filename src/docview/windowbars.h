@@ -7,22 +7,22 @@
 
 #include <QList>
 
-namespace cmdbars {
+namespace commandbars {
 class CommandBars;
 class StatusBar;
-} // namespace cmdbars
+} // namespace commandbars
 
 namespace docview {
 
 // The items the configuration's commands become (for the ribbon, menus and the tests).
-QList<cmdbars::Item> Items(const std::vector<CommandSpec>& commands);
+QList<commandbars::Item> Items(const std::vector<CommandSpec>& commands);
 
 // The ribbon in the window's language, its system menu, the one tab (130) with the configured
 // groups shown first, the help button, the quick-access bar, and the key bindings.
-void BuildRibbon(cmdbars::CommandBars& bars, const WindowConfig& config);
+void BuildRibbon(commandbars::CommandBars& bars, const WindowConfig& config);
 
 // The configured information panes, the divider before the view part, and the pane list on
 // right-click. The window adds its view panes after them.
-void AddStatusPanes(cmdbars::StatusBar& statusBar, const WindowConfig& config);
+void AddStatusPanes(commandbars::StatusBar& statusBar, const WindowConfig& config);
 
 } // namespace docview

@@ -7,7 +7,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 docview::FeatureTableSet ArticleTablesSpec()
 {

@@ -34,7 +34,7 @@ public:
 
     // Every article (the relation's query all records, `recordCount` their number), highest ID
     // first. Yields when the event loop's time slice has passed.
-    void loadAll(vestara::ModDefinition& state, const ProgressFn& progress = {});
+    void loadAll(common::ModDefinition& state, const ProgressFn& progress = {});
 };
 
 // Status pane 1502 for a shown article: "Sumber : " and the source.

@@ -36,18 +36,18 @@ QList<docview::SortCommand> CourtSortCommands();
 class CourtRowReader
 {
 public:
-    explicit CourtRowReader(const vestara::ModDefinition& state);
+    explicit CourtRowReader(const common::ModDefinition& state);
     CourtRow read() const;
 
 private:
     // The category's text by JENISCOURT record: a catalogue meets the same few categories
     // thousands of times.
     mutable std::vector<std::pair<std::int32_t, QString>> m_categories;
-    const vestara::ModDefinition& m_state;
-    vestara::FieldHandle m_id = nullptr;
-    vestara::FieldHandle m_number = nullptr;
-    vestara::FieldHandle m_year = nullptr;
-    vestara::FieldHandle m_category = nullptr;
+    const common::ModDefinition& m_state;
+    common::FieldHandle m_id = nullptr;
+    common::FieldHandle m_number = nullptr;
+    common::FieldHandle m_year = nullptr;
+    common::FieldHandle m_category = nullptr;
 };
 
 // The decisions in memory: sorts by "NOMORPUTUSAN" and "DESC" (letter case ignored) and
@@ -61,11 +61,11 @@ public:
     // end, replacing the list, shown by "Tahun" descending. `recordCount` is the number of
     // records the walk meets (the percent's denominator); it and `highlightWords` stay as the
     // caller set them. Yields when the event loop's time slice has passed.
-    void generate(vestara::ModDefinition& state, const ProgressFn& progress = {});
+    void generate(common::ModDefinition& state, const ProgressFn& progress = {});
 
     // Every decision again: `highlightWords` one empty word, the relation's query all records,
     // `recordCount` their number, and the rows newest first (none for an empty table).
-    void loadAll(vestara::ModDefinition& state, const ProgressFn& progress = {});
+    void loadAll(common::ModDefinition& state, const ProgressFn& progress = {});
 
     // A search's hits, shown by "Tahun" descending.
     void setRows(std::vector<CourtRow> rows);

@@ -8,7 +8,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

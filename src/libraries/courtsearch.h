@@ -31,13 +31,13 @@ struct CourtSearchLists
 // from the lowest to the highest TAHUNPAJAK, years without a decision included; a year of 0 (an
 // unknown year) or one that is not a four-digit year takes no part in the range. Empty tables
 // give the first entries alone. Nothing when a relation cannot be made.
-std::optional<CourtSearchLists> LoadCourtSearchLists(vestara::ModDefinition& state);
+std::optional<CourtSearchLists> LoadCourtSearchLists(common::ModDefinition& state);
 
 // --- number boxes ---------------------------------------------------------------------------------
 inline constexpr std::int64_t kFirstNumberMax = 100000;
 inline constexpr std::int64_t kSecondNumberMax = 1000000;
 
-// The check when a box is left: vestara::CheckNumberBox (common/numberbox.h).
+// The check when a box is left: common::CheckNumberBox (common/numberbox.h).
 // The value of a box's text as the search reads it (0 for text that is not a number).
 std::int64_t NumberBoxValue(const QString& text);
 
@@ -74,7 +74,7 @@ struct CourtSearchResult
 {
     CourtSearchOutcome outcome = CourtSearchOutcome::Failed;
     std::int64_t hits = 0;
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
 };
 
 struct CourtSearchHooks
@@ -91,7 +91,7 @@ struct CourtSearchHooks
 // become the catalogue, `recordCount` their number and `highlightWords` the keyword. Without hits
 // or after a failure the catalogue, `recordCount` and `highlightWords` are left for the caller,
 // who lists everything again (loadAll).
-CourtSearchResult RunCourtSearch(vestara::ModDefinition& state, CourtCatalogue& catalogue,
+CourtSearchResult RunCourtSearch(common::ModDefinition& state, CourtCatalogue& catalogue,
                                  const CourtSearchCriteria& criteria, const CourtSearchHooks& hooks = {});
 
 inline const QString kNoHitsText = QStringLiteral("Data tidak ditemukan");

@@ -9,7 +9,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 using docview::CatalogueColumn;
 using docview::TableSlot;
 

@@ -7,7 +7,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 FrmDokLain::FrmDokLain(shell::MainWindowHost* host) : LibraryWindow(ReferenceWindowConfig(), host) {}
 

@@ -20,7 +20,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

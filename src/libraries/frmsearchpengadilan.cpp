@@ -17,7 +17,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 FrmSearchPengadilan::FrmSearchPengadilan(QWidget* parent, CourtSearchOwner& owner)
     : LibrarySearchDialog(parent, QStringLiteral("frmSearchPengadilan"),

@@ -25,7 +25,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 using docview::CatalogueColumn;
 
 namespace {
@@ -143,7 +143,7 @@ bool FrmUpdateHistory::ownCommand(int id)
     return true;
 }
 
-void FrmUpdateHistory::ownCommandState(cmdbars::Control& control)
+void FrmUpdateHistory::ownCommandState(commandbars::Control& control)
 {
     if (control.id() == kWhatsNewCommand)
         control.setChecked(m_whatsNewShown);

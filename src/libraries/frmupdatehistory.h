@@ -28,7 +28,7 @@ protected:
     void prepareForShow() override;
     void showSelectedRecord(int row) override;
     bool ownCommand(int id) override;
-    void ownCommandState(cmdbars::Control& control) override;
+    void ownCommandState(commandbars::Control& control) override;
     void closeTables() override;
 
 private:
@@ -38,7 +38,7 @@ private:
     void catalogueChanged();
 
     std::shared_ptr<UpdateHistoryCatalogue> m_catalogue = std::make_shared<UpdateHistoryCatalogue>();
-    vestara::FieldHandle m_notes = nullptr;
+    common::FieldHandle m_notes = nullptr;
     bool m_whatsNewShown = false;
 };
 

@@ -7,7 +7,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 SearchSelection SelectSearchRecords(ModDefinition& s, const QString& filter, bool unsorted)
 {

@@ -46,7 +46,7 @@ struct KeywordScanResult
     std::int64_t scanned = 0; // records read
     std::int64_t hits = 0;
     bool stopped = false;     // `stopRequested` said so; the hits so far stand
-    vestara::ErrorInfo error; // the walk or a memo failed; the scan ended there
+    common::ErrorInfo error; // the walk or a memo failed; the scan ended there
 };
 
 struct KeywordScanHooks
@@ -69,14 +69,14 @@ struct SearchSelection
     std::int32_t count = -1;
     bool empty = false;
     bool failed = false;
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
 };
-SearchSelection SelectSearchRecords(vestara::ModDefinition& state, const QString& filter, bool unsorted);
+SearchSelection SelectSearchRecords(common::ModDefinition& state, const QString& filter, bool unsorted);
 
 // Scans `memo` (a memo or character field of `mainTable`) of every record from the relation's
 // current one, which the caller has reached with relate4top (`lastResult` 0), to the end. `total`
 // is the number of records the walk will meet (the percent's denominator).
-KeywordScanResult ScanMemos(vestara::ModDefinition& state, vestara::FieldHandle memo,
+KeywordScanResult ScanMemos(common::ModDefinition& state, common::FieldHandle memo,
                             const StoredTextMatcher& matcher, std::int64_t total,
                             const KeywordScanHooks& hooks);
 

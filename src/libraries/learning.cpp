@@ -11,7 +11,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -48,8 +48,8 @@ inline const QString kStartPageKey = QStringLiteral("Main");
 // children. A record that is neither a top-level node nor a folder nor a document is left out. A
 // parent key that names no earlier node, a key used twice or fewer than two nodes fail with the
 // reason (node and key named); so does a tree the relation cannot walk.
-vestara::Result<std::vector<LearningNode>> LoadLearningTree(vestara::ModDefinition& state,
-                                                            vestara::TableHandle tree);
+common::Result<std::vector<LearningNode>> LoadLearningTree(common::ModDefinition& state,
+                                                            common::TableHandle tree);
 
 // The picture of a node as added ("Panduan", "Close", "Document"), and after it was expanded or
 // collapsed: "Open" or "Close", except the start-page node, which keeps its own.
@@ -68,9 +68,9 @@ struct LearningDocument
 
 // The document a tree node names, found through a relation of its own: the search's relation keeps
 // its filter, sort and position.
-LearningDocument LearningDocumentById(vestara::ModDefinition& state, std::int32_t id);
+LearningDocument LearningDocumentById(common::ModDefinition& state, std::int32_t id);
 // The document of a result row.
-LearningDocument LearningDocumentAt(vestara::ModDefinition& state, std::int32_t record);
+LearningDocument LearningDocumentAt(common::ModDefinition& state, std::int32_t record);
 
 // Status panes 1510 and 1502: "Kategori : " and "Topik : " with the names.
 QString LearningCategoryStatus(const LearningDocument& document);
@@ -85,8 +85,8 @@ struct LearningCategories
 inline const QString kAllCategories = QStringLiteral("Semua Kategori");
 
 // Fails when the category table holds no record (the search could not be offered).
-vestara::Result<LearningCategories> LoadLearningCategories(vestara::ModDefinition& state,
-                                                           vestara::TableHandle categories);
+common::Result<LearningCategories> LoadLearningCategories(common::ModDefinition& state,
+                                                           common::TableHandle categories);
 
 struct LearningRow
 {
@@ -117,7 +117,7 @@ struct LearningSearchResult
 {
     LearningSearchOutcome outcome = LearningSearchOutcome::Failed;
     std::vector<LearningRow> rows; // by category number, topic number and ID
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
 };
 
 struct LearningSearchHooks
@@ -132,7 +132,7 @@ struct LearningSearchHooks
 // lists the documents, or with a keyword (not blank) those whose stored body holds it, letter case
 // ignored. Sets `recordCount` to the rows listed and `highlightWords` to the keyword (one empty
 // word without one or when nothing is listed).
-LearningSearchResult RunLearningSearch(vestara::ModDefinition& state, const LearningSearchCriteria& criteria,
+LearningSearchResult RunLearningSearch(common::ModDefinition& state, const LearningSearchCriteria& criteria,
                                        const LearningSearchHooks& hooks = {});
 
 inline const QString kLearningNotFoundText = QStringLiteral("Data tidak ditemukan");

@@ -19,7 +19,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 LibrarySearchDialog::LibrarySearchDialog(QWidget* parent, const QString& objectName, const QString& caption)
     : QDialog(parent)

@@ -74,7 +74,7 @@ protected:
     // The outcomes every search ends alike. No hit: the question whether to go on (see above).
     void endWithoutHits();
     // A failed search: reported, the whole list back, the dialog closed.
-    void endWithError(const vestara::ErrorInfo& error);
+    void endWithError(const common::ErrorInfo& error);
     // Closes the dialog after a search (nothing to restore any more).
     void closeSelf();
     // A warning ("Info") over the dialog.

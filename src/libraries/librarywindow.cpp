@@ -16,7 +16,7 @@
 
 namespace libraries {
 
-using vestara::md;
+using common::md;
 
 LibraryWindow::LibraryWindow(const LibraryWindowConfig& config, shell::MainWindowHost* host)
     : CatalogueWindow(host), m_config(config), m_tables(config.tables)
@@ -32,10 +32,10 @@ LibraryWindow::~LibraryWindow() = default;
 
 bool LibraryWindow::load()
 {
-    vestara::ModDefinition& s = md();
+    common::ModDefinition& s = md();
     beginLoad(m_config.featureName);
     commandBars().setExecuteHandler([this](int id) { executeCommand(id); });
-    commandBars().setUpdateHandler([this](cmdbars::Control& c) { updateCommandState(c); });
+    commandBars().setUpdateHandler([this](commandbars::Control& c) { updateCommandState(c); });
     docview::BuildRibbon(commandBars(), m_config);
     buildCatalogue();
 
@@ -86,15 +86,15 @@ bool LibraryWindow::load()
 
     m_commandBusy = false;
     if (!m_config.tables.tables.isEmpty()) {
-        vestara::ErrorInfo failure;
+        common::ErrorInfo failure;
         if (!m_tables.open(s, &failure)) {
             reportOpenFailure(failure);
             s.formLoadFailed = true;
             return false;
         }
         if (!m_config.bodyField.isEmpty()) {
-            m_body = vestara::d4field(s.mainTable, m_config.bodyField);
-            vestara::CodeBaseErrorPending(s.codeEngine);
+            m_body = common::d4field(s.mainTable, m_config.bodyField);
+            common::CodeBaseErrorPending(s.codeEngine);
         }
     }
     if (!loadContent()) {
@@ -141,7 +141,7 @@ int LibraryWindow::paneWidth(const DockPaneSpec& spec) const
 
 void LibraryWindow::buildStatusBar()
 {
-    cmdbars::StatusBar* sb = commandBars().statusBar();
+    commandbars::StatusBar* sb = commandBars().statusBar();
     docview::AddStatusPanes(*sb, m_config);
     // The viewer keeps the page and section panes of a window that shows them (the reference
     // window); in the catalogue windows pane 1510 means something else or is absent.
@@ -188,7 +188,7 @@ void LibraryWindow::toggleFindBar()
     commandBars().updateStates();
 }
 
-void LibraryWindow::updateCommandState(cmdbars::Control& control)
+void LibraryWindow::updateCommandState(commandbars::Control& control)
 {
     if (updateFrameCommandState(control))
         return;
@@ -218,13 +218,13 @@ ProgressFn LibraryWindow::loadingProgress() const
 
 bool LibraryWindow::showRecord(int row, std::int32_t record, const QString& info)
 {
-    vestara::ModDefinition& s = md();
-    if (vestara::GoToRecord(s.mainTable, record) != 0) {
-        s.lastResult = vestara::code4errorCode(s.codeEngine, 0);
+    common::ModDefinition& s = md();
+    if (common::GoToRecord(s.mainTable, record) != 0) {
+        s.lastResult = common::code4errorCode(s.codeEngine, 0);
         return false;
     }
     bool readable = true;
-    showBody(vestara::ReadMemoBytes(m_body, readable));
+    showBody(common::ReadMemoBytes(m_body, readable));
     showCounter(row);
     showInfo(pane::Info, info);
     return true;
@@ -246,7 +246,7 @@ void LibraryWindow::showBody(const QByteArray& rtf, bool mark)
 {
     m_viewer->showDocument(rtf);
     textcontrol::TextControl* text = m_viewer->textControl();
-    const vestara::ModDefinition& s = md();
+    const common::ModDefinition& s = md();
     const QString word = s.highlightWords.isEmpty() ? QString() : s.highlightWords.first();
     // The searched word is painted where it first occurs (letter case ignored); the find bar's
     // next search or mark-all clears it as it clears its own marks.
@@ -257,8 +257,8 @@ void LibraryWindow::showBody(const QByteArray& rtf, bool mark)
 
 void LibraryWindow::showInfo(int paneId, const QString& value)
 {
-    cmdbars::StatusBar* sb = commandBars().statusBar();
-    cmdbars::StatusPane* pane = sb ? sb->pane(paneId) : nullptr;
+    commandbars::StatusBar* sb = commandBars().statusBar();
+    commandbars::StatusPane* pane = sb ? sb->pane(paneId) : nullptr;
     if (!pane)
         return;
     QString prefix;

@@ -71,7 +71,7 @@ protected:
     // The window's own commands; false for an id that is not its own.
     virtual bool ownCommand(int /*id*/) { return false; }
     // Check marks and enabled states of the window's own commands.
-    virtual void ownCommandState(cmdbars::Control& /*control*/) {}
+    virtual void ownCommandState(commandbars::Control& /*control*/) {}
 
     // Closes the configuration's tables (a window that opens more closes them and calls this).
     void closeTables() override;
@@ -105,12 +105,12 @@ private:
     void buildCatalogue();
     // The pane's width when docked left or right.
     int paneWidth(const DockPaneSpec& spec) const;
-    void updateCommandState(cmdbars::Control& control);
+    void updateCommandState(commandbars::Control& control);
     void toggleFindBar();
 
     LibraryWindowConfig m_config;
     docview::TableSession m_tables;
-    vestara::FieldHandle m_body = nullptr;
+    common::FieldHandle m_body = nullptr;
     docview::TextViewer* m_viewer = nullptr;
     bool m_commandBusy = false;
 };

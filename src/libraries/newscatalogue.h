@@ -44,8 +44,8 @@ struct NewsRow
 class NewsRowReader
 {
 public:
-    explicit NewsRowReader(vestara::TableHandle cursor = nullptr) { setCursor(cursor); }
-    void setCursor(vestara::TableHandle cursor);
+    explicit NewsRowReader(common::TableHandle cursor = nullptr) { setCursor(cursor); }
+    void setCursor(common::TableHandle cursor);
 
     // Nothing for a record the table does not hold (0, past its end) or without a cursor.
     std::optional<NewsRow> row(std::int32_t record) const;
@@ -56,28 +56,28 @@ public:
 private:
     bool go(std::int32_t record) const;
 
-    vestara::TableHandle m_cursor = nullptr;
-    vestara::FieldHandle m_date = nullptr;
-    vestara::FieldHandle m_source = nullptr;
-    vestara::FieldHandle m_title = nullptr;
-    vestara::FieldHandle m_body = nullptr;
+    common::TableHandle m_cursor = nullptr;
+    common::FieldHandle m_date = nullptr;
+    common::FieldHandle m_source = nullptr;
+    common::FieldHandle m_title = nullptr;
+    common::FieldHandle m_body = nullptr;
     mutable QHash<std::int32_t, NewsRow> m_cache;
 };
 
 // The record that grid row `row` shows: nothing past the list's end, or for an entry that holds
 // no record number.
-std::optional<std::int32_t> NewsRecordAt(const vestara::ModDefinition& state, int row);
+std::optional<std::int32_t> NewsRecordAt(const common::ModDefinition& state, int row);
 
 // --- building the list ------------------------------------------------------------------------------
 // The opener's list: every clipping, newest first (the catalogues' shared list building). Yields
 // when the event loop's time slice has passed and reports the percent (halves to the even
 // neighbour). `highlightWords` one empty word, `resultListed` false. On an engine failure the list
 // is empty and `error` says why.
-bool BuildNewsList(vestara::ModDefinition& state, const ProgressFn& progress = {},
-                   vestara::ErrorInfo* error = nullptr);
+bool BuildNewsList(common::ModDefinition& state, const ProgressFn& progress = {},
+                   common::ErrorInfo* error = nullptr);
 // "Reload Database" and the search's way back to everything: the same list, without yielding. On
 // failure the list is left as it was.
-bool ReloadNewsList(vestara::ModDefinition& state, vestara::ErrorInfo* error = nullptr);
+bool ReloadNewsList(common::ModDefinition& state, common::ErrorInfo* error = nullptr);
 
 // --- sorting ----------------------------------------------------------------------------------------
 // The grid's columns "No.", "Tanggal", "Sumber", "Judul"; the date and source sort.
@@ -92,8 +92,8 @@ QList<docview::HeaderSortRule> NewsHeaderSorts();
 // The list in the order of `sortExpression` (the catalogues' shared re-sort): the whole table,
 // or, after a search, exactly the same hits in the new order. The relation ends with every record
 // selected and no sort. A sort the engine refuses leaves the list as it was, and `error` says why.
-bool ResortNewsList(vestara::ModDefinition& state, const QString& sortExpression,
-                    vestara::ErrorInfo* error = nullptr);
+bool ResortNewsList(common::ModDefinition& state, const QString& sortExpression,
+                    common::ErrorInfo* error = nullptr);
 
 // Status pane 1502 for a shown clipping: "Sumber Berita : " and the source.
 QString NewsStatusText(const NewsRow& row);

@@ -25,7 +25,7 @@ struct NewsDateRange
     QDate latest;
 };
 // Through a temporary relation over `mainTable`; nothing when no relation can be made.
-std::optional<NewsDateRange> LoadNewsDateRange(vestara::ModDefinition& state);
+std::optional<NewsDateRange> LoadNewsDateRange(common::ModDefinition& state);
 
 // The date boxes read and show one form only, day first: "DD/MM/CCYY" (one-digit days and months
 // are read too). Nothing for anything else.
@@ -76,7 +76,7 @@ struct NewsSearchResult
     NewsSearchOutcome outcome = NewsSearchOutcome::Failed;
     std::int64_t hits = 0;
     bool stopped = false; // the user stopped the scan; the hits until then stand
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
 };
 
 struct NewsSearchHooks
@@ -95,7 +95,7 @@ struct NewsSearchHooks
 // to the keyword (one empty word without one) and `resultListed`; every other outcome leaves the
 // list, the count and the highlight alone. The keyword joins `keywordHistory` once the range holds
 // a clipping.
-NewsSearchResult RunNewsSearch(vestara::ModDefinition& state, const NewsSearchCriteria& criteria,
+NewsSearchResult RunNewsSearch(common::ModDefinition& state, const NewsSearchCriteria& criteria,
                                const NewsSearchHooks& hooks = {});
 
 } // namespace libraries

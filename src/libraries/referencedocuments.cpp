@@ -5,7 +5,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 docview::FeatureTableSet referenceTablesSpec()

@@ -28,8 +28,8 @@ public:
     // Opens DFDOKLAIN and goes to `record`. False when the table cannot be opened (`failure` then
     // names it) or holds no such record (`failure` stays empty: nothing is said); the table is
     // closed again then, so a later document opens as usual.
-    bool open(vestara::ModDefinition& state, std::int32_t record, ReferenceDocumentText& document,
-              vestara::ErrorInfo* failure = nullptr);
+    bool open(common::ModDefinition& state, std::int32_t record, ReferenceDocumentText& document,
+              common::ErrorInfo* failure = nullptr);
     // Closes every table (nothing when nothing is open).
     void close() { m_tables.close(); }
     bool isOpen() const { return m_tables.isOpen(); }

@@ -37,7 +37,7 @@ void registerWindowWithoutPanel(const char* name)
     spec.loadWindow = [](shell::MainWindowHost& host) -> std::unique_ptr<QWidget> {
         auto window = std::make_unique<Window>(&host);
         if (!window->load())
-            vestara::md().formLoadFailed = true;
+            common::md().formLoadFailed = true;
         return window;
     };
     spec.beforeShow = [](QWidget* window) {

@@ -12,7 +12,7 @@
 
 namespace libraries {
 
-using namespace vestara;
+using namespace common;
 
 docview::FeatureTableSet UpdateHistoryTablesSpec()
 {

@@ -50,7 +50,7 @@ public:
     // becomes their number and `lastResult` follows the walk. Reports the percent of the walk and
     // yields to the event loop now and then. Fails, naming the field, when the table lacks one of
     // the fields the viewer reads, or when the relation refuses the sort.
-    vestara::ErrorInfo loadAll(vestara::ModDefinition& state, const ProgressFn& progress = {});
+    common::ErrorInfo loadAll(common::ModDefinition& state, const ProgressFn& progress = {});
 };
 
 // The bytes a size text stands for ("940 KB", "2,4 MB", "512 B", a bare number of bytes); -1 when

@@ -22,9 +22,9 @@ QString LayoutFileName(const QString& kind)
 
 QString LayoutPath(const QString& kind)
 {
-    const QString expected = vestara::JoinPath(
-        vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Face")), LayoutFileName(kind));
-    const QString found = vestara::ResolvePath(expected);
+    const QString expected = common::JoinPath(
+        common::JoinPath(common::ProgramFolder(), QStringLiteral("Face")), LayoutFileName(kind));
+    const QString found = common::ResolvePath(expected);
     return found.isEmpty() ? expected : found;
 }
 
@@ -66,7 +66,7 @@ bool CatalogueReport::loadLayout()
     m_renderer->setRecordset(nullptr);
     m_recordset.reset();
     m_renderer->setLayout(std::move(*loaded.layout));
-    const vestara::ModDefinition& state = vestara::md();
+    const common::ModDefinition& state = common::md();
     m_renderer->setParameters({{QStringLiteral("productTitle"), state.productTitle},
                                {QStringLiteral("userName"), state.userName},
                                {QStringLiteral("companyName"), state.companyName}});

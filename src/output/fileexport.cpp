@@ -12,9 +12,9 @@
 
 namespace output {
 
-using vestara::MessageButtons;
-using vestara::MessageIcon;
-using vestara::ShowMessage;
+using common::MessageButtons;
+using common::MessageIcon;
+using common::ShowMessage;
 
 int FormatFromFileName(const QString& fileName, bool)
 {
@@ -64,7 +64,7 @@ namespace {
 
 QString startFolder()
 {
-    return vestara::UserFilesFolder();
+    return common::UserFilesFolder();
 }
 
 void explainEnding(QWidget* window, const QString& fileName)
@@ -108,7 +108,7 @@ QString AskExportFileName(QWidget* window)
 bool ExportDocument(QWidget* window, textcontrol::TextControl* document, QString& fileName)
 {
     if (!document) {
-        ShowMessage(QString::fromLatin1(kNoDocumentToExport), vestara::DefaultMessageTitle(),
+        ShowMessage(QString::fromLatin1(kNoDocumentToExport), common::DefaultMessageTitle(),
                     MessageIcon::None, MessageButtons::Ok, window);
         return false;
     }
@@ -136,7 +136,7 @@ bool ExportDocument(QWidget* window, textcontrol::TextControl* document, QString
     if (!error.isEmpty()) {
         ShowMessage(QStringLiteral("Dokumen tidak dapat diekspor ke \"%1\":\n%2")
                         .arg(QDir::toNativeSeparators(fileName), error),
-                    vestara::DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, window);
+                    common::DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, window);
         return false;
     }
     ShowMessage(QString::fromLatin1(kExportDocumentDone), QStringLiteral("Info"), MessageIcon::Information,

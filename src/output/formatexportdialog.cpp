@@ -24,9 +24,9 @@
 namespace output {
 
 using shell::SetButtonIcon;
-using vestara::MessageButtons;
-using vestara::MessageIcon;
-using vestara::ShowMessage;
+using common::MessageButtons;
+using common::MessageIcon;
+using common::ShowMessage;
 
 namespace {
 
@@ -67,7 +67,7 @@ QString ExportHintMarkup(const QString& object, const QString& result)
 
 QString startFolder()
 {
-    return vestara::UserFilesFolder();
+    return common::UserFilesFolder();
 }
 
 } // namespace
@@ -251,7 +251,7 @@ void FormatExportDialog::exportNow()
         return;
     setWorking(true);
     // The disabled state is drawn before the work starts.
-    vestara::YieldToEventLoop(true);
+    common::YieldToEventLoop(true);
     QString error;
     bool ok = false;
     {

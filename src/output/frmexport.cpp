@@ -25,7 +25,7 @@ bool FrmExport::writeExport(const QString& path, ExportFormat format, QString* e
     if (format == ExportFormat::Pdf)
         ok = document.writePdf(
             path,
-            {QStringLiteral("Vestara Document"), vestara::md().productTitle, QStringLiteral("PT Arkedia")},
+            {QStringLiteral("Vestara Document"), common::md().productTitle, QStringLiteral("PT Arkedia")},
             &why);
     else
         ok = document.writeRtf(path, &why);

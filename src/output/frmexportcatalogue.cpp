@@ -56,7 +56,7 @@ bool FrmExportCatalogue::writeExport(const QString& path, ExportFormat format, Q
     }
     m_label->setText(QStringLiteral("Menyimpan hasil Ekspor Katalog ..."));
     report.renderer().setCallbacks(
-        {[this](int percent) { m_bar->setValue(percent); }, [] { vestara::YieldToEventLoop(); }, {}});
+        {[this](int percent) { m_bar->setValue(percent); }, [] { common::YieldToEventLoop(); }, {}});
     const report::RenderResult result = report.write(path, format);
     m_label->hide();
     m_bar->hide();

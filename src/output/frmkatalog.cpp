@@ -10,8 +10,8 @@
 
 namespace output {
 
-using vestara::MessageIcon;
-using vestara::ShowMessage;
+using common::MessageIcon;
+using common::ShowMessage;
 
 // The rendered report as the preview's pages.
 class FrmKatalog::Source : public PageSource
@@ -87,7 +87,7 @@ QString FrmKatalog::workingText() const
 
 void FrmKatalog::showError(const QString& text)
 {
-    ShowMessage(text, QStringLiteral("Error"), MessageIcon::Critical, vestara::MessageButtons::Ok, this);
+    ShowMessage(text, QStringLiteral("Error"), MessageIcon::Critical, common::MessageButtons::Ok, this);
 }
 
 void FrmKatalog::activated()
@@ -107,7 +107,7 @@ void FrmKatalog::renderCatalog()
 {
     if (isWorking()) {
         ShowMessage(workingText(), QString::fromLatin1(kTitleAttention), MessageIcon::Warning,
-                    vestara::MessageButtons::Ok, this);
+                    common::MessageButtons::Ok, this);
         return;
     }
     // A layout that is missing or unreadable is said, instead of leaving the preview empty.
@@ -154,7 +154,7 @@ void FrmKatalog::renderCatalog()
     m_panel->setStopVisible(true);
     report::Renderer& renderer = m_report->renderer();
     renderer.setCallbacks({[this](int percent) { m_panel->setPercent(percent); },
-                           [] { vestara::YieldToEventLoop(); }, [this] { return m_stopRequested; }});
+                           [] { common::YieldToEventLoop(); }, [this] { return m_stopRequested; }});
     m_rendering = true;
     const report::RenderResult result = renderer.paginate();
     m_rendering = false;
@@ -170,12 +170,12 @@ void FrmKatalog::printDocument()
 {
     if (!PrinterInstalled()) {
         ShowMessage(QString::fromLatin1(kNoPrinterPrint), QString::fromLatin1(kTitleAttention),
-                    MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+                    MessageIcon::Warning, common::MessageButtons::Ok, this);
         return;
     }
     if (isWorking()) {
         ShowMessage(workingText(), QString::fromLatin1(kTitleAttention), MessageIcon::Warning,
-                    vestara::MessageButtons::Ok, this);
+                    common::MessageButtons::Ok, this);
         return;
     }
     report::Renderer& renderer = m_report->renderer();
@@ -207,7 +207,7 @@ void FrmKatalog::pageSetupAndRender()
 {
     if (!PrinterInstalled()) {
         ShowMessage(QString::fromLatin1(kNoPrinterPageSetupCatalogue), QString::fromLatin1(kTitleAttention),
-                    MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+                    MessageIcon::Warning, common::MessageButtons::Ok, this);
         return;
     }
     if (RunPageSetupDialog(m_printer, this))
@@ -219,7 +219,7 @@ bool FrmKatalog::mayClose()
     if (!isWorking())
         return true;
     ShowMessage(QString::fromLatin1(kBusyCloseCatalogue), QString::fromLatin1(kTitleAttention),
-                MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+                MessageIcon::Warning, common::MessageButtons::Ok, this);
     return false;
 }
 

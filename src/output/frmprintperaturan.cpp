@@ -12,8 +12,8 @@
 
 namespace output {
 
-using vestara::MessageIcon;
-using vestara::ShowMessage;
+using common::MessageIcon;
+using common::ShowMessage;
 
 class FrmPrintPeraturan::Source : public PageSource
 {
@@ -37,7 +37,7 @@ void BringProgramWindowForward(QWidget* preferred)
     if (preferred && preferred->isVisible())
         target = preferred->window();
     if (!target) {
-        const QString title = vestara::md().productTitle;
+        const QString title = common::md().productTitle;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && !title.isEmpty() && w->windowTitle().startsWith(title)) {
                 target = w;
@@ -73,7 +73,7 @@ void FrmPrintPeraturan::activated()
 void FrmPrintPeraturan::renderDocument()
 {
     preview()->setCursor(Qt::WaitCursor);
-    const vestara::ModDefinition& state = vestara::md();
+    const common::ModDefinition& state = common::md();
     m_text.setFooter(
         {state.productTitle + QStringLiteral(" - ") + state.userName, QString(), QStringLiteral("%d")});
     m_text.setPageLayout(m_printer.pageLayout());
@@ -85,7 +85,7 @@ void FrmPrintPeraturan::pageSetupAndRender()
 {
     if (!PrinterInstalled()) {
         ShowMessage(QString::fromLatin1(kNoPrinterPageSetupText), QString::fromLatin1(kTitleAttention),
-                    MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+                    MessageIcon::Warning, common::MessageButtons::Ok, this);
         return;
     }
     m_printer.setPageLayout(m_text.pageLayout());
@@ -97,7 +97,7 @@ void FrmPrintPeraturan::printDocument()
 {
     if (!PrinterInstalled()) {
         ShowMessage(QString::fromLatin1(kNoPrinterPrint), QString::fromLatin1(kTitleAttention),
-                    MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+                    MessageIcon::Warning, common::MessageButtons::Ok, this);
         return;
     }
     const int pages = m_text.pageCount();
@@ -106,7 +106,7 @@ void FrmPrintPeraturan::printDocument()
     if (!RunPrintDialog(m_printer, pages, this))
         return;
     if (m_printer.docName().isEmpty())
-        m_printer.setDocName(vestara::md().productTitle);
+        m_printer.setDocName(common::md().productTitle);
     QString error;
     bool ok = false;
     {
@@ -115,7 +115,7 @@ void FrmPrintPeraturan::printDocument()
     }
     if (!ok)
         ShowMessage(QStringLiteral("Dokumen tidak dapat dicetak:\n%1").arg(error), QStringLiteral("Error"),
-                    MessageIcon::Critical, vestara::MessageButtons::Ok, this);
+                    MessageIcon::Critical, common::MessageButtons::Ok, this);
 }
 
 void FrmPrintPeraturan::done(int result)

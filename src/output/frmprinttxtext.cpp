@@ -29,7 +29,7 @@ public:
     {
         setObjectName(QStringLiteral("picMain"));
         setFocusPolicy(Qt::StrongFocus);
-        connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this,
+        connect(&commandbars::ThemeManager::instance(), &commandbars::ThemeManager::themeChanged, this,
                 qOverload<>(&QWidget::update));
     }
 
@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), cmdbars::ThemeManager::instance().palette().pageColor);
+        p.fillRect(rect(), commandbars::ThemeManager::instance().palette().pageColor);
         // A soft shadow under the page box lifts the sheet off the workspace.
         if (const QWidget* page =
                 findChild<QWidget*>(QStringLiteral("picPage1"), Qt::FindDirectChildrenOnly)) {
@@ -59,7 +59,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
+        const commandbars::ThemePalette& t = commandbars::ThemeManager::instance().palette();
         QPainter p(this);
         p.fillRect(rect(), t.toolbar.brush(rect()));
         p.setPen(t.toolbarBorder);
@@ -314,8 +314,8 @@ void FrmPrintTXText::printDocument()
         return;
     // Without a printer the printer dialog has nothing to offer; say so rather than do nothing.
     if (!PrinterInstalled()) {
-        vestara::ShowMessage(QString::fromLatin1(kNoPrinterPrint), QString::fromLatin1(kTitleAttention),
-                             vestara::MessageIcon::Warning, vestara::MessageButtons::Ok, this);
+        common::ShowMessage(QString::fromLatin1(kNoPrinterPrint), QString::fromLatin1(kTitleAttention),
+                             common::MessageIcon::Warning, common::MessageButtons::Ok, this);
         return;
     }
     const int count = pageCount();
@@ -332,9 +332,9 @@ void FrmPrintTXText::printDocument()
         ok = m_document->print(&printer, &error);
     }
     if (!ok)
-        vestara::ShowMessage(QStringLiteral("Dokumen tidak dapat dicetak:\n%1").arg(error),
-                             QStringLiteral("Error"), vestara::MessageIcon::Critical,
-                             vestara::MessageButtons::Ok, this);
+        common::ShowMessage(QStringLiteral("Dokumen tidak dapat dicetak:\n%1").arg(error),
+                             QStringLiteral("Error"), common::MessageIcon::Critical,
+                             common::MessageButtons::Ok, this);
     m_pageBox->update();
 }
 

@@ -86,7 +86,7 @@ void ShowPageSetup(textcontrol::TextControl* document)
     if (!document)
         return;
     if (document->sectionCount() <= 1) {
-        FrmPageDlg dialog(document, vestara::md().pageUnit, document->window());
+        FrmPageDlg dialog(document, common::md().pageUnit, document->window());
         runDialog(dialog);
         return;
     }
@@ -95,7 +95,7 @@ void ShowPageSetup(textcontrol::TextControl* document)
     textcontrol::TextControl section;
     section.pagedDocument()->setDefaultPageSetup(document->pageSetup());
     section.setPlainText(QString());
-    FrmPageDlg dialog(&section, vestara::md().pageUnit, document->window());
+    FrmPageDlg dialog(&section, common::md().pageUnit, document->window());
     dialog.setWindowTitle(QStringLiteral("Pengaturan Halaman - Section %1/%2")
                               .arg(document->currentSection())
                               .arg(document->sectionCount()));

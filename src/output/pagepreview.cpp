@@ -28,7 +28,7 @@ PagePreview::PagePreview(QWidget* parent) : QAbstractScrollArea(parent)
     m_retry.setSingleShot(true);
     m_retry.setInterval(120);
     connect(&m_retry, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
-    connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, viewport(),
+    connect(&commandbars::ThemeManager::instance(), &commandbars::ThemeManager::themeChanged, viewport(),
             qOverload<>(&QWidget::update));
 }
 
@@ -240,7 +240,7 @@ QImage PagePreview::pagePicture(int page, const QSize& size, bool* drawn)
 void PagePreview::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
-    const cmdbars::ThemePalette& theme = cmdbars::ThemeManager::instance().palette();
+    const commandbars::ThemePalette& theme = commandbars::ThemeManager::instance().palette();
     p.fillRect(viewport()->rect(), theme.pageColor);
     if (!m_source || m_pageCount == 0)
         return;

@@ -26,7 +26,7 @@ public:
     {
         setFixedHeight(24);
         applyTextColour();
-        connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this, [this] {
+        connect(&commandbars::ThemeManager::instance(), &commandbars::ThemeManager::themeChanged, this, [this] {
             applyTextColour();
             update();
         });
@@ -38,12 +38,12 @@ protected:
     void applyTextColour()
     {
         setStyleSheet(QStringLiteral("QLabel { color: %1; }")
-                          .arg(cmdbars::ThemeManager::instance().palette().statusText.name()));
+                          .arg(commandbars::ThemeManager::instance().palette().statusText.name()));
     }
 
     void paintEvent(QPaintEvent*) override
     {
-        const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
+        const commandbars::ThemePalette& t = commandbars::ThemeManager::instance().palette();
         QPainter p(this);
         p.fillRect(rect(), t.statusBar.brush(rect()));
         p.setPen(t.statusBorder);
@@ -71,7 +71,7 @@ int commandOfMode(PagePreview::ZoomMode mode)
 } // namespace
 
 PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
-    : QDialog(owner), m_bars(new cmdbars::CommandBars(this))
+    : QDialog(owner), m_bars(new commandbars::CommandBars(this))
 {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -80,8 +80,8 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(1100, 780);
 
-    using cmdbars::ButtonStyle;
-    using cmdbars::Item;
+    using commandbars::ButtonStyle;
+    using commandbars::Item;
     const auto captioned = [](int id, const QString& text) {
         return Item::button(id, text).withStyle(ButtonStyle::IconAndCaption);
     };
@@ -135,7 +135,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
     layout->addWidget(m_body, 1);
     layout->addWidget(status);
 
-    m_bars->setUpdateHandler([this](cmdbars::Control& c) {
+    m_bars->setUpdateHandler([this](commandbars::Control& c) {
         if (c.id() >= cmd::WholePage && c.id() <= cmd::Thumbnails)
             c.setChecked(c.id() == commandOfMode(m_preview->zoomMode()));
         else if (c.id() == cmd::ZoomIn)

@@ -7,10 +7,10 @@
 
 class QLabel;
 
-namespace cmdbars {
+namespace commandbars {
 class CommandBars;
 class Toolbar;
-} // namespace cmdbars
+} // namespace commandbars
 
 namespace output {
 
@@ -42,8 +42,8 @@ class PreviewWindow : public QDialog
     Q_OBJECT
 public:
     PagePreview* preview() const { return m_preview; }
-    cmdbars::CommandBars* commandBars() const { return m_bars; }
-    cmdbars::Toolbar* toolbar() const { return m_toolbar; }
+    commandbars::CommandBars* commandBars() const { return m_bars; }
+    commandbars::Toolbar* toolbar() const { return m_toolbar; }
     // Runs a toolbar command as a click would.
     void execute(int id);
     // The status line's text (page and zoom).
@@ -71,8 +71,8 @@ private:
     void onCommand(int id);
     void updateStatus();
 
-    cmdbars::CommandBars* m_bars;
-    cmdbars::Toolbar* m_toolbar;
+    commandbars::CommandBars* m_bars;
+    commandbars::Toolbar* m_toolbar;
     QWidget* m_body;
     PagePreview* m_preview;
     QLabel* m_pageLabel;

@@ -111,7 +111,7 @@ bool ProgressPanel::eventFilter(QObject* watched, QEvent* event)
 
 void ProgressPanel::paintEvent(QPaintEvent*)
 {
-    const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
+    const commandbars::ThemePalette& t = commandbars::ThemeManager::instance().palette();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

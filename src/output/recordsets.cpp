@@ -9,7 +9,7 @@
 
 namespace output {
 
-using namespace vestara;
+using namespace common;
 
 BuildError::BuildError(const QString& description, bool cancelled)
     : std::runtime_error(description.toStdString()), m_description(description), m_cancelled(cancelled)

@@ -8,7 +8,7 @@
 
 namespace rates {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -88,7 +88,7 @@ struct ByCurrencyList
 {
     std::vector<ByCurrencyRow> rows; // newest first
     QString tanggalLabel;            // "Tanggal : " oldest " s/d " newest
-    vestara::Notice notice;          // set when the list could not be made (rows empty then)
+    common::Notice notice;          // set when the list could not be made (rows empty then)
 
     // The rows as the grid shows them: "No.", "Tanggal", then the three rates.
     QStringList texts(std::size_t row, const QLocale& locale) const;
@@ -113,7 +113,7 @@ QString TanggalLabel(const QDate& oldest, const QDate& newest);
 class BiData
 {
 public:
-    explicit BiData(vestara::ModDefinition& state);
+    explicit BiData(common::ModDefinition& state);
     ~BiData();
     BiData(const BiData&) = delete;
     BiData& operator=(const BiData&) = delete;
@@ -121,7 +121,7 @@ public:
     // Opens DFBIDATA and DFBICODE, selects KODE_TG, builds the relation and applies the memory
     // optimisation. False when a table cannot be opened, lacks its fields or tag, or the relation
     // cannot be made; everything opened is closed again then.
-    bool open(vestara::ErrorInfo* failure = nullptr);
+    bool open(common::ErrorInfo* failure = nullptr);
     void close();
     bool isOpen() const { return m_tables.isOpen(); }
 
@@ -156,7 +156,7 @@ public:
 private:
     struct RateField
     {
-        vestara::FieldHandle field = nullptr;
+        common::FieldHandle field = nullptr;
         QString name;
         RateFieldRule rule;
     };
@@ -167,15 +167,15 @@ private:
     };
     const Currency& currency(const QString& code);
 
-    vestara::ModDefinition& m_state;
+    common::ModDefinition& m_state;
     docview::TableSession m_tables;
-    vestara::TableHandle m_data = nullptr;
-    vestara::TableHandle m_codes = nullptr;
-    vestara::FieldHandle m_id = nullptr;
-    vestara::FieldHandle m_date = nullptr;
-    vestara::FieldHandle m_code = nullptr;
-    vestara::FieldHandle m_name = nullptr;
-    vestara::FieldHandle m_unit = nullptr;
+    common::TableHandle m_data = nullptr;
+    common::TableHandle m_codes = nullptr;
+    common::FieldHandle m_id = nullptr;
+    common::FieldHandle m_date = nullptr;
+    common::FieldHandle m_code = nullptr;
+    common::FieldHandle m_name = nullptr;
+    common::FieldHandle m_unit = nullptr;
     std::vector<RateField> m_rateFields;
     QHash<QString, Currency> m_currencies; // DFBICODE sought once per code while open
 };

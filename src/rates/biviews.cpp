@@ -137,14 +137,14 @@ BiViews::BiViews(QWidget* parent) : QWidget(parent)
 
     m_headings = {caption1->findChild<QLabel*>(), caption2->findChild<QLabel*>(), m_kurs, m_mataUang, m_tanggal};
     followTheme();
-    connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this, &BiViews::followTheme);
+    connect(&commandbars::ThemeManager::instance(), &commandbars::ThemeManager::themeChanged, this, &BiViews::followTheme);
 }
 
 void BiViews::followTheme()
 {
     // The headings stand on the page colour around the grids, dark grey in the black themes: their
     // text takes a colour that reads on it.
-    const cmdbars::ThemeManager& themes = cmdbars::ThemeManager::instance();
+    const commandbars::ThemeManager& themes = commandbars::ThemeManager::instance();
     const QColor page = themes.pageColor(themes.current()).value_or(QColor(186, 206, 230));
     const QColor text = docview::ReadableTextColour(page, QApplication::palette().color(QPalette::WindowText));
     for (QLabel* label : m_headings) {

@@ -27,17 +27,17 @@ FrmDasarHukum::FrmDasarHukum(QWidget* owner, const QByteArray& rtf) : QWidget(ow
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
-    vestara::md().secondaryWindowOpen = true;
+    common::md().secondaryWindowOpen = true;
 }
 
 FrmDasarHukum::~FrmDasarHukum()
 {
-    vestara::md().secondaryWindowOpen = false;
+    common::md().secondaryWindowOpen = false;
 }
 
 void FrmDasarHukum::closeEvent(QCloseEvent* event)
 {
-    vestara::md().secondaryWindowOpen = false;
+    common::md().secondaryWindowOpen = false;
     // The rate window takes the keyboard again.
     if (QPointer<QWidget> owner = parentWidget())
         QTimer::singleShot(0, owner, [owner] {

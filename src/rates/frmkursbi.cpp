@@ -24,7 +24,7 @@
 
 namespace rates {
 
-using vestara::md;
+using common::md;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
@@ -151,7 +151,7 @@ bool FrmKursBI::load()
     paneSpec.fixed = true;
     createPanes({paneSpec});
 
-    vestara::ErrorInfo failure;
+    common::ErrorInfo failure;
     if (!m_data.open(&failure)) {
         reportOpenFailure(failure); // the tables are closed again
         return false;
@@ -165,9 +165,9 @@ bool FrmKursBI::load()
 
 void FrmKursBI::buildRibbon()
 {
-    cmdbars::CommandBars& bars = commandBars();
+    commandbars::CommandBars& bars = commandBars();
     bars.setExecuteHandler([this](int id) { executeCommand(id); });
-    bars.setUpdateHandler([this](cmdbars::Control& c) { updateCommandStates(c); });
+    bars.setUpdateHandler([this](commandbars::Control& c) { updateCommandStates(c); });
     docview::BuildRibbon(bars, BiBars());
 }
 
@@ -176,7 +176,7 @@ void FrmKursBI::buildStatusBar()
     docview::AddStatusPanes(*commandBars().statusBar(), BiBars());
 }
 
-void FrmKursBI::updateCommandStates(cmdbars::Control& control)
+void FrmKursBI::updateCommandStates(commandbars::Control& control)
 {
     switch (control.id()) {
     case cmd::SortPopup:
@@ -315,7 +315,7 @@ void FrmKursBI::showCurrency(const ByCurrencyList& list)
     if (!list.notice.isEmpty()) {
         // The rates cannot be listed (a rate field the table lacks): said, and the list emptied.
         m_views->currencyGrid()->setRows({});
-        vestara::ShowNotice(list.notice, this);
+        common::ShowNotice(list.notice, this);
         return;
     }
     const QLocale locale = UserLocale();
@@ -396,10 +396,10 @@ void FrmKursBI::switchView(bool byDate)
     m_byDateView = byDate;
     if (docview::PaneDock* dock = pane(pane::Catalogue))
         dock->setVisible(byDate);
-    cmdbars::StatusBar* sb = commandBars().statusBar();
+    commandbars::StatusBar* sb = commandBars().statusBar();
     const QString choice = byDate ? QStringLiteral("Berdasarkan Tanggal") : QStringLiteral("Berdasarkan Mata Uang");
     sb->setPaneText(pane::Caption, QStringLiteral("Pilihan Kurs : ") + choice);
-    if (cmdbars::StatusPane* p = sb->pane(pane::Caption))
+    if (commandbars::StatusPane* p = sb->pane(pane::Caption))
         p->setValue(choice);
 }
 
@@ -421,7 +421,7 @@ void FrmKursBI::search()
             host()->themeChildFrame(&dialog);
         if (shell::RunModal(dialog) != QDialog::Accepted)
             return;
-        vestara::YieldToEventLoop();
+        common::YieldToEventLoop();
         beginFill();
         generateResultBI();
         endFill();
@@ -435,7 +435,7 @@ void FrmKursBI::search()
     const BiSearchOutcome& outcome = dialog.outcome();
     m_views->kursLabel()->setText(outcome.kursLabel);
     m_views->mataUangLabel()->setText(outcome.mataUangLabel);
-    vestara::YieldToEventLoop();
+    common::YieldToEventLoop();
     beginFill();
     generateResultBIMataUang(outcome.fields);
     endFill();
@@ -465,8 +465,8 @@ void FrmKursBI::exportDocument()
     generateDocument();
     // Without a date the document is its title alone: nothing is written, and the reader is told.
     if (catalogue()->currentRow() < 0) {
-        vestara::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
-                             vestara::MessageIcon::Information, vestara::MessageButtons::Ok, this);
+        common::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
+                             common::MessageIcon::Information, common::MessageButtons::Ok, this);
         return;
     }
     QString name = output::AskExportFileName(this);

@@ -55,7 +55,7 @@ protected:
 private:
     void buildRibbon();
     void buildStatusBar();
-    void updateCommandStates(cmdbars::Control& control);
+    void updateCommandStates(commandbars::Control& control);
     void loadDates();
     void loadDefaultCurrency();
     void showDates(std::vector<BiDateRow> rows);

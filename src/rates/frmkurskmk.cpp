@@ -20,7 +20,7 @@
 
 namespace rates {
 
-using vestara::md;
+using common::md;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
@@ -100,8 +100,8 @@ const std::vector<RateColumn>& rateColumns()
 
 void ShowNoDocument(QWidget* parent)
 {
-    vestara::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
-                         vestara::MessageIcon::Information, vestara::MessageButtons::Ok, parent);
+    common::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
+                         common::MessageIcon::Information, common::MessageButtons::Ok, parent);
 }
 
 } // namespace
@@ -163,7 +163,7 @@ bool FrmKursKMK::load()
     if (!loadDisplaySettings())
         return false;
 
-    vestara::ErrorInfo failure;
+    common::ErrorInfo failure;
     if (!m_data.open(&failure)) {
         reportOpenFailure(failure); // the tables are closed again
         return false;
@@ -178,9 +178,9 @@ bool FrmKursKMK::load()
 
 void FrmKursKMK::buildRibbon()
 {
-    cmdbars::CommandBars& bars = commandBars();
+    commandbars::CommandBars& bars = commandBars();
     bars.setExecuteHandler([this](int id) { executeCommand(id); });
-    bars.setUpdateHandler([this](cmdbars::Control& c) { updateFrameCommandState(c); });
+    bars.setUpdateHandler([this](commandbars::Control& c) { updateFrameCommandState(c); });
     docview::BuildRibbon(bars, KmkBars());
 }
 
@@ -226,7 +226,7 @@ void FrmKursKMK::showSelectedRecord(int row)
     if (m_filling)
         return;
     closeLegalBasis();
-    cmdbars::StatusBar* sb = commandBars().statusBar();
+    commandbars::StatusBar* sb = commandBars().statusBar();
     if (row < 0 || static_cast<std::size_t>(row) >= m_decrees->rows().size()) {
         m_rates->setRows({});
         showCounter(-1);
@@ -334,7 +334,7 @@ void FrmKursKMK::showLegalBasis()
         return;
     const LegalBasis basis = m_data.legalBasis(m_decrees->rows()[static_cast<std::size_t>(row)].record);
     if (!basis.opened) {
-        vestara::ShowNotice(basis.notice, this);
+        common::ShowNotice(basis.notice, this);
         return;
     }
     auto* viewer = new FrmDasarHukum(this, basis.rtf);

@@ -19,7 +19,7 @@ void FrmSearchBI::search()
         return;
     const BiSearchOutcome outcome = SearchRatesByDate(m_data, dates[0], dates[1]);
     if (!outcome.found) {
-        vestara::ShowNotice(outcome.notice, this);
+        common::ShowNotice(outcome.notice, this);
         return;
     }
     accept();

@@ -41,7 +41,7 @@ void FrmSearchBIMataUang::search()
 {
     const int index = m_currency->currentIndex();
     if (index < 0 || index >= int(m_currencies.size())) {
-        vestara::ShowNotice(NoCurrenciesNotice(), this);
+        common::ShowNotice(NoCurrenciesNotice(), this);
         return;
     }
     const std::vector<QDate> dates = checkedDates();
@@ -50,7 +50,7 @@ void FrmSearchBIMataUang::search()
     const RateKind kind = m_kind->currentIndex() == 0 ? RateKind::Transaction : RateKind::Banknote;
     m_outcome = SearchRatesByCurrency(m_data, m_currencies[std::size_t(index)], kind, dates[0], dates[1]);
     if (!m_outcome.found) {
-        vestara::ShowNotice(m_outcome.notice, this);
+        common::ShowNotice(m_outcome.notice, this);
         return;
     }
     accept();

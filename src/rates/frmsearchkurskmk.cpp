@@ -19,7 +19,7 @@ void FrmSearchKursKMK::search()
         return;
     const KmkSearchOutcome outcome = SearchDecreeByDate(m_data, m_rows, dates.front());
     if (outcome.row < 0) {
-        vestara::ShowNotice(outcome.notice, this);
+        common::ShowNotice(outcome.notice, this);
         return;
     }
     m_found = outcome.row;

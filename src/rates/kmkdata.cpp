@@ -7,7 +7,7 @@
 
 namespace rates {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

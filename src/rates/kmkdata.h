@@ -40,13 +40,13 @@ struct LegalBasis
 {
     bool opened = false; // false: nothing to show, `notice` says why
     QByteArray rtf;      // BODYDOKUMEN; empty when no regulation has the decree's IDPERATURAN
-    vestara::Notice notice;
+    common::Notice notice;
 };
 
 class KmkData
 {
 public:
-    explicit KmkData(vestara::ModDefinition& state);
+    explicit KmkData(common::ModDefinition& state);
     ~KmkData();
     KmkData(const KmkData&) = delete;
     KmkData& operator=(const KmkData&) = delete;
@@ -54,11 +54,11 @@ public:
     // Opens DFKMK and DFRULE, builds the relation and applies the memory optimisation. False when
     // a table cannot be opened or the relation cannot be made; everything opened is closed again
     // then, and `failure` names the table that failed (when the engine reports failed opens).
-    bool open(vestara::ErrorInfo* failure = nullptr);
+    bool open(common::ErrorInfo* failure = nullptr);
     // Frees the relation, closes both tables and undoes the optimisation.
     void close();
     bool isOpen() const { return m_tables.isOpen(); }
-    vestara::TableHandle ruleTable() const { return m_rule; }
+    common::TableHandle ruleTable() const { return m_rule; }
 
     // Every decree, newest start date first; nullopt (the catalogue keeps what it shows) when
     // DFKMK has none. Yields to the event loop per decree.
@@ -76,21 +76,21 @@ public:
     std::int32_t findDecreeValidOn(const QDate& date);
 
 private:
-    vestara::ModDefinition& m_state;
+    common::ModDefinition& m_state;
     docview::TableSession m_tables;
-    vestara::TableHandle m_kmk = nullptr;
-    vestara::TableHandle m_rule = nullptr;
-    vestara::FieldHandle m_id = nullptr;
-    vestara::FieldHandle m_start = nullptr;
-    vestara::FieldHandle m_end = nullptr;
-    vestara::FieldHandle m_ruleId = nullptr;
-    vestara::FieldHandle m_rates = nullptr;
-    vestara::FieldHandle m_number = nullptr;
-    vestara::FieldHandle m_body = nullptr;
+    common::TableHandle m_kmk = nullptr;
+    common::TableHandle m_rule = nullptr;
+    common::FieldHandle m_id = nullptr;
+    common::FieldHandle m_start = nullptr;
+    common::FieldHandle m_end = nullptr;
+    common::FieldHandle m_ruleId = nullptr;
+    common::FieldHandle m_rates = nullptr;
+    common::FieldHandle m_number = nullptr;
+    common::FieldHandle m_body = nullptr;
 };
 
 // The KMK search's message when no decree is found.
-vestara::Notice KmkNotFoundNotice();
+common::Notice KmkNotFoundNotice();
 
 // The search of the Kurs KMK window: the decree valid on `date`, found among the catalogue's rows
 // in their shown order. The row's index, or -1 with the not-found notice when no decree is valid
@@ -98,7 +98,7 @@ vestara::Notice KmkNotFoundNotice();
 struct KmkSearchOutcome
 {
     int row = -1;
-    vestara::Notice notice;
+    common::Notice notice;
 };
 KmkSearchOutcome SearchDecreeByDate(KmkData& data, const std::vector<KmkDecreeRow>& shownRows,
                                     const QDate& date);

@@ -25,7 +25,7 @@ inline constexpr char kNoDate[] = "-";
 QString FixedDateText(const QDate& date);
 
 // The user's locale for dates and numbers, the same for every window of the program.
-using vestara::UserLocale;
+using common::UserLocale;
 // The locale's short date format with the year always in four digits ("dd/MM/yy" becomes
 // "dd/MM/yyyy", "M/d/yy" becomes "M/d/yyyy").
 QString ShortDateFormat(const QLocale& locale);

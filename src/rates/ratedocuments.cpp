@@ -122,7 +122,7 @@ FooterSpec BuildKmkDocument(QTextDocument& doc, const KmkDocumentInput& input, c
         const QStringList fields = SplitRateFields(rateLine);
         cells.push_back({QStringLiteral("%1.").arg(++number),
                          rateLine.isEmpty() ? QString() : fields.value(0), fields.value(1),
-                         vestara::TrimTrailingBlanks(fields.value(2))});
+                         common::TrimTrailingBlanks(fields.value(2))});
     }
     table(cursor,
           {{kKmkColumns[0], QStringLiteral("No."), Qt::AlignRight},

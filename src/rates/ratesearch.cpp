@@ -7,7 +7,7 @@
 
 namespace rates {
 
-using vestara::MessageIcon;
+using common::MessageIcon;
 
 QDate KmkEarliestDate()
 {
@@ -42,8 +42,8 @@ DateCheck CheckTypedDate(const QString& text, const QDate& earliest)
 
 QString BiDateFilter(const QDate& from, const QDate& to)
 {
-    const std::optional<QString> f = vestara::DtosLiteral(from);
-    const std::optional<QString> t = vestara::DtosLiteral(to);
+    const std::optional<QString> f = common::DtosLiteral(from);
+    const std::optional<QString> t = common::DtosLiteral(to);
     if (!f || !t)
         return {};
     return QStringLiteral("DTOS(Showtgl)>=") + *f + QStringLiteral(" .AND. DTOS(Showtgl)<=") + *t;
@@ -58,19 +58,19 @@ QString BiCurrencyFilter(const QDate& from, const QDate& to, const QString& sell
     return dates + QStringLiteral(" .AND. ") + sellingField + QStringLiteral(" <> 0");
 }
 
-vestara::Notice DatesNotFoundNotice()
+common::Notice DatesNotFoundNotice()
 {
     return {QStringLiteral("Tanggal tidak ditemukan, silahkan tentukan tanggal yg lain"),
             QStringLiteral("Info"), MessageIcon::Information};
 }
 
-vestara::Notice RatesNotFoundNotice()
+common::Notice RatesNotFoundNotice()
 {
     return {QStringLiteral("Nilai Kurs tidak ditemukan, silahkan tentukan Nilai yg lain"),
             QStringLiteral("Info"), MessageIcon::Information};
 }
 
-vestara::Notice NoCurrenciesNotice()
+common::Notice NoCurrenciesNotice()
 {
     return {
         QStringLiteral("Daftar mata uang (tabel DFBICODE) kosong, sehingga pencarian berdasarkan mata uang "

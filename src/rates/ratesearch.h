@@ -23,7 +23,7 @@ struct DateCheck
     bool accepted = false; // false: the focus stays in the box and `notice` is shown
     QDate date;            // the date read (also when it is too early)
     QString text;          // what the box holds afterwards
-    vestara::Notice notice;
+    common::Notice notice;
 };
 // A text that is no date ("Tanggal tidak valid"): the box gets `earliest`. A date before
 // `earliest`: the box shows it rewritten as dd/MM/yyyy and the earliest date is named. Any other
@@ -37,16 +37,16 @@ QString BiDateFilter(const QDate& from, const QDate& to);
 // has (BiData::fieldName); empty when it is not a plain field name.
 QString BiCurrencyFilter(const QDate& from, const QDate& to, const QString& sellingField);
 
-vestara::Notice DatesNotFoundNotice(); // "Tanggal tidak ditemukan, silahkan tentukan tanggal yg lain"
-vestara::Notice RatesNotFoundNotice(); // "Nilai Kurs tidak ditemukan, silahkan tentukan Nilai yg lain"
-vestara::Notice NoCurrenciesNotice();  // DFBICODE lists no currency: the by-currency search cannot run
+common::Notice DatesNotFoundNotice(); // "Tanggal tidak ditemukan, silahkan tentukan tanggal yg lain"
+common::Notice RatesNotFoundNotice(); // "Nilai Kurs tidak ditemukan, silahkan tentukan Nilai yg lain"
+common::Notice NoCurrenciesNotice();  // DFBICODE lists no currency: the by-currency search cannot run
 
 // The by-date search: narrows `mainRelation` to the dates from `from` to `to`. A start after the
 // end finds nothing without running a filter.
 struct BiSearchOutcome
 {
     bool found = false;
-    vestara::Notice notice; // when not found
+    common::Notice notice; // when not found
     // By currency, when found: the view's two labels and the three field names to fill with.
     QString kursLabel;
     QString mataUangLabel;

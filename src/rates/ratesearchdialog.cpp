@@ -118,7 +118,7 @@ void RateSearchDialog::checkBox(QLineEdit* box)
     box->setText(check.text);
     if (check.accepted)
         return;
-    vestara::ShowNotice(check.notice, this);
+    common::ShowNotice(check.notice, this);
     box->setFocus(Qt::OtherFocusReason);
 }
 

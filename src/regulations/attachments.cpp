@@ -9,7 +9,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 QString AttachmentMissingText()
 {

@@ -46,7 +46,7 @@ QString HelpPageAddress(const QString& file, const QString& page);
 
 // The plan for an attachment of kind `kind` named `name` of regulation `regulationId`. Reads DFLAMP
 // (`auxiliaryTable`) for kind 2: the first record whose IDPERATURAN is the ID.
-AttachmentPlan PlanAttachment(vestara::ModDefinition& state, int kind, const QString& name,
+AttachmentPlan PlanAttachment(common::ModDefinition& state, int kind, const QString& name,
                               std::int32_t regulationId);
 
 // The PDF file a LAMP name stands for inside `databaseFolder`/LampPDF, or empty when the name is

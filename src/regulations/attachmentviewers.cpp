@@ -12,7 +12,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 bool AttachmentViewerOpen(AttachmentViewerKind kind)
 {

@@ -5,7 +5,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 using docview::CatalogueColumn;
 using docview::CellFormat;
 using docview::TableSlot;

@@ -32,10 +32,10 @@ QList<docview::SortCommand> CatalogueSortCommands();
 // no result is listed, otherwise exactly the current hits (each once, those outside the family
 // dropped), with the family filter as the relation's query afterwards. The relation's sort is
 // cleared again. Returns the new `recordCount`.
-std::int32_t ApplySort(vestara::ModDefinition& state, const QString& sortExpression);
+std::int32_t ApplySort(common::ModDefinition& state, const QString& sortExpression);
 
 // Lists the whole family again newest first and forgets the search state (`highlightWords`,
 // `lastSearchCriteria`, `searchResultActive`, `resultListed`); `keywordHistory` stays.
-std::int32_t ReloadDatabase(vestara::ModDefinition& state);
+std::int32_t ReloadDatabase(common::ModDefinition& state);
 
 } // namespace regulations

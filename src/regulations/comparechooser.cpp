@@ -8,7 +8,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -33,10 +33,10 @@ struct ChooserList
 };
 
 // `ListCatalogue`: every regulation of `documentFamily` (all when it is empty), in table order.
-ChooserList ListCatalogue(vestara::ModDefinition& state);
+ChooserList ListCatalogue(common::ModDefinition& state);
 // `ListHistory`, `ListStatus`, `ListRelated` of the regulation `regulationId`. A memo's IDs are
 // trimmed, blank items skipped and each read as a number; IDs no regulation carries give no row.
-ChooserList ListLinked(vestara::ModDefinition& state, ChooserSource source, std::int32_t regulationId);
+ChooserList ListLinked(common::ModDefinition& state, ChooserSource source, std::int32_t regulationId);
 
 // The search criteria: a type of LISTJENIS (0 "Semua Jenis"), a year (0 "-") and a number (0 none).
 struct ChooserCriteria
@@ -50,7 +50,7 @@ struct ChooserCriteria
 // criteria.
 QString ChooserSearchCondition(const QString& documentFamily, const ChooserCriteria& criteria);
 // `ListSearchResult`: the regulations the condition selects, in table order.
-ChooserList ListSearch(vestara::ModDefinition& state, const ChooserCriteria& criteria);
+ChooserList ListSearch(common::ModDefinition& state, const ChooserCriteria& criteria);
 
 // The type combo's entries: "Semua Jenis" (ID 0), then the family's types (every type when the
 // family is empty) in LISTJENIS's order.
@@ -59,7 +59,7 @@ struct TypeChoice
     QString name;
     std::int32_t id = 0;
 };
-std::vector<TypeChoice> ChooserTypes(vestara::ModDefinition& state);
+std::vector<TypeChoice> ChooserTypes(common::ModDefinition& state);
 // The year combo's entries: "-", then 1983 to `newestYear`, ascending.
 QStringList ChooserYears(std::int32_t newestYear);
 
@@ -67,16 +67,16 @@ QStringList ChooserYears(std::int32_t newestYear);
 class ChooserRowReader
 {
 public:
-    explicit ChooserRowReader(const vestara::ModDefinition& state);
+    explicit ChooserRowReader(const common::ModDefinition& state);
     QStringList row(std::int32_t record) const;
     std::int32_t idOf(std::int32_t record) const;
 
 private:
-    const vestara::ModDefinition& m_state;
-    vestara::FieldHandle m_id = nullptr;
-    vestara::FieldHandle m_number = nullptr;
-    vestara::FieldHandle m_date = nullptr;
-    vestara::FieldHandle m_type = nullptr;
+    const common::ModDefinition& m_state;
+    common::FieldHandle m_id = nullptr;
+    common::FieldHandle m_number = nullptr;
+    common::FieldHandle m_date = nullptr;
+    common::FieldHandle m_type = nullptr;
 };
 
 // The regulation chosen for the second pane: its BODYDOKUMEN and the pane's title
@@ -89,7 +89,7 @@ struct ChosenDocument
     bool bodyUnreadable = false;
     QString title;
 };
-ChosenDocument ReadChosenDocument(vestara::ModDefinition& state, std::int32_t regulationId);
+ChosenDocument ReadChosenDocument(common::ModDefinition& state, std::int32_t regulationId);
 
 // "Peraturan 1 : " & the first document's title, "Peraturan 2 : " & the second's ("-" for none).
 QString FirstPaneTitle(const QString& baseTitle);

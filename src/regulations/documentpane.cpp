@@ -18,9 +18,9 @@
 
 namespace regulations {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
-using namespace vestara;
+using commandbars::ButtonStyle;
+using commandbars::Item;
+using namespace common;
 
 namespace {
 
@@ -116,17 +116,17 @@ QList<Item> DocumentPane::contextMenuItems()
             Item::button(1046, QStringLiteral("Daftar Peraturan Terkait")).separated()};
 }
 
-DocumentPane::DocumentPane(Style style, const cmdbars::IconStore* icons, QWidget* parent)
+DocumentPane::DocumentPane(Style style, const commandbars::IconStore* icons, QWidget* parent)
     : QWidget(parent), m_style(style)
 {
     setObjectName(QStringLiteral("PicText"));
-    m_bars = new cmdbars::CommandBars(this);
+    m_bars = new commandbars::CommandBars(this);
     m_bars->setObjectName(QStringLiteral("BarsDokumen"));
     m_bars->setIconStore(icons);
     m_bars->setExecuteHandler([this](int id) { execute(id); });
-    m_bars->setUpdateHandler([this](cmdbars::Control& c) { onUpdate(c); });
-    connect(m_bars, &cmdbars::CommandBars::notified, this, [this](int id, int code) {
-        if (id == 1701 && code == cmdbars::kNotifyTextChanged)
+    m_bars->setUpdateHandler([this](commandbars::Control& c) { onUpdate(c); });
+    connect(m_bars, &commandbars::CommandBars::notified, this, [this](int id, int code) {
+        if (id == 1701 && code == commandbars::kNotifyTextChanged)
             m_findPosition = -1;
     });
 
@@ -150,7 +150,7 @@ DocumentPane::DocumentPane(Style style, const cmdbars::IconStore* icons, QWidget
 
     m_notice = new markup::MarkupLabel(this);
     m_notice->setObjectName(QStringLiteral("LabelMarkup"));
-    m_notice->setBackgroundColor(cmdbars::ThemeManager::instance().palette().toolbar.mid());
+    m_notice->setBackgroundColor(commandbars::ThemeManager::instance().palette().toolbar.mid());
     m_notice->hide();
     connect(m_notice, &markup::MarkupLabel::hyperlinkClicked, this,
             [this](const QString& handler, const QString&) {
@@ -298,8 +298,8 @@ int DocumentPane::findNext()
     const QString text = findText();
     if (text.isEmpty())
         return m_findPosition;
-    cmdbars::Control* whole = m_bars->findControl(1702);
-    cmdbars::Control* exact = m_bars->findControl(1703);
+    commandbars::Control* whole = m_bars->findControl(1702);
+    commandbars::Control* exact = m_bars->findControl(1703);
     m_findPosition = FindInText(m_text->plainTextRichEdit(), text, NextFindStart(m_findPosition),
                                 whole && whole->isChecked(), exact && exact->isChecked());
     if (m_findPosition >= 0) {
@@ -365,7 +365,7 @@ void DocumentPane::execute(int id)
         return;
     case 1702:
     case 1703:
-        if (cmdbars::Control* c = m_bars->findControl(id))
+        if (commandbars::Control* c = m_bars->findControl(id))
             c->setChecked(!c->isChecked());
         return;
     default:
@@ -373,7 +373,7 @@ void DocumentPane::execute(int id)
     }
 }
 
-void DocumentPane::onUpdate(cmdbars::Control& c)
+void DocumentPane::onUpdate(commandbars::Control& c)
 {
     switch (c.id()) {
     case 1008:

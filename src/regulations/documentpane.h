@@ -23,10 +23,10 @@
 namespace markup {
 class MarkupLabel;
 }
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 class Toolbar;
-} // namespace cmdbars
+} // namespace commandbars
 
 namespace regulations {
 
@@ -40,10 +40,10 @@ public:
         Linked // "Dokumen" (with "Dokumen Sebelumnya") at the top, "DokumenFind" and "DokumenBawah" below
     };
 
-    DocumentPane(Style style, const cmdbars::IconStore* icons, QWidget* parent);
+    DocumentPane(Style style, const commandbars::IconStore* icons, QWidget* parent);
 
     Style style() const { return m_style; }
-    cmdbars::CommandBars& bars() const { return *m_bars; }
+    commandbars::CommandBars& bars() const { return *m_bars; }
     RegulationTextView* textView() const { return m_text; }
     markup::MarkupLabel* notice() const { return m_notice; }
 
@@ -82,7 +82,7 @@ public:
     static constexpr int kRecentBase = 30000; // ids of the recent-document entries
 
     // The menu of a right click (shown through shell::ChoosePopupItem).
-    static QList<cmdbars::Item> contextMenuItems();
+    static QList<commandbars::Item> contextMenuItems();
 
     // The window's command handler for the ids this pane does not do itself.
     void execute(int id);
@@ -96,16 +96,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void onUpdate(cmdbars::Control& control);
+    void onUpdate(commandbars::Control& control);
     void layoutDocumentArea();
     void applyFormat();
     void copyText(const QString& text);
 
     Style m_style;
-    cmdbars::CommandBars* m_bars;
-    cmdbars::Toolbar* m_documentBar = nullptr;
-    cmdbars::Toolbar* m_findBar = nullptr;
-    cmdbars::Toolbar* m_bottomBar = nullptr;
+    commandbars::CommandBars* m_bars;
+    commandbars::Toolbar* m_documentBar = nullptr;
+    commandbars::Toolbar* m_findBar = nullptr;
+    commandbars::Toolbar* m_bottomBar = nullptr;
     markup::MarkupLabel* m_notice;
     RegulationTextView* m_text;
     RegulationSnapshot m_shown;

@@ -7,7 +7,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 std::vector<FavoriteRow> ReadFavoriteRows(ModDefinition& s)
 {

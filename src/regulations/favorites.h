@@ -49,11 +49,11 @@ struct FavoriteNode
 struct FavoriteTree
 {
     std::vector<FavoriteNode> nodes; // parents before children
-    vestara::ErrorInfo error;        // the first fault; the nodes made before it stay
+    common::ErrorInfo error;        // the first fault; the nodes made before it stay
 };
 
 // Reads every row through `favoriteRelation` (empty query, the tree's sort).
-std::vector<FavoriteRow> ReadFavoriteRows(vestara::ModDefinition& state);
+std::vector<FavoriteRow> ReadFavoriteRows(common::ModDefinition& state);
 // Makes the nodes. A row whose parent is not among the nodes made before it, or whose key is
 // taken already, ends the building with an error.
 FavoriteTree BuildFavoriteTree(const std::vector<FavoriteRow>& rows);

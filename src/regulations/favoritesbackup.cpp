@@ -12,7 +12,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 QString DefaultBackupName(const QDateTime& now)
 {

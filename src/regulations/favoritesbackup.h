@@ -38,16 +38,16 @@ enum class CopyOutcome
 struct CopyResult
 {
     CopyOutcome outcome = CopyOutcome::Done;
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
     int copied = 0;
 };
 
 // Percent copied so far, after each record (the copy yields to the event loop before each one).
 using CopyProgress = std::function<void(int percent)>;
 
-CopyResult BackupFavorites(vestara::ModDefinition& state, const QString& targetFile,
+CopyResult BackupFavorites(common::ModDefinition& state, const QString& targetFile,
                            const CopyProgress& progress);
-CopyResult RestoreFavorites(vestara::ModDefinition& state, const QString& sourceFile,
+CopyResult RestoreFavorites(common::ModDefinition& state, const QString& sourceFile,
                             const CopyProgress& progress);
 
 } // namespace regulations

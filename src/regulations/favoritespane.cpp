@@ -8,8 +8,8 @@
 
 namespace regulations {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
+using commandbars::ButtonStyle;
+using commandbars::Item;
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
@@ -17,7 +17,7 @@ constexpr int kDocumentRole = Qt::UserRole + 2;
 constexpr int kKindRole = Qt::UserRole + 3;
 } // namespace
 
-FavoritesPane::FavoritesPane(const cmdbars::IconStore* icons, std::function<QIcon(const QString&)> pictures,
+FavoritesPane::FavoritesPane(const commandbars::IconStore* icons, std::function<QIcon(const QString&)> pictures,
                              QWidget* parent)
     : QWidget(parent), m_pictures(std::move(pictures))
 {
@@ -34,7 +34,7 @@ FavoritesPane::FavoritesPane(const cmdbars::IconStore* icons, std::function<QIco
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { setPicture(i, true); });
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) { setPicture(i, false); });
 
-    m_bars = new cmdbars::CommandBars(this);
+    m_bars = new commandbars::CommandBars(this);
     m_bars->setIconStore(icons);
     m_bars->setExecuteHandler([this](int id) { emit commandRequested(id); });
     auto* bar = m_bars->addToolbar(
@@ -79,7 +79,7 @@ void FavoritesPane::clear()
     m_tree->clear();
 }
 
-vestara::ErrorInfo FavoritesPane::fill(vestara::ModDefinition& state)
+common::ErrorInfo FavoritesPane::fill(common::ModDefinition& state)
 {
     const FavoriteTree tree = BuildFavoriteTree(ReadFavoriteRows(state));
     std::vector<QTreeWidgetItem*> items;
@@ -103,7 +103,7 @@ vestara::ErrorInfo FavoritesPane::fill(vestara::ModDefinition& state)
     return tree.error;
 }
 
-vestara::ErrorInfo FavoritesPane::rebuild(vestara::ModDefinition& state)
+common::ErrorInfo FavoritesPane::rebuild(common::ModDefinition& state)
 {
     clear();
     return fill(state);

@@ -9,7 +9,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 
@@ -20,17 +20,17 @@ class FavoritesPane : public QWidget
     Q_OBJECT
 public:
     // `pictures` gives the tree pictures by key ("Main", "MainClose", "Open", "Close", "Document").
-    FavoritesPane(const cmdbars::IconStore* icons, std::function<QIcon(const QString&)> pictures,
+    FavoritesPane(const commandbars::IconStore* icons, std::function<QIcon(const QString&)> pictures,
                   QWidget* parent);
 
     QTreeWidget* tree() const { return m_tree; }
-    cmdbars::CommandBars& bars() const { return *m_bars; }
+    commandbars::CommandBars& bars() const { return *m_bars; }
 
     // `FillFavoritesTree` without clearing: adds the nodes of FAVORITE, then expands and selects the
     // root. The error of a fault (the nodes made before it stay).
-    vestara::ErrorInfo fill(vestara::ModDefinition& state);
+    common::ErrorInfo fill(common::ModDefinition& state);
     // Removes every node and fills again.
-    vestara::ErrorInfo rebuild(vestara::ModDefinition& state);
+    common::ErrorInfo rebuild(common::ModDefinition& state);
     void clear();
 
     // The regulation ID of a node (0 for the root and folders).
@@ -46,7 +46,7 @@ private:
     void setPicture(QTreeWidgetItem* item, bool expanded);
 
     QTreeWidget* m_tree;
-    cmdbars::CommandBars* m_bars;
+    commandbars::CommandBars* m_bars;
     std::function<QIcon(const QString&)> m_pictures;
 };
 

@@ -31,9 +31,9 @@
 
 namespace regulations {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
-using namespace vestara;
+using commandbars::ButtonStyle;
+using commandbars::Item;
+using namespace common;
 
 namespace {
 
@@ -45,7 +45,7 @@ Item withCaption(Item i)
     return i.withStyle(ButtonStyle::IconAndCaption);
 }
 
-const cmdbars::IconStore* iconStore()
+const commandbars::IconStore* iconStore()
 {
     return &shell::BarIcons();
 }
@@ -58,7 +58,7 @@ QIcon arrangementIcon(int id)
     if (base.isNull())
         return {};
     QIcon icon;
-    const cmdbars::ThemePalette& theme = cmdbars::ThemeManager::instance().palette();
+    const commandbars::ThemePalette& theme = commandbars::ThemeManager::instance().palette();
     for (int size : {16, 24, 32}) {
         const QPixmap plain = base.pixmap(size, size);
         icon.addPixmap(plain, QIcon::Normal, QIcon::Off);
@@ -88,7 +88,7 @@ public:
         QFont f = font();
         f.setBold(true);
         setFont(f);
-        connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, this,
+        connect(&commandbars::ThemeManager::instance(), &commandbars::ThemeManager::themeChanged, this,
                 qOverload<>(&QWidget::update));
     }
 
@@ -97,7 +97,7 @@ protected:
     {
         {
             QPainter p(this);
-            const cmdbars::ThemePalette& theme = cmdbars::ThemeManager::instance().palette();
+            const commandbars::ThemePalette& theme = commandbars::ThemeManager::instance().palette();
             p.fillRect(rect(), theme.toolbar.brush(rect()));
             p.setPen(theme.toolbarBorder);
             p.drawLine(rect().bottomLeft(), rect().bottomRight());
@@ -199,7 +199,7 @@ FrmCompare::FrmCompare(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Persandingan Dokumen"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    m_bars = new cmdbars::CommandBars(this);
+    m_bars = new commandbars::CommandBars(this);
     m_bars->setObjectName(QStringLiteral("CommandBars"));
     docview::PlaceDocumentWindow(this);
 }
@@ -213,10 +213,10 @@ bool FrmCompare::load()
 {
     ModDefinition& s = md();
     // 1. The icons; the notice's link reaches this window.
-    const cmdbars::IconStore* icons = iconStore();
+    const commandbars::IconStore* icons = iconStore();
     m_bars->setIconStore(icons);
     for (auto*& bars : m_paneBars) {
-        bars = new cmdbars::CommandBars(this);
+        bars = new commandbars::CommandBars(this);
         bars->setIconStore(icons);
     }
     m_paneBars[0]->setObjectName(QStringLiteral("BarsDokumen"));
@@ -233,7 +233,7 @@ bool FrmCompare::load()
     m_toolbar->setObjectName(QStringLiteral("Dokumen"));
     layout->addWidget(m_toolbar);
     m_bars->setExecuteHandler([this](int id) { executeCommand(id, Pane::First); });
-    m_bars->setUpdateHandler([this](cmdbars::Control& c) { updateControl(c); });
+    m_bars->setUpdateHandler([this](commandbars::Control& c) { updateControl(c); });
 
     // 4. The message bar with its bell.
     const QString program = ProgramFolder();
@@ -307,16 +307,16 @@ bool FrmCompare::load()
             paneLayout->addWidget(view, 1);
         }
 
-        cmdbars::CommandBars* bars = m_paneBars[i];
-        cmdbars::Toolbar* find = bars->addToolbar(QStringLiteral("DokumenFind"), findBarItems(), host);
+        commandbars::CommandBars* bars = m_paneBars[i];
+        commandbars::Toolbar* find = bars->addToolbar(QStringLiteral("DokumenFind"), findBarItems(), host);
         find->setObjectName(QStringLiteral("DokumenFind"));
         find->setBorders(Qt::TopEdge);
         paneLayout->addWidget(find);
         bars->setExecuteHandler([this, pane](int id) { executeCommand(id, pane); });
-        bars->setUpdateHandler([this](cmdbars::Control& c) { updateControl(c); });
-        connect(bars, &cmdbars::CommandBars::notified, this, [this, i](int id, int code) {
+        bars->setUpdateHandler([this](commandbars::Control& c) { updateControl(c); });
+        connect(bars, &commandbars::CommandBars::notified, this, [this, i](int id, int code) {
             // A new word is searched from the first character of its own pane.
-            if (id == 1701 && code == cmdbars::kNotifyTextChanged)
+            if (id == 1701 && code == commandbars::kNotifyTextChanged)
                 m_findPosition[i] = -1;
         });
         connect(view, &RegulationTextView::contextRequested, this, [this, bars](const QPoint& global) {
@@ -403,17 +403,17 @@ void FrmCompare::executeCommand(int id, Pane pane)
         break;
     case 1702:
     case 1703:
-        if (cmdbars::Control* c = m_paneBars[int(pane)]->findControl(id))
+        if (commandbars::Control* c = m_paneBars[int(pane)]->findControl(id))
             c->setChecked(!c->isChecked());
         break;
     default:
         return;
     }
-    for (cmdbars::CommandBars* bars : {m_bars, m_paneBars[0], m_paneBars[1]})
+    for (commandbars::CommandBars* bars : {m_bars, m_paneBars[0], m_paneBars[1]})
         bars->updateStates();
 }
 
-void FrmCompare::updateControl(cmdbars::Control& c)
+void FrmCompare::updateControl(commandbars::Control& c)
 {
     switch (c.id()) {
     case 1628:
@@ -432,7 +432,7 @@ void FrmCompare::updateControl(cmdbars::Control& c)
 
 QString FrmCompare::findText(Pane pane) const
 {
-    const cmdbars::CommandBars* bars = m_paneBars[int(pane)];
+    const commandbars::CommandBars* bars = m_paneBars[int(pane)];
     return bars ? docview::FindBoxText(*bars) : QString();
 }
 
@@ -452,8 +452,8 @@ int FrmCompare::findNextInPane(Pane pane)
     const QString text = findText(pane);
     if (text.trimmed().isEmpty() || !m_text[i])
         return -1;
-    cmdbars::Control* whole = m_paneBars[i]->findControl(1702);
-    cmdbars::Control* exact = m_paneBars[i]->findControl(1703);
+    commandbars::Control* whole = m_paneBars[i]->findControl(1702);
+    commandbars::Control* exact = m_paneBars[i]->findControl(1703);
     m_findPosition[i] = FindInText(m_text[i]->plainTextRichEdit(), text, NextFindStart(m_findPosition[i]),
                                    whole && whole->isChecked(), exact && exact->isChecked());
     if (m_findPosition[i] >= 0) {
@@ -501,7 +501,7 @@ void FrmCompare::openChooser()
     connect(&chooser, &FrmOpenSanding::documentOpened, this, &FrmCompare::loadSecondDocument);
     shell::ThemeChildFrame(&chooser);
     shell::RunModal(chooser);
-    for (cmdbars::CommandBars* bars : {m_bars, m_paneBars[0], m_paneBars[1]})
+    for (commandbars::CommandBars* bars : {m_bars, m_paneBars[0], m_paneBars[1]})
         bars->updateStates();
 }
 

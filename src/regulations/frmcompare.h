@@ -19,10 +19,10 @@ class QLabel;
 class QSplitter;
 class QStackedLayout;
 
-namespace cmdbars {
+namespace commandbars {
 class MessageBar;
 class Toolbar;
-} // namespace cmdbars
+} // namespace commandbars
 namespace markup {
 class MarkupLabel;
 }
@@ -77,15 +77,15 @@ public:
 
     RegulationTextView* textView(Pane pane) const { return m_text[int(pane)]; }
     markup::MarkupLabel* notice() const { return m_notice; }
-    cmdbars::CommandBars& bars() const { return *m_bars; }
-    cmdbars::CommandBars& paneBars(Pane pane) const { return *m_paneBars[int(pane)]; }
-    cmdbars::MessageBar* messageBar() const { return m_messageBar; }
+    commandbars::CommandBars& bars() const { return *m_bars; }
+    commandbars::CommandBars& paneBars(Pane pane) const { return *m_paneBars[int(pane)]; }
+    commandbars::MessageBar* messageBar() const { return m_messageBar; }
     QSplitter* splitter() const { return m_splitter; }
     QWidget* paneWidget(Pane pane) const { return m_pane[int(pane)]; }
 
-    static QList<cmdbars::Item> toolbarItems();
-    static QList<cmdbars::Item> findBarItems();
-    static QList<cmdbars::Item> contextMenuItems();
+    static QList<commandbars::Item> toolbarItems();
+    static QList<commandbars::Item> findBarItems();
+    static QList<commandbars::Item> contextMenuItems();
     static QString MessageBarMarkup();
     static QString NoticeMarkup();
 
@@ -96,15 +96,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void updateControl(cmdbars::Control& control);
+    void updateControl(commandbars::Control& control);
     void setPaneTitle(Pane pane, const QString& title);
     void focusFindBox(Pane pane);
     void unload();
 
-    cmdbars::CommandBars* m_bars;
-    cmdbars::CommandBars* m_paneBars[2] = {};
-    cmdbars::Toolbar* m_toolbar = nullptr;
-    cmdbars::MessageBar* m_messageBar = nullptr;
+    commandbars::CommandBars* m_bars;
+    commandbars::CommandBars* m_paneBars[2] = {};
+    commandbars::Toolbar* m_toolbar = nullptr;
+    commandbars::MessageBar* m_messageBar = nullptr;
     QSplitter* m_splitter = nullptr;
     QWidget* m_pane[2] = {};
     QLabel* m_caption[2] = {};

@@ -14,9 +14,9 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
-FrmDisplayLink::FrmDisplayLink(const cmdbars::IconStore* icons, QWidget* owner)
+FrmDisplayLink::FrmDisplayLink(const commandbars::IconStore* icons, QWidget* owner)
     : QWidget(owner, Qt::Window), m_icons(icons)
 {
     setObjectName(QStringLiteral("frmDisplayLink"));

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <cstdint>
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 
@@ -24,7 +24,7 @@ class FrmDisplayLink : public QWidget
 {
     Q_OBJECT
 public:
-    FrmDisplayLink(const cmdbars::IconStore* icons, QWidget* owner);
+    FrmDisplayLink(const commandbars::IconStore* icons, QWidget* owner);
     ~FrmDisplayLink() override;
 
     // The load: false when it failed (`formLoadFailed` set); the caller then deletes it.
@@ -56,7 +56,7 @@ private:
     void openFromHere(std::int32_t regulationId);
     void showList(int kind);
 
-    const cmdbars::IconStore* m_icons;
+    const commandbars::IconStore* m_icons;
     DocumentPane* m_pane;
     RegulationFields m_fields;
     std::int32_t m_regulationId = 0;

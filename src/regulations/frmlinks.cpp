@@ -9,11 +9,11 @@
 
 namespace regulations {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
-using namespace vestara;
+using commandbars::ButtonStyle;
+using commandbars::Item;
+using namespace common;
 
-FrmLinks::FrmLinks(const QString& caption, const cmdbars::IconStore* icons, QWidget* owner) : QDialog(owner)
+FrmLinks::FrmLinks(const QString& caption, const commandbars::IconStore* icons, QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmLinks"));
     setWindowTitle(caption);

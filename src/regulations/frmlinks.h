@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <cstdint>
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 
@@ -18,7 +18,7 @@ class FrmLinks : public QDialog
 {
     Q_OBJECT
 public:
-    FrmLinks(const QString& caption, const cmdbars::IconStore* icons, QWidget* owner);
+    FrmLinks(const QString& caption, const commandbars::IconStore* icons, QWidget* owner);
     ~FrmLinks() override;
 
     docview::CatalogueGrid* grid() const { return m_grid; }

@@ -26,7 +26,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr int kNumberMax = 100000;
 // 2685 twips: the help panel's width.
 constexpr int kHintWidth = 179;
 
-const cmdbars::IconStore& icons()
+const commandbars::IconStore& icons()
 {
     return shell::DialogIcons();
 }

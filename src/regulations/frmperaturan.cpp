@@ -22,7 +22,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
@@ -155,7 +155,7 @@ void FrmPeraturan::showSelectedRecord(int row)
         m_document->clearDocument();
         s.shownRegulationId = 0;
         showCounter(row);
-        if (cmdbars::StatusBar* bar = commandBars().statusBar()) {
+        if (commandbars::StatusBar* bar = commandBars().statusBar()) {
             bar->setPaneText(pane::Caption, QString());
             bar->setPaneText(pane::Detail, QString());
             bar->setPaneText(pane::Status, QStringLiteral("Status : -"));
@@ -179,9 +179,9 @@ void FrmPeraturan::showCurrentRegulation(const RegulationSnapshot& r)
     if (r.found)
         s.shownRegulationId = r.id;
     showCounter(catalogue()->currentRow());
-    if (cmdbars::StatusBar* bar = commandBars().statusBar()) {
+    if (commandbars::StatusBar* bar = commandBars().statusBar()) {
         auto set = [bar](int id, const QString& text) {
-            if (cmdbars::StatusPane* p = bar->pane(id)) {
+            if (commandbars::StatusPane* p = bar->pane(id)) {
                 p->setText(text);
                 p->setValue(text);
             }

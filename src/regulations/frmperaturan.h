@@ -71,7 +71,7 @@ private:
     static QFont designFont();
     void buildRibbon();
     void buildStatusBar();
-    void updateCommandStates(cmdbars::Control& control);
+    void updateCommandStates(commandbars::Control& control);
     void showCurrentRegulation(const RegulationSnapshot& regulation);
     void changeDocumentFont();
     void rebuildFavorites();

@@ -29,7 +29,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
@@ -171,9 +171,9 @@ docview::WindowConfig RegulationBars(const QString& familyName)
 
 void FrmPeraturan::buildRibbon()
 {
-    cmdbars::CommandBars& bars = commandBars();
+    commandbars::CommandBars& bars = commandBars();
     bars.setExecuteHandler([this](int id) { executeCommand(id); });
-    bars.setUpdateHandler([this](cmdbars::Control& c) { updateCommandStates(c); });
+    bars.setUpdateHandler([this](commandbars::Control& c) { updateCommandStates(c); });
     docview::BuildRibbon(bars, RegulationBars(FamilyName(md().documentFamily)));
 }
 
@@ -185,7 +185,7 @@ void FrmPeraturan::buildStatusBar()
     addViewPanes(view);
 }
 
-void FrmPeraturan::updateCommandStates(cmdbars::Control& c)
+void FrmPeraturan::updateCommandStates(commandbars::Control& c)
 {
     if (c.id() == cmd::FindBar)
         c.setChecked(m_document && m_document->findBarVisible());

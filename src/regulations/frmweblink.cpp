@@ -28,9 +28,9 @@
 
 namespace regulations {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
-using namespace vestara;
+using commandbars::ButtonStyle;
+using commandbars::Item;
+using namespace common;
 
 namespace {
 
@@ -120,7 +120,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        const auto& themes = cmdbars::ThemeManager::instance();
+        const auto& themes = commandbars::ThemeManager::instance();
         p.fillRect(rect(), themes.pageColor(themes.current()).value_or(QColor(186, 206, 230)));
     }
     void resizeEvent(QResizeEvent* event) override
@@ -214,23 +214,23 @@ bool FrmWebLink::load()
     m_view->setObjectName(QStringLiteral("WebBrowser"));
 
     bars().setExecuteHandler([this](int id) { executeCommand(id); });
-    bars().setUpdateHandler([this](cmdbars::Control& c) { updateControl(c); });
+    bars().setUpdateHandler([this](commandbars::Control& c) { updateControl(c); });
 
-    cmdbars::StatusBar* sb = bars().statusBar();
-    cmdbars::StatusPane* caption = sb->addPane(1502, QString());
+    commandbars::StatusBar* sb = bars().statusBar();
+    commandbars::StatusPane* caption = sb->addPane(1502, QString());
     caption->setCaption(QStringLiteral("Dokumen"));
     caption->setStretch(true);
     caption->setMargins(8, 8);
-    cmdbars::StatusPane* view = sb->addSwitchPane(1507,
+    commandbars::StatusPane* view = sb->addSwitchPane(1507,
                                                   {{1505, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
                                                    {1506, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
                                                   1505);
     view->setCaption(QStringLiteral("Panel Posisi Dokumen"));
     view->setToolTip(QStringLiteral("Panel Posisi Dokumen"));
-    cmdbars::StatusPane* label = sb->addPane(1508, QStringLiteral("Panel Posisi Dokumen"));
+    commandbars::StatusPane* label = sb->addPane(1508, QStringLiteral("Panel Posisi Dokumen"));
     label->setMargins(8, 8);
     sb->setDividerAfter(0);
-    connect(sb, &cmdbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {
+    connect(sb, &commandbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {
         if (paneId == 1507)
             switchPaneClick(itemId);
     });
@@ -255,7 +255,7 @@ bool FrmWebLink::load()
         bars().updateStates();
     });
     connect(m_view, &QWidget::customContextMenuRequested, this, &FrmWebLink::showContextMenu);
-    connect(&cmdbars::ThemeManager::instance(), &cmdbars::ThemeManager::themeChanged, m_pageArea,
+    connect(&commandbars::ThemeManager::instance(), &commandbars::ThemeManager::themeChanged, m_pageArea,
             qOverload<>(&QWidget::update));
     layoutBrowser();
     return true;
@@ -353,7 +353,7 @@ void FrmWebLink::executeCommand(int id)
         break;
     case 1702:
     case 1703:
-        if (cmdbars::Control* c = bars().findControl(id))
+        if (commandbars::Control* c = bars().findControl(id))
             c->setChecked(!c->isChecked());
         break;
     default:
@@ -362,7 +362,7 @@ void FrmWebLink::executeCommand(int id)
     bars().updateStates();
 }
 
-void FrmWebLink::updateControl(cmdbars::Control& c)
+void FrmWebLink::updateControl(commandbars::Control& c)
 {
     switch (c.id()) {
     case 1008:
@@ -394,7 +394,7 @@ void FrmWebLink::trackNavigationState()
 
 void FrmWebLink::switchPaneClick(int itemId)
 {
-    if (cmdbars::StatusPane* view = bars().statusBar()->pane(1507))
+    if (commandbars::StatusPane* view = bars().statusBar()->pane(1507))
         view->setSelected(itemId);
     if (itemId != 1505 && itemId != 1506)
         return;
@@ -440,8 +440,8 @@ void FrmWebLink::findInPage(bool forward)
     const QString text = findText();
     if (text.trimmed().isEmpty() || !m_view)
         return;
-    cmdbars::Control* whole = bars().findControl(1702);
-    cmdbars::Control* exact = bars().findControl(1703);
+    commandbars::Control* whole = bars().findControl(1702);
+    commandbars::Control* exact = bars().findControl(1703);
     const bool wholeWord = whole && whole->isChecked();
     const bool matchCase = exact && exact->isChecked();
     QPointer<FrmWebLink> self(this);

@@ -45,11 +45,11 @@ public:
 
     chm::ChmWebView* browser() const { return m_view; }
     QWidget* pageArea() const { return m_pageArea; }
-    cmdbars::Toolbar* findBar() const { return m_findBar; }
+    commandbars::Toolbar* findBar() const { return m_findBar; }
 
-    static QList<cmdbars::Item> documentBarItems();
-    static QList<cmdbars::Item> findBarItems();
-    static QList<cmdbars::Item> contextMenuItems();
+    static QList<commandbars::Item> documentBarItems();
+    static QList<commandbars::Item> findBarItems();
+    static QList<commandbars::Item> contextMenuItems();
 
     // The window's command handler.
     void executeCommand(int id);
@@ -79,7 +79,7 @@ protected:
 
 private:
     class PageArea;
-    void updateControl(cmdbars::Control& control);
+    void updateControl(commandbars::Control& control);
     void trackNavigationState();
     void layoutBrowser();
     void showContextMenu(const QPoint& position);
@@ -91,7 +91,7 @@ private:
 
     QWidget* m_pageArea = nullptr;
     chm::ChmWebView* m_view = nullptr;
-    cmdbars::Toolbar* m_findBar = nullptr;
+    commandbars::Toolbar* m_findBar = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     PageFind m_find;
     bool m_fullWidth = false;

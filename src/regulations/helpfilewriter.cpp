@@ -4,7 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
-namespace helpfile {
+namespace regulations {
 
 namespace {
 
@@ -198,4 +198,4 @@ QByteArray AttachmentPage(const QString& title, const QStringList& lines,
     return bytes;
 }
 
-} // namespace helpfile
+} // namespace regulations

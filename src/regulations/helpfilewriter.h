@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace helpfile {
+namespace regulations {
 
 struct HelpFileEntry
 {
@@ -23,4 +23,4 @@ bool WriteHelpFile(const QString& chmPath, const QList<HelpFileEntry>& entries, 
 QByteArray AttachmentPage(const QString& title, const QStringList& lines,
                           const QList<QPair<QString, QString>>& rows = {});
 
-} // namespace helpfile
+} // namespace regulations

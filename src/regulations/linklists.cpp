@@ -6,7 +6,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 QString LinkListCaption(LinkListKind kind)
 {

@@ -33,6 +33,6 @@ struct LinkListResult
 // The list of the regulation `regulationId` (its memo read from DFRULE): a temporary relation over
 // `mainTable` with the memo's IDs as the query (numbers only, never the memo's text) and the
 // kind's sort. IDs no regulation carries give no row.
-LinkListResult BuildLinkList(vestara::ModDefinition& state, LinkListKind kind, std::int32_t regulationId);
+LinkListResult BuildLinkList(common::ModDefinition& state, LinkListKind kind, std::int32_t regulationId);
 
 } // namespace regulations

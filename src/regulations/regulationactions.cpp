@@ -14,7 +14,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 void ShowServiceNotAvailable(QWidget* owner)
 {
@@ -66,7 +66,7 @@ void OpenAttachment(QWidget* owner, const RegulationSnapshot& shown)
     }
 }
 
-bool ShowLinkList(QWidget* owner, const cmdbars::IconStore* icons, LinkListKind kind,
+bool ShowLinkList(QWidget* owner, const commandbars::IconStore* icons, LinkListKind kind,
                   std::int32_t regulationId, const std::function<void(std::int32_t)>& openLinked)
 {
     ModDefinition& s = md();

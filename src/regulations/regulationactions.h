@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 
@@ -21,7 +21,7 @@ void OpenAttachment(QWidget* owner, const RegulationSnapshot& shown);
 // A list operation: the list of `regulationId` in the modal list dialog, owned by `owner`; a row
 // opened there is handed to `openLinked` after the dialog closed. Nothing opens (and nothing is
 // said) when the memo names no ID. Returns whether the dialog was shown.
-bool ShowLinkList(QWidget* owner, const cmdbars::IconStore* icons, LinkListKind kind,
+bool ShowLinkList(QWidget* owner, const commandbars::IconStore* icons, LinkListKind kind,
                   std::int32_t regulationId, const std::function<void(std::int32_t)>& openLinked);
 
 // The message of a service (regulations::services()) that this version does not have.

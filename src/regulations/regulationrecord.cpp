@@ -7,7 +7,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 RegulationFields::RegulationFields(TableHandle rules, TableHandle types)
 {

@@ -43,7 +43,7 @@ class RegulationFields
 {
 public:
     RegulationFields() = default;
-    RegulationFields(vestara::TableHandle rules, vestara::TableHandle types);
+    RegulationFields(common::TableHandle rules, common::TableHandle types);
 
     // The current records as they stand (the caller positioned both tables).
     RegulationSnapshot read() const;
@@ -51,26 +51,26 @@ public:
     bool valid() const { return m_id != nullptr; }
 
 private:
-    vestara::FieldHandle m_id = nullptr;
-    vestara::FieldHandle m_number = nullptr;
-    vestara::FieldHandle m_body = nullptr;
-    vestara::FieldHandle m_status = nullptr;
-    vestara::FieldHandle m_lamp = nullptr;
-    vestara::FieldHandle m_statusLamp = nullptr;
-    vestara::FieldHandle m_history = nullptr;
-    vestara::FieldHandle m_statusList = nullptr;
-    vestara::FieldHandle m_linkList = nullptr;
-    vestara::FieldHandle m_hyperlink = nullptr;
-    vestara::FieldHandle m_desc = nullptr;
+    common::FieldHandle m_id = nullptr;
+    common::FieldHandle m_number = nullptr;
+    common::FieldHandle m_body = nullptr;
+    common::FieldHandle m_status = nullptr;
+    common::FieldHandle m_lamp = nullptr;
+    common::FieldHandle m_statusLamp = nullptr;
+    common::FieldHandle m_history = nullptr;
+    common::FieldHandle m_statusList = nullptr;
+    common::FieldHandle m_linkList = nullptr;
+    common::FieldHandle m_hyperlink = nullptr;
+    common::FieldHandle m_desc = nullptr;
 };
 
 // Makes the regulation with this ID current in `mainTable` and positions `mainRelation`'s slaves
 // (through the tag "ID_TG" when the table has it, else through a relation query). False when no
 // regulation carries the ID; the tables then stand where they stood.
-bool GoToRegulation(vestara::ModDefinition& state, std::int32_t id);
+bool GoToRegulation(common::ModDefinition& state, std::int32_t id);
 
 // Reads the regulation with this ID; `found` is false when none carries it.
-RegulationSnapshot ReadRegulation(vestara::ModDefinition& state, const RegulationFields& fields,
+RegulationSnapshot ReadRegulation(common::ModDefinition& state, const RegulationFields& fields,
                                   std::int32_t id);
 
 } // namespace regulations

@@ -4,7 +4,7 @@
 
 namespace regulations {
 
-using namespace vestara;
+using namespace common;
 
 const docview::FeatureTableSet& RegulationTables()
 {

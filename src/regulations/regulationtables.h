@@ -29,11 +29,11 @@ const docview::FeatureTableSet& RegulationTables();
 // open to close). A family without any regulation opens with an empty list. A table that cannot
 // be opened is named with the engine's reason: in `failure` when given (the caller says it once
 // its loading panel is gone), otherwise in a message box at once.
-bool OpenRegulationTables(vestara::ModDefinition& state, const docview::ProgressFn& progress = {},
-                          vestara::ErrorInfo* failure = nullptr);
+bool OpenRegulationTables(common::ModDefinition& state, const docview::ProgressFn& progress = {},
+                          common::ErrorInfo* failure = nullptr);
 
 // After a failed window load, and the close path's engine part after a good one: optimisation
 // off, the old memory limit back, both relations freed, every table closed.
-void CloseRegulationTables(vestara::ModDefinition& state);
+void CloseRegulationTables(common::ModDefinition& state);
 
 } // namespace regulations

@@ -8,7 +8,7 @@ namespace {
 RegulationServices defaults()
 {
     RegulationServices s;
-    s.openPdf = [](const QString& path, std::function<void()> failed) { vestara::ShellOpen(path, std::move(failed)); };
+    s.openPdf = [](const QString& path, std::function<void()> failed) { common::ShellOpen(path, std::move(failed)); };
     return s;
 }
 } // namespace

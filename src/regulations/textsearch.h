@@ -17,7 +17,7 @@ int FindInText(const QString& text, const QString& needle, int from, bool wholeW
 int NextFindStart(int findPosition);
 
 // The regulation window's zoom slider runs from 0 to 200 (its steps: commandbars/zoomslider.h).
-inline constexpr cmdbars::ZoomRange kRegulationZoom{0, 200};
+inline constexpr commandbars::ZoomRange kRegulationZoom{0, 200};
 
 // The zoom the text view shows for a zoom value: 5-500 scale the view (above 100 in steps of
 // 1/51, as the classic control rounds them), 100 shows it unscaled; other values leave the view at

@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-namespace vestara {
+namespace search {
 
 bool SearchCriteria::isEmpty() const
 {
@@ -15,11 +15,7 @@ bool SearchCriteria::isEmpty() const
            !numberRange && !matchPhrase && !matchAll && !matchAny && !saved;
 }
 
-} // namespace vestara
-
-namespace search {
-
-using namespace vestara;
+using namespace common;
 
 const QStringList& CategoryNames()
 {

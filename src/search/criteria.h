@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace vestara {
+namespace search {
 
 // The readable summary of a search as the saved-results table keeps it (one text per row of the
 // save and history dialogs).
@@ -52,13 +52,6 @@ struct SearchCriteria
     // No criteria at all (what "Reload Database" leaves).
     bool isEmpty() const;
 };
-
-} // namespace vestara
-
-namespace search {
-
-using vestara::SearchCriteria;
-using vestara::SearchSummary;
 
 // The seven categories in list order; each is also the name of DFRULE's flag field.
 const QStringList& CategoryNames();

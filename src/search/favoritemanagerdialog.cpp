@@ -32,7 +32,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 using namespace favoritetree;
 
 // --- the manager's tree ---------------------------------------------------------------------------------

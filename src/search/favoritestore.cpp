@@ -12,7 +12,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -70,17 +70,17 @@ struct FavoriteResult
     FavoriteOutcome outcome = FavoriteOutcome::Done;
     NameProblem nameProblem = NameProblem::None;
     QString key; // the new or changed item's key
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
     bool ok() const { return outcome == FavoriteOutcome::Done; }
 };
 
 class FavoriteStore
 {
 public:
-    explicit FavoriteStore(vestara::ModDefinition& state);
+    explicit FavoriteStore(common::ModDefinition& state);
 
     // Reads every row. An error when FAVORITE is not open, lacks a field or has no root.
-    vestara::ErrorInfo load();
+    common::ErrorInfo load();
 
     const std::vector<FavoriteItem>& items() const { return m_items; }
     const FavoriteItem* find(const QString& key) const;
@@ -115,18 +115,18 @@ private:
     // The item a rename, move or delete may change; null (with NotFound or RootRefused in `r`)
     // when it is missing or the root.
     FavoriteItem* editableItem(const QString& key, FavoriteResult& r);
-    vestara::ErrorInfo writeRow(const FavoriteItem& item);
-    vestara::ErrorInfo renumber(const QString& parentKey, const std::vector<QString>& order);
-    vestara::ErrorInfo relevel(const QString& key);
+    common::ErrorInfo writeRow(const FavoriteItem& item);
+    common::ErrorInfo renumber(const QString& parentKey, const std::vector<QString>& order);
+    common::ErrorInfo relevel(const QString& key);
     FavoriteResult append(FavoriteItem item);
     // Deletes the rows, packs FAVORITE and reloads the items.
     FavoriteResult deleteRecords(const QSet<std::int32_t>& records);
 
-    vestara::ModDefinition* m_state;
+    common::ModDefinition* m_state;
     std::vector<FavoriteItem> m_items;
     struct Fields
     {
-        vestara::FieldHandle nourut = nullptr, key = nullptr, name = nullptr, folder = nullptr,
+        common::FieldHandle nourut = nullptr, key = nullptr, name = nullptr, folder = nullptr,
                              level = nullptr, position = nullptr, parent = nullptr, document = nullptr,
                              made = nullptr;
     } m_f;

@@ -33,7 +33,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 
 namespace favoritetree {
 

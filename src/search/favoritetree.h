@@ -40,7 +40,7 @@ void critical(QWidget* parent, const QString& text, const QString& title);
 bool confirm(QWidget* parent, const QString& text);
 // The name-rule messages of a new folder (the add dialog warns for every check; the manager marks
 // a name that is too long as an error).
-void folderNameProblem(QWidget* parent, NameProblem p, vestara::MessageIcon tooLongIcon);
+void folderNameProblem(QWidget* parent, NameProblem p, common::MessageIcon tooLongIcon);
 // The made time of an item as the details show it, "-" when it has none.
 QString timeOf(const FavoriteItem& i);
 // "Peraturan Menteri Keuangan Nomor 123/PMK.03/2014" for a regulation ID; empty when none.

@@ -11,7 +11,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 
 std::vector<std::int32_t> ParseIdList(QByteArrayView list)
 {

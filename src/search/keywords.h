@@ -50,7 +50,7 @@ enum class IndexTable
 class WordIndex
 {
 public:
-    WordIndex(vestara::ModDefinition& state, IndexTable which);
+    WordIndex(common::ModDefinition& state, IndexTable which);
     WordIndex(const WordIndex&) = delete;
     WordIndex& operator=(const WordIndex&) = delete;
 
@@ -60,12 +60,12 @@ public:
     std::optional<std::vector<std::int32_t>> lookup(const QString& word);
 
 private:
-    vestara::ModDefinition& m_state;
-    vestara::TableHandle m_table = nullptr;
-    vestara::FieldHandle m_list = nullptr;
+    common::ModDefinition& m_state;
+    common::TableHandle m_table = nullptr;
+    common::FieldHandle m_list = nullptr;
 };
 
 // Closes LISTISI and LISTHAL when a search left them open.
-void CloseWordIndexes(vestara::ModDefinition& state);
+void CloseWordIndexes(common::ModDefinition& state);
 
 } // namespace search

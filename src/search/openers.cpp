@@ -13,7 +13,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -55,7 +55,7 @@ void IdSet::index()
     }
 }
 
-RecordScan::RecordScan(vestara::TableHandle regulations) : m_table(regulations)
+RecordScan::RecordScan(common::TableHandle regulations) : m_table(regulations)
 {
     if (!m_table)
         return;

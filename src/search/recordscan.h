@@ -51,7 +51,7 @@ private:
 class RecordScan
 {
 public:
-    explicit RecordScan(vestara::TableHandle regulations);
+    explicit RecordScan(common::TableHandle regulations);
     ~RecordScan();
     RecordScan(const RecordScan&) = delete;
     RecordScan& operator=(const RecordScan&) = delete;

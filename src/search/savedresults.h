@@ -50,7 +50,7 @@ QStringList HighlightWordsFor(const QString& keyword, const QString& method);
 // A saved result's backup file name: "BSav-" + yyyyMMddHHmmss (the dialog adds ".dbf").
 QString DefaultSavedBackupName(const QDateTime& now);
 // The message telling that SAVELIST cannot be used, naming where it was looked for.
-QString SaveListUnavailableText(const vestara::ModDefinition& state);
+QString SaveListUnavailableText(const common::ModDefinition& state);
 
 // --- saving the listed result ------------------------------------------------------------------
 enum class SaveOutcome
@@ -66,13 +66,13 @@ enum class SaveOutcome
 struct SaveResult
 {
     SaveOutcome outcome = SaveOutcome::Saved;
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
 };
 
 // Appends a SAVELIST row: the name as typed, the family of `documentFamily`, the summary, the
 // creation time and the IDs of the regulations in `recordList` (in the list's order, each once).
 // `progress` gets percent after each record (the walk yields to the event loop).
-SaveResult SaveSearchResult(vestara::ModDefinition& state, const QString& name, const SearchSummary& summary,
+SaveResult SaveSearchResult(common::ModDefinition& state, const QString& name, const SearchSummary& summary,
                             const QDateTime& created, const std::function<void(int)>& progress = {});
 
 // --- the history ---------------------------------------------------------------------------------
@@ -93,7 +93,7 @@ enum class CopyOutcome
 struct CopyResult
 {
     CopyOutcome outcome = CopyOutcome::Done;
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
     int rows = 0;
 };
 
@@ -102,7 +102,7 @@ struct CopyResult
 class SearchHistory
 {
 public:
-    explicit SearchHistory(vestara::ModDefinition& state);
+    explicit SearchHistory(common::ModDefinition& state);
     ~SearchHistory();
     SearchHistory(const SearchHistory&) = delete;
     SearchHistory& operator=(const SearchHistory&) = delete;
@@ -130,9 +130,9 @@ public:
     std::optional<Reopened> reopen(const std::function<void(int)>& progress = {});
 
     // Deletes the shown row and packs; the history goes back to its first row.
-    vestara::ErrorInfo deleteCurrent();
+    common::ErrorInfo deleteCurrent();
     // Deletes the rows this history lists (the open family's; every row for all regulations).
-    vestara::ErrorInfo clearListed();
+    common::ErrorInfo clearListed();
     // Every row of every family into a new table of SAVELIST's fields at `file`.
     CopyResult backup(const QString& file, const RowProgress& progress = {});
     // Replaces every row by the rows of the table at `file` (checked for the eleven fields).
@@ -143,11 +143,11 @@ private:
     void close();
     bool reopenTable();
 
-    vestara::ModDefinition& m_state;
-    vestara::TableHandle m_table = nullptr;
-    vestara::RelationHandle m_relation = nullptr;
-    std::array<vestara::FieldHandle, kSavedResultFields.size()> m_fields{};
-    vestara::FieldHandle m_nourut = nullptr;
+    common::ModDefinition& m_state;
+    common::TableHandle m_table = nullptr;
+    common::RelationHandle m_relation = nullptr;
+    std::array<common::FieldHandle, kSavedResultFields.size()> m_fields{};
+    common::FieldHandle m_nourut = nullptr;
     int m_count = 0;
     int m_position = 0;
 };
@@ -155,6 +155,6 @@ private:
 // Lists a reopened saved result: `recordList`, `recordCount`, `highlightWords`, `resultListed`,
 // and `lastSearchCriteria` := the saved result's own criteria (so a save from here stores them);
 // the relation's query goes back to the family. `searchResultActive` stays as it was.
-void PublishSavedResult(vestara::ModDefinition& state, SearchHistory::Reopened reopened);
+void PublishSavedResult(common::ModDefinition& state, SearchHistory::Reopened reopened);
 
 } // namespace search

@@ -19,7 +19,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 
 SaveResultDialog::SaveResultDialog(QWidget* owner) : QDialog(owner)
 {

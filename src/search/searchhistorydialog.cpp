@@ -24,7 +24,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 
 QString NotFoundQuestion()
 {

@@ -14,7 +14,7 @@
 
 namespace search {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

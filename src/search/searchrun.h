@@ -61,34 +61,34 @@ struct SearchResult
     QStringList highlightWords{QString()};
     int hitCount = 0;
     bool stopped = false; // the phrase scan ended on a confirmed Stop
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
 };
 
 // Runs the search on `mainRelation` (which must be the open family's relation over DFRULE). The
 // relation's query is left on the filter; ResetBaseQuery puts the family back.
-SearchResult RunRegulationSearch(vestara::ModDefinition& state, const SearchRequest& request,
+SearchResult RunRegulationSearch(common::ModDefinition& state, const SearchRequest& request,
                                  const SearchCallbacks& callbacks = {});
 
 // `resultListed` := true; the relation's query goes back to the family and its sort is cleared.
-void ResetBaseQuery(vestara::ModDefinition& state);
+void ResetBaseQuery(common::ModDefinition& state);
 
 // Lists the whole family newest first and forgets the search (`highlightWords` one empty element,
 // `lastSearchCriteria` one empty record, `searchResultActive` and `resultListed` false). Called
 // after ResetBaseQuery. Returns the new `recordCount`.
-std::int32_t ReloadFullList(vestara::ModDefinition& state);
+std::int32_t ReloadFullList(common::ModDefinition& state);
 
 // Publishes a found result: `recordList`, `recordCount`, `highlightWords`, `searchResultActive`,
 // `lastSearchCriteria` := criteria, then ResetBaseQuery.
-void PublishSearchResult(vestara::ModDefinition& state, SearchResult result, const SearchCriteria& criteria);
+void PublishSearchResult(common::ModDefinition& state, SearchResult result, const SearchCriteria& criteria);
 
 // Opens (or builds) in the background the word-position stores of DFRULE's body and title, so
 // that the phrase searches to come need not read the texts (phrasestore.h). The search dialog
 // calls it when it opens.
-void PreparePhraseStores(vestara::ModDefinition& state);
+void PreparePhraseStores(common::ModDefinition& state);
 
 // The records that pass `filter` (a query over DFRULE) whose regulation ID is in `ids` (every
 // one when `ids` is null), newest first. Reopening a saved result lists its IDs this way.
-std::vector<std::int32_t> RecordsPassing(vestara::ModDefinition& state, const QString& filter,
+std::vector<std::int32_t> RecordsPassing(common::ModDefinition& state, const QString& filter,
                                          const std::unordered_set<std::int32_t>* ids);
 
 } // namespace search

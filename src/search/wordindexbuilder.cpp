@@ -75,10 +75,10 @@ void WordIndexBuilder::addRtfRecord(std::int32_t id, const QByteArray& rtf)
 int WordIndexBuilder::write(xbase::Table& index, const QString& idFieldName,
                             const std::function<void(int wordsDone)>& progress) const
 {
-    xbase::Field* idField = vestara::d4field(&index, idFieldName);
-    xbase::Field* countField = vestara::d4field(&index, QStringLiteral("COUNTJUMLAHKATA"));
-    xbase::Field* wordField = vestara::d4field(&index, QStringLiteral("WORD"));
-    xbase::Field* listField = vestara::d4field(&index, QStringLiteral("LIST"));
+    xbase::Field* idField = common::d4field(&index, idFieldName);
+    xbase::Field* countField = common::d4field(&index, QStringLiteral("COUNTJUMLAHKATA"));
+    xbase::Field* wordField = common::d4field(&index, QStringLiteral("WORD"));
+    xbase::Field* listField = common::d4field(&index, QStringLiteral("LIST"));
     if (!idField || !countField || !wordField || !listField)
         return xbase::rc::ErrorFieldName;
 

@@ -65,7 +65,7 @@ AppSettings AppSettings::builtIn()
 AppSettings AppSettings::load(const QString& programFolder)
 {
     AppSettings s = builtIn();
-    const QString path = vestara::JoinPath(programFolder, QLatin1String(kAppSettingsFileName));
+    const QString path = common::JoinPath(programFolder, QLatin1String(kAppSettingsFileName));
     if (!QFileInfo(path).isFile())
         return s;
     const QSettings ini(path, QSettings::IniFormat);

@@ -100,7 +100,7 @@ int realPopup(const PopupChoice& c)
     QMenu menu(c.owner);
     menu.setObjectName(QStringLiteral("Popup"));
     QHash<QAction*, int> ids;
-    for (const cmdbars::Item& item : c.items) {
+    for (const commandbars::Item& item : c.items) {
         if (item.beginGroup && !menu.isEmpty())
             menu.addSeparator();
         QAction* action = menu.addAction(c.icons ? c.icons->icon(item.id) : item.icon, item.caption);
@@ -116,7 +116,7 @@ int realPopup(const PopupChoice& c)
 QList<int> PopupChoice::ids() const
 {
     QList<int> out;
-    for (const cmdbars::Item& item : items)
+    for (const commandbars::Item& item : items)
         out << item.id;
     return out;
 }

@@ -35,10 +35,10 @@
 class QDialog;
 class QWidget;
 
-namespace cmdbars {
+namespace commandbars {
 class CommandBars;
 class IconStore;
-} // namespace cmdbars
+} // namespace commandbars
 
 namespace shell {
 
@@ -97,11 +97,11 @@ struct TextChoice
 // shows the items with their pictures from `icons` and the caller acts on the id.
 struct PopupChoice
 {
-    cmdbars::CommandBars* bars = nullptr;
+    commandbars::CommandBars* bars = nullptr;
     QWidget* owner = nullptr;
-    QList<cmdbars::Item> items;
+    QList<commandbars::Item> items;
     QPoint position;
-    const cmdbars::IconStore* icons = nullptr;
+    const commandbars::IconStore* icons = nullptr;
 
     QList<int> ids() const;
 };

@@ -28,17 +28,17 @@ namespace {
 
 // The program folder's second icon store, loaded once per program folder (tests point the
 // program folder elsewhere).
-const cmdbars::IconStore& programFolderIcons()
+const commandbars::IconStore& programFolderIcons()
 {
-    static cmdbars::IconStore store;
+    static commandbars::IconStore store;
     static QString loadedFrom;
     static bool loaded = false;
-    const QString folder = vestara::ProgramFolder();
+    const QString folder = common::ProgramFolder();
     if (!loaded || folder != loadedFrom) {
         loaded = true;
         loadedFrom = folder;
         store.clear();
-        const QString icons = vestara::ResolvePath(vestara::JoinPath(folder, QStringLiteral("Icons/IM2")));
+        const QString icons = common::ResolvePath(common::JoinPath(folder, QStringLiteral("Icons/IM2")));
         if (!icons.isEmpty())
             store.addFolder(icons);
     }
@@ -56,14 +56,14 @@ void MakeFixedDialog(QDialog* dialog, const QString& objectName, const QString& 
     dialog->setModal(true);
 }
 
-const cmdbars::IconStore& DialogIcons()
+const commandbars::IconStore& DialogIcons()
 {
     if (MainWindowHost* host = mainWindowHost())
         return host->dialogIconStore();
     return programFolderIcons();
 }
 
-const cmdbars::IconStore& BarIcons()
+const commandbars::IconStore& BarIcons()
 {
     if (MainWindowHost* host = mainWindowHost())
         return host->iconStore2();
@@ -170,7 +170,7 @@ markup::MarkupLabel* MakeNoticePanel(QWidget* parent, const QString& markupText,
 {
     markup::ImageStore& images = markup::ImageStore::shared();
     if (!images.contains(12))
-        images.addFile(12, vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Face/light.png")));
+        images.addFile(12, common::JoinPath(common::ProgramFolder(), QStringLiteral("Face/light.png")));
     auto* label = new markup::MarkupLabel(parent);
     label->setObjectName(QStringLiteral("LabelMarkup"));
     label->setFrameShape(QFrame::NoFrame);

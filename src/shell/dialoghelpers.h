@@ -30,7 +30,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 namespace markup {
@@ -44,10 +44,10 @@ void MakeFixedDialog(QDialog* dialog, const QString& objectName, const QString& 
 
 // The pictures of dialog buttons and hint panels: the main window's (light in every theme); with
 // no main window, the program folder's "Icons/IM2", loaded on first use.
-const cmdbars::IconStore& DialogIcons();
+const commandbars::IconStore& DialogIcons();
 // The pictures of the bars of secondary windows (the main window's second store, drawn for the
 // theme's bars); with no main window, the program folder's "Icons/IM2".
-const cmdbars::IconStore& BarIcons();
+const commandbars::IconStore& BarIcons();
 
 // The button shows picture `iconId` of the dialog icons at 16 pixels (none for 0).
 void SetButtonIcon(QAbstractButton* button, int iconId);
@@ -147,7 +147,7 @@ private:
 };
 
 // A search dialog's number box ("Nomor"): "0", right-aligned, 64 pixels wide. A `maxLength`
-// above 0 limits it to that many typed digits (vestara::CheckNumberBox checks it when left).
+// above 0 limits it to that many typed digits (common::CheckNumberBox checks it when left).
 QLineEdit* MakeNumberField(QWidget* parent, const QString& objectName, int maxLength = 0);
 
 // True (after a beep) when `key`, pressed in a number field, would type something other than a

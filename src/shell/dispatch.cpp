@@ -185,7 +185,7 @@ const Index& index()
     return idx;
 }
 
-using cmdbars::Item;
+using commandbars::Item;
 
 } // namespace
 
@@ -209,7 +209,7 @@ QList<int> DispatchTable::commandIds()
     return index().commands;
 }
 
-QList<cmdbars::Item> DispatchTable::popupItems(HomePopup popup)
+QList<commandbars::Item> DispatchTable::popupItems(HomePopup popup)
 {
     auto b = [](int id, const char* caption) { return Item::button(id, QString::fromUtf8(caption)); };
     switch (popup) {
@@ -276,7 +276,7 @@ void Dispatcher::runGuarded(const Action& action)
 
 void Dispatcher::run(const Action& action)
 {
-    vestara::ModDefinition& state = vestara::md();
+    common::ModDefinition& state = common::md();
     switch (action.kind) {
     case ActionKind::OpenFeature:
         if (action.setsFamily)
@@ -291,10 +291,10 @@ void Dispatcher::run(const Action& action)
         m_handler.openDialog(action.target, action.testsLoadFailed);
         break;
     case ActionKind::Popup: {
-        const QList<cmdbars::Item> items = DispatchTable::popupItems(action.popup);
+        const QList<commandbars::Item> items = DispatchTable::popupItems(action.popup);
         const int chosen = m_handler.choosePopupItem(items);
         // Only an item of this menu runs, inside the same busy period.
-        for (const cmdbars::Item& item : items) {
+        for (const commandbars::Item& item : items) {
             if (item.id == chosen && chosen != 0) {
                 if (const Action* next = DispatchTable::forCommand(chosen))
                     run(*next);

@@ -87,7 +87,7 @@ public:
     static QStringList elementIds();
     static QList<int> commandIds();
     // The items of a home-page pop-up menu, in order (captions as the bars write them).
-    static QList<cmdbars::Item> popupItems(HomePopup popup);
+    static QList<commandbars::Item> popupItems(HomePopup popup);
 };
 
 // What the actions do; the main window implements it.
@@ -100,7 +100,7 @@ public:
     // it modal (returning when it has closed).
     virtual void openDialog(const QString& dialog, bool testsLoadFailed) = 0;
     // Shows the menu at the mouse and returns the chosen command id, 0 when it was dismissed.
-    virtual int choosePopupItem(const QList<cmdbars::Item>& items) = 0;
+    virtual int choosePopupItem(const QList<commandbars::Item>& items) = 0;
     virtual void openHelp() = 0;
     virtual void openWebPage(WebSite site) = 0;
     virtual void showHomePage() = 0;

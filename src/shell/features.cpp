@@ -61,12 +61,12 @@ const DialogLoader* FeatureRegistry::dialog(const QString& name) const
 
 void OpenFeatureWindow(MainWindowHost& host, const FeatureWindowSpec& spec)
 {
-    vestara::ModDefinition& state = vestara::md();
+    common::ModDefinition& state = common::md();
     const bool panel = spec.frame != OpenerFrame::WithoutPanel;
     if (panel) {
         host.showLoadingPanel();
         // Once, so the panel paints before the loading blocks.
-        vestara::YieldToEventLoop(true);
+        common::YieldToEventLoop(true);
         host.focusHomePage();
     }
     if (spec.frame == OpenerFrame::WithTables && spec.prepareTables && !spec.prepareTables(host)) {
@@ -98,9 +98,9 @@ Opener MakeFeatureOpener(FeatureWindowSpec spec)
 void ShowNotAvailable(QWidget* parent)
 {
     const QString title =
-        vestara::md().productTitle.isEmpty() ? vestara::DefaultMessageTitle() : vestara::md().productTitle;
-    vestara::ShowMessage(QString::fromUtf8(kNotAvailableText), title, vestara::MessageIcon::Information,
-                         vestara::MessageButtons::Ok, parent);
+        common::md().productTitle.isEmpty() ? common::DefaultMessageTitle() : common::md().productTitle;
+    common::ShowMessage(QString::fromUtf8(kNotAvailableText), title, common::MessageIcon::Information,
+                         common::MessageButtons::Ok, parent);
 }
 
 } // namespace shell

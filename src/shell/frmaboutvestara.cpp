@@ -27,13 +27,13 @@ QString AboutCaption(const QString& productTitle, const QString& version, const 
 
 FrmAboutVestara::FrmAboutVestara(QWidget* parent) : QDialog(parent)
 {
-    const vestara::ModDefinition& state = vestara::md();
+    const common::ModDefinition& state = common::md();
     MakeFixedDialog(this, QStringLiteral("frmaboutVestara"),
                     AboutCaption(state.productTitle, ProgramVersionText(), state.editionLabel));
     // 8985 x 5610 twips.
     setFixedSize(599, 374);
     const QString path =
-        vestara::ResolvePath(vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Face/about.jpg")));
+        common::ResolvePath(common::JoinPath(common::ProgramFolder(), QStringLiteral("Face/about.jpg")));
     if (!path.isEmpty())
         m_picture.load(path);
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())

@@ -40,7 +40,7 @@
 
 namespace shell {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 
@@ -64,12 +64,12 @@ FrmMain::FrmMain(AppSettings settings, SecretKeyStore keys, QWidget* parent)
     if (!icon.isNull())
         setWindowIcon(icon);
 
-    m_bars = std::make_unique<cmdbars::CommandBars>(this);
+    m_bars = std::make_unique<commandbars::CommandBars>(this);
     m_bars->setIconStore(&m_im1);
     m_bars->setExecuteHandler([this](int id) { m_dispatcher.executeCommand(id); });
-    m_bars->setUpdateHandler([](cmdbars::Control& control) {
+    m_bars->setUpdateHandler([](commandbars::Control& control) {
         // The theme menu's tick follows `themeNumber`; other items are not touched.
-        const int theme = cmdbars::ThemeManager::themeForCommand(control.id());
+        const int theme = commandbars::ThemeManager::themeForCommand(control.id());
         if (theme >= 0)
             control.setChecked(theme == md().themeNumber.toInt());
     });
@@ -369,7 +369,7 @@ void FrmMain::applySavedSkin(std::optional<int> skin)
 
 void FrmMain::updateStatusBarMain()
 {
-    if (cmdbars::StatusBar* sb = m_bars->statusBar())
+    if (commandbars::StatusBar* sb = m_bars->statusBar())
         sb->setPaneText(kPaneLastUpdate, LastUpdateText(md().lastUpdateDate));
 }
 
@@ -492,7 +492,7 @@ void FrmMain::featureWindowClosed()
     m_bars->updateStates();
 }
 
-const cmdbars::IconStore& FrmMain::iconStore2() const
+const commandbars::IconStore& FrmMain::iconStore2() const
 {
     if (!m_im2Loaded) {
         m_im2Loaded = true;
@@ -503,7 +503,7 @@ const cmdbars::IconStore& FrmMain::iconStore2() const
     return m_im2;
 }
 
-const cmdbars::IconStore& FrmMain::dialogIconStore() const
+const commandbars::IconStore& FrmMain::dialogIconStore() const
 {
     if (!m_im2DialogLoaded) {
         m_im2DialogLoaded = true;
@@ -567,7 +567,7 @@ void FrmMain::openDialog(const QString& name, bool testsLoadFailed)
     RunModal(*dialog);
 }
 
-int FrmMain::choosePopupItem(const QList<cmdbars::Item>& items)
+int FrmMain::choosePopupItem(const QList<commandbars::Item>& items)
 {
     PopupChoice choice;
     choice.owner = this;

@@ -42,7 +42,7 @@ public:
         Closed // DBSOURCE could not be read: its message was shown and the window closed itself
     };
 
-    explicit FrmMain(AppSettings settings, vestara::SecretKeyStore keys = vestara::SecretKeyStore(),
+    explicit FrmMain(AppSettings settings, common::SecretKeyStore keys = common::SecretKeyStore(),
                      QWidget* parent = nullptr);
     ~FrmMain() override;
 
@@ -55,7 +55,7 @@ public:
     void setHomePictureFolder(const QString& folder) { m_pictureFolder = folder; }
 
     // The state the other parts and the tests look at.
-    cmdbars::CommandBars& commandBars() { return *m_bars; }
+    commandbars::CommandBars& commandBars() { return *m_bars; }
     // The live home page. When a picture of the page stands in at start-up, the web view is made
     // after the picture is on screen; asking for it here makes it at once.
     web::HomePageView* homePage();
@@ -90,9 +90,9 @@ public:
     void focusHomePage() override;
     void showFeatureWindow(QWidget* featureWindow) override;
     void featureWindowClosed() override;
-    const cmdbars::IconStore& iconStore1() const override { return m_im1; }
-    const cmdbars::IconStore& iconStore2() const override;
-    const cmdbars::IconStore& dialogIconStore() const override;
+    const commandbars::IconStore& iconStore1() const override { return m_im1; }
+    const commandbars::IconStore& iconStore2() const override;
+    const commandbars::IconStore& dialogIconStore() const override;
     QIcon treeImage(const QString& key) const override;
     QIcon featureWindowIcon() const override { return windowIcon(); }
     void themeChildFrame(QWidget* child) override;
@@ -118,7 +118,7 @@ private:
     // ActionHandler.
     void openFeature(const QString& opener) override;
     void openDialog(const QString& dialog, bool testsLoadFailed) override;
-    int choosePopupItem(const QList<cmdbars::Item>& items) override;
+    int choosePopupItem(const QList<commandbars::Item>& items) override;
     void openHelp() override;
     void openWebPage(WebSite site) override;
     void showHomePage() override;
@@ -140,14 +140,14 @@ private:
     void markOnScreen();
 
     AppSettings m_settings;
-    vestara::SecretKeyStore m_keys;
-    cmdbars::IconStore m_im1;
-    mutable cmdbars::IconStore m_im2; // loaded on first use: the main window itself shows none
+    common::SecretKeyStore m_keys;
+    commandbars::IconStore m_im1;
+    mutable commandbars::IconStore m_im2; // loaded on first use: the main window itself shows none
     mutable bool m_im2Loaded = false;
-    mutable cmdbars::IconStore m_im2Dialog; // the same pictures, chosen for the dialogs' face
+    mutable commandbars::IconStore m_im2Dialog; // the same pictures, chosen for the dialogs' face
     mutable bool m_im2DialogLoaded = false;
     mutable QHash<QString, QIcon> m_treeImages;
-    std::unique_ptr<cmdbars::CommandBars> m_bars;
+    std::unique_ptr<commandbars::CommandBars> m_bars;
     Dispatcher m_dispatcher;
     QWidget* m_client = nullptr;
     QWidget* m_container = nullptr; // PicContainer

@@ -22,7 +22,7 @@
 
 namespace shell {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 
@@ -243,7 +243,7 @@ FrmSetDB::FrmSetDB(QWidget* parent, SecretKeyStore keys) : QDialog(parent), m_ke
     setFixedSize(qMax(610, hint.width()), qMax(412, hint.height()));
 }
 
-void FrmSetDB::setIconStore(const cmdbars::IconStore* store)
+void FrmSetDB::setIconStore(const commandbars::IconStore* store)
 {
     m_hints->setIconStore(store);
     m_save->setIcon(store ? store->icon(1603) : QIcon());

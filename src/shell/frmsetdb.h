@@ -14,7 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 
@@ -29,13 +29,13 @@ class FrmSetDB : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmSetDB(QWidget* parent = nullptr, vestara::SecretKeyStore keys = vestara::SecretKeyStore());
+    explicit FrmSetDB(QWidget* parent = nullptr, common::SecretKeyStore keys = common::SecretKeyStore());
 
     // Reads DBSOURCE into the dialog and the optimisation values of the program-wide state. When the
     // table cannot be read it sets `formLoadFailed` and shows nothing; the caller discards the dialog.
     bool load();
 
-    void setIconStore(const cmdbars::IconStore* store);
+    void setIconStore(const commandbars::IconStore* store);
 
     SettingsFormValues values() const;
 
@@ -69,7 +69,7 @@ private:
     QWidget* fieldWidget(SettingsField field) const;
     bool checkAmountOnLeave();
 
-    vestara::SecretKeyStore m_keys;
+    common::SecretKeyStore m_keys;
     HintPanel* m_hints;
     QTabWidget* m_tabs;
     QRadioButton* m_optDefault;

@@ -74,7 +74,7 @@ QString Emphasis(const QString& text)
 
 namespace {
 
-const cmdbars::IconStore* defaultStore()
+const commandbars::IconStore* defaultStore()
 {
     return &DialogIcons();
 }
@@ -129,7 +129,7 @@ HintPanel::HintPanel(QWidget* parent)
     setPages({});
 }
 
-void HintPanel::setIconStore(const cmdbars::IconStore* store)
+void HintPanel::setIconStore(const commandbars::IconStore* store)
 {
     const QIcon previous = store ? store->icon(kIconPreviousHint) : QIcon();
     const QIcon next = store ? store->icon(kIconNextHint) : QIcon();
@@ -200,7 +200,7 @@ HintToggleButton::HintToggleButton(Side side, QWidget* parent)
     setIconStore(defaultStore());
 }
 
-void HintToggleButton::setIconStore(const cmdbars::IconStore* store)
+void HintToggleButton::setIconStore(const commandbars::IconStore* store)
 {
     m_icons = store;
     syncIcon();

@@ -14,7 +14,7 @@
 
 class QToolButton;
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 namespace markup {
@@ -49,7 +49,7 @@ public:
     explicit HintPanel(QWidget* parent = nullptr);
 
     // Icons of the paging buttons (by default the main window's second store, when there is one).
-    void setIconStore(const cmdbars::IconStore* store);
+    void setIconStore(const commandbars::IconStore* store);
 
     // Replaces the pages and shows page 0: previous disabled, next enabled. A dialog with a single
     // page has no paging buttons.
@@ -93,7 +93,7 @@ public:
         Top
     };
     explicit HintToggleButton(Side side, QWidget* parent = nullptr);
-    void setIconStore(const cmdbars::IconStore* store);
+    void setIconStore(const commandbars::IconStore* store);
 
     bool panelShown() const { return m_shown; }
     // "Show" or "Hide", as the button's tag.
@@ -108,7 +108,7 @@ private:
 
     Side m_side;
     bool m_shown = true;
-    const cmdbars::IconStore* m_icons = nullptr;
+    const commandbars::IconStore* m_icons = nullptr;
 };
 
 } // namespace shell

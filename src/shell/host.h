@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 
@@ -43,11 +43,11 @@ public:
     virtual void featureWindowClosed() = 0;
 
     // The main window's icon stores (IM1: main ribbon; IM2: other windows' bars).
-    virtual const cmdbars::IconStore& iconStore1() const = 0;
-    virtual const cmdbars::IconStore& iconStore2() const = 0;
+    virtual const commandbars::IconStore& iconStore1() const = 0;
+    virtual const commandbars::IconStore& iconStore2() const = 0;
     // IM2's pictures for dialog buttons and hint panels: dialogs keep a light face in every theme,
     // so they never take the variants drawn for a dark bar.
-    virtual const cmdbars::IconStore& dialogIconStore() const { return iconStore2(); }
+    virtual const commandbars::IconStore& dialogIconStore() const { return iconStore2(); }
     // Node images of tree views by key ("Main", "MainClose", "Close", "Open", "Document",
     // "Panduan", "lt"); a null icon for an unknown key.
     virtual QIcon treeImage(const QString& key) const = 0;

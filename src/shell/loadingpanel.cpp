@@ -8,7 +8,7 @@
 
 namespace shell {
 
-using vestara::TwipsToPixels;
+using common::TwipsToPixels;
 
 PercentBar::PercentBar(QWidget* parent) : QWidget(parent)
 {

@@ -9,10 +9,10 @@
 
 namespace shell {
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
-using cmdbars::RibbonGroup;
-using cmdbars::RibbonTab;
+using commandbars::ButtonStyle;
+using commandbars::Item;
+using commandbars::RibbonGroup;
+using commandbars::RibbonTab;
 
 namespace {
 
@@ -28,9 +28,9 @@ QString help(const char* text)
 
 } // namespace
 
-void BuildMainRibbon(cmdbars::CommandBars& bars, const AppSettings& settings)
+void BuildMainRibbon(commandbars::CommandBars& bars, const AppSettings& settings)
 {
-    cmdbars::Ribbon* ribbon = bars.ribbon();
+    commandbars::Ribbon* ribbon = bars.ribbon();
 
     // Items of the system menu and of the tab row carry no help text.
     ribbon->setSystemButton(QStringLiteral("&Arsip"),
@@ -38,7 +38,7 @@ void BuildMainRibbon(cmdbars::CommandBars& bars, const AppSettings& settings)
                              b(1013, "Kurs KMK").separated(), b(1016, "Kurs BI"),
                              b(1054, "e-Learning Perpajakan").separated(), b(1053, "Keluar").separated()});
     ribbon->addTabRowItem(
-        Item::dropDown(0, QStringLiteral("Pilihan Tampilan"), cmdbars::ThemeManager::menuItems()));
+        Item::dropDown(0, QStringLiteral("Pilihan Tampilan"), commandbars::ThemeManager::menuItems()));
     ribbon->addTabRowItem(b(1033, "User's Guide"));
 
     const QString publisher = QStringLiteral(" (%1)").arg(settings.publisherFullName);
@@ -217,20 +217,20 @@ void BuildMainRibbon(cmdbars::CommandBars& bars, const AppSettings& settings)
              .withStyle(ButtonStyle::IconAndCaption)});
 }
 
-void BuildMainStatusBar(cmdbars::CommandBars& bars, const QString& userName, const QString& companyName,
+void BuildMainStatusBar(commandbars::CommandBars& bars, const QString& userName, const QString& companyName,
                         const QString& lastUpdateDate)
 {
-    cmdbars::StatusBar* sb = bars.statusBar();
+    commandbars::StatusBar* sb = bars.statusBar();
     sb->show();
-    cmdbars::StatusPane* user = sb->addPane(kPaneUserName, QStringLiteral("User Name: ") + userName);
+    commandbars::StatusPane* user = sb->addPane(kPaneUserName, QStringLiteral("User Name: ") + userName);
     user->setBorder(false);
     user->setMargins(8, 8);
     user->setCaption(QStringLiteral("User Name"));
-    cmdbars::StatusPane* company = sb->addPane(kPaneCompany, QStringLiteral("Company: ") + companyName);
+    commandbars::StatusPane* company = sb->addPane(kPaneCompany, QStringLiteral("Company: ") + companyName);
     company->setBorder(false);
     company->setMargins(8, 8);
     company->setCaption(QStringLiteral("Company"));
-    cmdbars::StatusPane* last = sb->addPane(kPaneLastUpdate, LastUpdateText(lastUpdateDate));
+    commandbars::StatusPane* last = sb->addPane(kPaneLastUpdate, LastUpdateText(lastUpdateDate));
     last->setMargins(8, 8);
     last->setCaption(QStringLiteral("Last Update"));
     // The date stands at the right end.

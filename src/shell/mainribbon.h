@@ -4,7 +4,7 @@
 // and its status bar (user name 1502, company 1504, last update 1501).
 #include <QString>
 
-namespace cmdbars {
+namespace commandbars {
 class CommandBars;
 }
 
@@ -18,10 +18,10 @@ inline constexpr int kPaneCompany = 1504;
 inline constexpr int kPaneLastUpdate = 1501;
 
 // Builds the ribbon once; the web addresses and the publisher's name come from the settings.
-void BuildMainRibbon(cmdbars::CommandBars& bars, const AppSettings& settings);
+void BuildMainRibbon(commandbars::CommandBars& bars, const AppSettings& settings);
 
 // Shows the status bar with its three panes.
-void BuildMainStatusBar(cmdbars::CommandBars& bars, const QString& userName, const QString& companyName,
+void BuildMainStatusBar(commandbars::CommandBars& bars, const QString& userName, const QString& companyName,
                         const QString& lastUpdateDate);
 
 } // namespace shell

@@ -10,7 +10,7 @@
 
 namespace shell {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -13,7 +13,7 @@ void InstallMessageBoxes();
 
 // The box the sink shows for a request, not yet shown: icon, title, text, buttons, the default
 // and escape buttons, and wide enough that the title bar shows the whole title.
-std::unique_ptr<QMessageBox> MakeMessageBox(const vestara::MessageRequest& request);
+std::unique_ptr<QMessageBox> MakeMessageBox(const common::MessageRequest& request);
 
 // The width a box needs for its title in the title bar: the title's text in the title font plus
 // the bar's icon and buttons.

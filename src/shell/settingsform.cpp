@@ -25,7 +25,7 @@ std::optional<SettingsProblem> ValidateSettings(const SettingsFormValues& v)
     if (v.optimization == OptimizationChoice::Custom && v.amountText.trimmed().toInt() == 0)
         return SettingsProblem{QStringLiteral("Nilai tidak boleh kosong"), QStringLiteral("Invalid"),
                                SettingsField::Amount};
-    if (!vestara::FileExists(vestara::JoinPath(folder, QStringLiteral("DFRULE.DBF"))))
+    if (!common::FileExists(common::JoinPath(folder, QStringLiteral("DFRULE.DBF"))))
         return SettingsProblem{QStringLiteral("Database tidak ditemukan, tentukan alamat database yang lain"),
                                QStringLiteral("Invalid"), SettingsField::Folder};
     if (v.namedProxy && v.address.trimmed().isEmpty())
@@ -37,14 +37,14 @@ std::optional<SettingsProblem> ValidateSettings(const SettingsFormValues& v)
     return std::nullopt;
 }
 
-SettingsFormValues FormFromDbSource(const vestara::DbSourceRead& read, const QString& settingsFolder)
+SettingsFormValues FormFromDbSource(const common::DbSourceRead& read, const QString& settingsFolder)
 {
     SettingsFormValues v;
     if (!read.hasRecord) {
-        v.folder = vestara::WithTrailingSeparator(vestara::JoinPath(settingsFolder, QStringLiteral("Table")));
+        v.folder = common::WithTrailingSeparator(common::JoinPath(settingsFolder, QStringLiteral("Table")));
         return v;
     }
-    const vestara::DbSourceRecord& r = read.record;
+    const common::DbSourceRecord& r = read.record;
     v.folder = r.path;
     // A stored type other than 0, 1 or 2 chooses none of them, which leaves "None".
     if (r.optimizeType == 1)
@@ -60,10 +60,10 @@ SettingsFormValues FormFromDbSource(const vestara::DbSourceRead& read, const QSt
     return v;
 }
 
-vestara::DbSourceRecord RecordFromForm(const SettingsFormValues& v)
+common::DbSourceRecord RecordFromForm(const SettingsFormValues& v)
 {
-    vestara::DbSourceRecord r;
-    r.path = vestara::WithTrailingSeparator(v.folder.trimmed());
+    common::DbSourceRecord r;
+    r.path = common::WithTrailingSeparator(v.folder.trimmed());
     r.optimizeMemory = v.optimization != OptimizationChoice::None;
     r.optimizeType = std::int16_t(v.optimization);
     r.amount = v.amountText.trimmed().toLongLong();

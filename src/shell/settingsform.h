@@ -53,10 +53,10 @@ inline constexpr char kInvalidAmountMessage[] = "Nilai tidak valid";
 
 // What the dialog shows for a read of DBSOURCE (an empty table: the settings folder's "Table/",
 // no optimisation, the default connection).
-SettingsFormValues FormFromDbSource(const vestara::DbSourceRead& read, const QString& settingsFolder);
+SettingsFormValues FormFromDbSource(const common::DbSourceRead& read, const QString& settingsFolder);
 
 // The record a save writes: texts trimmed, the folder with its trailing separator, the optimisation
 // flag "T" for standard and custom.
-vestara::DbSourceRecord RecordFromForm(const SettingsFormValues& values);
+common::DbSourceRecord RecordFromForm(const SettingsFormValues& values);
 
 } // namespace shell

@@ -18,7 +18,7 @@
 
 namespace shell {
 
-using namespace vestara;
+using namespace common;
 
 StartupState PrepareStartupState(const StartupEnvironment& env)
 {

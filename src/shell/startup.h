@@ -19,7 +19,7 @@ struct StartupEnvironment
     // The user's documents folder; unset: the platform's.
     std::optional<QString> documentsFolder;
     // Where the proxy password's key lives; default: the user's configuration folder.
-    vestara::SecretKeyStore keys = vestara::SecretKeyStore();
+    common::SecretKeyStore keys = common::SecretKeyStore();
     bool showMaximized = true;
     // Overrides the settings file's delay of the update check (tests); negative keeps it.
     int updateCheckDelayMs = -1;
@@ -42,7 +42,7 @@ enum class StartupStop
 struct StartupState
 {
     StartupStop stop = StartupStop::None;
-    vestara::ErrorInfo error;
+    common::ErrorInfo error;
 };
 StartupState PrepareStartupState(const StartupEnvironment& env);
 

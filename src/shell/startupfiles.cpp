@@ -30,15 +30,15 @@ QString SettingsFolderFromLine(const QString& line)
     QString folder = line;
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     // Doubled separators (a line that already ends in one, "C://Data") count as one.
-    return vestara::WithTrailingSeparator(QDir::cleanPath(folder));
+    return common::WithTrailingSeparator(QDir::cleanPath(folder));
 }
 
-vestara::Result<StartupDefaults> ParseDefaultsFile(const QString& text)
+common::Result<StartupDefaults> ParseDefaultsFile(const QString& text)
 {
-    using R = vestara::Result<StartupDefaults>;
+    using R = common::Result<StartupDefaults>;
     const QStringList lines = SplitCrLfLines(text);
     if (lines.size() < 3)
-        return R::fail(vestara::makeError(
+        return R::fail(common::makeError(
             kMissingLineError,
             QStringLiteral(
                 "Berkas \"%1\" di folder program harus berisi tiga baris yang dipisahkan dengan CR LF: "
@@ -46,7 +46,7 @@ vestara::Result<StartupDefaults> ParseDefaultsFile(const QString& text)
                 .arg(QLatin1String(kDefaultsFileName))
                 .arg(lines.size())));
     if (lines.at(2).isEmpty())
-        return R::fail(vestara::makeError(
+        return R::fail(common::makeError(
             kMissingLineError, QStringLiteral("Baris ketiga berkas \"%1\" (folder pengaturan) kosong.")
                                    .arg(QLatin1String(kDefaultsFileName))));
     StartupDefaults d;
@@ -61,21 +61,21 @@ StartupDefaults BuiltInDefaults(const QString& documentsFolder)
     StartupDefaults d;
     d.userName = QStringLiteral("User");
     d.companyName = QStringLiteral("-");
-    d.settingsFolder = vestara::WithTrailingSeparator(vestara::JoinPath(
+    d.settingsFolder = common::WithTrailingSeparator(common::JoinPath(
         documentsFolder.isEmpty() ? QStringLiteral("/") : documentsFolder, QLatin1String(kProductTitle)));
     return d;
 }
 
-vestara::Result<QString> DataDateFromVersionFile(const QString& text, const QString& fileName)
+common::Result<QString> DataDateFromVersionFile(const QString& text, const QString& fileName)
 {
     const QStringList lines = SplitCrLfLines(text);
     if (lines.size() < 2)
-        return vestara::Result<QString>::fail(vestara::makeError(
+        return common::Result<QString>::fail(common::makeError(
             kMissingLineError,
             QStringLiteral("Berkas versi \"%1\" harus berisi sedikitnya dua baris yang dipisahkan "
                            "dengan CR LF; baris kedua adalah tanggal data (yyyymmdd).")
                 .arg(fileName)));
-    return vestara::Result<QString>::of(lines.at(1));
+    return common::Result<QString>::of(lines.at(1));
 }
 
 bool IsDataDate(const QString& text)

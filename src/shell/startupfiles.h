@@ -43,14 +43,14 @@ QString SettingsFolderFromLine(const QString& line);
 
 // The defaults of a whole defaults file. Errors (number kMissingLineError): fewer than three lines,
 // or an empty third line (no settings folder). Lines after the third are ignored.
-vestara::Result<StartupDefaults> ParseDefaultsFile(const QString& text);
+common::Result<StartupDefaults> ParseDefaultsFile(const QString& text);
 
 // The defaults without a defaults file: "User", "-", and the folder "Vestara 6.0" inside the
 // documents folder (at the root when the documents folder is unknown, i.e. empty).
 StartupDefaults BuiltInDefaults(const QString& documentsFolder);
 
 // Line 2 of a version file, unchanged. Error (number kMissingLineError) when there is no line 2.
-vestara::Result<QString> DataDateFromVersionFile(const QString& text, const QString& fileName);
+common::Result<QString> DataDateFromVersionFile(const QString& text, const QString& fileName);
 
 // True when the text is exactly eight digits (a yyyymmdd data date).
 bool IsDataDate(const QString& text);

@@ -15,14 +15,14 @@ QColor ThemeBackground(IconBackground background)
 {
     if (background == IconBackground::Dialog)
         return QApplication::palette().color(QPalette::Button);
-    const cmdbars::ThemePalette& t = cmdbars::ThemeManager::instance().palette();
-    const cmdbars::Fill& fill = background == IconBackground::Frame ? t.frame : t.panel;
+    const commandbars::ThemePalette& t = commandbars::ThemeManager::instance().palette();
+    const commandbars::Fill& fill = background == IconBackground::Frame ? t.frame : t.panel;
     return fill.isValid() ? fill.mid() : QColor();
 }
 
 bool ThemeBackgroundIsDark(IconBackground background)
 {
-    return cmdbars::IsDarkBackground(ThemeBackground(background));
+    return commandbars::IsDarkBackground(ThemeBackground(background));
 }
 
 namespace {
@@ -48,7 +48,7 @@ QIcon loadIcon(const QString& path)
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
         path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive))
         return QIcon(path);
-    cmdbars::IconStore one;
+    commandbars::IconStore one;
     one.addFile(0, path);
     return one.icon(0);
 }
@@ -61,7 +61,7 @@ QByteArray contents(const QString& path)
 
 } // namespace
 
-int LoadThemedIconStore(cmdbars::IconStore& store, const QString& folder, const QString& darkFolder,
+int LoadThemedIconStore(commandbars::IconStore& store, const QString& folder, const QString& darkFolder,
                         IconBackground background)
 {
     const QHash<int, QString> light = picturesByid(folder);

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-namespace cmdbars {
+namespace commandbars {
 class IconStore;
 }
 
@@ -29,7 +29,7 @@ bool ThemeBackgroundIsDark(IconBackground background);
 
 // Fills `store` from `folder` (files named by command id); an id that `darkFolder` also holds
 // gets the theme-following icon. Returns the number of ids loaded.
-int LoadThemedIconStore(cmdbars::IconStore& store, const QString& folder, const QString& darkFolder,
+int LoadThemedIconStore(commandbars::IconStore& store, const QString& folder, const QString& darkFolder,
                         IconBackground background);
 
 } // namespace shell

@@ -7,7 +7,7 @@
 
 namespace shell {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 
@@ -96,7 +96,7 @@ ErrorInfo SaveSkin(EngineHandle engine, const QString& settingsFolder, int theme
 
 void ApplyTheme(int number)
 {
-    cmdbars::ThemeManager& themes = cmdbars::ThemeManager::instance();
+    commandbars::ThemeManager& themes = commandbars::ThemeManager::instance();
     themes.setStylesFolder(JoinPath(ProgramFolder(), QStringLiteral("Styles")));
     themes.apply(number);
 }

@@ -21,18 +21,18 @@ QString SettingKey(const QString& feature);
 
 // SKIN of the record "Main" as a 16-bit number; nullopt when SETTING cannot be opened or has no
 // record "Main".
-std::optional<int> ReadSavedSkin(vestara::EngineHandle engine, const QString& settingsFolder);
+std::optional<int> ReadSavedSkin(common::EngineHandle engine, const QString& settingsFolder);
 
 // Stores the theme in the record "Main", appending the record when missing. The error says why
 // nothing was stored (the callers stay silent about it).
-vestara::ErrorInfo SaveSkin(vestara::EngineHandle engine, const QString& settingsFolder, int themeNumber);
+common::ErrorInfo SaveSkin(common::EngineHandle engine, const QString& settingsFolder, int themeNumber);
 
 // Applies theme n (0-7) to the whole program: the style files of the program folder's "Styles";
 // 0 (or a missing file) gives the built-in look.
 void ApplyTheme(int number);
 
 // The layout of a new SETTING, and a new empty one with its tag (sample settings and tests).
-vestara::FieldList SettingTableFields();
-vestara::ErrorInfo CreateSettingTable(vestara::EngineHandle engine, const QString& settingsFolder);
+common::FieldList SettingTableFields();
+common::ErrorInfo CreateSettingTable(common::EngineHandle engine, const QString& settingsFolder);
 
 } // namespace shell

@@ -6,7 +6,7 @@
 
 namespace shell {
 
-net::ProxySettings ProxyFromState(const vestara::ModDefinition& state)
+net::ProxySettings ProxyFromState(const common::ModDefinition& state)
 {
     if (!state.useProxy) {
         net::ProxySettings p;
@@ -25,9 +25,9 @@ bool IsNewerDataDate(const QString& serverDate, const QString& lastUpdateDate)
 UpdateCheckResult RunUpdateCheck(net::HttpClient& client, const UpdateCheckRequest& request)
 {
     UpdateCheckResult result;
-    const QString local = vestara::JoinPath(
-        vestara::JoinPath(request.databaseFolder, QStringLiteral("Update")), QStringLiteral("updver.txt"));
-    if (!vestara::FileExists(local)) {
+    const QString local = common::JoinPath(
+        common::JoinPath(request.databaseFolder, QStringLiteral("Update")), QStringLiteral("updver.txt"));
+    if (!common::FileExists(local)) {
         result.outcome = UpdateCheckOutcome::NoLocalVersionFile;
         return result;
     }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace vestara {
+namespace common {
 struct ModDefinition;
 }
 
@@ -40,7 +40,7 @@ struct UpdateCheckResult
 
 // The proxy of the program-wide settings: the named proxy when `useProxy`, otherwise the default
 // connection (the system's proxy configuration).
-net::ProxySettings ProxyFromState(const vestara::ModDefinition& state);
+net::ProxySettings ProxyFromState(const common::ModDefinition& state);
 
 // True when the server's date is eight digits and later than `lastUpdateDate` (text comparison by
 // character codes; a prefix ranks first). A line that is not eight digits is never newer data.

@@ -21,8 +21,8 @@ QString programFile(const QString& relativePath)
 {
     QString rel = relativePath;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString path = vestara::JoinPath(vestara::ProgramFolder(), rel);
-    const QString found = vestara::ResolvePath(path);
+    const QString path = common::JoinPath(common::ProgramFolder(), rel);
+    const QString found = common::ResolvePath(path);
     return found.isEmpty() ? path : found;
 }
 

@@ -17,7 +17,7 @@
 
 namespace treaties {
 
-using namespace vestara;
+using namespace common;
 namespace pane = docview::pane;
 
 namespace {
@@ -90,11 +90,11 @@ bool FrmTreaty::load()
     options.findBarCommand = 0; // 1008 is the window's
     options.pageSetupCommand = docview::cmd::PageSetup;
     options.contextMenu = {
-        cmdbars::Item::button(docview::cmd::Copy, QStringLiteral("Salin")),
-        cmdbars::Item::button(docview::cmd::CopyAll, QStringLiteral("Salin Isi Dokumen")),
-        cmdbars::Item::button(docview::cmd::SelectAll, QStringLiteral("Pilih Semua")),
-        cmdbars::Item::button(docview::cmd::Print, QStringLiteral("Cetak Dokumen")).separated(),
-        cmdbars::Item::button(docview::cmd::FindBar, QStringLiteral("Pencarian Kata")).separated()};
+        commandbars::Item::button(docview::cmd::Copy, QStringLiteral("Salin")),
+        commandbars::Item::button(docview::cmd::CopyAll, QStringLiteral("Salin Isi Dokumen")),
+        commandbars::Item::button(docview::cmd::SelectAll, QStringLiteral("Pilih Semua")),
+        commandbars::Item::button(docview::cmd::Print, QStringLiteral("Cetak Dokumen")).separated(),
+        commandbars::Item::button(docview::cmd::FindBar, QStringLiteral("Pencarian Kata")).separated()};
     m_viewer = new docview::TextViewer(&commandBars(), options, clientArea());
     m_viewer->setFindInputs({[this] { return m_findBar->text(); }, [this] { return m_findBar->matchCase(); },
                              [this] { m_findBar->focusFindBox(); }});
@@ -181,8 +181,8 @@ void FrmTreaty::showFlag(const QByteArray& bytes)
 
 void FrmTreaty::setStatusPane(int id, const QString& text)
 {
-    if (cmdbars::StatusBar* bar = commandBars().statusBar()) {
-        if (cmdbars::StatusPane* p = bar->pane(id)) {
+    if (commandbars::StatusBar* bar = commandBars().statusBar()) {
+        if (commandbars::StatusPane* p = bar->pane(id)) {
             p->setText(text);
             p->setValue(text);
         }

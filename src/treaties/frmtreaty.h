@@ -12,7 +12,7 @@
 
 #include <QImage>
 
-namespace cmdbars {
+namespace commandbars {
 class Control;
 }
 namespace docview {
@@ -52,7 +52,7 @@ protected:
 private:
     void buildRibbon();
     void buildStatusBar();
-    void updateCommandStates(cmdbars::Control& control);
+    void updateCommandStates(commandbars::Control& control);
     void setStatusPane(int id, const QString& text);
 
     void showCatalogue(CatalogueMode mode);

@@ -14,7 +14,7 @@
 
 namespace treaties {
 
-using namespace vestara;
+using namespace common;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
@@ -95,15 +95,15 @@ docview::WindowConfig TreatyBars()
 
 void FrmTreaty::buildRibbon()
 {
-    cmdbars::CommandBars& bars = commandBars();
+    commandbars::CommandBars& bars = commandBars();
     bars.setExecuteHandler([this](int id) { executeCommand(id); });
-    bars.setUpdateHandler([this](cmdbars::Control& c) { updateCommandStates(c); });
+    bars.setUpdateHandler([this](commandbars::Control& c) { updateCommandStates(c); });
     docview::BuildRibbon(bars, TreatyBars());
 }
 
 void FrmTreaty::buildStatusBar()
 {
-    cmdbars::StatusBar* sb = commandBars().statusBar();
+    commandbars::StatusBar* sb = commandBars().statusBar();
     docview::AddStatusPanes(*sb, TreatyBars());
     m_viewer->setStatusBar(sb);
     addViewPanes();
@@ -153,7 +153,7 @@ void FrmTreaty::executeCommand(int id)
     executeFrameCommand(id);
 }
 
-void FrmTreaty::updateCommandStates(cmdbars::Control& c)
+void FrmTreaty::updateCommandStates(commandbars::Control& c)
 {
     switch (c.id()) {
     case cmd::FindBar:

@@ -12,8 +12,8 @@ namespace treaties {
 void registerFeatures()
 {
     docview::CatalogueOpener opener;
-    opener.openTables = [](vestara::ModDefinition& state, const docview::ProgressFn& progress,
-                           vestara::ErrorInfo& failure) {
+    opener.openTables = [](common::ModDefinition& state, const docview::ProgressFn& progress,
+                           common::ErrorInfo& failure) {
         return OpenTreatyTables(state, progress, &failure);
     };
     opener.tables = TreatyTableSet();

@@ -11,7 +11,7 @@
 
 namespace treaties {
 
-using vestara::TwipsToPixels;
+using common::TwipsToPixels;
 
 TreatyFindBar::TreatyFindBar(QWidget* parent) : QFrame(parent)
 {

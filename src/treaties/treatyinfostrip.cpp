@@ -8,7 +8,7 @@
 
 namespace treaties {
 
-using vestara::TwipsToPixels;
+using common::TwipsToPixels;
 
 namespace {
 

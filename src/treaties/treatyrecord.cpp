@@ -10,7 +10,7 @@
 
 namespace treaties {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

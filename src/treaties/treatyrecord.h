@@ -18,27 +18,27 @@ namespace treaties {
 struct TreatyFields
 {
     // DFTREATY
-    vestara::FieldHandle idStatus = nullptr;
-    vestara::FieldHandle signedOn = nullptr;  // TANGGAL
-    vestara::FieldHandle effective = nullptr; // TGLEFEKTIF
-    vestara::FieldHandle subject = nullptr;   // PERIHALDOKUMEN
-    vestara::FieldHandle indver = nullptr;
-    vestara::FieldHandle bodyEnglish = nullptr;
-    vestara::FieldHandle bodyIndonesian = nullptr;
+    common::FieldHandle idStatus = nullptr;
+    common::FieldHandle signedOn = nullptr;  // TANGGAL
+    common::FieldHandle effective = nullptr; // TGLEFEKTIF
+    common::FieldHandle subject = nullptr;   // PERIHALDOKUMEN
+    common::FieldHandle indver = nullptr;
+    common::FieldHandle bodyEnglish = nullptr;
+    common::FieldHandle bodyIndonesian = nullptr;
     // DFTREATYNEGARA
-    vestara::FieldHandle country = nullptr; // NEGARA
-    vestara::FieldHandle flag = nullptr;    // IMAGEFLAG
+    common::FieldHandle country = nullptr; // NEGARA
+    common::FieldHandle flag = nullptr;    // IMAGEFLAG
     // DFTREATYSTATUS
-    vestara::FieldHandle statusName = nullptr; // NAMASTATUSTREATY
+    common::FieldHandle statusName = nullptr; // NAMASTATUSTREATY
 };
 
 // The handles, from `mainTable`, `lookupTable` and `auxiliaryTable`; the error names the first
 // field missing (a table of another layout cannot be shown).
-vestara::Result<TreatyFields> TakeTreatyFields(const vestara::ModDefinition& state);
+common::Result<TreatyFields> TakeTreatyFields(const common::ModDefinition& state);
 
 // Makes table record `record` of DFTREATY current and brings the country and status tables to
 // it. Returns the engine's code (also in `lastResult`); 0 when the treaty can be read.
-int GoToTreaty(vestara::ModDefinition& state, std::int32_t record);
+int GoToTreaty(common::ModDefinition& state, std::int32_t record);
 
 // One row of the catalogue: "No." (the row number from 1), "Negara", "Status", and its
 // background in the list's mode. Empty texts when the record cannot be read.
@@ -47,7 +47,7 @@ struct CatalogueRow
     QStringList texts;
     std::optional<QColor> background;
 };
-CatalogueRow ReadCatalogueRow(vestara::ModDefinition& state, const TreatyFields& fields, CatalogueMode mode,
+CatalogueRow ReadCatalogueRow(common::ModDefinition& state, const TreatyFields& fields, CatalogueMode mode,
                               int row, std::int32_t record);
 
 // What the window shows of the current treaty (after GoToTreaty).
@@ -78,6 +78,6 @@ QImage FlagPicture(const QByteArray& bytes);
 
 // Replaces the settings folder's "tempPic.tmp" with `bytes` (the last flag shown). The old file
 // stays whole until the new one is complete.
-vestara::ErrorInfo WriteFlagFile(const QString& settingsFolder, const QByteArray& bytes);
+common::ErrorInfo WriteFlagFile(const QString& settingsFolder, const QByteArray& bytes);
 
 } // namespace treaties

@@ -13,7 +13,7 @@ QString TreatyDateText(const QString& stored)
     const QString date = stored.trimmed();
     if (date.isEmpty() || date == QLatin1String(kNoDate))
         return QStringLiteral("-");
-    const QString shown = vestara::FormatDate(date, QStringLiteral("DD/MM/CCYY")).trimmed();
+    const QString shown = common::FormatDate(date, QStringLiteral("DD/MM/CCYY")).trimmed();
     return shown.isEmpty() ? QStringLiteral("-") : shown;
 }
 
@@ -29,7 +29,7 @@ std::optional<QColor> RowBackground(CatalogueMode mode, int row, const QString& 
             return QColor(225, 225, 225);
         return std::nullopt;
     }
-    const QString name = vestara::TrimTrailingSpace(statusName);
+    const QString name = common::TrimTrailingSpace(statusName);
     if (name == QLatin1String(kStatusNotInForce))
         return QColor(247, 247, 136);
     if (name == QLatin1String(kStatusInForceChanged))

@@ -11,7 +11,7 @@
 
 namespace treaties {
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -33,18 +33,18 @@ using docview::ProgressFn;
 // cannot be joined and listed; every table is closed again then, and `failure` (when given) names
 // the table and the reason, for the caller to say once its loading panel is gone. A database
 // without any effective treaty opens with an empty list.
-bool OpenTreatyTables(vestara::ModDefinition& state, const ProgressFn& progress = {},
-                      vestara::ErrorInfo* failure = nullptr);
+bool OpenTreatyTables(common::ModDefinition& state, const ProgressFn& progress = {},
+                      common::ErrorInfo* failure = nullptr);
 
 // The close path's engine part, also used after a failed window load: optimisation off, the old
 // memory limit back, the relation freed, every table closed, the list emptied.
-void CloseTreatyTables(vestara::ModDefinition& state);
+void CloseTreatyTables(common::ModDefinition& state);
 
 // Queries the relation for `mode` and rebuilds `recordList`/`recordCount` in catalogue order (by
 // country, then status; ties in record order). When the relation cannot give the list, the
 // previous query and list stay and `failure` says why: false.
-bool ListTreaties(vestara::ModDefinition& state, CatalogueMode mode, const ProgressFn& progress = {},
-                  vestara::ErrorInfo* failure = nullptr);
+bool ListTreaties(common::ModDefinition& state, CatalogueMode mode, const ProgressFn& progress = {},
+                  common::ErrorInfo* failure = nullptr);
 
 // The catalogue's mode kept in step with the list: a switch either lists the new mode and takes
 // it, or leaves both the mode and the list as they were.
@@ -61,7 +61,7 @@ public:
     CatalogueMode mode() const { return m_mode; }
     // After the opener listed the effective treaties.
     void reset() { m_mode = CatalogueMode::Effective; }
-    Switch switchTo(vestara::ModDefinition& state, CatalogueMode mode, vestara::ErrorInfo* failure = nullptr);
+    Switch switchTo(common::ModDefinition& state, CatalogueMode mode, common::ErrorInfo* failure = nullptr);
 
 private:
     CatalogueMode m_mode = CatalogueMode::Effective;

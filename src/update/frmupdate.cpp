@@ -174,7 +174,7 @@ void FrmUpdate::build()
     buttons->addStretch(1);
     m_update = new QPushButton(QStringLiteral("Update"), this);
     m_update->setObjectName(QStringLiteral("cmdNext"));
-    m_update->setIcon(QIcon(vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Icons/IM1/1040.svg"))));
+    m_update->setIcon(QIcon(common::JoinPath(common::ProgramFolder(), QStringLiteral("Icons/IM1/1040.svg"))));
     m_update->setIconSize(QSize(16, 16));
     m_stop = shell::MakeButton(this, QStringLiteral("Stop"), QStringLiteral("cmdStop"), 1601);
     m_close = shell::MakeButton(this, QStringLiteral("Tutup"), QStringLiteral("cmdClose"), 1602);
@@ -225,7 +225,7 @@ void FrmUpdate::runUpdate()
     // One run per opening of the window.
     if (m_running || m_run || !m_update->isEnabled())
         return;
-    vestara::ModDefinition& state = vestara::md();
+    common::ModDefinition& state = common::md();
     RunSettings settings;
     settings.databaseFolder = state.databaseFolder;
     settings.serverFolder = QUrl(m_options.serverFolders.value(m_server->currentIndex()));
@@ -254,7 +254,7 @@ void FrmUpdate::finishRun(const RunOutcome& outcome)
     if (outcome.end != RunEnd::Done) {
         resetUpdateUi();
     } else {
-        vestara::ModDefinition& state = vestara::md();
+        common::ModDefinition& state = common::md();
         state.lastUpdateDate = outcome.newDate;
         if (shell::MainWindowHost* host = shell::mainWindowHost())
             host->updateStatusBarMain();
@@ -268,8 +268,8 @@ void FrmUpdate::finishRun(const RunOutcome& outcome)
         status(text);
     }
     if (outcome.end == RunEnd::Done)
-        vestara::ShowMessage(outcome.status, QStringLiteral("Online Update Selesai"), vestara::MessageIcon::Information,
-                             vestara::MessageButtons::Ok, this);
+        common::ShowMessage(outcome.status, QStringLiteral("Online Update Selesai"), common::MessageIcon::Information,
+                             common::MessageButtons::Ok, this);
     if (m_closePending) {
         // A close that came while the run could not stop: the window goes now that it has ended.
         m_closePending = false;
@@ -291,10 +291,10 @@ void FrmUpdate::resetUpdateUi()
 
 bool FrmUpdate::confirmStop()
 {
-    return vestara::ShowMessage(QStringLiteral("Proses Online Update belum selesai \r\nApakah Anda yakin ingin "
+    return common::ShowMessage(QStringLiteral("Proses Online Update belum selesai \r\nApakah Anda yakin ingin "
                                                "membatalkan proses ini?"),
-                                QStringLiteral("Konfirmasi"), vestara::MessageIcon::Question,
-                                vestara::MessageButtons::YesNo, this) == vestara::MessageAnswer::Yes;
+                                QStringLiteral("Konfirmasi"), common::MessageIcon::Question,
+                                common::MessageButtons::YesNo, this) == common::MessageAnswer::Yes;
 }
 
 void FrmUpdate::stopClicked()
@@ -331,7 +331,7 @@ void FrmUpdate::done(int result)
         m_closePending = true;
         return;
     }
-    if (const QString database = vestara::md().databaseFolder; !database.isEmpty())
+    if (const QString database = common::md().databaseFolder; !database.isEmpty())
         ClearWorkFolder(database);
     QDialog::done(result);
 }
@@ -375,7 +375,7 @@ void FrmUpdate::returnFocus()
 
 void FrmUpdate::yield()
 {
-    vestara::YieldToEventLoop();
+    common::YieldToEventLoop();
 }
 
 void FrmUpdate::phase(Phase p)
@@ -457,7 +457,7 @@ void FrmUpdate::unpacked(int row)
 
 std::unique_ptr<QDialog> LoadFrmUpdate(QWidget* owner)
 {
-    const shell::AppSettings settings = shell::AppSettings::load(vestara::ProgramFolder());
+    const shell::AppSettings settings = shell::AppSettings::load(common::ProgramFolder());
     UpdateWindowOptions options;
     options.serverFolders = settings.updateServers;
     options.makerWebAddress = settings.makerWebAddress;

@@ -17,8 +17,8 @@
 
 namespace update {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -36,7 +36,7 @@ xbase::FieldInfo field(const char* name, char type, int width = 0, int decimals 
 xbase::Field* named(xbase::Table& table, const char* name)
 {
     const bool old = table.engine().setReportFieldNameErrors(false);
-    xbase::Field* f = vestara::d4field(&table, QLatin1String(name));
+    xbase::Field* f = common::d4field(&table, QLatin1String(name));
     table.engine().setReportFieldNameErrors(old);
     return f;
 }
@@ -77,26 +77,26 @@ bool ListedPackage::brings(const char* flag) const
     return false;
 }
 
-vestara::Result<ListedPackage> ReadListedPackage(xbase::Table& list)
+common::Result<ListedPackage> ReadListedPackage(xbase::Table& list)
 {
-    using R = vestara::Result<ListedPackage>;
+    using R = common::Result<ListedPackage>;
     xbase::Field* name = named(list, "NAMAFILE");
     xbase::Field* date = named(list, "TGL");
     xbase::Field* size = named(list, "SIZE");
     xbase::Field* realSize = named(list, "REALSIZE");
     if (!name || !date || !size || !realSize)
-        return R::fail(makeError(vestara::err::TableLayout,
+        return R::fail(makeError(common::err::TableLayout,
                                  QStringLiteral("Tabel UPDHIST tidak memuat kolom NAMAFILE, TGL, SIZE dan REALSIZE.")));
     ListedPackage p;
     p.record = list.recordNumber();
-    p.name = vestara::TrimTrailingBlanks(name->string());
+    p.name = common::TrimTrailingBlanks(name->string());
     p.date = xbase::qdateFromJulian(date->julian());
-    p.size = vestara::TrimTrailingBlanks(size->string());
+    p.size = common::TrimTrailingBlanks(size->string());
     p.realSize = realSize->toLong();
     for (const Family& f : Families()) {
         xbase::Field* flag = named(list, f.flag);
         if (!flag)
-            return R::fail(makeError(vestara::err::TableLayout,
+            return R::fail(makeError(common::err::TableLayout,
                                      QStringLiteral("Tabel UPDHIST tidak memuat kolom %1.").arg(QLatin1String(f.flag))));
         // Set when the field holds exactly "T".
         if (flag->raw().trimmed() == "T")
@@ -105,17 +105,17 @@ vestara::Result<ListedPackage> ReadListedPackage(xbase::Table& list)
     return R::of(std::move(p));
 }
 
-vestara::Result<std::vector<ListedPackage>> ListNewerPackages(xbase::Engine& engine, xbase::Table& list,
+common::Result<std::vector<ListedPackage>> ListNewerPackages(xbase::Engine& engine, xbase::Table& list,
                                                               const QString& lastUpdateDate)
 {
-    using R = vestara::Result<std::vector<ListedPackage>>;
+    using R = common::Result<std::vector<ListedPackage>>;
     const QByteArray date = lastUpdateDate.toLatin1();
     if (date.size() != 8 || !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return R::fail(makeError(vestara::err::InvalidValue,
+        return R::fail(makeError(common::err::InvalidValue,
                                  QStringLiteral("Tanggal data terpasang \"%1\" tidak berbentuk CCYYMMDD.").arg(lastUpdateDate)));
     xbase::Relation* relation = engine.createRelation(list);
     if (!relation)
-        return R::fail(makeError(vestara::err::TableOpen, QStringLiteral("Relasi tabel UPDHIST tidak dapat dibuat.")));
+        return R::fail(makeError(common::err::TableOpen, QStringLiteral("Relasi tabel UPDHIST tidak dapat dibuat.")));
     std::vector<std::uint32_t> records;
     const int q = relation->setQuery(QByteArray("DTOS(TGL)>'" + date + "'"));
     const int s = relation->setSort("ASCEND(TGL)");
@@ -124,12 +124,12 @@ vestara::Result<std::vector<ListedPackage>> ListNewerPackages(xbase::Engine& eng
     const std::int64_t counted = (q >= 0 && s >= 0) ? relation->count() : -1;
     engine.freeRelation(relation);
     if (counted < 0)
-        return R::fail(makeError(vestara::err::TableLayout,
+        return R::fail(makeError(common::err::TableLayout,
                                  QStringLiteral("Tabel UPDHIST tidak dapat didaftar (%1).").arg(engine.errorText())));
     std::vector<ListedPackage> out;
     for (std::uint32_t r : records) {
         if (list.go(r) != 0)
-            return R::fail(makeError(vestara::err::TableOpen, QStringLiteral("Tabel UPDHIST tidak dapat dibaca.")));
+            return R::fail(makeError(common::err::TableOpen, QStringLiteral("Tabel UPDHIST tidak dapat dibaca.")));
         auto p = ReadListedPackage(list);
         if (!p.ok())
             return R::fail(p.error);
@@ -142,23 +142,23 @@ ErrorInfo SaveUpdateHistory(xbase::Engine& engine, xbase::Table& list, const std
                             const QString& historyPath, const QString& workFolder, Reporter& reporter)
 {
     const auto failed = [&](const QString& what, int code) {
-        return makeError(code == xbase::rc::ErrorWrite ? vestara::err::DeviceIo : vestara::err::TableWrite,
+        return makeError(code == xbase::rc::ErrorWrite ? common::err::DeviceIo : common::err::TableWrite,
                          QStringLiteral("%1 (%2: %3).").arg(what, QString::fromLatin1(xbase::resultName(code)),
                                                            engine.errorText()));
     };
     engine.resetErrorCode();
     TableCloser history{engine, engine.open(historyPath)};
     if (!history.table)
-        return makeError(vestara::err::TableOpen,
+        return makeError(common::err::TableOpen,
                          QStringLiteral("Tabel riwayat UPDHIST tidak dapat dibuka (%1).").arg(engine.errorText()));
     xbase::Table& into = *history.table;
     // A compound index keeps 10 characters of a tag name: the file's tag is NAMAFILE_T.
-    xbase::Tag* key = vestara::d4tag(&into, QStringLiteral("NAMAFILE_TG"));
+    xbase::Tag* key = common::d4tag(&into, QStringLiteral("NAMAFILE_TG"));
     if (!key)
-        return makeError(vestara::err::TableLayout, QStringLiteral("Tabel riwayat UPDHIST tidak memiliki tag NAMAFILE_TG."));
+        return makeError(common::err::TableLayout, QStringLiteral("Tabel riwayat UPDHIST tidak memiliki tag NAMAFILE_TG."));
     const int n = list.fieldCount();
     if (n < 3 || into.fieldCount() != n || !list.field(n - 2)->isMemo() || !into.field(n - 2)->isMemo())
-        return makeError(vestara::err::TableLayout,
+        return makeError(common::err::TableLayout,
                          QStringLiteral("Tabel riwayat UPDHIST (%1 kolom) tidak sama susunannya dengan daftar paket (%2 kolom).")
                              .arg(into.fieldCount())
                              .arg(n));
@@ -195,12 +195,12 @@ ErrorInfo SaveUpdateHistory(xbase::Engine& engine, xbase::Table& list, const std
                 return failed(QStringLiteral("Kolom %1 paket %2 tidak dapat disalin ke riwayat").arg(i + 1).arg(p.name),
                               copied);
         }
-        const QString readme = vestara::ResolvePath(vestara::JoinPath(vestara::JoinPath(workFolder, p.name),
+        const QString readme = common::ResolvePath(common::JoinPath(common::JoinPath(workFolder, p.name),
                                                                       QLatin1String(kReadmeFile)));
         if (!readme.isEmpty() && QFileInfo(readme).isFile()) {
             QFile f(readme);
             if (!f.open(QIODevice::ReadOnly))
-                return makeError(vestara::err::PathFileAccess,
+                return makeError(common::err::PathFileAccess,
                                  QStringLiteral("%1 paket %2 tidak dapat dibaca: %3").arg(QLatin1String(kReadmeFile), p.name,
                                                                                           f.errorString()));
             const int stored = into.field(n - 2)->assignMemo(QByteArrayView(f.readAll()));

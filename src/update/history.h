@@ -46,12 +46,12 @@ struct ListedPackage
 };
 
 // The package of the list's current record. Fails when a named field is missing.
-vestara::Result<ListedPackage> ReadListedPackage(xbase::Table& list);
+common::Result<ListedPackage> ReadListedPackage(xbase::Table& list);
 
 // The packages of the list dated after `lastUpdateDate` (eight digits CCYYMMDD), oldest first, as
 // the update run lists them ("DTOS(TGL)>'<date>'" sorted by "ASCEND(TGL)"; one date in record
 // order). Fails on a date that is not eight digits or a list without the fields.
-vestara::Result<std::vector<ListedPackage>> ListNewerPackages(xbase::Engine& engine, xbase::Table& list,
+common::Result<std::vector<ListedPackage>> ListNewerPackages(xbase::Engine& engine, xbase::Table& list,
                                                               const QString& lastUpdateDate);
 
 // Records every package of `packages` (entries of the open list table `list`) in the history table
@@ -63,7 +63,7 @@ vestara::Result<std::vector<ListedPackage>> ListNewerPackages(xbase::Engine& eng
 // package. Fails, with a message, when the history cannot be opened, lacks NAMAFILE_TG, does not
 // have the list's layout, or a record cannot be written (the history may then hold part of the
 // packages: callers write into a copy).
-vestara::ErrorInfo SaveUpdateHistory(xbase::Engine& engine, xbase::Table& list,
+common::ErrorInfo SaveUpdateHistory(xbase::Engine& engine, xbase::Table& list,
                                      const std::vector<ListedPackage>& packages, const QString& historyPath,
                                      const QString& workFolder, Reporter& reporter);
 

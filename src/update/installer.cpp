@@ -22,8 +22,8 @@
 
 namespace update {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -88,19 +88,19 @@ struct Check
         engine.resetErrorCode();
         xbase::Table* t = engine.open(path);
         if (!t)
-            return makeError(vestara::err::TableOpen,
+            return makeError(common::err::TableOpen,
                              QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(shown, engine.errorText()));
         ErrorInfo e;
         if (const QStringList problems = xbase::inspect::check(*t); !problems.isEmpty()) {
             QStringList shownProblems = problems.mid(0, 3);
             if (problems.size() > 3)
                 shownProblems << QStringLiteral("%1 kerusakan lain").arg(problems.size() - 3);
-            e = makeError(vestara::err::TableLayout,
+            e = makeError(common::err::TableLayout,
                           QStringLiteral("Tabel %1 rusak: %2.").arg(shown, shownProblems.join(QStringLiteral("; "))));
         } else if (idTag) {
             xbase::Tag* tag = t->tag(QStringLiteral("ID_TG"));
             if (!tag || tag->keyType() != xbase::ValueType::Numeric)
-                e = makeError(vestara::err::TableLayout,
+                e = makeError(common::err::TableLayout,
                               QStringLiteral("Tabel %1 tidak memiliki tag ID_TG berkunci angka.").arg(shown));
         }
         if (layout)
@@ -183,7 +183,7 @@ ErrorInfo Run::checkAll()
             if (ErrorInfo e = check.table(content(index), QLatin1String(index), false))
                 return e;
     }
-    const QString updateFolder = vestara::ResolvePath(join(database, QStringLiteral("Update")));
+    const QString updateFolder = common::ResolvePath(join(database, QStringLiteral("Update")));
     if (!updateFolder.isEmpty())
         history = fileIn(updateFolder, QStringLiteral("UPDHIST.dbf"));
     if (!history.isEmpty()) {
@@ -199,19 +199,19 @@ ErrorInfo Run::checkPackage(std::size_t index)
     const Check check{engine};
     const ListedPackage& p = packages[index];
     if (const QString problem = PackageNameProblem(p.name); !problem.isEmpty())
-        return makeError(vestara::err::BadFileName, QStringLiteral("Paket ditolak: %1.").arg(problem));
-    const QString folder = vestara::ResolvePath(join(work, p.name));
+        return makeError(common::err::BadFileName, QStringLiteral("Paket ditolak: %1.").arg(problem));
+    const QString folder = common::ResolvePath(join(work, p.name));
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || info.isSymLink())
-        return makeError(vestara::err::PathNotFound,
+        return makeError(common::err::PathNotFound,
                          QStringLiteral("Folder paket %1 tidak ditemukan di %2.").arg(p.name, work));
     folders.push_back(folder);
     const auto missing = [&](const QString& file) {
-        return makeError(vestara::err::FileNotFound, QStringLiteral("Paket %1 tidak memuat file %2.").arg(p.name, file));
+        return makeError(common::err::FileNotFound, QStringLiteral("Paket %1 tidak memuat file %2.").arg(p.name, file));
     };
     const auto shown = [&](const char* table) { return QStringLiteral("%1 paket %2").arg(QLatin1String(table), p.name); };
     const auto misfit = [&](const char* table, const QString& difference) {
-        return makeError(vestara::err::TableLayout,
+        return makeError(common::err::TableLayout,
                          QStringLiteral("Tabel %1 tidak sesuai dengan susunan tabelnya: %2.").arg(shown(table), difference));
     };
     // A merge source's field names against its target's, as the target stands at that point.
@@ -274,7 +274,7 @@ ErrorInfo Run::checkPackage(std::size_t index)
                 checkedTargets.insert(key);
             }
             if (const Layout* target = layoutOf(f->contentTable); target && source.size() > target->size())
-                return makeError(vestara::err::TableLayout,
+                return makeError(common::err::TableLayout,
                                  QStringLiteral("Tabel %1 paket %2 memiliki %3 kolom, lebih banyak dari %4 kolom tabel %5.")
                                      .arg(QLatin1String(f->packageTable), p.name)
                                      .arg(source.size())
@@ -292,17 +292,17 @@ ErrorInfo Run::checkPackage(std::size_t index)
             if (!archive.isEmpty()) {
                 zipx::Archive zip;
                 if (const zipx::Result r = zip.open(archive); !r)
-                    return makeError(vestara::err::DeviceIo, QStringLiteral("%1 paket %2 tidak dapat dibuka: %3")
+                    return makeError(common::err::DeviceIo, QStringLiteral("%1 paket %2 tidak dapat dibuka: %3")
                                                                  .arg(QLatin1String(kFormsArchive), p.name, r.error));
                 for (const zipx::Entry& e : zip.entries())
                     if (!zipx::isSafeEntryName(e.name) || e.isLink)
-                        return makeError(vestara::err::BadFileName,
+                        return makeError(common::err::BadFileName,
                                          QStringLiteral("%1 paket %2 memuat \"%3\", yang bukan nama file di dalam folder %4.")
                                              .arg(QLatin1String(kFormsArchive), p.name, e.name, QLatin1String(kFormsFolder)));
                 // The templates unpack under the same bounds as the package that brings them.
                 zip.setLimits(PackageLimits());
                 if (const zipx::Result r = zip.checkLimits(); !r)
-                    return makeError(vestara::err::BadFileName, QStringLiteral("%1 paket %2 terlalu besar: %3")
+                    return makeError(common::err::BadFileName, QStringLiteral("%1 paket %2 terlalu besar: %3")
                                                                     .arg(QLatin1String(kFormsArchive), p.name, r.error));
             }
             break;
@@ -333,7 +333,7 @@ ErrorInfo Run::seedStaging(const QString& folder)
         for (QString old = fileIn(work, fileName("PERATURAN", ext)); !old.isEmpty();
              old = fileIn(work, fileName("PERATURAN", ext)))
             if (!QFile::remove(old))
-                return makeError(vestara::err::PermissionDenied, QStringLiteral("%1 tidak dapat dihapus.").arg(old));
+                return makeError(common::err::PermissionDenied, QStringLiteral("%1 tidak dapat dihapus.").arg(old));
         const QString target = join(work, fileName("PERATURAN", ext));
         const QString source = fileIn(folder, fileName("PERATURAN", ext));
         if (!source.isEmpty())
@@ -389,7 +389,7 @@ ErrorInfo Run::install(std::size_t index)
                     return e;
             const QString archive = fileIn(folder, QLatin1String(kFormsArchive));
             if (!archive.isEmpty()) {
-                const QString forms = vestara::ResolvePath(join(database, QLatin1String(kFormsFolder)));
+                const QString forms = common::ResolvePath(join(database, QLatin1String(kFormsFolder)));
                 if (ErrorInfo e = staged.stageArchive(archive, forms.isEmpty() ? join(database, QLatin1String(kFormsFolder))
                                                                                : forms))
                     return e;
@@ -448,7 +448,7 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
                                       "memuat data lama dari sebelum pemasangan itu.");
         break;
     case xbase::Recovery::Pending:
-        out.error = makeError(vestara::err::PermissionDenied,
+        out.error = makeError(common::err::PermissionDenied,
                               QStringLiteral("Pemasangan Online Update sebelumnya belum dapat diselesaikan maupun "
                                              "dibatalkan: sebagian file di folder database tidak dapat diganti.") +
                                   kNothingChanged);

@@ -38,7 +38,7 @@ struct InstallOptions
 
 struct InstallOutcome
 {
-    vestara::ErrorInfo error; // set: nothing was changed
+    common::ErrorInfo error; // set: nothing was changed
     // Installed, but something the user should hear about (the history could not be kept).
     QStringList notices;
     bool regulationsCame = false;

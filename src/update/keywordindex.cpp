@@ -12,8 +12,8 @@
 
 namespace update {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -35,13 +35,13 @@ ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath, c
     engine.resetErrorCode();
     xbase::Table* staging = engine.open(stagingPath);
     if (!staging)
-        return makeError(vestara::err::TableOpen, QStringLiteral("Tabel regulasi baru tidak dapat dibuka (%1).")
+        return makeError(common::err::TableOpen, QStringLiteral("Tabel regulasi baru tidak dapat dibuka (%1).")
                                                       .arg(engine.errorText()));
     xbase::Table* index = engine.open(indexTablePath);
     if (!index) {
         const QString why = engine.errorText();
         engine.close(staging);
-        return makeError(vestara::err::TableOpen, QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(name, why));
+        return makeError(common::err::TableOpen, QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(name, why));
     }
     const auto closeBoth = [&] {
         const int a = engine.close(staging);
@@ -49,15 +49,15 @@ ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath, c
         return a < 0 ? a : b;
     };
     const int oldFieldErrors = engine.setReportFieldNameErrors(false);
-    xbase::Field* id = vestara::d4field(staging, QStringLiteral("ID"));
-    xbase::Field* source = vestara::d4field(staging, sourceFieldName);
-    const bool indexFields = vestara::d4field(index, idFieldName) && vestara::d4field(index, QStringLiteral("WORD")) &&
-                             vestara::d4field(index, QStringLiteral("LIST")) &&
-                             vestara::d4field(index, QStringLiteral("COUNTJUMLAHKATA"));
+    xbase::Field* id = common::d4field(staging, QStringLiteral("ID"));
+    xbase::Field* source = common::d4field(staging, sourceFieldName);
+    const bool indexFields = common::d4field(index, idFieldName) && common::d4field(index, QStringLiteral("WORD")) &&
+                             common::d4field(index, QStringLiteral("LIST")) &&
+                             common::d4field(index, QStringLiteral("COUNTJUMLAHKATA"));
     engine.setReportFieldNameErrors(oldFieldErrors);
     if (!id || !source || !source->isMemo() || !indexFields) {
         closeBoth();
-        return makeError(vestara::err::TableLayout,
+        return makeError(common::err::TableLayout,
                          !indexFields ? QStringLiteral("Tabel %1 tidak memuat kolom %2, COUNTJUMLAHKATA, WORD dan LIST.")
                                             .arg(name, idFieldName)
                                       : QStringLiteral("Tabel regulasi baru tidak memuat kolom ID dan memo %1.")
@@ -87,7 +87,7 @@ ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath, c
     if (rc < 0) {
         const QString why = engine.errorText();
         closeBoth();
-        return makeError(vestara::err::TableOpen, QStringLiteral("Tabel regulasi baru tidak dapat dibaca (%1).").arg(why));
+        return makeError(common::err::TableOpen, QStringLiteral("Tabel regulasi baru tidak dapat dibaca (%1).").arg(why));
     }
 
     // Writing: one seek per distinct word.
@@ -102,8 +102,8 @@ ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath, c
     const int closed = closeBoth();
     reporter.counter(QString());
     if (written < 0 || closed < 0)
-        return makeError(written == xbase::rc::ErrorWrite || closed == xbase::rc::ErrorWrite ? vestara::err::DeviceIo
-                                                                                             : vestara::err::TableWrite,
+        return makeError(written == xbase::rc::ErrorWrite || closed == xbase::rc::ErrorWrite ? common::err::DeviceIo
+                                                                                             : common::err::TableWrite,
                          QStringLiteral("Kata kunci tidak dapat ditulis ke tabel %1 (%2).").arg(name, why));
     reporter.returnFocus();
     return {};

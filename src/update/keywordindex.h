@@ -25,7 +25,7 @@ class Reporter;
 // "Memasukan Keyword ke dalam database ..." with "<n> record(s) inserted to database" while writing.
 // Fails when either table cannot be opened or lacks a field or the tag WORD_TG, or a word cannot be
 // written; `indexName` names the index in messages.
-vestara::ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath,
+common::ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath,
                                      const QString& indexTablePath, const QString& sourceFieldName,
                                      const QString& idFieldName, Reporter& reporter,
                                      const QString& indexName = {});

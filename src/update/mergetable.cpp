@@ -12,8 +12,8 @@
 
 namespace update {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -60,7 +60,7 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
                 return to.assignMemo(QStringView(from.memoText()));
             return to.assignMemo(QByteArrayView(from.memo()));
         }
-        return to.assign(QStringView(vestara::TrimTrailingBlanks(from.memoText())));
+        return to.assign(QStringView(common::TrimTrailingBlanks(from.memoText())));
     }
     if (from.isNull())
         return to.nullable() ? to.assignNull() : to.assignBlank();
@@ -83,7 +83,7 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
     if (ft == 'D' && from.isBlank())
         return to.assignBlank();
     if (ft == 'C' || ft == 'V' || ft == 'Q')
-        return to.assign(QStringView(vestara::TrimTrailingBlanks(from.string())));
+        return to.assign(QStringView(common::TrimTrailingBlanks(from.string())));
     return to.assign(QByteArrayView(from.text().trimmed()));
 }
 
@@ -96,32 +96,32 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
     engine.resetErrorCode();
     open.source = engine.open(sourcePath);
     if (!open.source)
-        return makeError(vestara::err::TableOpen, QStringLiteral("Tabel paket %1 tidak dapat dibuka (%2).")
+        return makeError(common::err::TableOpen, QStringLiteral("Tabel paket %1 tidak dapat dibuka (%2).")
                                                       .arg(source, engine.errorText()));
     open.target = engine.open(targetPath);
     if (!open.target)
-        return makeError(vestara::err::TableOpen,
+        return makeError(common::err::TableOpen,
                          QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(target, engine.errorText()));
     xbase::Table& from = *open.source;
     xbase::Table& into = *open.target;
     xbase::Tag* idTag = into.tag(QStringLiteral("ID_TG"));
     if (!idTag || idTag->keyType() != xbase::ValueType::Numeric)
-        return makeError(vestara::err::TableLayout,
+        return makeError(common::err::TableLayout,
                          QStringLiteral("Tabel %1 tidak memiliki tag ID_TG berkunci angka.").arg(target));
     if (from.fieldCount() > into.fieldCount())
-        return makeError(vestara::err::TableLayout,
+        return makeError(common::err::TableLayout,
                          QStringLiteral("Tabel paket %1 memiliki %2 kolom, lebih banyak dari %3 kolom tabel %4.")
                              .arg(source)
                              .arg(from.fieldCount())
                              .arg(into.fieldCount())
                              .arg(target));
     if (from.fieldCount() == 0 || !numericType(from.field(0)->type()))
-        return makeError(vestara::err::TableLayout,
+        return makeError(common::err::TableLayout,
                          QStringLiteral("Kolom pertama tabel paket %1 bukan ID berupa angka.").arg(source));
     into.selectTag(idTag);
 
     const auto failed = [&](const QString& what, int code) {
-        return makeError(code == xbase::rc::ErrorWrite ? vestara::err::DeviceIo : vestara::err::TableWrite,
+        return makeError(code == xbase::rc::ErrorWrite ? common::err::DeviceIo : common::err::TableWrite,
                          QStringLiteral("%1 (%2: %3).").arg(what, QString::fromLatin1(xbase::resultName(code)),
                                                            engine.errorText()));
     };

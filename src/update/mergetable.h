@@ -45,7 +45,7 @@ struct MergeCounts
 // numeric ID_TG, the source has more fields than the target or a field 1 that is not a number, or a
 // value cannot be written; the target may then hold part of the records, so callers merge into a
 // copy that replaces the content table only when the whole run succeeded.
-vestara::ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
+common::ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
                                   Reporter& reporter, const QString& targetName = {},
                                   MergeCounts* counts = nullptr);
 

@@ -9,8 +9,8 @@
 
 namespace update {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 zipx::Limits ListLimits()
 {
@@ -69,34 +69,34 @@ ErrorInfo extractChecked(const QString& archive, const QString& folder, const zi
 {
     const QString shown = QFileInfo(archive).fileName();
     if (const QString problem = ArchiveProblem(archive, limits); !problem.isEmpty())
-        return makeError(vestara::err::BadFileName, problem);
+        return makeError(common::err::BadFileName, problem);
     if (!MakeWorkFolder(folder))
-        return makeError(vestara::err::PathNotFound, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(folder));
+        return makeError(common::err::PathNotFound, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(folder));
     zipx::Archive zip;
     zipx::Result r = zip.open(archive);
     zip.setLimits(limits);
     if (r)
         r = zip.extractAll(folder, progress);
     if (r.cancelled)
-        return makeError(vestara::err::UserInterrupt, QStringLiteral("Extraction Aborted."));
+        return makeError(common::err::UserInterrupt, QStringLiteral("Extraction Aborted."));
     if (!r)
-        return makeError(r.diskFull() ? vestara::err::DiskFull : vestara::err::DeviceIo,
+        return makeError(r.diskFull() ? common::err::DiskFull : common::err::DeviceIo,
                          QStringLiteral("%1 tidak dapat dibongkar: %2").arg(shown, r.error));
     return {};
 }
 
 } // namespace
 
-vestara::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QString& listArchive,
+common::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QString& listArchive,
                                                const QString& workFolder)
 {
-    using R = vestara::Result<xbase::Table*>;
+    using R = common::Result<xbase::Table*>;
     if (ErrorInfo e = extractChecked(listArchive, workFolder, ListLimits()))
         return R::fail(e);
     engine.resetErrorCode();
     xbase::Table* list = engine.open(QDir(workFolder).filePath(QStringLiteral("UPDHIST")));
     if (!list)
-        return R::fail(makeError(vestara::err::TableOpen, QStringLiteral("Daftar paket UPDHIST tidak dapat dibuka (%1).")
+        return R::fail(makeError(common::err::TableOpen, QStringLiteral("Daftar paket UPDHIST tidak dapat dibuka (%1).")
                                                               .arg(engine.errorText())));
     return R::of(list);
 }
@@ -105,16 +105,16 @@ ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const
                         const zipx::ProgressCallback& progress)
 {
     if (const QString problem = PackageNameProblem(name); !problem.isEmpty())
-        return makeError(vestara::err::BadFileName, QStringLiteral("Paket ditolak: %1.").arg(problem));
+        return makeError(common::err::BadFileName, QStringLiteral("Paket ditolak: %1.").arg(problem));
     const QString folder = QDir(workFolder).filePath(name);
     // Whatever stands at the folder's name in the work folder is the run's own: a link or a file
     // goes as itself, a folder with its contents (links inside it go as links).
     const QFileInfo info(folder);
     if (info.isSymLink() || (info.exists() && !info.isDir())) {
         if (!QFile::remove(folder))
-            return makeError(vestara::err::PermissionDenied, QStringLiteral("%1 tidak dapat dihapus.").arg(folder));
+            return makeError(common::err::PermissionDenied, QStringLiteral("%1 tidak dapat dihapus.").arg(folder));
     } else if (info.exists() && !QDir(folder).removeRecursively()) {
-        return makeError(vestara::err::PermissionDenied, QStringLiteral("Folder %1 tidak dapat dikosongkan.").arg(folder));
+        return makeError(common::err::PermissionDenied, QStringLiteral("Folder %1 tidak dapat dikosongkan.").arg(folder));
     }
     if (ErrorInfo e = extractChecked(archive, folder, PackageLimits(), progress)) {
         if (!QFileInfo(folder).isSymLink())

@@ -37,14 +37,14 @@ bool MakeWorkFolder(const QString& workFolder);
 
 // Unpacks the package list `listArchive` ("UPDHIST.zip") into `workFolder` and opens its table
 // UPDHIST in `engine`.
-vestara::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QString& listArchive,
+common::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QString& listArchive,
                                                const QString& workFolder);
 
 // Unpacks the package archive `archive` into `workFolder`/`name` (the list's NAMAFILE, which must
 // be a plain file name). An earlier folder, file or link of that name is removed first (a link as
 // a link). `progress` hears the bytes written so far; answering false stops the extraction, which
 // then fails with err::UserInterrupt and leaves no folder. A full disk fails with err::DiskFull.
-vestara::ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const QString& name,
+common::ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const QString& name,
                                  const zipx::ProgressCallback& progress = {});
 
 } // namespace update

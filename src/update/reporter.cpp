@@ -13,7 +13,7 @@ void Reporter::returnFocus() {}
 
 void Reporter::yield()
 {
-    vestara::YieldToEventLoop();
+    common::YieldToEventLoop();
 }
 
 Reporter& SilentReporter()

@@ -16,8 +16,8 @@
 
 namespace update {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -37,7 +37,7 @@ QString spelledFile(const QString& base, const QString& ext)
 
 ErrorInfo diskError(int e, const QString& what)
 {
-    return makeError(e == ENOSPC || e == EFBIG || e == EDQUOT ? vestara::err::DiskFull : vestara::err::DeviceIo,
+    return makeError(e == ENOSPC || e == EFBIG || e == EDQUOT ? common::err::DiskFull : common::err::DeviceIo,
                      QStringLiteral("%1: %2").arg(what, xbase::systemErrorText(e)));
 }
 
@@ -129,17 +129,17 @@ void StagedFiles::dropTable(StagedTable& t)
     t.extensions.clear();
 }
 
-vestara::Result<QString> StagedFiles::workingCopy(const QString& targetBase)
+common::Result<QString> StagedFiles::workingCopy(const QString& targetBase)
 {
-    using R = vestara::Result<QString>;
+    using R = common::Result<QString>;
     if (StagedTable* t = findTable(targetBase)) {
         t->handedOut = true;
         return R::of(t->stagedBase);
     }
     const QString name = QFileInfo(targetBase).fileName();
-    const vestara::TableFiles live = vestara::FilesOf(targetBase + QStringLiteral(".dbf"));
+    const common::TableFiles live = common::FilesOf(targetBase + QStringLiteral(".dbf"));
     if (live.dbf.isEmpty())
-        return R::fail(makeError(vestara::err::FileNotFound, QStringLiteral("Tabel %1 tidak ditemukan.").arg(name)));
+        return R::fail(makeError(common::err::FileNotFound, QStringLiteral("Tabel %1 tidak ditemukan.").arg(name)));
     StagedTable t;
     t.targetBase = targetBase;
     t.stagedBase = xbase::stagingBase(spelledFile(targetBase, QStringLiteral("dbf")));
@@ -201,7 +201,7 @@ ErrorInfo StagedFiles::stageBytes(const QString& target, const QByteArray& bytes
         const QString why = f.errorString();
         f.close();
         QFile::remove(fresh);
-        return makeError(vestara::err::DeviceIo, QStringLiteral("%1 tidak dapat ditulis: %2").arg(target, why));
+        return makeError(common::err::DeviceIo, QStringLiteral("%1 tidak dapat ditulis: %2").arg(target, why));
     }
     f.close();
     if (order == Order::Last)
@@ -214,16 +214,16 @@ ErrorInfo StagedFiles::stageArchive(const QString& archive, const QString& targe
     const QString shown = QFileInfo(archive).fileName();
     zipx::Archive zip;
     if (const zipx::Result r = zip.open(archive); !r)
-        return makeError(vestara::err::DeviceIo, QStringLiteral("%1 tidak dapat dibuka: %2").arg(shown, r.error));
+        return makeError(common::err::DeviceIo, QStringLiteral("%1 tidak dapat dibuka: %2").arg(shown, r.error));
     for (const zipx::Entry& e : zip.entries())
         if (!zipx::isSafeEntryName(e.name) || e.isLink)
-            return makeError(vestara::err::BadFileName,
+            return makeError(common::err::BadFileName,
                              QStringLiteral("%1 memuat \"%2\", yang bukan nama file di dalam folder tujuan.").arg(shown, e.name));
 
     const QString folder = QFileInfo(targetFolder).absoluteFilePath();
     if (!QFileInfo(folder).isDir()) {
         if (QFileInfo(folder).exists() || QFileInfo(folder).isSymLink() || !QDir().mkpath(folder))
-            return makeError(vestara::err::PathNotFound, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(folder));
+            return makeError(common::err::PathNotFound, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(folder));
         m_madeFolders << folder;
     }
     const QString root = QFileInfo(folder).canonicalFilePath();
@@ -236,7 +236,7 @@ ErrorInfo StagedFiles::stageArchive(const QString& archive, const QString& targe
     QStringList written;
     zip.setLimits(PackageLimits()); // the bounds of the package that brings the archive
     if (const zipx::Result r = zip.extractAll(unpacked, {}, &written); !r)
-        return makeError(r.diskFull() ? vestara::err::DiskFull : vestara::err::DeviceIo,
+        return makeError(r.diskFull() ? common::err::DiskFull : common::err::DeviceIo,
                          QStringLiteral("%1 tidak dapat dibongkar: %2").arg(shown, r.error));
 
     const QString unpackedRoot = QFileInfo(unpacked).canonicalFilePath();
@@ -245,18 +245,18 @@ ErrorInfo StagedFiles::stageArchive(const QString& archive, const QString& targe
         // Each part names the existing entry of that name without regard to case, or a new one.
         QString at = folder;
         for (qsizetype i = 0; i < parts.size(); ++i) {
-            const QString existing = vestara::FindInFolder(at, parts[i]);
+            const QString existing = common::FindInFolder(at, parts[i]);
             at = QDir(at).filePath(existing.isEmpty() ? parts[i] : existing);
             if (i + 1 < parts.size() && !QFileInfo(at).exists()) {
                 if (!QDir().mkdir(at))
-                    return makeError(vestara::err::PathNotFound, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(at));
+                    return makeError(common::err::PathNotFound, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(at));
                 m_madeFolders << at;
             }
         }
         // Never through a link inside the folder: the file's folder must really lie inside it.
         const QString parent = QFileInfo(QFileInfo(at).absolutePath()).canonicalFilePath();
         if (parent.isEmpty() || !isInside(parent, root) || QFileInfo(at).isDir())
-            return makeError(vestara::err::BadFileName,
+            return makeError(common::err::BadFileName,
                              QStringLiteral("%1: \"%2\" tidak dapat dipasang di dalam folder %3.")
                                  .arg(shown, QDir(unpackedRoot).relativeFilePath(file), folder));
         const QString fresh = xbase::temporarySibling(at);
@@ -325,10 +325,10 @@ ErrorInfo StagedFiles::commit(const char* label)
         return {};
     case xbase::ReplaceOutcome::Unchanged:
         discard(); // the folders made for the new files
-        return makeError(vestara::err::DeviceIo,
+        return makeError(common::err::DeviceIo,
                          QStringLiteral("File baru tidak dapat dipasang: %1. Tidak ada data yang diubah.").arg(why));
     case xbase::ReplaceOutcome::OldOnNextOpen:
-        return makeError(vestara::err::DeviceIo,
+        return makeError(common::err::DeviceIo,
                          QStringLiteral("File baru tidak dapat dipasang: %1. Sebagian file lama belum dapat "
                                         "dikembalikan; semuanya dikembalikan saat tabel dibuka lagi, sehingga database "
                                         "tetap memuat data lama.")
@@ -336,7 +336,7 @@ ErrorInfo StagedFiles::commit(const char* label)
     case xbase::ReplaceOutcome::NewOnNextOpen:
         break;
     }
-    return makeError(vestara::err::DeviceIo,
+    return makeError(common::err::DeviceIo,
                      QStringLiteral("File baru tidak dapat dipasang seluruhnya: %1. Pemasangan diselesaikan saat tabel "
                                     "dibuka lagi, sehingga database memuat data baru (atau, bila tetap gagal, data lama).")
                          .arg(why));
@@ -350,7 +350,7 @@ xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder)
         return settled;
     xbase::removeStagingLeftovers(databaseFolder);
     xbase::removeStagingLeftovers(QDir(databaseFolder).filePath(QStringLiteral("Update")));
-    const QString forms = vestara::ResolvePath(QDir(databaseFolder).filePath(QStringLiteral("Formulir")));
+    const QString forms = common::ResolvePath(QDir(databaseFolder).filePath(QStringLiteral("Formulir")));
     if (!forms.isEmpty() && QFileInfo(forms).isDir()) {
         xbase::removeStagingLeftovers(forms);
         QDirIterator it(forms, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);

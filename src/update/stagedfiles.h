@@ -36,29 +36,29 @@ public:
     // The table `targetBase` (path without extension) as this run has it, as a path to open: the
     // staged version when there is one, else a new working copy of the table's files (.dbf with its
     // memo and index). Fails when the table does not exist or cannot be copied.
-    vestara::Result<QString> workingCopy(const QString& targetBase);
+    common::Result<QString> workingCopy(const QString& targetBase);
     // The files (`source` path, extension) become the new files of the table `targetBase`,
     // replacing an earlier staged version of it. The table's other files stay as they are.
-    vestara::ErrorInfo replaceTable(const QString& targetBase, const std::vector<std::pair<QString, QString>>& files);
+    common::ErrorInfo replaceTable(const QString& targetBase, const std::vector<std::pair<QString, QString>>& files);
     // Every file of the zip archive `archive` becomes the file of the same relative path in
     // `targetFolder` (created when missing); existing files of other names stay. An archive with an
     // entry that is not a plain relative name, or that is a link, is refused before anything is
     // staged; no file is placed outside `targetFolder`, even through a link inside it.
-    vestara::ErrorInfo stageArchive(const QString& archive, const QString& targetFolder);
+    common::ErrorInfo stageArchive(const QString& archive, const QString& targetFolder);
     enum class Order
     {
         Any,
         Last // put in place after every other file (the version file)
     };
     // `bytes` become the file `target`.
-    vestara::ErrorInfo stageBytes(const QString& target, const QByteArray& bytes, Order order = Order::Any);
+    common::ErrorInfo stageBytes(const QString& target, const QByteArray& bytes, Order order = Order::Any);
 
     // Puts every staged file in place as one unit (see above); `label` names the steps for the
     // crash-test hook. Every target is checked to be replaceable before the first rename; a rename
     // that fails undoes the ones before it, and the message says that nothing changed. Only when
     // even that cannot be finished does the journal stay: the message then says whether the next
     // open of the tables puts the old files back or finishes placing the new ones.
-    vestara::ErrorInfo commit(const char* label = "install");
+    common::ErrorInfo commit(const char* label = "install");
     // Removes every staged file (and the folders made for them) without changing a target.
     void discard();
 
@@ -79,7 +79,7 @@ private:
     };
     StagedTable* findTable(const QString& targetBase);
     void dropTable(StagedTable& t);
-    vestara::ErrorInfo stageLooseFile(const QString& target, const QString& fresh);
+    common::ErrorInfo stageLooseFile(const QString& target, const QString& fresh);
 
     QString m_root;
     std::vector<StagedTable> m_tables;
@@ -96,6 +96,6 @@ private:
 xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder);
 
 // Copies `from` to `to` (created or emptied); the copy is not yet flushed to the disk.
-vestara::ErrorInfo CopyFile(const QString& from, const QString& to);
+common::ErrorInfo CopyFile(const QString& from, const QString& to);
 
 } // namespace update

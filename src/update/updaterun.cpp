@@ -12,8 +12,8 @@
 
 namespace update {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 void RunReporter::phase(Phase) {}
 void RunReporter::listed(const std::vector<ListedPackage>&) {}
@@ -22,13 +22,13 @@ void RunReporter::transferProgress(qint64, qint64) {}
 void RunReporter::unzipProgress(qint64, qint64) {}
 void RunReporter::unpacked(int) {}
 
-vestara::Result<QString> DataDateOf(const QByteArray& versionText)
+common::Result<QString> DataDateOf(const QByteArray& versionText)
 {
-    using R = vestara::Result<QString>;
+    using R = common::Result<QString>;
     const QList<QByteArray> lines = versionText.split('\n');
     // Split at CR LF only: a line that does not end in CR has no successor (an index out of range).
     if (lines.size() < 2 || !lines[0].endsWith('\r'))
-        return R::fail(makeError(vestara::err::SubscriptOutOfRange,
+        return R::fail(makeError(common::err::SubscriptOutOfRange,
                                  QStringLiteral("File updver.txt dari server tidak memuat tanggal data pada baris 2.")));
     QByteArray line = lines[1];
     if (line.endsWith('\r'))
@@ -36,7 +36,7 @@ vestara::Result<QString> DataDateOf(const QByteArray& versionText)
     const QString text = QString::fromLatin1(line);
     const bool digits = line.size() == 8 && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || !QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid())
-        return R::fail(makeError(vestara::err::InvalidValue,
+        return R::fail(makeError(common::err::InvalidValue,
                                  QStringLiteral("File updver.txt dari server tidak memuat tanggal data yang sah (\"%1\").")
                                      .arg(text.left(40))));
     return R::of(text);
@@ -65,9 +65,9 @@ QString TransferErrorText(const net::Result& r)
     }
     int number = 0;
     if (r.status == net::Status::DiskFull)
-        number = vestara::err::DiskFull;
+        number = common::err::DiskFull;
     else if (r.status == net::Status::FileError)
-        number = vestara::err::PathFileAccess;
+        number = common::err::PathFileAccess;
     else if (r.httpStatus != 0 && (r.httpStatus < 200 || r.httpStatus >= 300))
         number = r.httpStatus; // the server's refusal; a reply that began well is no error of the server's
     QString text = r.errorText;
@@ -76,7 +76,7 @@ QString TransferErrorText(const net::Result& r)
     return QStringLiteral("Error #%1  %2").arg(number).arg(text);
 }
 
-QString GeneralErrorText(const vestara::ErrorInfo& e)
+QString GeneralErrorText(const common::ErrorInfo& e)
 {
     return QStringLiteral("Error #%1%2").arg(e.number).arg(e.text);
 }
@@ -157,7 +157,7 @@ RunOutcome UpdateRun::run()
         return u;
     };
 
-    if (vestara::FindInFolder(updateFolder, QStringLiteral("updver.txt")).isEmpty())
+    if (common::FindInFolder(updateFolder, QStringLiteral("updver.txt")).isEmpty())
         return finish(RunEnd::NoLocalVersion,
                       QStringLiteral("File updver.txt dalam Folder : %1 tidak ditemukan. Proses Online Update tidak "
                                      "dapat dilanjukan. Hubungi Technical Support kami untuk info lebih lanjut.")
@@ -260,7 +260,7 @@ RunOutcome UpdateRun::run()
         const ErrorInfo e = UnpackPackage(QDir(updateFolder).filePath(p.name), work, p.name, progress);
         m_reporter.unzipProgress(0, 0);
         // A Stop during the extraction aborts it, and the run ends on the extraction's error.
-        if (e.number == vestara::err::UserInterrupt && m_cancel)
+        if (e.number == common::err::UserInterrupt && m_cancel)
             return finish(RunEnd::Cancelled, GeneralErrorText(e));
         if (m_cancel)
             return finish(RunEnd::Cancelled, QStringLiteral("Proses Online Update dibatalkan"));

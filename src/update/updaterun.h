@@ -22,7 +22,7 @@ namespace update {
 // Line 2 of a version file's text (lines end in CR LF; only line 2 counts): eight digits CCYYMMDD
 // forming a real date. Anything else (one line, bare LF line ends, an error page) is refused,
 // never taken for newer data.
-vestara::Result<QString> DataDateOf(const QByteArray& versionText);
+common::Result<QString> DataDateOf(const QByteArray& versionText);
 
 // The two update servers' folders below a server root ("files/VRSRV1/", "files/VRSRV2/").
 QUrl ServerFolder(const QUrl& root, int server);
@@ -112,7 +112,7 @@ QString TransferErrorText(const net::Result& r);
 
 // The status line's text for a failure while unpacking, installing or checking the server's files:
 // "Error #" & number & description, with nothing between the two.
-QString GeneralErrorText(const vestara::ErrorInfo& e);
+QString GeneralErrorText(const common::ErrorInfo& e);
 
 // Empties the run's work folder "Update/Temp" of the database folder (the window does it when it
 // closes).

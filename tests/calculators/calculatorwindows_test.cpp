@@ -22,8 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace calc;
-using namespace vestara;
+using namespace calculators;
+using namespace common;
 
 namespace {
 
@@ -189,7 +189,7 @@ TEST_F(StandardCalculatorWindow, KindsFacilitiesMessagesAndReset)
     click(w.hitungButton());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Penghasilan Kena Pajak (PKP) harus diisi"));
-    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Warning);
+    EXPECT_EQ(messages.last().icon, common::MessageIcon::Warning);
     EXPECT_TRUE(w.box(1)->hasFocus());
     EXPECT_EQ(w.box(0)->text(), QStringLiteral("4800000000"));
 
@@ -414,7 +414,7 @@ TEST_F(Pph21CalculatorWindow, FinalPeriodOverpaymentIsRedAndRefusesTheGrossUp)
     click(w.hitungButton());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("PPh 21 Lebih Bayar"));
-    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Critical);
+    EXPECT_EQ(messages.last().icon, common::MessageIcon::Critical);
     EXPECT_TRUE(w.nonGrossUpButton()->isChecked());
     EXPECT_FALSE(w.rowBox(2)->isReadOnly());
     EXPECT_EQ(w.rowBox(24)->text(), QStringLiteral("-150,000"));
@@ -446,7 +446,7 @@ TEST(CalculatorDispatch, TheHomePageAndRibbonOpenTheCalculators)
     }
     EXPECT_EQ(shell::DispatchTable::forElement(QStringLiteral("kalkstandar"))->target,
               shell::DispatchTable::forCommand(1028)->target);
-    const QList<cmdbars::Item> popup = shell::DispatchTable::popupItems(shell::HomePopup::Calculator);
+    const QList<commandbars::Item> popup = shell::DispatchTable::popupItems(shell::HomePopup::Calculator);
     ASSERT_EQ(popup.size(), 2);
     EXPECT_EQ(popup[0].id, 1029);
     EXPECT_EQ(popup[1].id, 1030);

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 

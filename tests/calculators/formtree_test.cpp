@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 

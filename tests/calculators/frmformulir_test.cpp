@@ -27,8 +27,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-using namespace calc;
-using namespace vestara;
+using namespace calculators;
+using namespace common;
 
 namespace {
 
@@ -66,7 +66,7 @@ protected:
     bool openEnabled(FrmFormulir& w)
     {
         w.bars().updateStates();
-        const cmdbars::Control* c = w.bars().findControl(FrmFormulir::OpenForm);
+        const commandbars::Control* c = w.bars().findControl(FrmFormulir::OpenForm);
         return c && c->isEnabled();
     }
     QTreeWidgetItem* itemOf(FrmFormulir& w, const char* key) { return w.item(w.formTree().indexOf(QLatin1String(key))); }
@@ -118,10 +118,10 @@ TEST_F(FormBrowser, AtItsOpeningSizeEveryToolbarButtonShowsWithItsCaption)
     auto w = open();
     EXPECT_GE(w->width(), 612);
     EXPECT_EQ(w->height(), 538);
-    auto* toolbar = w->findChild<cmdbars::Toolbar*>(QStringLiteral("Formulir"));
+    auto* toolbar = w->findChild<commandbars::Toolbar*>(QStringLiteral("Formulir"));
     ASSERT_TRUE(toolbar);
     QStringList shown;
-    for (const cmdbars::BarButton* b : toolbar->findChildren<cmdbars::BarButton*>())
+    for (const commandbars::BarButton* b : toolbar->findChildren<commandbars::BarButton*>())
         if (b->isVisible() && b->showsCaption() && b->showsIcon())
             shown << b->shownText();
     EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 

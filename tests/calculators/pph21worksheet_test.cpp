@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(Pph21Worksheet, PeriodListsDecideTheStatusList)
     // A last month before the first: the message, and the period back to January to December.
     f.setFirstMonth(5);
     f.setStatus(1);
-    const std::optional<vestara::Notice> m2 = f.setLastMonth(3);
+    const std::optional<common::Notice> m2 = f.setLastMonth(3);
     ASSERT_TRUE(m2);
     EXPECT_EQ(m2->text, QStringLiteral("Masa Perolehan Penghasilan Awal Tidak Boleh Lebih Besar dari Akhir"));
     EXPECT_EQ(m2->title, QStringLiteral("Info"));
@@ -168,7 +168,7 @@ TEST(Pph21Worksheet, ChecksRunInOrderStatusEmptyNumbers)
     o = w.hitung();
     EXPECT_EQ(o.message->text, QStringLiteral("Gaji harus angka"));
     EXPECT_EQ(o.message->title, QStringLiteral("Required"));
-    EXPECT_EQ(o.message->icon, vestara::MessageIcon::Warning);
+    EXPECT_EQ(o.message->icon, common::MessageIcon::Warning);
     EXPECT_EQ(o.focus, FocusTarget::box(0));
     EXPECT_EQ(w.text(1), QString());
 
@@ -329,7 +329,7 @@ TEST(Pph21Worksheet, FinalGrossUpConvergesOrRefusesAnOverpayment)
     ASSERT_TRUE(o.message);
     EXPECT_EQ(o.message->text, QStringLiteral("PPh 21 Lebih Bayar, Metode Gross up tidak dapat digunakan"));
     EXPECT_EQ(o.message->title, QStringLiteral("PPh 21 Lebih Bayar"));
-    EXPECT_EQ(o.message->icon, vestara::MessageIcon::Critical);
+    EXPECT_EQ(o.message->icon, common::MessageIcon::Critical);
     EXPECT_FALSE(w.grossUp());
     EXPECT_EQ(w.text(2), QStringLiteral("0"));
     EXPECT_EQ(w.look(2), RowLook::Open);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(StandardCalculator, ChecksStopTheClickWithTheirMessageAndFocus)
     ASSERT_TRUE(o.message);
     EXPECT_EQ(o.message->text, QStringLiteral("Penghasilan Netto harus angka"));
     EXPECT_EQ(o.message->title, QStringLiteral("Required"));
-    EXPECT_EQ(o.message->icon, vestara::MessageIcon::Warning);
+    EXPECT_EQ(o.message->icon, common::MessageIcon::Warning);
     EXPECT_EQ(o.focus, FocusTarget::box(0));
     EXPECT_EQ(s.text(0), QString()); // emptied
 
@@ -158,7 +158,7 @@ TEST(StandardCalculator, AFigureLongerThanTheBoxesHoldIsSaidAndKeptAsTyped)
         ASSERT_TRUE(o.message) << c.message;
         EXPECT_EQ(o.message->text, QLatin1String(c.message));
         EXPECT_EQ(o.message->title, QStringLiteral("Invalid"));
-        EXPECT_EQ(o.message->icon, vestara::MessageIcon::Warning);
+        EXPECT_EQ(o.message->icon, common::MessageIcon::Warning);
         EXPECT_EQ(o.focus, FocusTarget::box(c.box));
         EXPECT_EQ(s.text(c.box), c.typed);
         s.focusIn(c.box);

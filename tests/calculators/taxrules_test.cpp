@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 

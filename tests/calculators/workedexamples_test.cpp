@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 
@@ -48,7 +48,7 @@ Shown runTool(const QStringList& args)
     return shown;
 }
 
-QString escapedMessage(const vestara::Notice& m)
+QString escapedMessage(const common::Notice& m)
 {
     QString text = m.text;
     text.replace(QStringLiteral("\r"), QStringLiteral("\\r")).replace(QStringLiteral("\n"), QStringLiteral("\\n"));

@@ -24,10 +24,10 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-using cmdbars::BarButton;
-using cmdbars::Control;
-using cmdbars::Item;
-using cmdbars::Place;
+using commandbars::BarButton;
+using commandbars::Control;
+using commandbars::Item;
+using commandbars::Place;
 
 namespace {
 
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(mw->window.get()));
     }
 
-    cmdbars::Ribbon* ribbon() const { return mw->bars->ribbon(); }
+    commandbars::Ribbon* ribbon() const { return mw->bars->ribbon(); }
 
     // The painted button that shows the id at a place.
     BarButton* button(int id, Place place) const
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, EveryPlaceOfAnIdRunsTheSameHandler)
                             mw->window->mapToGlobal(QPoint(300, 300)));
     EXPECT_EQ(chosen, 1005);
     // A toolbar button and a key binding.
-    cmdbars::Toolbar* bar =
+    commandbars::Toolbar* bar =
         mw->bars->addToolbar("Dokumen", {Item::button(1016, "Kurs BI")}, mw->window.get());
     bar->setGeometry(0, 300, 600, 27);
     bar->show();
@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, UpdateHandlerDrivesStatesEverywhere)
         if (id == 1703)
             ticked = !ticked;
     });
-    cmdbars::Toolbar* find = mw->bars->addToolbar(
+    commandbars::Toolbar* find = mw->bars->addToolbar(
         "Find", {Item::checkBox(1703, "Perhatikan BESAR/kecil Huruf")}, mw->window.get());
     find->setGeometry(0, 300, 600, 27);
     find->show();
@@ -299,12 +299,12 @@ TEST_F(MainWindowTest, UpdateHandlerDrivesStatesEverywhere)
 
 TEST_F(MainWindowTest, AccessKeysAndAmpersands)
 {
-    EXPECT_EQ(cmdbars::displayText("Konsolidasi UU PPN && PPnBM (Indonesia)"),
+    EXPECT_EQ(commandbars::displayText("Konsolidasi UU PPN && PPnBM (Indonesia)"),
               "Konsolidasi UU PPN & PPnBM (Indonesia)");
-    EXPECT_EQ(cmdbars::displayText("&Arsip"), "Arsip");
-    EXPECT_EQ(cmdbars::accessKey("&Arsip"), QChar('A'));
-    EXPECT_EQ(cmdbars::accessKey("Aplikasi &Pendukung"), QChar('P'));
-    EXPECT_TRUE(cmdbars::accessKey("Daftar Alamat && Kode").isNull());
+    EXPECT_EQ(commandbars::displayText("&Arsip"), "Arsip");
+    EXPECT_EQ(commandbars::accessKey("&Arsip"), QChar('A'));
+    EXPECT_EQ(commandbars::accessKey("Aplikasi &Pendukung"), QChar('P'));
+    EXPECT_TRUE(commandbars::accessKey("Daftar Alamat && Kode").isNull());
     EXPECT_EQ(ribbon()->systemButton()->shownText(), "Arsip");
     EXPECT_EQ(button(1020, Place::Ribbon)->shownText(), "Daftar Alamat & Kode Administrasi");
     EXPECT_EQ(button(1020, Place::Ribbon)->captionLines().join(u'|'), "Daftar Alamat &&|Kode Administrasi");
@@ -325,8 +325,8 @@ TEST_F(MainWindowTest, AccessKeysAndAmpersands)
 
 TEST_F(MainWindowTest, MinimiseAndQuickAccessPlaceRoundTrip)
 {
-    QSignalSpy minimized(ribbon(), &cmdbars::Ribbon::minimizedChanged);
-    QSignalSpy layout(mw->bars, &cmdbars::CommandBars::layoutChanged);
+    QSignalSpy minimized(ribbon(), &commandbars::Ribbon::minimizedChanged);
+    QSignalSpy layout(mw->bars, &commandbars::CommandBars::layoutChanged);
     const int full = ribbon()->sizeHint().height();
     ribbon()->setMinimized(true);
     QCoreApplication::processEvents();
@@ -388,19 +388,19 @@ TEST_F(MainWindowTest, ANarrowWindowFoldsGroupsAndLeavesOutWhatStillDoesNotFit)
 {
     // The current tab's page, its groups in order and its "»" button.
     QWidget* page = nullptr;
-    for (auto* g : ribbon()->findChildren<cmdbars::RibbonGroupWidget*>()) {
+    for (auto* g : ribbon()->findChildren<commandbars::RibbonGroupWidget*>()) {
         if (g->isVisible())
             page = g->parentWidget();
     }
     ASSERT_TRUE(page);
-    QList<cmdbars::RibbonGroupWidget*> groups;
-    for (auto* g : page->findChildren<cmdbars::RibbonGroupWidget*>(Qt::FindDirectChildrenOnly)) {
+    QList<commandbars::RibbonGroupWidget*> groups;
+    for (auto* g : page->findChildren<commandbars::RibbonGroupWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!g->objectName().startsWith(QLatin1String("cmdbarsGroupFolded")))
             groups << g;
     }
     ASSERT_GE(groups.size(), 3);
-    auto foldedOf = [&](cmdbars::RibbonGroupWidget* g) {
-        return page->findChild<cmdbars::RibbonGroupWidget*>(QStringLiteral("cmdbarsGroupFolded%1").arg(g->group().id));
+    auto foldedOf = [&](commandbars::RibbonGroupWidget* g) {
+        return page->findChild<commandbars::RibbonGroupWidget*>(QStringLiteral("cmdbarsGroupFolded%1").arg(g->group().id));
     };
     auto* more = page->findChild<QToolButton*>(QStringLiteral("cmdbarsRibbonMore"));
     ASSERT_TRUE(more);
@@ -435,7 +435,7 @@ TEST_F(MainWindowTest, ANarrowWindowFoldsGroupsAndLeavesOutWhatStillDoesNotFit)
         }
         // What shows stands whole, side by side, none over another or over "»".
         QList<QWidget*> shown;
-        for (auto* w : page->findChildren<cmdbars::RibbonGroupWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (auto* w : page->findChildren<commandbars::RibbonGroupWidget*>(Qt::FindDirectChildrenOnly)) {
             if (w->isVisible())
                 shown << w;
         }
@@ -462,11 +462,11 @@ TEST_F(MainWindowTest, ANarrowWindowFoldsGroupsAndLeavesOutWhatStillDoesNotFit)
     ASSERT_GE(firstFolded, 0);
     auto* foldedButton = foldedOf(groups[firstFolded])->findChild<BarButton*>();
     ASSERT_TRUE(foldedButton);
-    EXPECT_EQ(foldedButton->shownText(), cmdbars::displayText(groups[firstFolded]->group().caption));
-    auto idsOf = [](const QList<cmdbars::Item>& items, const QString& caption) {
+    EXPECT_EQ(foldedButton->shownText(), commandbars::displayText(groups[firstFolded]->group().caption));
+    auto idsOf = [](const QList<commandbars::Item>& items, const QString& caption) {
         QList<int> ids;
-        for (const cmdbars::Item& item : items) {
-            if (cmdbars::displayText(item.caption) == cmdbars::displayText(caption))
+        for (const commandbars::Item& item : items) {
+            if (commandbars::displayText(item.caption) == commandbars::displayText(caption))
                 ids << item.id;
         }
         return ids;
@@ -483,11 +483,11 @@ TEST_F(MainWindowTest, ANarrowWindowFoldsGroupsAndLeavesOutWhatStillDoesNotFit)
     page->resize(250, page->height());
     ASSERT_TRUE(more->isVisible());
     QStringList leftOut;
-    QList<cmdbars::Item> leftOutItems;
+    QList<commandbars::Item> leftOutItems;
     const QList<int> narrow = states();
     for (qsizetype i = 0; i < groups.size(); ++i) {
         if (narrow[i] == 2) {
-            leftOut << cmdbars::displayText(groups[i]->group().caption);
+            leftOut << commandbars::displayText(groups[i]->group().caption);
             leftOutItems += groups[i]->group().items;
         }
     }
@@ -504,7 +504,7 @@ TEST_F(MainWindowTest, ANarrowWindowFoldsGroupsAndLeavesOutWhatStillDoesNotFit)
 
 TEST_F(MainWindowTest, StatusPanesById)
 {
-    cmdbars::StatusBar* sb = mw->bars->statusBar();
+    commandbars::StatusBar* sb = mw->bars->statusBar();
     EXPECT_EQ(sb->paneText(1501), "Last Update: 30/06/2015");
     EXPECT_EQ(sb->paneText(1502), "User Name: Budi Santoso");
     sb->setPaneText(1501, demo::lastUpdateText("20160115"));
@@ -522,25 +522,25 @@ TEST(StatusBar, SwitchSliderAndPaneList)
     reg->window->resize(1200, 500);
     reg->window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(reg->window.get()));
-    cmdbars::StatusBar* sb = reg->bars->statusBar();
-    QSignalSpy switches(sb, &cmdbars::StatusBar::switchClicked);
-    QSignalSpy slider(sb, &cmdbars::StatusBar::sliderScrolled);
-    cmdbars::StatusPane* view = sb->pane(1507);
+    commandbars::StatusBar* sb = reg->bars->statusBar();
+    QSignalSpy switches(sb, &commandbars::StatusBar::switchClicked);
+    QSignalSpy slider(sb, &commandbars::StatusBar::sliderScrolled);
+    commandbars::StatusPane* view = sb->pane(1507);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->selected(), 1505);
     QTest::mouseClick(view, Qt::LeftButton, {}, view->switchRect(1506).center());
     ASSERT_EQ(switches.count(), 1);
     EXPECT_EQ(switches[0], (QList<QVariant>{1507, 1506}));
 
-    cmdbars::StatusPane* zoom = sb->pane(1509);
+    commandbars::StatusPane* zoom = sb->pane(1509);
     EXPECT_EQ(zoom->position(), 100);
     QTest::mouseClick(zoom, Qt::LeftButton, {}, zoom->decreaseRect().center());
     QTest::mouseClick(zoom, Qt::LeftButton, {}, zoom->increaseRect().center());
     QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(zoom->trackRect().left() + 2, zoom->height() / 2));
     ASSERT_EQ(slider.count(), 3);
-    EXPECT_EQ(slider[0], (QList<QVariant>{1509, cmdbars::SliderLineLeft, 100}));
-    EXPECT_EQ(slider[1], (QList<QVariant>{1509, cmdbars::SliderLineRight, 100}));
-    EXPECT_EQ(slider[2][1].toInt(), cmdbars::SliderPageLeft);
+    EXPECT_EQ(slider[0], (QList<QVariant>{1509, commandbars::SliderLineLeft, 100}));
+    EXPECT_EQ(slider[1], (QList<QVariant>{1509, commandbars::SliderLineRight, 100}));
+    EXPECT_EQ(slider[2][1].toInt(), commandbars::SliderPageLeft);
     zoom->setPosition(500);
     EXPECT_EQ(zoom->position(), 200); // clamped to the range
 
@@ -572,7 +572,7 @@ TEST(IconStore, LoadsFilesFoldersAndServesControls)
     broken.write("not a picture");
     broken.close();
 
-    cmdbars::IconStore store;
+    commandbars::IconStore store;
     EXPECT_EQ(store.addFolder(dir.path()), 4);
     EXPECT_TRUE(store.contains(1001));
     EXPECT_FALSE(store.contains(1004));
@@ -584,11 +584,11 @@ TEST(IconStore, LoadsFilesFoldersAndServesControls)
 
     // Controls without their own icon take the store's; an own icon wins.
     QWidget window;
-    cmdbars::CommandBars bars(&window);
+    commandbars::CommandBars bars(&window);
     bars.setIconStore(&store);
     QPixmap own(16, 16);
     own.fill(Qt::yellow);
-    cmdbars::Toolbar* bar =
+    commandbars::Toolbar* bar =
         bars.addToolbar("T",
                         {Item::button(1001, "Merah"), Item::button(1002, "Hijau").withIcon(QIcon(own)),
                          Item::button(1777, "Tanpa ikon")},
@@ -608,15 +608,15 @@ TEST(Toolbar, FindBoxNotifiesAndExecutes)
 {
     QWidget window;
     window.resize(700, 60);
-    cmdbars::CommandBars bars(&window);
+    commandbars::CommandBars bars(&window);
     QList<int> executed;
     bars.setExecuteHandler([&](int id) { executed.append(id); });
-    QSignalSpy notes(&bars, &cmdbars::CommandBars::notified);
-    cmdbars::Toolbar* find =
+    QSignalSpy notes(&bars, &commandbars::CommandBars::notified);
+    commandbars::Toolbar* find =
         bars.addToolbar("Find",
                         {Item::label(1700, "Cari Kata :"),
                          Item::edit(1701, "Pencarian Kata", 200, "Ketik kata yang ingin anda cari..."),
-                         Item::button(1611, "Berikutnya").withStyle(cmdbars::ButtonStyle::IconAndCaption)},
+                         Item::button(1611, "Berikutnya").withStyle(commandbars::ButtonStyle::IconAndCaption)},
                         &window);
     find->setGeometry(0, 0, 700, 27);
     window.show();
@@ -628,7 +628,7 @@ TEST(Toolbar, FindBoxNotifiesAndExecutes)
     EXPECT_EQ(edit->width(), std::max(200, edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 16));
     QTest::keyClicks(edit, "pajak");
     EXPECT_EQ(notes.count(), 5);
-    EXPECT_EQ(notes.last(), (QList<QVariant>{1701, cmdbars::kNotifyTextChanged}));
+    EXPECT_EQ(notes.last(), (QList<QVariant>{1701, commandbars::kNotifyTextChanged}));
     EXPECT_EQ(bars.findControl(1701)->text(), "pajak");
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(executed, QList<int>{1701});
@@ -643,13 +643,13 @@ TEST(Toolbar, ANarrowBarShowsPicturesAloneThenOffersTheRestUnderMore)
 {
     QWidget window;
     window.resize(700, 60);
-    cmdbars::CommandBars bars(&window);
+    commandbars::CommandBars bars(&window);
     QList<int> executed;
     bars.setExecuteHandler([&](int id) { executed.append(id); });
     QPixmap picture(16, 16);
     picture.fill(Qt::darkBlue);
     const QIcon icon(picture);
-    cmdbars::Toolbar* bar = bars.addToolbar(
+    commandbars::Toolbar* bar = bars.addToolbar(
         "Dokumen",
         {Item::edit(1701, "Pencarian Kata", 120), Item::button(2001, "Lampiran").withIcon(icon),
          Item::button(2002, "Status Peraturan").withIcon(icon).separated(),
@@ -746,7 +746,7 @@ TEST_F(MainWindowTest, ToolTipsShowCaptionAndHelpText)
     EXPECT_TRUE(tip.contains("Dokumentasi Peraturan Pajak, terdiri dari 6<br/>Kategori"))
         << tip.toStdString();
     EXPECT_TRUE(tip.contains("<br/>")); // wrapped to a readable width
-    EXPECT_EQ(cmdbars::richToolTip("Daftar Alamat && Kode", QString()), "<b>Daftar Alamat &amp; Kode</b>");
+    EXPECT_EQ(commandbars::richToolTip("Daftar Alamat && Kode", QString()), "<b>Daftar Alamat &amp; Kode</b>");
 }
 
 TEST_F(MainWindowTest, MessageBarShowsMarkupAndCloses)
@@ -754,14 +754,14 @@ TEST_F(MainWindowTest, MessageBarShowsMarkupAndCloses)
     QImage bell(16, 16, QImage::Format_ARGB32);
     bell.fill(QColor("#f0b400"));
     markup::ImageStore::shared().add(32988, bell);
-    cmdbars::MessageBar* bar = mw->bars->messageBar();
+    commandbars::MessageBar* bar = mw->bars->messageBar();
     bar->setMessage(
         "<StackPanel Orientation='Horizontal'><Image Source='32988'/>"
         "<TextBlock Padding='3, 0, 0, 0' VerticalAlignment='Center'><Bold>Catatan :</Bold></TextBlock>"
         "<TextBlock Padding='10, 0, 0, 0' VerticalAlignment='Center'>Formulir ini hanya template</TextBlock>"
         "</StackPanel>");
     bar->setCloseButton("Close Message Bar");
-    QSignalSpy closed(bar, &cmdbars::MessageBar::closed);
+    QSignalSpy closed(bar, &commandbars::MessageBar::closed);
     const int before = ribbon()->sizeHint().height();
     bar->show();
     QCoreApplication::processEvents();

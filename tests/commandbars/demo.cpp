@@ -17,10 +17,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-using cmdbars::ButtonStyle;
-using cmdbars::Item;
-using cmdbars::RibbonGroup;
-using cmdbars::RibbonTab;
+using commandbars::ButtonStyle;
+using commandbars::Item;
+using commandbars::RibbonGroup;
+using commandbars::RibbonTab;
 
 namespace demo {
 
@@ -446,9 +446,9 @@ const QColor kGrey("#6d7a8b");
 
 } // namespace
 
-std::unique_ptr<cmdbars::IconStore> mainIcons()
+std::unique_ptr<commandbars::IconStore> mainIcons()
 {
-    auto store = std::make_unique<cmdbars::IconStore>();
+    auto store = std::make_unique<commandbars::IconStore>();
     auto add = [&](std::initializer_list<int> ids, Glyph g, const QColor& c) {
         for (int id : ids)
             store->addIcon(id, makeIcon(g, c));
@@ -490,9 +490,9 @@ std::unique_ptr<cmdbars::IconStore> mainIcons()
     return store;
 }
 
-std::unique_ptr<cmdbars::IconStore> documentIcons()
+std::unique_ptr<commandbars::IconStore> documentIcons()
 {
-    auto store = std::make_unique<cmdbars::IconStore>();
+    auto store = std::make_unique<commandbars::IconStore>();
     auto add = [&](std::initializer_list<int> ids, Glyph g, const QColor& c) {
         for (int id : ids)
             store->addIcon(id, makeIcon(g, c));
@@ -524,9 +524,9 @@ std::unique_ptr<cmdbars::IconStore> documentIcons()
     return store;
 }
 
-void buildMainRibbon(cmdbars::CommandBars& bars)
+void buildMainRibbon(commandbars::CommandBars& bars)
 {
-    cmdbars::Ribbon* ribbon = bars.ribbon();
+    commandbars::Ribbon* ribbon = bars.ribbon();
     ribbon->setSystemButton(QStringLiteral("&Arsip"),
                             {Item::button(1001, QStringLiteral("Peraturan Pajak")),
                              Item::button(1005, QStringLiteral("Dokumentasi P3B")).separated(),
@@ -535,7 +535,7 @@ void buildMainRibbon(cmdbars::CommandBars& bars)
                              Item::button(1054, QStringLiteral("e-Learning Perpajakan")).separated(),
                              Item::button(1053, QStringLiteral("Keluar")).separated()});
     ribbon->addTabRowItem(
-        Item::dropDown(0, QStringLiteral("Pilihan Tampilan"), cmdbars::ThemeManager::menuItems()));
+        Item::dropDown(0, QStringLiteral("Pilihan Tampilan"), commandbars::ThemeManager::menuItems()));
     ribbon->addTabRowItem(Item::button(1033, QStringLiteral("User's Guide")));
 
     const RibbonTab direktori{
@@ -653,25 +653,25 @@ QString lastUpdateText(const QString& d)
     return QStringLiteral("Last Update: ") + d.mid(6, 2) + u'/' + d.mid(4, 2) + u'/' + d.mid(0, 4);
 }
 
-void buildMainStatusBar(cmdbars::CommandBars& bars, const QString& userName, const QString& companyName,
+void buildMainStatusBar(commandbars::CommandBars& bars, const QString& userName, const QString& companyName,
                         const QString& lastUpdateDate)
 {
-    cmdbars::StatusBar* sb = bars.statusBar();
+    commandbars::StatusBar* sb = bars.statusBar();
     sb->show();
-    cmdbars::StatusPane* user = sb->addPane(1502, QStringLiteral("User Name: ") + userName);
+    commandbars::StatusPane* user = sb->addPane(1502, QStringLiteral("User Name: ") + userName);
     user->setBorder(false);
     user->setMargins(8, 8);
-    cmdbars::StatusPane* company = sb->addPane(1504, QStringLiteral("Company: ") + companyName);
+    commandbars::StatusPane* company = sb->addPane(1504, QStringLiteral("Company: ") + companyName);
     company->setBorder(false);
     company->setMargins(8, 8);
-    cmdbars::StatusPane* last = sb->addPane(1501, lastUpdateText(lastUpdateDate));
+    commandbars::StatusPane* last = sb->addPane(1501, lastUpdateText(lastUpdateDate));
     last->setMargins(8, 8);
     sb->setDividerAfter(1);
 }
 
-void buildRegulationRibbon(cmdbars::CommandBars& bars)
+void buildRegulationRibbon(commandbars::CommandBars& bars)
 {
-    cmdbars::Ribbon* ribbon = bars.ribbon();
+    commandbars::Ribbon* ribbon = bars.ribbon();
     ribbon->setSystemButton(QStringLiteral("&Berkas"),
                             {Item::button(1001, QStringLiteral("Pencarian Dokumen")),
                              Item::button(1002, QStringLiteral("Simpan Hasil Pencarian")),
@@ -748,11 +748,11 @@ void buildRegulationRibbon(cmdbars::CommandBars& bars)
         bars.addKeyBinding(QKeySequence(QString::fromLatin1(key)), id);
 }
 
-void buildRegulationStatusBar(cmdbars::CommandBars& bars, const QString& familyName)
+void buildRegulationStatusBar(commandbars::CommandBars& bars, const QString& familyName)
 {
-    cmdbars::StatusBar* sb = bars.statusBar();
+    commandbars::StatusBar* sb = bars.statusBar();
     auto text = [&](int id, const QString& t, const QString& caption) {
-        cmdbars::StatusPane* p = sb->addPane(id, t);
+        commandbars::StatusPane* p = sb->addPane(id, t);
         p->setCaption(caption);
         p->setValue(t);
         p->setMargins(8, 8);
@@ -770,7 +770,7 @@ void buildRegulationStatusBar(cmdbars::CommandBars& bars, const QString& familyN
                       1505)
         ->setCaption(QStringLiteral("Panel Posisi Dokumen"));
     text(1508, QStringLiteral("100%"), QStringLiteral("Pembesaran"));
-    cmdbars::StatusPane* slider = sb->addSliderPane(1509, 0, 200, 100, 130);
+    commandbars::StatusPane* slider = sb->addSliderPane(1509, 0, 200, 100, 130);
     slider->setCaption(QStringLiteral("Panel Skala Pembesaran"));
     slider->setToolTip(QStringLiteral("Skala Pembesaran"));
     slider->setButtonToolTips(QStringLiteral("Perkecil"), QStringLiteral("Perbesar"));
@@ -818,19 +818,19 @@ std::unique_ptr<MainWindow> makeMainWindow()
     mw->window = std::make_unique<QMainWindow>();
     mw->window->setWindowTitle(QStringLiteral("Vestara 6.0"));
     mw->icons = mainIcons();
-    mw->bars = new cmdbars::CommandBars(mw->window.get());
+    mw->bars = new commandbars::CommandBars(mw->window.get());
     mw->bars->setIconStore(mw->icons.get());
     MainWindow* raw = mw.get();
     mw->bars->setExecuteHandler([raw](int id) {
         raw->executed.append(id);
-        const int theme = cmdbars::ThemeManager::themeForCommand(id);
+        const int theme = commandbars::ThemeManager::themeForCommand(id);
         if (theme >= 0)
-            cmdbars::ThemeManager::instance().apply(theme);
+            commandbars::ThemeManager::instance().apply(theme);
     });
-    mw->bars->setUpdateHandler([](cmdbars::Control& c) {
-        const int theme = cmdbars::ThemeManager::themeForCommand(c.id());
+    mw->bars->setUpdateHandler([](commandbars::Control& c) {
+        const int theme = commandbars::ThemeManager::themeForCommand(c.id());
         if (theme >= 0)
-            c.setChecked(theme == cmdbars::ThemeManager::instance().current());
+            c.setChecked(theme == commandbars::ThemeManager::instance().current());
     });
     buildMainRibbon(*mw->bars);
     buildMainStatusBar(*mw->bars, QStringLiteral("Budi Santoso"), QStringLiteral("PT Contoh Konsultan Pajak"),
@@ -845,7 +845,7 @@ std::unique_ptr<MainWindow> makeRegulationWindow()
     mw->window = std::make_unique<QMainWindow>();
     mw->window->setWindowTitle(QStringLiteral("Vestara 6.0 - Peraturan Pajak"));
     mw->icons = documentIcons();
-    mw->bars = new cmdbars::CommandBars(mw->window.get());
+    mw->bars = new commandbars::CommandBars(mw->window.get());
     mw->bars->setIconStore(mw->icons.get());
     MainWindow* raw = mw.get();
     mw->bars->setExecuteHandler([raw](int id) { raw->executed.append(id); });

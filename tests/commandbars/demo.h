@@ -50,25 +50,25 @@ enum class Glyph
 QIcon makeIcon(Glyph glyph, const QColor& accent);
 
 // Icons for the main ribbon (the program's IM1) and for the document windows (IM2).
-std::unique_ptr<cmdbars::IconStore> mainIcons();
-std::unique_ptr<cmdbars::IconStore> documentIcons();
+std::unique_ptr<commandbars::IconStore> mainIcons();
+std::unique_ptr<commandbars::IconStore> documentIcons();
 
 // The main window's ribbon and status bar, as the shell builds them.
-void buildMainRibbon(cmdbars::CommandBars& bars);
-void buildMainStatusBar(cmdbars::CommandBars& bars, const QString& userName, const QString& companyName,
+void buildMainRibbon(commandbars::CommandBars& bars);
+void buildMainStatusBar(commandbars::CommandBars& bars, const QString& userName, const QString& companyName,
                         const QString& lastUpdateDate);
 QString lastUpdateText(const QString& lastUpdateDate);
 
 // The regulation window's ribbon, status bar and key bindings.
-void buildRegulationRibbon(cmdbars::CommandBars& bars);
-void buildRegulationStatusBar(cmdbars::CommandBars& bars, const QString& familyName);
+void buildRegulationRibbon(commandbars::CommandBars& bars);
+void buildRegulationStatusBar(commandbars::CommandBars& bars, const QString& familyName);
 
 // A main window with the main ribbon, a stand-in home page and the status bar.
 struct MainWindow
 {
     std::unique_ptr<QMainWindow> window;
-    cmdbars::CommandBars* bars = nullptr;
-    std::unique_ptr<cmdbars::IconStore> icons;
+    commandbars::CommandBars* bars = nullptr;
+    std::unique_ptr<commandbars::IconStore> icons;
     QList<int> executed; // ids the execute handler received
 };
 std::unique_ptr<MainWindow> makeMainWindow();

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using cmdbars::ThemeManager;
+using commandbars::ThemeManager;
 
 namespace {
 
@@ -49,9 +49,9 @@ TEST(Themes, TableOfThemesAndCommands)
     EXPECT_EQ(ThemeManager::themeForCommand(2897), 7);
     EXPECT_EQ(ThemeManager::themeForCommand(2895), -1);
     EXPECT_EQ(ThemeManager::commandForTheme(4), 2894);
-    const QList<cmdbars::Item> menu = ThemeManager::menuItems();
+    const QList<commandbars::Item> menu = ThemeManager::menuItems();
     QList<int> ids;
-    for (const cmdbars::Item& i : menu)
+    for (const commandbars::Item& i : menu)
         ids << i.id;
     EXPECT_EQ(ids, (QList<int>{2890, 2891, 2892, 2893, 2894, 2896, 2897, 2898}));
     EXPECT_EQ(menu[5].caption, "Office 2010 Blue");
@@ -67,7 +67,7 @@ TEST(Themes, EveryStylesFileIsReadAndEveryThemeLooksDifferent)
     QSet<QString> windowColours;
     for (int n = 0; n < 8; ++n) {
         QString error;
-        const cmdbars::ThemePalette t = ThemeManager::instance().load(n, &error);
+        const commandbars::ThemePalette t = ThemeManager::instance().load(n, &error);
         EXPECT_TRUE(error.isEmpty()) << n << ": " << error.toStdString();
         EXPECT_EQ(t.name, ThemeManager::themes()[n].caption) << n;
         EXPECT_EQ(t.pageColor, pages[n]) << n;
@@ -97,7 +97,7 @@ TEST(Themes, MissingFilesFallBackToTheBuiltInLook)
     QSignalSpy spy(&ThemeManager::instance(), &ThemeManager::themeChanged);
     EXPECT_FALSE(ThemeManager::instance().apply(6));
     EXPECT_EQ(spy.count(), 1);
-    const cmdbars::ThemePalette builtin = ThemeManager::instance().load(0);
+    const commandbars::ThemePalette builtin = ThemeManager::instance().load(0);
     EXPECT_EQ(ThemeManager::instance().palette().frame.top, builtin.frame.top);
     // The page colour still follows the chosen theme number.
     EXPECT_EQ(*ThemeManager::instance().pageColor(6), QColor(89, 89, 89));
@@ -110,7 +110,7 @@ TEST(Themes, MissingFilesFallBackToTheBuiltInLook)
     ini.write("[Ribbon]\nFrame = #102030 > #405060\nPanel = not-a-colour\n");
     ini.close();
     QString error;
-    const cmdbars::ThemePalette t = ThemeManager::instance().load(5, &error);
+    const commandbars::ThemePalette t = ThemeManager::instance().load(5, &error);
     EXPECT_EQ(t.frame.top, QColor("#102030"));
     EXPECT_EQ(t.frame.bottom, QColor("#405060"));
     EXPECT_EQ(t.panel.top, builtin.panel.top);
@@ -142,7 +142,7 @@ TEST(Themes, IniAndFillParsing)
         {"", false, {}, {}},
     };
     for (const Case& c : cases) {
-        const auto f = cmdbars::Fill::parse(QString::fromLatin1(c.text));
+        const auto f = commandbars::Fill::parse(QString::fromLatin1(c.text));
         EXPECT_EQ(f.has_value(), c.ok) << c.text;
         if (f && c.ok) {
             EXPECT_EQ(f->top, c.top) << c.text;
@@ -172,7 +172,7 @@ TEST(Themes, BarsRepaintInTheNewColours)
         << light.name().toStdString() << " " << dark.name().toStdString();
     // The theme menu's tick follows the current theme.
     mw->bars->updateStates();
-    for (cmdbars::Control* c : mw->bars->controls()) {
+    for (commandbars::Control* c : mw->bars->controls()) {
         if (ThemeManager::themeForCommand(c->id()) >= 0) {
             EXPECT_EQ(c->isChecked(), c->id() == 2898) << c->id();
         }
@@ -196,7 +196,7 @@ TEST(Themes, Screenshots)
     // No hover highlight in the pictures (offscreen, the pointer rests at the origin).
     QCursor::setPos(5000, 5000);
     for (QWidget* w : {static_cast<QWidget*>(main->window.get()), static_cast<QWidget*>(reg->window.get())}) {
-        for (cmdbars::BarButton* b : w->findChildren<cmdbars::BarButton*>())
+        for (commandbars::BarButton* b : w->findChildren<commandbars::BarButton*>())
             b->setAttribute(Qt::WA_UnderMouse, false);
     }
     for (int n = 0; n < 8; ++n) {
@@ -214,7 +214,7 @@ TEST(Themes, Screenshots)
         QCoreApplication::processEvents();
         testsupport::screenshot(system, QStringLiteral("menu-system-theme%1").arg(n));
         system->close();
-        for (cmdbars::BarButton* b : main->window->findChildren<cmdbars::BarButton*>()) {
+        for (commandbars::BarButton* b : main->window->findChildren<commandbars::BarButton*>()) {
             if (b->control() && b->control()->id() == 1019 && b->menu()) {
                 b->menu()->popup(main->window->mapToGlobal(QPoint(900, 150)));
                 QCoreApplication::processEvents();

@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

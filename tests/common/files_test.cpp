@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 
 TEST(Messages, ErrorFormsDifferInTitleAndInTheLoadFlag)
 {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -82,7 +82,7 @@ TEST(RowVector, RowsWithoutADateGoLastEitherWayAndUnknownKeysChangeNothing)
     EXPECT_EQ(records(plain), (std::vector<std::int32_t>{1, 4, 2, 5, 3}));
 
     // The catalogue's sort: the record list follows the rows; an unknown sort leaves it.
-    vestara::ModDefinition state;
+    common::ModDefinition state;
     EXPECT_TRUE(v.sort(state, QStringLiteral("ASCEND(NAMA)"), QString()));
     EXPECT_EQ(state.recordList, (std::vector<std::int32_t>{2, 4, 3, 1, 5}));
     EXPECT_EQ(state.recordCount, 5);

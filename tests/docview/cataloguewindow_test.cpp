@@ -25,7 +25,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace docview;
 using testsupport::Field;
 
@@ -62,7 +62,7 @@ public:
     {
         beginLoad(QStringLiteral("Dokumentasi Contoh"));
         commandBars().setExecuteHandler([this](int id) { executeCommand(id); });
-        commandBars().setUpdateHandler([this](cmdbars::Control& c) {
+        commandBars().setUpdateHandler([this](commandbars::Control& c) {
             if (!updateFrameCommandState(c))
                 m_viewer->updateControl(c);
         });
@@ -71,8 +71,8 @@ public:
                 QStringLiteral("Dokumentasi Contoh"),
                 {{153,
                   QStringLiteral("Katalog Contoh"),
-                  {cmdbars::Item::button(1015, QStringLiteral("Tanggal Ascending")),
-                   cmdbars::Item::button(cmd::Last, QStringLiteral("Akhir"))}}}});
+                  {commandbars::Item::button(1015, QStringLiteral("Tanggal Ascending")),
+                   commandbars::Item::button(cmd::Last, QStringLiteral("Akhir"))}}}});
 
         CatalogueSpec spec;
         spec.title = QStringLiteral("Katalog Contoh");
@@ -90,7 +90,7 @@ public:
         TextViewerOptions options;
         options.pageCounter = PageCounter::FirstVisible;
         m_viewer = new TextViewer(&commandBars(), options, clientArea());
-        cmdbars::StatusBar* sb = commandBars().statusBar();
+        commandbars::StatusBar* sb = commandBars().statusBar();
         sb->addPane(pane::Caption, QString())->setStretch(true);
         m_viewer->setStatusBar(sb);
         addViewPanes();
@@ -323,7 +323,7 @@ TEST_F(CatalogueWindowTest, CtrlWheelAndKeysMoveTheSliderAndThePercentPane)
     EXPECT_EQ(paneText(pane::ZoomText), QStringLiteral("90%"));
 
     // The slider's next step starts from the zoom the reader sees.
-    emit w->commandBars().statusBar()->sliderScrolled(pane::ZoomSlider, cmdbars::SliderLineRight, 0);
+    emit w->commandBars().statusBar()->sliderScrolled(pane::ZoomSlider, commandbars::SliderLineRight, 0);
     EXPECT_EQ(text->zoom(), 100);
     EXPECT_EQ(paneText(pane::ZoomText), QStringLiteral("100%"));
 }

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace docview;
 
 namespace {

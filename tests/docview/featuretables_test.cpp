@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace docview;
 using testsupport::Field;
 

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace docview;
 
 namespace {

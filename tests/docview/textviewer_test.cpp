@@ -31,7 +31,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace docview;
 
 namespace {
@@ -220,7 +220,7 @@ TEST(ViewerRules, ZoomStepsAndPaneTexts)
         {100, 7, 0, 400}, {100, 4, 50, 100},  {100, 8, 50, 100},   {100, 99, 50, 100},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cmdbars::ZoomAfterSliderCommand(c.zoom, c.command, c.position), c.expected)
+        EXPECT_EQ(commandbars::ZoomAfterSliderCommand(c.zoom, c.command, c.position), c.expected)
             << c.zoom << " " << c.command;
     EXPECT_EQ(PagePaneText(false, 3, 12), QStringLiteral("Page : 3/12"));
     EXPECT_EQ(PagePaneText(true, 3, 12), QStringLiteral("Page : -"));
@@ -237,7 +237,7 @@ TEST_F(Viewer, LoadsWithPanesFootersAndThePageColourOfTheTheme)
 {
     // The bars as the window's design has them, the find bar hidden.
     QStringList ids;
-    for (cmdbars::Control* c : window->documentBar()->controls())
+    for (commandbars::Control* c : window->documentBar()->controls())
         ids << QString::number(c->id());
     EXPECT_EQ(ids.join(','), QStringLiteral("1032,1048,1008,1009,1010,1047,1602"));
     EXPECT_TRUE(viewer().findBar()->isHidden());
@@ -347,25 +347,25 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
 {
     window->reload(sampleRtf(1, 80, QStringLiteral("Penghasilan kena pajak.")));
     const int pages = text().pageCount();
-    cmdbars::StatusBar* sb = viewer().statusBar();
+    commandbars::StatusBar* sb = viewer().statusBar();
 
     // The slider: a drag to 95, then the two step buttons.
-    viewer().sliderPaneClick(cmdbars::SliderThumbTrack, 95);
+    viewer().sliderPaneClick(commandbars::SliderThumbTrack, 95);
     EXPECT_EQ(text().zoom(), 95);
-    viewer().sliderPaneClick(cmdbars::SliderLineLeft, 0);
+    viewer().sliderPaneClick(commandbars::SliderLineLeft, 0);
     EXPECT_EQ(viewer().zoomPercent(), 80);
     EXPECT_EQ(text().zoom(), 80);
     EXPECT_EQ(pane(1508), QStringLiteral("80%"));
     EXPECT_EQ(sb->pane(1509)->position(), 80);
-    viewer().sliderPaneClick(cmdbars::SliderThumbTrack, 95);
-    viewer().sliderPaneClick(cmdbars::SliderLineRight, 0);
+    viewer().sliderPaneClick(commandbars::SliderThumbTrack, 95);
+    viewer().sliderPaneClick(commandbars::SliderLineRight, 0);
     EXPECT_EQ(text().zoom(), 100);
-    viewer().sliderPaneClick(cmdbars::SliderLeft, 0);
-    viewer().sliderPaneClick(cmdbars::SliderLineLeft, 0);
+    viewer().sliderPaneClick(commandbars::SliderLeft, 0);
+    viewer().sliderPaneClick(commandbars::SliderLineLeft, 0);
     EXPECT_EQ(text().zoom(), 10);
-    viewer().sliderPaneClick(cmdbars::SliderRight, 0);
+    viewer().sliderPaneClick(commandbars::SliderRight, 0);
     EXPECT_EQ(pane(1508), QStringLiteral("400%"));
-    viewer().sliderPaneClick(cmdbars::SliderThumbTrack, 100);
+    viewer().sliderPaneClick(commandbars::SliderThumbTrack, 100);
 
     // Full width: no page counter, whatever the page; page view again shows it.
     emit sb->switchClicked(1507, 1506);
@@ -388,7 +388,7 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
     QStringList menu;
     bool copyEnabledInMenu = true;
     choices.onPopup = [&](const shell::PopupChoice& popup) {
-        for (const cmdbars::Item& i : popup.items)
+        for (const commandbars::Item& i : popup.items)
             menu << QString::number(i.id);
         popup.bars->updateStates();
         copyEnabledInMenu = popup.bars->execute(1047);

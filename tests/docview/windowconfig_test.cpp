@@ -50,23 +50,23 @@ TEST(WindowConfig, ItemsKeepGroupsSizesStylesAndPopups)
                       {{1055, QStringLiteral("Tanggal Awal"), 1015, 1016}, {1056, QStringLiteral("Tanggal Akhir"), 1017, 1018}})
             .separated()
             .small();
-    const QList<cmdbars::Item> items =
+    const QList<commandbars::Item> items =
         Items({SharedCommand(1006), sort, SettingsCommand(QStringLiteral("P3B")).separated()});
     ASSERT_EQ(items.size(), 3);
     EXPECT_FALSE(items[0].beginGroup);
-    EXPECT_EQ(items[0].size, cmdbars::ItemSize::Automatic);
-    EXPECT_EQ(items[1].kind, cmdbars::ItemKind::DropDown);
+    EXPECT_EQ(items[0].size, commandbars::ItemSize::Automatic);
+    EXPECT_EQ(items[1].kind, commandbars::ItemKind::DropDown);
     EXPECT_TRUE(items[1].beginGroup);
-    EXPECT_EQ(items[1].size, cmdbars::ItemSize::Small);
+    EXPECT_EQ(items[1].size, commandbars::ItemSize::Small);
     ASSERT_EQ(items[1].items.size(), 2);
     EXPECT_EQ(items[1].items[1].id, 1056);
     ASSERT_EQ(items[1].items[1].items.size(), 2);
     EXPECT_EQ(items[1].items[1].items[1].id, 1018);
     EXPECT_EQ(items[1].items[1].items[1].caption, QStringLiteral("Descending"));
-    EXPECT_EQ(items[2].style, cmdbars::ButtonStyle::IconAndCaption);
+    EXPECT_EQ(items[2].style, commandbars::ButtonStyle::IconAndCaption);
     QList<int> settings;
     QList<bool> groups;
-    for (const cmdbars::Item& i : items[2].items) {
+    for (const commandbars::Item& i : items[2].items) {
         settings << i.id;
         groups << i.beginGroup;
     }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 using sampledata::LibraryArticle;
 
 namespace {

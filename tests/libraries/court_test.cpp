@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 using sampledata::CourtCategory;
 using sampledata::CourtDecision;
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 using sampledata::LearningBook;
 using sampledata::LearningTreeRecord;
 

@@ -43,7 +43,7 @@
 #include <gtest/gtest.h>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 
 namespace {
 
@@ -529,7 +529,7 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
 {
     FrmPengadilanPajak* w = openCourt();
     ASSERT_NE(w, nullptr);
-    cmdbars::Ribbon* ribbon = w->commandBars().ribbon();
+    commandbars::Ribbon* ribbon = w->commandBars().ribbon();
     ASSERT_EQ(ribbon->tabCount(), 1);
     EXPECT_EQ(ribbon->tab(0).caption, QStringLiteral("Dokumentasi Putusan Pengadilan Pajak"));
     ASSERT_EQ(ribbon->tab(0).groups.size(), 2);

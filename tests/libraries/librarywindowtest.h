@@ -125,7 +125,7 @@ protected:
     void SetUp() override
     {
         libraries::registerFeatures();
-        testsupport::WriteSettingTable(vestara::md().settingsFolder);
+        testsupport::WriteSettingTable(common::md().settingsFolder);
     }
     void TearDown() override
     {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 
 LibTestEnv::LibTestEnv()
 {

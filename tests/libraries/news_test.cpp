@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 
 namespace {
 

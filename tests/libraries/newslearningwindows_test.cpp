@@ -46,7 +46,7 @@
 #include <gtest/gtest.h>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 using sampledata::LearningBook;
 
 namespace {
@@ -496,7 +496,7 @@ PaneTicks settingsTicks(LibraryWindow* w)
     EXPECT_NE(popup, nullptr);
     QMenu menu;
     w->commandBars().fillMenu(&menu, docview::Items(popup ? popup->items : std::vector<docview::CommandSpec>{}),
-                              cmdbars::Place::Popup);
+                              commandbars::Place::Popup);
     w->commandBars().updateStates();
     PaneTicks t{w->commandBars().findControl(cmd::ShowCataloguePane)->isChecked(), -1};
     int ticked = 0;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 
 TEST(ReferenceDocuments, TheDisclaimerIsRecord32)
 {

@@ -21,7 +21,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace sampledata;
 
 namespace {

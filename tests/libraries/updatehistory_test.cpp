@@ -32,7 +32,7 @@
 #include <gtest/gtest.h>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 
 namespace {
 
@@ -88,8 +88,8 @@ protected:
     }
     QString text() const { return window->viewer()->textControl()->document()->toPlainText(); }
     QString footer() const { return window->viewer()->textControl()->footer().text; }
-    cmdbars::Control* control(int id) const { return window->commandBars().findControl(id); }
-    cmdbars::Control* barControl(int id) const { return window->catalogue()->bars().findControl(id); }
+    commandbars::Control* control(int id) const { return window->commandBars().findControl(id); }
+    commandbars::Control* barControl(int id) const { return window->catalogue()->bars().findControl(id); }
 
     QTemporaryDir program;
     LibTestEnv env;

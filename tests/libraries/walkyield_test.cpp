@@ -16,7 +16,7 @@
 #include <numeric>
 
 using namespace libraries;
-using namespace vestara;
+using namespace common;
 
 namespace {
 

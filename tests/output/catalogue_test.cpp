@@ -25,7 +25,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace output;
 using namespace outputtest;
 
@@ -185,7 +185,7 @@ TEST_F(CatalogueTest, ToolbarAndPanelTexts)
               QStringLiteral("Harap Tunggu ....  "));
 
     QList<std::pair<int, QString>> shown;
-    for (const cmdbars::Control* c : window.toolbar()->controls())
+    for (const commandbars::Control* c : window.toolbar()->controls())
         shown.append({c->id(), c->caption()});
     const QList<std::pair<int, QString>> expected{
         {1612, QStringLiteral("Pengaturan Halaman")},

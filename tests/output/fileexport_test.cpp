@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace output;
 using namespace outputtest;
 

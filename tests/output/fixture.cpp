@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-using namespace vestara;
+using namespace common;
 
 namespace outputtest {
 

@@ -23,9 +23,9 @@ struct SampleTables
     QTemporaryDir dir;
     QString database;
     sampledata::SampleData data;
-    vestara::EngineHandle engine = nullptr;
-    vestara::TableHandle rules = nullptr;
-    vestara::TableHandle kinds = nullptr;
+    common::EngineHandle engine = nullptr;
+    common::TableHandle rules = nullptr;
+    common::TableHandle kinds = nullptr;
 };
 
 // Builds DFRULE and LISTJENIS with `regulations` rows in a temporary folder and opens them.

@@ -107,7 +107,7 @@ class PageDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        vestara::resetModDefinition();
+        common::resetModDefinition();
         resetPrinterHooks();
         QLocale::setDefault(QLocale::c());
         control.setPlainText(QStringLiteral("Dokumen untuk pengaturan halaman."));
@@ -260,7 +260,7 @@ TEST_F(PageDialogTest, OkWritesBackCancelDoesNot)
 TEST_F(PageDialogTest, ShowPageSetupUsesTheProgramsUnit)
 {
     setPaper(textcontrol::PaperSize::Letter);
-    vestara::md().pageUnit = 1;
+    common::md().pageUnit = 1;
     bool shown = false;
     choices.onModal = [&](QDialog& d) {
         shown = true;

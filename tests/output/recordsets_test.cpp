@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace output;
 using namespace outputtest;
 

@@ -25,7 +25,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace output;
 using namespace outputtest;
 

@@ -19,7 +19,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace output;
 using namespace outputtest;
 

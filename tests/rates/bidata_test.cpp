@@ -93,7 +93,7 @@ TEST_F(BiDataTest, ADatesTablesAreInCodeOrderWithZeroRatesDroppedPerTable)
     EXPECT_EQ(codes(second->banknote), (QStringList{"USD"}));           // USD banknotes are still quoted
 
     EXPECT_FALSE(data.dayRates(999));
-    EXPECT_FALSE(vestara::CodeBaseErrorPending());
+    EXPECT_FALSE(common::CodeBaseErrorPending());
 }
 
 TEST_F(BiDataTest, DatesAreListedNewestFirstWithTheirRunningNumbers)
@@ -164,7 +164,7 @@ TEST_F(BiDataTest, FiltersAreExactlyTheDocumentedText)
 
 TEST_F(BiDataTest, SearchByDateNarrowsTheCatalogueOrSaysNothingWasFound)
 {
-    vestara::ModDefinition& s = fx.state();
+    common::ModDefinition& s = fx.state();
     BiData data(s);
     ASSERT_TRUE(data.open());
     ASSERT_TRUE(data.loadAllDates());
@@ -194,7 +194,7 @@ TEST_F(BiDataTest, SearchByDateNarrowsTheCatalogueOrSaysNothingWasFound)
 
 TEST_F(BiDataTest, SearchByCurrencyLeavesOutZeroSellingRatesAndLabelsTheView)
 {
-    vestara::ModDefinition& s = fx.state();
+    common::ModDefinition& s = fx.state();
     BiData data(s);
     ASSERT_TRUE(data.open());
     const auto currencies = data.currencies();
@@ -270,7 +270,7 @@ TEST(BiSearchDates, TypedDatesAreCheckedWhenTheyLeaveTheBox)
         EXPECT_EQ(check.notice.text, QString::fromLatin1(c.notice)) << c.typed;
         if (!c.accepted) {
             EXPECT_EQ(check.notice.title, QStringLiteral("Info"));
-            EXPECT_EQ(check.notice.icon, vestara::MessageIcon::Warning);
+            EXPECT_EQ(check.notice.icon, common::MessageIcon::Warning);
         }
     }
     EXPECT_EQ(

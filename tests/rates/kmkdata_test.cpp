@@ -104,7 +104,7 @@ TEST_F(KmkDataTest, RateMemoAndLegalBasisOfADecree)
     // A record that cannot be reached changes nothing and leaves no engine error behind.
     EXPECT_FALSE(data.rateMemo(99));
     EXPECT_FALSE(data.legalBasis(99).opened);
-    EXPECT_FALSE(vestara::CodeBaseErrorPending());
+    EXPECT_FALSE(common::CodeBaseErrorPending());
 }
 
 TEST_F(KmkDataTest, SearchFindsTheDecreeWhosePeriodHoldsTheDate)
@@ -167,18 +167,18 @@ TEST_F(KmkDataTest, TypedDatesAreNotSwappedUnderAMonthFirstLocale)
 
 TEST_F(KmkDataTest, AFailedOpenUndoesEverythingAndAllowsAnotherOpen)
 {
-    vestara::ModDefinition& s = fx.state();
+    common::ModDefinition& s = fx.state();
     s.optimizeMemory = true;
     s.optimizeType = 2;
     s.memoryAmount = 64'000'000;
-    const std::int64_t limit = vestara::code4memStartMax(s.codeEngine, 5'000'000);
+    const std::int64_t limit = common::code4memStartMax(s.codeEngine, 5'000'000);
     ASSERT_GE(limit, 0);
     // DFRULE is missing: DFKMK was opened and must be closed again.
     ASSERT_TRUE(QFile::rename(fx.folder() + "DFRULE.dbf", fx.folder() + "DFRULE.bak"));
-    vestara::code4errOpen(s.codeEngine, 1);
+    common::code4errOpen(s.codeEngine, 1);
     {
         KmkData data(s);
-        vestara::ErrorInfo failure;
+        common::ErrorInfo failure;
         EXPECT_FALSE(data.open(&failure));
         EXPECT_TRUE(failure.text.contains(QStringLiteral("DFRULE"))) << qPrintable(failure.text);
         EXPECT_EQ(fx.openTables(), 0);
@@ -189,14 +189,14 @@ TEST_F(KmkDataTest, AFailedOpenUndoesEverythingAndAllowsAnotherOpen)
     {
         KmkData data(s);
         ASSERT_TRUE(data.open());
-        EXPECT_EQ(vestara::code4memStartMax(s.codeEngine, 64'000'000), 64'000'000); // raised while open
+        EXPECT_EQ(common::code4memStartMax(s.codeEngine, 64'000'000), 64'000'000); // raised while open
         EXPECT_EQ(list(data).size(), 6u);
         data.close();
         EXPECT_EQ(fx.openTables(), 0);
         EXPECT_EQ(s.mainRelation, nullptr);
     }
     // Back to the limit from before the window.
-    EXPECT_EQ(vestara::code4memStartMax(s.codeEngine, 5'000'000), 5'000'000);
+    EXPECT_EQ(common::code4memStartMax(s.codeEngine, 5'000'000), 5'000'000);
 }
 
 TEST_F(KmkDataTest, AnEmptyTableListsNothingAndKeepsTheCatalogue)

@@ -36,7 +36,7 @@ std::unique_ptr<Sample> build(int regulations, int decrees, int years, std::uint
     o.biYears = years;
     o.seed = seed;
     o.withoutLibraries(); // the document libraries are not read here
-    const vestara::ErrorInfo e =
+    const common::ErrorInfo e =
         sampledata::BuildSampleDatabase(s->dir.filePath(QStringLiteral("settings")), s->database, o);
     EXPECT_FALSE(e.failed()) << qPrintable(e.text);
     return s;
@@ -53,14 +53,14 @@ protected:
     }
     void SetUp() override
     {
-        vestara::resetModDefinition();
-        vestara::md().codeEngine = vestara::code4initVB();
-        vestara::md().databaseFolder = sample->database + QLatin1Char('/');
+        common::resetModDefinition();
+        common::md().codeEngine = common::code4initVB();
+        common::md().databaseFolder = sample->database + QLatin1Char('/');
     }
     void TearDown() override
     {
-        vestara::code4initUndo(vestara::md().codeEngine);
-        vestara::resetModDefinition();
+        common::code4initUndo(common::md().codeEngine);
+        common::resetModDefinition();
     }
 
     static Sample* sample;
@@ -72,7 +72,7 @@ Sample* RateSampleTest::sample = nullptr;
 
 TEST_F(RateSampleTest, SixHundredWeeklyDecreesWithTheirLegalBases)
 {
-    KmkData kmk(vestara::md());
+    KmkData kmk(common::md());
     ASSERT_TRUE(kmk.open());
     auto rows = kmk.listDecrees();
     ASSERT_TRUE(rows);
@@ -110,7 +110,7 @@ TEST_F(RateSampleTest, SixHundredWeeklyDecreesWithTheirLegalBases)
     EXPECT_FALSE(SearchDecreeByDate(kmk, *rows, QDate(2001, 3, 10)).notice.isEmpty());
 
     // The decree's rates are Bank Indonesia's middle rates of the working day before.
-    BiData bi(vestara::md());
+    BiData bi(common::md());
     kmk.close();
     ASSERT_TRUE(bi.open());
     const auto dates = bi.loadAllDates();
@@ -128,7 +128,7 @@ TEST_F(RateSampleTest, SixHundredWeeklyDecreesWithTheirLegalBases)
 
 TEST_F(RateSampleTest, FifteenYearsOfDailyRatesWithRealQuirks)
 {
-    BiData bi(vestara::md());
+    BiData bi(common::md());
     ASSERT_TRUE(bi.open());
     const auto dates = bi.loadAllDates();
     ASSERT_TRUE(dates);

@@ -27,7 +27,7 @@ xbase::Table* create(const QString& path, const std::vector<xbase::FieldInfo>& f
 {
     for (const char* ext : {".dbf", ".fpt", ".cdx"})
         QFile::remove(path + QLatin1String(ext));
-    xbase::Table* t = vestara::md().codeEngine->create(path, fields, xbase::TableFormat::FoxPro2);
+    xbase::Table* t = common::md().codeEngine->create(path, fields, xbase::TableFormat::FoxPro2);
     EXPECT_NE(t, nullptr) << qPrintable(path);
     return t;
 }
@@ -52,20 +52,20 @@ void append(xbase::Table* t, const std::function<void()>& fill)
 
 RatesFixture::RatesFixture()
 {
-    vestara::resetModDefinition();
-    vestara::md().codeEngine = vestara::code4initVB();
-    vestara::md().databaseFolder = folder();
+    common::resetModDefinition();
+    common::md().codeEngine = common::code4initVB();
+    common::md().databaseFolder = folder();
 }
 
 RatesFixture::~RatesFixture()
 {
-    vestara::code4initUndo(vestara::md().codeEngine);
-    vestara::resetModDefinition();
+    common::code4initUndo(common::md().codeEngine);
+    common::resetModDefinition();
 }
 
 int RatesFixture::openTables() const
 {
-    return int(vestara::md().codeEngine->tables().size());
+    return int(common::md().codeEngine->tables().size());
 }
 
 void RatesFixture::writeDecrees(const std::vector<Decree>& decrees)
@@ -86,7 +86,7 @@ void RatesFixture::writeDecrees(const std::vector<Decree>& decrees)
         });
     }
     tag(t, "ID_TG", "ID");
-    vestara::md().codeEngine->close(t);
+    common::md().codeEngine->close(t);
 }
 
 void RatesFixture::writeRules(const std::vector<Rule>& rules)
@@ -103,7 +103,7 @@ void RatesFixture::writeRules(const std::vector<Rule>& rules)
         });
     }
     tag(t, "ID_TG", "ID");
-    vestara::md().codeEngine->close(t);
+    common::md().codeEngine->close(t);
 }
 
 void RatesFixture::writeRateDays(const QStringList& rateFields, const std::vector<RateDay>& days)
@@ -125,7 +125,7 @@ void RatesFixture::writeRateDays(const QStringList& rateFields, const std::vecto
                 t->field(int(6 + i))->assignDouble(d.values[i]);
         });
     }
-    vestara::md().codeEngine->close(t);
+    common::md().codeEngine->close(t);
 }
 
 void RatesFixture::writeCodes(const std::vector<Code>& codes)
@@ -141,7 +141,7 @@ void RatesFixture::writeCodes(const std::vector<Code>& codes)
         });
     }
     tag(t, "KODE_TG", "KODE");
-    vestara::md().codeEngine->close(t);
+    common::md().codeEngine->close(t);
 }
 
 } // namespace ratestest

@@ -52,7 +52,7 @@ public:
     RatesFixture();
     ~RatesFixture();
 
-    vestara::ModDefinition& state() { return vestara::md(); }
+    common::ModDefinition& state() { return common::md(); }
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
 
     void writeDecrees(const std::vector<Decree>& decrees);

@@ -54,8 +54,8 @@
 
 using namespace rates;
 using namespace ratestest;
-using vestara::md;
-using vestara::MessageCapture;
+using common::md;
+using common::MessageCapture;
 
 namespace {
 
@@ -98,7 +98,7 @@ bool rowShown(docview::CatalogueWindow* w, int row)
 class CatalogueDisturbance
 {
 public:
-    explicit CatalogueDisturbance(docview::CatalogueGrid* grid) : m_interval(vestara::SetYieldInterval(0))
+    explicit CatalogueDisturbance(docview::CatalogueGrid* grid) : m_interval(common::SetYieldInterval(0))
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this, grid] {
@@ -121,7 +121,7 @@ public:
     ~CatalogueDisturbance()
     {
         m_timer.stop();
-        vestara::SetYieldInterval(m_interval);
+        common::SetYieldInterval(m_interval);
     }
     int ticks = 0;
 
@@ -383,14 +383,14 @@ TEST_F(RateWindowTest, KmkDisplaySettingsSaveSaysWhenItCouldNotBeMade)
     auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
     ASSERT_NE(w, nullptr);
     MessageCapture messages;
-    messages.answerNext(vestara::MessageAnswer::Yes);
+    messages.answerNext(common::MessageAnswer::Yes);
     w->executeCommand(1033);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("Pengaturan Tampilan berhasil disimpan"));
 
     // SETTING gone: the save says it failed instead of ending without a word.
     QFile::rename(settings + QStringLiteral("SETTING.dbf"), settings + QStringLiteral("SETTING.bak"));
-    messages.answerNext(vestara::MessageAnswer::Yes);
+    messages.answerNext(common::MessageAnswer::Yes);
     w->executeCommand(1033);
     ASSERT_EQ(messages.count(), 4);
     EXPECT_EQ(messages.last().text, QStringLiteral("Proses menyimpan Pengaturan gagal"));
@@ -686,7 +686,7 @@ TEST_F(RateWindowTest, TheRateWindowsTextsStandOutInEveryTheme)
     const auto expectTextsStandOut = [](QMainWindow* w, const QString& view) {
         QApplication::processEvents();
         const QImage shot = w->grab().toImage();
-        const QString theme = cmdbars::ThemeManager::instance().palette().name;
+        const QString theme = commandbars::ThemeManager::instance().palette().name;
         int checked = 0;
         for (QLabel* label : w->centralWidget()->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty())
@@ -708,7 +708,7 @@ TEST_F(RateWindowTest, TheRateWindowsTextsStandOutInEveryTheme)
     };
     for (int theme = 0; theme < 8; ++theme) {
         shell::ApplyTheme(theme);
-        QString name = cmdbars::ThemeManager::instance().palette().name;
+        QString name = commandbars::ThemeManager::instance().palette().name;
         SCOPED_TRACE(name.toStdString());
         name.replace(u' ', u'-');
         auto* bi = open<FrmKursBI>(shell::names::OpenKursBI);

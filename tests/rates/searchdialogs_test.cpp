@@ -19,7 +19,7 @@
 
 using namespace rates;
 using namespace ratestest;
-using vestara::MessageCapture;
+using common::MessageCapture;
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(SearchDialogsTest, KmkSearchFindsTheDecreeOrSaysWhyNot)
     dialog.searchButton()->click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Kurs KMK tidak ditemukan"));
-    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Information);
+    EXPECT_EQ(messages.last().icon, common::MessageIcon::Information);
     EXPECT_TRUE(dialog.isVisible());
 
     // The calendar opens on the typed date; a chosen day goes into the box.
@@ -115,7 +115,7 @@ TEST_F(SearchDialogsTest, KmkSearchFindsTheDecreeOrSaysWhyNot)
 
 TEST_F(SearchDialogsTest, BiDateSearchNarrowsTheCatalogue)
 {
-    vestara::ModDefinition& s = fx.state();
+    common::ModDefinition& s = fx.state();
     BiData data(s);
     ASSERT_TRUE(data.open());
     ASSERT_TRUE(data.loadAllDates());
@@ -149,7 +149,7 @@ TEST_F(SearchDialogsTest, BiDateSearchNarrowsTheCatalogue)
 
 TEST_F(SearchDialogsTest, BiCurrencySearchListsCurrenciesAndGivesItsLabels)
 {
-    vestara::ModDefinition& s = fx.state();
+    common::ModDefinition& s = fx.state();
     BiData data(s);
     ASSERT_TRUE(data.open());
     FrmSearchBIMataUang dialog(&owner, data);
@@ -181,7 +181,7 @@ TEST_F(SearchDialogsTest, BiCurrencySearchListsCurrenciesAndGivesItsLabels)
 TEST_F(SearchDialogsTest, AnEmptyCurrencyListIsSaidAndNothingRuns)
 {
     fx.writeCodes({});
-    vestara::ModDefinition& s = fx.state();
+    common::ModDefinition& s = fx.state();
     BiData data(s);
     ASSERT_TRUE(data.open());
     FrmSearchBIMataUang dialog(&owner, data);

@@ -18,7 +18,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace regulations;
 
 TEST(AttachmentCommand, EachKindAsTheDocumentBarOpensIt)
@@ -34,10 +34,10 @@ TEST(AttachmentCommand, EachKindAsTheDocumentBarOpensIt)
     env.buildTiny({rule(1, 4, QString()), rule(2, 1, QStringLiteral("PMK_2_2014.htm")), rule(3, 2, QString()),
                    rule(4, 3, QStringLiteral("PMK_4_2014.pdf")), rule(5, 3, QStringLiteral("none.pdf"))},
                   {{1, 3, QByteArrayLiteral("{\\rtf1 Lampiran tiga}")}});
-    ASSERT_TRUE(helpfile::WriteHelpFile(
+    ASSERT_TRUE(regulations::WriteHelpFile(
         env.database + QStringLiteral("AttDAT.chm"),
         {{QStringLiteral("PMK_2_2014.htm"),
-          helpfile::AttachmentPage(QStringLiteral("Lampiran"), {QStringLiteral("isi")})}}));
+          regulations::AttachmentPage(QStringLiteral("Lampiran"), {QStringLiteral("isi")})}}));
     QDir().mkpath(env.database + QStringLiteral("LampPDF"));
     QFile pdf(env.database + QStringLiteral("LampPDF/PMK_4_2014.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));

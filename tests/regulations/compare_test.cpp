@@ -39,7 +39,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace regulations;
 
 namespace {
@@ -213,13 +213,13 @@ TEST_F(Comparison, TwoDocumentsSideBySideAndAboveEachOtherWithFindInEachPane)
         QTest::qWait(50);
         testsupport::screenshot(c, QStringLiteral("compare-side-by-side"));
         c->bars().updateStates();
-        for (cmdbars::Control* control : c->bars().findControls(1630))
+        for (commandbars::Control* control : c->bars().findControls(1630))
             EXPECT_TRUE(control->isChecked());
         c->executeCommand(1629);
         EXPECT_FALSE(c->verticalArrangement());
-        for (cmdbars::Control* control : c->bars().findControls(1629))
+        for (commandbars::Control* control : c->bars().findControls(1629))
             EXPECT_TRUE(control->isChecked());
-        for (cmdbars::Control* control : c->bars().findControls(1630))
+        for (commandbars::Control* control : c->bars().findControls(1630))
             EXPECT_FALSE(control->isChecked());
         EXPECT_EQ(c->splitter()->orientation(), Qt::Vertical);
         EXPECT_LT(c->paneWidget(FrmCompare::Pane::First)->geometry().bottom(),

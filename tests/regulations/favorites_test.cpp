@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace regulations;
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace regulations;
 
 namespace {
@@ -136,15 +136,15 @@ TEST(Attachments, PlansByKindAndChecksNamesFromTheData)
 TEST(HelpFile, WrittenPagesOpenInTheReader)
 {
     QTemporaryDir dir;
-    QList<helpfile::HelpFileEntry> pages;
+    QList<regulations::HelpFileEntry> pages;
     for (int i = 0; i < 3000; ++i)
         pages.append({QStringLiteral("PMK_%1_2014.htm").arg(i),
-                      helpfile::AttachmentPage(QStringLiteral("Lampiran %1").arg(i),
+                      regulations::AttachmentPage(QStringLiteral("Lampiran %1").arg(i),
                                                {QStringLiteral("Baris %1").arg(i)})});
     pages.append({QStringLiteral("/img/logo.png"), QByteArray(7000, 'x')});
     const QString file = dir.filePath(QStringLiteral("AttDAT.chm"));
     QString error;
-    ASSERT_TRUE(helpfile::WriteHelpFile(file, pages, &error)) << qPrintable(error);
+    ASSERT_TRUE(regulations::WriteHelpFile(file, pages, &error)) << qPrintable(error);
     std::unique_ptr<chm::ChmFile> chm = chm::ChmFile::open(file, &error);
     ASSERT_TRUE(chm) << qPrintable(error);
     EXPECT_EQ(chm->entries().size(), 3001);
@@ -152,7 +152,7 @@ TEST(HelpFile, WrittenPagesOpenInTheReader)
     EXPECT_EQ(chm->read(QStringLiteral("/img/logo.png"))->size(), 7000);
     EXPECT_FALSE(chm->contains(QStringLiteral("/PMK_3000_2014.htm")));
     // Two pages of one path are refused.
-    EXPECT_FALSE(helpfile::WriteHelpFile(file, {pages[0], pages[0]}, &error));
+    EXPECT_FALSE(regulations::WriteHelpFile(file, {pages[0], pages[0]}, &error));
 }
 
 TEST(SampleAttachments, EveryHelpPageOfTheSampleIsInItsHelpFile)

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 
 QByteArray PlainRtf(const QString& text)
 {

@@ -132,7 +132,7 @@ TEST(Zoom, SliderStepsAndRatios)
                  {200, 1, 0, 200}, {200, 3, 0, 200}, {10, 2, 0, 0},  {50, 5, 3, 3},   {50, 6, 0, 0},
                  {50, 7, 0, 200},  {50, 4, 80, 50},  {50, 8, 80, 50}};
     for (const auto& s : steps)
-        EXPECT_EQ(cmdbars::ZoomAfterSliderCommand(s.z, s.command, s.position, kRegulationZoom), s.expected)
+        EXPECT_EQ(commandbars::ZoomAfterSliderCommand(s.z, s.command, s.position, kRegulationZoom), s.expected)
             << s.z << " " << s.command;
 
     const struct

@@ -14,7 +14,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace regulations;
 
 namespace {

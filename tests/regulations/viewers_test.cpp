@@ -39,7 +39,7 @@
 #include <QWebEngineHistory>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace regulations;
 
 void vestaraTestBeforeApplication()
@@ -105,7 +105,7 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
                    rule(4, 1, QStringLiteral("lamp/PMK_4_2014.htm"))},
                   {{1, 1, twoSectionRtf(QStringLiteral("PMK 1"), 70)},
                    {2, 2, QByteArrayLiteral("{\\rtf1 Lampiran kedua satu halaman.}")}});
-    ASSERT_TRUE(helpfile::WriteHelpFile(
+    ASSERT_TRUE(regulations::WriteHelpFile(
         env.database + QStringLiteral("AttDAT.chm"),
         {{QStringLiteral("PMK_3_2014.htm"),
           page(QStringLiteral("Lampiran PMK 3"), QStringLiteral("<p>isi tiga</p>"))},
@@ -130,7 +130,7 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
     EXPECT_TRUE(text->client()->isHidden());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !text->client()->isHidden(); }));
     EXPECT_TRUE(md().attachmentWindowOpen);
-    cmdbars::StatusBar* sb = text->viewer()->statusBar();
+    commandbars::StatusBar* sb = text->viewer()->statusBar();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         bool complete = false;
         text->textControl()->pagedDocument()->pagesSoFar(&complete);
@@ -201,7 +201,7 @@ class PageViewer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(helpfile::WriteHelpFile(
+        ASSERT_TRUE(regulations::WriteHelpFile(
             chm(),
             {{QStringLiteral("a.htm"),
               page(QStringLiteral("Lampiran"),

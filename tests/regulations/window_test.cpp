@@ -47,7 +47,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace regulations;
 
 namespace {
@@ -66,15 +66,15 @@ FrmPeraturan* openWindow(testsupport::StandInHost& host, const QString& family)
 }
 
 // Ribbon and menu items as "id caption", the entries of a drop-down indented under it.
-void describe(const QList<cmdbars::Item>& items, QStringList& out, const QString& indent = QString())
+void describe(const QList<commandbars::Item>& items, QStringList& out, const QString& indent = QString())
 {
-    for (const cmdbars::Item& i : items) {
-        out << indent + QString::number(i.id) + QLatin1Char(' ') + cmdbars::displayText(i.caption);
+    for (const commandbars::Item& i : items) {
+        out << indent + QString::number(i.id) + QLatin1Char(' ') + commandbars::displayText(i.caption);
         describe(i.items, out, indent + QStringLiteral("  "));
     }
 }
 
-QStringList describe(const cmdbars::RibbonGroup& group)
+QStringList describe(const commandbars::RibbonGroup& group)
 {
     QStringList out{group.caption};
     describe(group.items, out, QStringLiteral("  "));
@@ -119,7 +119,7 @@ TEST_F(RegulationWindow, OpensNewestFirstAndClosesBackToTheHomePage)
     EXPECT_EQ(w->catalogue()->model()->rowCount(), md().recordCount);
     EXPECT_EQ(w->catalogue()->currentRow(), 0);
     EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari %1").arg(md().recordCount));
-    cmdbars::StatusBar* bar = w->commandBars().statusBar();
+    commandbars::StatusBar* bar = w->commandBars().statusBar();
     EXPECT_EQ(bar->paneText(1504), QStringLiteral("Peraturan Pajak"));
     EXPECT_FALSE(bar->paneText(1503).isEmpty());
     EXPECT_EQ(bar->paneText(1508), QStringLiteral("100%"));
@@ -371,7 +371,7 @@ TEST_F(RegulationWindow, ListsOpenWithTheirCounterAndOpenARow)
     ASSERT_EQ(choices.popups().size(), 1u);
     EXPECT_EQ(choices.popups()[0].ids(), [] {
         QList<int> ids;
-        for (const cmdbars::Item& item : DocumentPane::contextMenuItems())
+        for (const commandbars::Item& item : DocumentPane::contextMenuItems())
             ids << item.id;
         return ids;
     }());
@@ -399,16 +399,16 @@ TEST_F(RegulationWindow, FindStartsAtTheFirstCharacterAndZoomSteps)
         EXPECT_EQ(capture.last().text, QStringLiteral("Kata yang Anda cari tidak ditemukan."));
         EXPECT_EQ(capture.last().title, QStringLiteral("Info"));
     }
-    cmdbars::StatusBar* bar = w->commandBars().statusBar();
-    emit bar->sliderScrolled(1509, cmdbars::SliderLineRight, 0);
+    commandbars::StatusBar* bar = w->commandBars().statusBar();
+    emit bar->sliderScrolled(1509, commandbars::SliderLineRight, 0);
     EXPECT_EQ(w->zoomPercent(), 110);
     EXPECT_EQ(bar->paneText(1508), QStringLiteral("110%"));
     EXPECT_EQ(doc->appliedZoom(), 110);
-    emit bar->sliderScrolled(1509, cmdbars::SliderThumbTrack, 3);
+    emit bar->sliderScrolled(1509, commandbars::SliderThumbTrack, 3);
     EXPECT_EQ(w->zoomPercent(), 3);
     EXPECT_EQ(doc->appliedZoom(), 110); // the display keeps its last zoom
     // The zoom survives another regulation.
-    emit bar->sliderScrolled(1509, cmdbars::SliderThumbTrack, 150);
+    emit bar->sliderScrolled(1509, commandbars::SliderThumbTrack, 150);
     w->catalogue()->navigate(1022);
     EXPECT_EQ(doc->appliedZoom(), 150);
     emit bar->switchClicked(1507, 1506);
@@ -433,7 +433,7 @@ TEST_F(RegulationWindow, ANarrowWindowCutsNoBarItemAndKeepsTheDocumentColumn)
             // The groups of the page shown, left to right, and the "»" button beside them.
             QList<QWidget*> shown;
             QWidget* more = nullptr;
-            for (auto* g : w->findChildren<cmdbars::RibbonGroupWidget*>()) {
+            for (auto* g : w->findChildren<commandbars::RibbonGroupWidget*>()) {
                 if (g->isVisible())
                     shown << g;
             }
@@ -457,7 +457,7 @@ TEST_F(RegulationWindow, ANarrowWindowCutsNoBarItemAndKeepsTheDocumentColumn)
             if (width >= 900) {
                 EXPECT_GE(w->clientArea()->width(), FrmPeraturan::kDocumentColumnMinWidth);
             }
-            for (auto* bar : w->findChildren<cmdbars::Toolbar*>()) {
+            for (auto* bar : w->findChildren<commandbars::Toolbar*>()) {
                 if (!bar->isVisible())
                     continue;
                 for (QWidget* item : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -496,7 +496,7 @@ TEST_F(RegulationWindow, EveryDocumentShownStartsAtItsTopLeftCorner)
         EXPECT_TRUE(atTopLeft()) << "record " << step + 2 << ": " << across->value() << " " << down->value();
     }
     // A new zoom or font lays the text out anew; the next record still starts at the corner.
-    emit w->commandBars().statusBar()->sliderScrolled(1509, cmdbars::SliderLineRight, 0);
+    emit w->commandBars().statusBar()->sliderScrolled(1509, commandbars::SliderLineRight, 0);
     across->setValue(across->maximum());
     w->catalogue()->navigate(1021);
     EXPECT_TRUE(atTopLeft()) << across->value() << " " << down->value();
@@ -553,7 +553,7 @@ TEST_F(RegulationWindow, CtrlWheelAndKeysOverTheTextStepTheSlider)
     ASSERT_NE(w, nullptr);
     DocumentPane* doc = w->document();
     RegulationTextView* text = doc->textView();
-    cmdbars::StatusBar* bar = w->commandBars().statusBar();
+    commandbars::StatusBar* bar = w->commandBars().statusBar();
     const QFont before = text->font();
     auto wheel = [text](int delta) {
         const QPointF at(20, 20);
@@ -575,7 +575,7 @@ TEST_F(RegulationWindow, CtrlWheelAndKeysOverTheTextStepTheSlider)
     EXPECT_EQ(bar->pane(1509)->position(), 100);
     EXPECT_EQ(bar->paneText(1508), QStringLiteral("100%"));
     // The slider steps on from where the wheel left it, within its 0-200.
-    emit bar->sliderScrolled(1509, cmdbars::SliderRight, 0);
+    emit bar->sliderScrolled(1509, commandbars::SliderRight, 0);
     wheel(120);
     EXPECT_EQ(w->zoomPercent(), 200);
 }
@@ -858,9 +858,9 @@ TEST_F(RegulationWindow, TheRibbonAndTheKeys)
 {
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
     ASSERT_NE(w, nullptr);
-    cmdbars::Ribbon* ribbon = w->commandBars().ribbon();
+    commandbars::Ribbon* ribbon = w->commandBars().ribbon();
     ASSERT_GE(ribbon->tabCount(), 1);
-    const cmdbars::RibbonTab tab = ribbon->tab(0);
+    const commandbars::RibbonTab tab = ribbon->tab(0);
     EXPECT_EQ(tab.caption, QStringLiteral("Dokumentasi Peraturan"));
     ASSERT_EQ(tab.groups.size(), 4);
     const QStringList groups[] = {
@@ -878,8 +878,8 @@ TEST_F(RegulationWindow, TheRibbonAndTheKeys)
     for (int g = 0; g < 4; ++g)
         EXPECT_EQ(describe(tab.groups[g]), groups[g]) << g;
     // Every ribbon button says what it does.
-    for (const cmdbars::RibbonGroup& group : tab.groups)
-        for (const cmdbars::Item& item : group.items)
+    for (const commandbars::RibbonGroup& group : tab.groups)
+        for (const commandbars::Item& item : group.items)
             EXPECT_FALSE(item.description.isEmpty()) << item.id;
 
     QStringList menu;
@@ -890,7 +890,7 @@ TEST_F(RegulationWindow, TheRibbonAndTheKeys)
                                  "Persandingan Dokumen", "Ekspor Katalog", "Tambah Favorites", "Keluar"}));
     EXPECT_EQ(w->commandBars().findControl(1051)->caption(), QStringLiteral("User's Guide"));
     QStringList quick;
-    for (cmdbars::BarButton* b : ribbon->quickAccessBar()->buttons())
+    for (commandbars::BarButton* b : ribbon->quickAccessBar()->buttons())
         quick << b->shownText();
     EXPECT_TRUE(quick.contains(QStringLiteral("Pengaturan"))) << qPrintable(quick.join(QLatin1Char('|')));
 
@@ -925,7 +925,7 @@ TEST_F(RegulationWindow, EveryBarPictureStandsOutInEveryTheme)
         for (int theme = 0; theme < 8; ++theme) {
             shell::ApplyTheme(theme);
             QApplication::processEvents();
-            QString name = cmdbars::ThemeManager::instance().palette().name;
+            QString name = commandbars::ThemeManager::instance().palette().name;
             SCOPED_TRACE(name.toStdString());
             // The quick-access bar (home, settings), the tab row (User's Guide), the ribbon's
             // groups and the status bar's view switch, selected and not.
@@ -1050,7 +1050,7 @@ TEST_F(RegulationWindow, Screenshots)
     w->executeCommand(1008);
     w->document()->setFindText(QStringLiteral("pajak"));
     w->document()->findNext();
-    emit w->commandBars().statusBar()->sliderScrolled(1509, cmdbars::SliderLineRight, 0);
+    emit w->commandBars().statusBar()->sliderScrolled(1509, commandbars::SliderLineRight, 0);
     QApplication::processEvents();
     testsupport::screenshot(w, QStringLiteral("regulation-window-find-zoom"));
     w->pane(162)->raise();

@@ -24,7 +24,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace sampledata;
 
 namespace {

@@ -20,10 +20,10 @@
 
 using namespace search;
 using namespace searchtest;
-using vestara::md;
-using vestara::MessageAnswer;
-using vestara::MessageCapture;
-using vestara::MessageIcon;
+using common::md;
+using common::MessageAnswer;
+using common::MessageCapture;
+using common::MessageIcon;
 
 namespace {
 

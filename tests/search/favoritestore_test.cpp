@@ -11,7 +11,7 @@
 
 using namespace search;
 using namespace searchtest;
-using vestara::md;
+using common::md;
 
 namespace {
 
@@ -298,17 +298,17 @@ TEST(FavoriteStore, StoredNamesAreCheckedLikeTypedOnes)
 {
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     // A restored backup may bring a name no person could type here.
-    vestara::TableHandle t = md().favoriteTable;
-    ASSERT_EQ(vestara::d4appendStart(t, 0), 0);
-    vestara::d4blank(t);
-    vestara::f4assignLong(vestara::d4field(t, QStringLiteral("NOURUT")), 500);
-    vestara::AssignFieldText(vestara::d4field(t, QStringLiteral("NODEKEY")), QStringLiteral("1ChildO'Brien"));
-    vestara::AssignFieldText(vestara::d4field(t, QStringLiteral("NODENAME")), QStringLiteral("O'Brien"));
-    vestara::AssignFieldText(vestara::d4field(t, QStringLiteral("ASFOLDER")), QStringLiteral("T"));
-    vestara::f4assignLong(vestara::d4field(t, QStringLiteral("NODELEVEL")), 1);
-    vestara::f4assignLong(vestara::d4field(t, QStringLiteral("POSITION")), 9);
-    vestara::AssignFieldText(vestara::d4field(t, QStringLiteral("PARENTKEY")), QStringLiteral("Main"));
-    ASSERT_EQ(vestara::d4append(t), 0);
+    common::TableHandle t = md().favoriteTable;
+    ASSERT_EQ(common::d4appendStart(t, 0), 0);
+    common::d4blank(t);
+    common::f4assignLong(common::d4field(t, QStringLiteral("NOURUT")), 500);
+    common::AssignFieldText(common::d4field(t, QStringLiteral("NODEKEY")), QStringLiteral("1ChildO'Brien"));
+    common::AssignFieldText(common::d4field(t, QStringLiteral("NODENAME")), QStringLiteral("O'Brien"));
+    common::AssignFieldText(common::d4field(t, QStringLiteral("ASFOLDER")), QStringLiteral("T"));
+    common::f4assignLong(common::d4field(t, QStringLiteral("NODELEVEL")), 1);
+    common::f4assignLong(common::d4field(t, QStringLiteral("POSITION")), 9);
+    common::AssignFieldText(common::d4field(t, QStringLiteral("PARENTKEY")), QStringLiteral("Main"));
+    ASSERT_EQ(common::d4append(t), 0);
 
     FavoriteStore s = reread();
     const FavoriteItem* odd = s.find(QStringLiteral("1ChildO'Brien"));

@@ -24,9 +24,9 @@
 
 using namespace search;
 using namespace searchtest;
-using vestara::md;
-using vestara::MessageAnswer;
-using vestara::MessageCapture;
+using common::md;
+using common::MessageAnswer;
+using common::MessageCapture;
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST(SaveResultDialog, ShowsTheCriteriaAndSaves)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Hasil Pencarian tidak dapat disimpan."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Error Menyimpan Hasil Pencarian"));
-    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Critical);
+    EXPECT_EQ(messages.last().icon, common::MessageIcon::Critical);
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(saved(), rows);
     // With room again the same name saves.
@@ -218,7 +218,7 @@ TEST(SearchHistoryDialog, BackupAndRestoreSayWhatHappened)
     choices.file = md().settingsFolder + QStringLiteral("FAVORITE.dbf");
     d.backupButton()->click();
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Proses Backup Gagal")));
-    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Critical);
+    EXPECT_EQ(messages.last().icon, common::MessageIcon::Critical);
     // Into a folder that does not exist: said so.
     choices.file = elsewhere.filePath(QStringLiteral("missing/folder/BSav.dbf"));
     d.backupButton()->click();
@@ -262,7 +262,7 @@ TEST(SearchHistoryDialog, BackupAndRestoreSayWhatHappened)
     d.restoreButton()->click();
     EXPECT_EQ(messages.last().text, QStringLiteral("Tidak ada data pada database sumber."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Nothing to Restore"));
-    EXPECT_EQ(messages.last().icon, vestara::MessageIcon::Warning);
+    EXPECT_EQ(messages.last().icon, common::MessageIcon::Warning);
     EXPECT_EQ(d.positionBox()->text(), QStringLiteral("0 dari 0"));
     choices.file = elsewhere.filePath(QStringLiteral("BSav-20150630.dbf"));
     d.restoreButton()->click();

@@ -72,7 +72,7 @@ TEST(Keywords, SampleIndexesMatchTheText)
         QStringLiteral("cukai"),       QStringLiteral("tembakau"), QStringLiteral("bunga"),
         QStringLiteral("menimbang"),   QStringLiteral("pasal"),    QStringLiteral("ditetapkan")};
     for (IndexTable which : {IndexTable::Bodies, IndexTable::Titles}) {
-        WordIndex index(vestara::md(), which);
+        WordIndex index(common::md(), which);
         ASSERT_TRUE(index.isOpen());
         for (const QString& w : words) {
             const auto found = index.lookup(w);

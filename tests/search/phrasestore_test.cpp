@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace search;
-using namespace vestara;
+using namespace common;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 using namespace search;
 using namespace searchtest;
-using vestara::md;
+using common::md;
 
 namespace {
 
@@ -131,20 +131,20 @@ TEST(SavedResults, ReopenListsTheFamilysRegulationsNewestFirst)
     list << QStringLiteral("999999");
     {
         // Write the row by hand, as a restored table may hold it.
-        vestara::TableHandle t =
-            vestara::d4open(md().codeEngine, md().settingsFolder + QStringLiteral("SAVELIST"));
+        common::TableHandle t =
+            common::d4open(md().codeEngine, md().settingsFolder + QStringLiteral("SAVELIST"));
         ASSERT_TRUE(t);
-        vestara::d4appendStart(t, 0);
-        vestara::d4blank(t);
-        vestara::AssignFieldText(vestara::d4field(t, QStringLiteral("FILENAME")), QStringLiteral("Tangan"));
-        vestara::f4assignLong(vestara::d4field(t, QStringLiteral("JNSPERATURAN")), 1);
-        vestara::AssignFieldText(vestara::d4field(t, QStringLiteral("KEYWORD")),
+        common::d4appendStart(t, 0);
+        common::d4blank(t);
+        common::AssignFieldText(common::d4field(t, QStringLiteral("FILENAME")), QStringLiteral("Tangan"));
+        common::f4assignLong(common::d4field(t, QStringLiteral("JNSPERATURAN")), 1);
+        common::AssignFieldText(common::d4field(t, QStringLiteral("KEYWORD")),
                                  QStringLiteral("pajak bunga pajak"));
-        vestara::AssignFieldText(vestara::d4field(t, QStringLiteral("METHOD")), QStringLiteral("Atau"));
-        vestara::f4memoAssign(vestara::d4field(t, QStringLiteral("LIST")), list.join(QLatin1Char(',')));
-        vestara::f4assignLong(vestara::d4field(t, QStringLiteral("NOURUT")), 9);
-        vestara::d4append(t);
-        vestara::d4close(t);
+        common::AssignFieldText(common::d4field(t, QStringLiteral("METHOD")), QStringLiteral("Atau"));
+        common::f4memoAssign(common::d4field(t, QStringLiteral("LIST")), list.join(QLatin1Char(',')));
+        common::f4assignLong(common::d4field(t, QStringLiteral("NOURUT")), 9);
+        common::d4append(t);
+        common::d4close(t);
     }
     SearchHistory h(md());
     ASSERT_TRUE(h.open());
@@ -247,14 +247,14 @@ TEST(SavedResults, BackupAndRestore)
               CopyOutcome::FormatMismatch);
     EXPECT_EQ(h.restore(elsewhere.filePath(QStringLiteral("nothing"))).outcome, CopyOutcome::OpenFailed);
     {
-        vestara::TableHandle source = vestara::d4open(md().codeEngine, backup);
+        common::TableHandle source = common::d4open(md().codeEngine, backup);
         ASSERT_TRUE(source);
-        vestara::FieldList fields = vestara::d4fieldInfo(source);
-        vestara::d4close(source);
-        vestara::TableHandle empty =
-            vestara::d4create(md().codeEngine, elsewhere.filePath(QStringLiteral("empty.dbf")), fields);
+        common::FieldList fields = common::d4fieldInfo(source);
+        common::d4close(source);
+        common::TableHandle empty =
+            common::d4create(md().codeEngine, elsewhere.filePath(QStringLiteral("empty.dbf")), fields);
         ASSERT_TRUE(empty);
-        vestara::d4close(empty);
+        common::d4close(empty);
     }
     EXPECT_EQ(h.restore(elsewhere.filePath(QStringLiteral("empty"))).outcome, CopyOutcome::SourceEmpty);
     EXPECT_EQ(h.count(), 2);

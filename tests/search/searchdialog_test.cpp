@@ -25,9 +25,9 @@
 
 using namespace search;
 using namespace searchtest;
-using vestara::md;
-using vestara::MessageAnswer;
-using vestara::MessageCapture;
+using common::md;
+using common::MessageAnswer;
+using common::MessageCapture;
 
 namespace {
 
@@ -298,7 +298,7 @@ TEST(SearchDialog, StopDuringThePhraseScanPublishesTheHitsSoFar)
 {
     OpenFamily open(QStringLiteral("DOKPAJAK"));
     WithoutPhraseStores();
-    const int oldInterval = vestara::SetYieldInterval(0);
+    const int oldInterval = common::SetYieldInterval(0);
     SearchDialog d(nullptr, SearchDialog::Mode::Search);
     ASSERT_TRUE(d.load());
     d.keywordBox()->setEditText(QStringLiteral("pajak penghasilan"));
@@ -319,7 +319,7 @@ TEST(SearchDialog, StopDuringThePhraseScanPublishesTheHitsSoFar)
         }
     });
     d.runSearch();
-    vestara::SetYieldInterval(oldInterval);
+    common::SetYieldInterval(oldInterval);
     EXPECT_TRUE(closeRefused);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(

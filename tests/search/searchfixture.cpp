@@ -18,7 +18,7 @@
 
 namespace searchtest {
 
-using namespace vestara;
+using namespace common;
 
 SampleDb& sample()
 {
@@ -93,7 +93,7 @@ OpenFamily::OpenFamily(const QString& family)
     relate4sortSet(s.mainRelation, QString());
     s.recordCount = std::int32_t(s.recordList.size());
     s.highlightWords = QStringList{QString()};
-    s.lastSearchCriteria = {std::make_shared<SearchCriteria>()};
+    s.lastSearchCriteria = {std::make_shared<search::SearchCriteria>()};
 }
 
 OpenFamily::~OpenFamily()

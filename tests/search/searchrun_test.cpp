@@ -11,7 +11,7 @@
 using namespace search;
 using namespace searchtest;
 using sampledata::Regulation;
-using vestara::md;
+using common::md;
 
 namespace {
 
@@ -343,7 +343,7 @@ TEST(RegulationSearch, PublishAndReload)
     ASSERT_EQ(md().lastSearchCriteria.size(), 1u);
     EXPECT_TRUE(md().lastSearchCriteria[0]->matchPhrase);
     // The relation is back on the family, without a sort.
-    EXPECT_EQ(vestara::relate4count(md().mainRelation), std::int32_t(whole.size()));
+    EXPECT_EQ(common::relate4count(md().mainRelation), std::int32_t(whole.size()));
 
     ReloadFullList(md());
     EXPECT_EQ(md().recordList, whole);
@@ -364,7 +364,7 @@ TEST(RegulationSearch, AFamilyOutsideTheFlagsListsEveryRegulation)
         md().documentFamily = QString::fromLatin1(family);
         ResetBaseQuery(md());
         EXPECT_EQ(md().lastResult, 0) << family;
-        EXPECT_EQ(vestara::relate4count(md().mainRelation), every) << family;
+        EXPECT_EQ(common::relate4count(md().mainRelation), every) << family;
     }
 }
 

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace searchtest;
-using vestara::md;
+using common::md;
 
 namespace {
 

@@ -104,11 +104,11 @@ TEST(Choices, ModalRunsAreActedOnNotShown)
 TEST(Choices, APopupItemChosenRunsThroughTheBars)
 {
     QMainWindow window;
-    cmdbars::CommandBars bars(&window);
+    commandbars::CommandBars bars(&window);
     QList<int> executed;
     bars.setExecuteHandler([&](int id) { executed << id; });
-    const QList<cmdbars::Item> items{cmdbars::Item::button(1047, QStringLiteral("Salin")),
-                                     cmdbars::Item::button(1058, QStringLiteral("Pilih Semua"))};
+    const QList<commandbars::Item> items{commandbars::Item::button(1047, QStringLiteral("Salin")),
+                                     commandbars::Item::button(1058, QStringLiteral("Pilih Semua"))};
     ChoiceCapture choices;
     choices.answerPopup(1058);
     EXPECT_EQ(ChoosePopupItem({&bars, &window, items, QPoint(10, 10), nullptr}), 1058);
@@ -284,11 +284,11 @@ TEST(MessageBoxes, AreAtLeastAsWideAsTheirTitle)
         {QStringLiteral("Info"), QStringLiteral("Kata yang Anda cari tidak ditemukan.")},
     };
     for (const auto& c : cases) {
-        vestara::MessageRequest request;
+        common::MessageRequest request;
         request.title = c.title;
         request.text = c.text;
-        request.icon = vestara::MessageIcon::Warning;
-        request.buttons = vestara::MessageButtons::Ok;
+        request.icon = common::MessageIcon::Warning;
+        request.buttons = common::MessageButtons::Ok;
         const std::unique_ptr<QMessageBox> box = MakeMessageBox(request);
         box->show();
         QApplication::processEvents();

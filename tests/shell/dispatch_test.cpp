@@ -22,7 +22,7 @@ public:
 
     void openFeature(const QString& opener) override
     {
-        const auto& st = vestara::md();
+        const auto& st = common::md();
         QString line = QStringLiteral("feature ") + opener;
         if (opener == QLatin1String(names::OpenRegulations))
             line += QStringLiteral(" family=") + st.documentFamily;
@@ -34,7 +34,7 @@ public:
     {
         record(QStringLiteral("dialog %1%2").arg(dialog, tests ? QStringLiteral(" tested") : QString()));
     }
-    int choosePopupItem(const QList<cmdbars::Item>& items) override
+    int choosePopupItem(const QList<commandbars::Item>& items) override
     {
         QStringList ids;
         popupOffered.clear();
@@ -147,8 +147,8 @@ const Expect kTable[] = {
 class DispatchTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { vestara::resetModDefinition(); }
-    void TearDown() override { vestara::resetModDefinition(); }
+    void SetUp() override { common::resetModDefinition(); }
+    void TearDown() override { common::resetModDefinition(); }
     Recorder handler;
     Dispatcher dispatcher{handler};
 };
@@ -162,7 +162,7 @@ TEST_F(DispatchTest, EveryElementAndCommandReachesItsAction)
     for (const Expect& e : kTable) {
         if (e.element) {
             SCOPED_TRACE(e.element);
-            vestara::md().documentFamily = QStringLiteral("stale");
+            common::md().documentFamily = QStringLiteral("stale");
             handler.log.clear();
             EXPECT_FALSE(dispatcher.homePageClick(QLatin1String(e.element)))
                 << "a known id cancels the browser's action";
@@ -172,7 +172,7 @@ TEST_F(DispatchTest, EveryElementAndCommandReachesItsAction)
         }
         if (e.command) {
             SCOPED_TRACE(e.command);
-            vestara::md().documentFamily = QStringLiteral("stale");
+            common::md().documentFamily = QStringLiteral("stale");
             handler.log.clear();
             dispatcher.executeCommand(e.command);
             ASSERT_EQ(handler.log.size(), 1);

@@ -38,7 +38,7 @@ FeatureWindowSpec spec(OpenerFrame frame, Probe& p)
         auto w = std::make_unique<QWidget>();
         p.loaded = w.get();
         if (p.loadFails)
-            vestara::md().formLoadFailed = true;
+            common::md().formLoadFailed = true;
         return w;
     };
     s.undoTables = [&p] { *p.log << QStringLiteral("undo"); };
@@ -51,13 +51,13 @@ class OpenerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        vestara::resetModDefinition();
+        common::resetModDefinition();
         probe.log = &host.log;
     }
     void TearDown() override
     {
         delete host.shown.data();
-        vestara::resetModDefinition();
+        common::resetModDefinition();
     }
     testsupport::StandInHost host;
     Probe probe;
@@ -95,7 +95,7 @@ TEST_F(OpenerTest, FramesInTheirOrder)
         probe.loadReturnsNull = c.loadReturnsNull;
         OpenFeatureWindow(host, spec(c.frame, probe));
         EXPECT_EQ(host.log.join(u'|').toStdString(), c.log);
-        EXPECT_FALSE(vestara::md().formLoadFailed) << "the next opener starts clean";
+        EXPECT_FALSE(common::md().formLoadFailed) << "the next opener starts clean";
         EXPECT_FALSE(host.panelVisible);
         if (c.shown) {
             ASSERT_TRUE(host.shown);
@@ -112,8 +112,8 @@ TEST_F(OpenerTest, FramesInTheirOrder)
 
 TEST(FeatureRegistry, RegisteredOpenersRunAndOthersAreNotAvailable)
 {
-    vestara::resetModDefinition();
-    vestara::md().productTitle = QStringLiteral("Vestara 6.0");
+    common::resetModDefinition();
+    common::md().productTitle = QStringLiteral("Vestara 6.0");
     testsupport::StandInHost host;
     FeatureRegistry& registry = FeatureRegistry::instance();
     int runs = 0;
@@ -125,11 +125,11 @@ TEST(FeatureRegistry, RegisteredOpenersRunAndOthersAreNotAvailable)
     EXPECT_EQ(registry.opener(QStringLiteral("OpenTestFeature")), nullptr);
     EXPECT_EQ(registry.dialog(QStringLiteral("frmNoSuchDialog")), nullptr);
 
-    vestara::MessageCapture capture;
+    common::MessageCapture capture;
     ShowNotAvailable(host.mainWindow());
     ASSERT_EQ(capture.count(), 1);
     EXPECT_EQ(capture.last().text.toStdString(), "Fitur ini belum tersedia pada versi ini.");
     EXPECT_EQ(capture.last().title.toStdString(), "Vestara 6.0");
-    EXPECT_EQ(capture.last().icon, vestara::MessageIcon::Information);
-    vestara::resetModDefinition();
+    EXPECT_EQ(capture.last().icon, common::MessageIcon::Information);
+    common::resetModDefinition();
 }

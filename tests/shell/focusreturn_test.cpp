@@ -112,8 +112,8 @@ TEST_F(FocusReturnTest, EachKindOfPopUpGivesTheFocusBackToItsWindow)
         {"message box",
          [&] {
              closeWhenShown();
-             vestara::ShowMessage(QStringLiteral("Tersimpan."), QStringLiteral("Vestara 6.0"),
-                                  vestara::MessageIcon::Information, vestara::MessageButtons::Ok, main.widget);
+             common::ShowMessage(QStringLiteral("Tersimpan."), QStringLiteral("Vestara 6.0"),
+                                  common::MessageIcon::Information, common::MessageButtons::Ok, main.widget);
          }},
         {"pop-up menu",
          [&] {

@@ -30,8 +30,8 @@
 #include <gtest/gtest.h>
 
 using namespace shell;
-using vestara::md;
-using vestara::MessageCapture;
+using common::md;
+using common::MessageCapture;
 
 namespace {
 
@@ -54,9 +54,9 @@ QList<int> tickedThemes(FrmMain& w)
     w.commandBars().updateStates();
     QList<int> ticked;
     for (const ThemeRow& t : kThemes) {
-        const QList<cmdbars::Control*> controls = w.commandBars().findControls(t.command);
+        const QList<commandbars::Control*> controls = w.commandBars().findControls(t.command);
         EXPECT_FALSE(controls.isEmpty()) << t.command;
-        for (cmdbars::Control* c : controls) {
+        for (commandbars::Control* c : controls) {
             if (c->isChecked()) {
                 ticked << t.command;
                 break;
@@ -80,14 +80,14 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
         w->setWindowState(Qt::WindowNoState);
         w->resize(1300, 800);
         // An empty SETTING: the built-in look, "Office 2007 Blue" ticked.
-        EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 0);
+        EXPECT_EQ(commandbars::ThemeManager::instance().current(), 0);
         EXPECT_EQ(tickedThemes(*w), QList<int>{2890});
         EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), std::nullopt);
         for (const ThemeRow& t : kThemes) {
             SCOPED_TRACE(t.caption);
             w->commandBars().execute(t.command);
-            EXPECT_EQ(cmdbars::ThemeManager::instance().current(), t.number);
-            EXPECT_EQ(s(cmdbars::ThemeManager::instance().palette().name), t.caption);
+            EXPECT_EQ(commandbars::ThemeManager::instance().current(), t.number);
+            EXPECT_EQ(s(commandbars::ThemeManager::instance().palette().name), t.caption);
             EXPECT_EQ(s(md().themeNumber), s(QString::number(t.number)));
             EXPECT_EQ(tickedThemes(*w), QList<int>{t.command}) << "exactly one tick";
             EXPECT_EQ(ReadSavedSkin(md().codeEngine, md().settingsFolder), t.number);
@@ -113,7 +113,7 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
         // The next start shows the stored theme.
         std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
         ASSERT_TRUE(w);
-        EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 2);
+        EXPECT_EQ(commandbars::ThemeManager::instance().current(), 2);
         EXPECT_EQ(s(md().themeNumber), "2");
         EXPECT_EQ(tickedThemes(*w), QList<int>{2891});
         // Back to the built-in look: 0 is stored, and a restart applies nothing.
@@ -124,7 +124,7 @@ TEST(MainWindow, ThemesApplyTickAndSurviveARestart)
     {
         std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
         ASSERT_TRUE(w);
-        EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 0);
+        EXPECT_EQ(commandbars::ThemeManager::instance().current(), 0);
         EXPECT_EQ(tickedThemes(*w), QList<int>{2890});
     }
     EXPECT_EQ(capture.count(), 0);
@@ -134,12 +134,12 @@ TEST(MainWindow, ThemesWithoutSettingTableStillChangeTheLook)
 {
     ShellTestEnv env;
     env.makeSettingsTables(env.defaultRecord());
-    QFile::remove(vestara::JoinPath(env.settings, QStringLiteral("SETTING.dbf")));
+    QFile::remove(common::JoinPath(env.settings, QStringLiteral("SETTING.dbf")));
     MessageCapture capture;
     std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     w->commandBars().execute(2898);
-    EXPECT_EQ(cmdbars::ThemeManager::instance().current(), 6);
+    EXPECT_EQ(commandbars::ThemeManager::instance().current(), 6);
     EXPECT_EQ(tickedThemes(*w), QList<int>{2898});
     EXPECT_EQ(capture.count(), 0) << "no message either way";
 }
@@ -151,7 +151,7 @@ TEST(MainWindow, RibbonAndStatusBar)
     MessageCapture capture;
     std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
-    cmdbars::Ribbon* ribbon = w->commandBars().ribbon();
+    commandbars::Ribbon* ribbon = w->commandBars().ribbon();
     ASSERT_EQ(ribbon->tabCount(), 3);
     EXPECT_EQ(s(ribbon->tab(0).caption), "&Direktori");
     EXPECT_EQ(s(ribbon->tab(1).caption), "Aplikasi &Pendukung");
@@ -159,14 +159,14 @@ TEST(MainWindow, RibbonAndStatusBar)
     EXPECT_EQ(ribbon->tab(0).id, 130);
     // "Sebelumnya" and "Berikutnya" are there and never enabled.
     for (int id : {1042, 1043}) {
-        cmdbars::Control* c = w->commandBars().findControl(id);
+        commandbars::Control* c = w->commandBars().findControl(id);
         ASSERT_TRUE(c) << id;
         EXPECT_FALSE(c->isEnabled());
     }
     EXPECT_TRUE(w->commandBars().findControl(1044)->isEnabled());
     // The help text of 1055 names the publisher from the settings.
-    cmdbars::Control* articles = nullptr;
-    for (cmdbars::Control* c : w->commandBars().findControls(1055))
+    commandbars::Control* articles = nullptr;
+    for (commandbars::Control* c : w->commandBars().findControls(1055))
         if (!c->description().isEmpty())
             articles = c;
     ASSERT_TRUE(articles);
@@ -246,7 +246,7 @@ TEST(MainWindow, RealClicksOnTheHomePage)
     EXPECT_FALSE(w->dispatcher().isBusy());
 
     // A settings table that cannot be opened: the dialog is not shown and the next command runs.
-    QFile::remove(vestara::JoinPath(env.settings, QStringLiteral("DBSOURCE.dbf")));
+    QFile::remove(common::JoinPath(env.settings, QStringLiteral("DBSOURCE.dbf")));
     w->commandBars().execute(1073);
     EXPECT_EQ(dialogs.size(), 3);
     EXPECT_FALSE(md().formLoadFailed);

@@ -26,33 +26,33 @@
 #include <gtest/gtest.h>
 
 using namespace shell;
-using vestara::md;
-using vestara::MessageCapture;
+using common::md;
+using common::MessageCapture;
 
 namespace {
 
 class SettingsDialogTest : public ::testing::Test
 {
 protected:
-    void prepare(std::optional<vestara::DbSourceRecord> record)
+    void prepare(std::optional<common::DbSourceRecord> record)
     {
         env.makeSettingsTables(record);
         env.startEngine();
     }
-    vestara::DbSourceRead stored()
+    common::DbSourceRead stored()
     {
-        const auto r = vestara::ReadDbSource(md().codeEngine, env.settings, env.keys);
+        const auto r = common::ReadDbSource(md().codeEngine, env.settings, env.keys);
         EXPECT_TRUE(r.ok()) << s(r.error.text);
         return r.value;
     }
     QString storedPasswordField()
     {
-        vestara::TableHandle t =
-            vestara::d4open(md().codeEngine, vestara::JoinPath(env.settings, QStringLiteral("DBSOURCE")));
+        common::TableHandle t =
+            common::d4open(md().codeEngine, common::JoinPath(env.settings, QStringLiteral("DBSOURCE")));
         EXPECT_NE(t, nullptr);
-        vestara::d4top(t);
-        const QString raw = vestara::ReadFieldText(vestara::d4field(t, QStringLiteral("PASSWORD"))).trimmed();
-        vestara::d4close(t);
+        common::d4top(t);
+        const QString raw = common::ReadFieldText(common::d4field(t, QStringLiteral("PASSWORD"))).trimmed();
+        common::d4close(t);
         return raw;
     }
     ShellTestEnv env;
@@ -80,7 +80,7 @@ TEST_F(SettingsDialogTest, AnEmptyTableShowsTheDefaultsAndSavingAppendsTheRecord
     ASSERT_TRUE(dialog.save());
     EXPECT_EQ(capture.count(), 0);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const vestara::DbSourceRead r = stored();
+    const common::DbSourceRead r = stored();
     ASSERT_TRUE(r.hasRecord);
     EXPECT_EQ(s(r.record.path), s(env.database));
     EXPECT_FALSE(r.record.optimizeMemory);
@@ -89,7 +89,7 @@ TEST_F(SettingsDialogTest, AnEmptyTableShowsTheDefaultsAndSavingAppendsTheRecord
 
 TEST_F(SettingsDialogTest, StoredValuesAreShown)
 {
-    vestara::DbSourceRecord record = env.defaultRecord();
+    common::DbSourceRecord record = env.defaultRecord();
     record.optimizeMemory = true;
     record.optimizeType = 2;
     record.amount = 64;
@@ -101,10 +101,10 @@ TEST_F(SettingsDialogTest, StoredValuesAreShown)
     prepare(record);
     // The pictures the program shows: image 12 of the help panel and the buttons' icons.
     const QString real = ShellTestEnv::realProgramFolder();
-    markup::ImageStore::shared().addFile(12, vestara::JoinPath(real, QStringLiteral("Face/light.png")));
-    cmdbars::IconStore icons;
-    LoadThemedIconStore(icons, vestara::JoinPath(real, QStringLiteral("Icons/IM2")),
-                        vestara::JoinPath(real, QStringLiteral("Icons/IM2-dark")), IconBackground::Panel);
+    markup::ImageStore::shared().addFile(12, common::JoinPath(real, QStringLiteral("Face/light.png")));
+    commandbars::IconStore icons;
+    LoadThemedIconStore(icons, common::JoinPath(real, QStringLiteral("Icons/IM2")),
+                        common::JoinPath(real, QStringLiteral("Icons/IM2-dark")), IconBackground::Panel);
     FrmSetDB dialog(nullptr, env.keys);
     dialog.setIconStore(&icons);
     ASSERT_TRUE(dialog.load());
@@ -183,7 +183,7 @@ TEST_F(SettingsDialogTest, EachCheckHasItsMessage)
         ASSERT_EQ(capture.count(), 1);
         EXPECT_EQ(s(capture.last().text), c.message);
         EXPECT_EQ(s(capture.last().title), c.title);
-        EXPECT_EQ(capture.last().icon, vestara::MessageIcon::Warning);
+        EXPECT_EQ(capture.last().icon, common::MessageIcon::Warning);
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
         if (QApplication::focusWidget()) {
@@ -227,7 +227,7 @@ TEST_F(SettingsDialogTest, SavingStoresTheProxyPasswordProtected)
     EXPECT_EQ(md().optimizeType, 1);
     // On disk the password is not in the clear.
     const QString raw = storedPasswordField();
-    EXPECT_TRUE(vestara::IsProtectedValue(raw)) << s(raw);
+    EXPECT_TRUE(common::IsProtectedValue(raw)) << s(raw);
     EXPECT_FALSE(raw.contains(QStringLiteral("Kata-Sandi")));
     EXPECT_EQ(s(stored().record.proxyPassword), "Kata-Sandi 123");
 
@@ -239,7 +239,7 @@ TEST_F(SettingsDialogTest, SavingStoresTheProxyPasswordProtected)
     EXPECT_FALSE(dialog.addressField()->isEnabled());
     EXPECT_EQ(s(dialog.addressField()->text()), "proxy.kantor.local");
     ASSERT_TRUE(dialog.save());
-    const vestara::DbSourceRead r = stored();
+    const common::DbSourceRead r = stored();
     EXPECT_FALSE(r.record.useProxy);
     EXPECT_EQ(s(r.record.proxyName), "proxy.kantor.local");
     EXPECT_EQ(s(r.record.proxyPassword), "Kata-Sandi 123");
@@ -256,11 +256,11 @@ TEST_F(SettingsDialogTest, AFailedSaveSaysSoAndChangesNothing)
     dialog.addressField()->setText(QStringLiteral("proxy"));
     dialog.portField()->setText(QStringLiteral("3128"));
     // The table goes away while the dialog is open.
-    ASSERT_TRUE(QFile::remove(vestara::JoinPath(env.settings, QStringLiteral("DBSOURCE.dbf"))));
+    ASSERT_TRUE(QFile::remove(common::JoinPath(env.settings, QStringLiteral("DBSOURCE.dbf"))));
     MessageCapture capture;
     EXPECT_FALSE(dialog.save());
     ASSERT_EQ(capture.count(), 1);
-    EXPECT_EQ(capture.last().icon, vestara::MessageIcon::Critical);
+    EXPECT_EQ(capture.last().icon, common::MessageIcon::Critical);
     EXPECT_TRUE(capture.last().text.startsWith(QStringLiteral("Konfigurasi tidak dapat disimpan.")));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(md().useProxy);
@@ -284,7 +284,7 @@ TEST_F(SettingsDialogTest, AWriteThatFailsIsSaidAndLeavesTheTableAsItWas)
     dialog.optionProxy()->click();
     dialog.addressField()->setText(QStringLiteral("proxy.kantor.local"));
     dialog.portField()->setText(QStringLiteral("8080"));
-    const QString dbf = vestara::JoinPath(env.settings, QStringLiteral("DBSOURCE.dbf"));
+    const QString dbf = common::JoinPath(env.settings, QStringLiteral("DBSOURCE.dbf"));
     const QByteArray before = testsupport::ReadFile(dbf);
     ASSERT_FALSE(before.isEmpty());
     MessageCapture capture;
@@ -293,7 +293,7 @@ TEST_F(SettingsDialogTest, AWriteThatFailsIsSaidAndLeavesTheTableAsItWas)
         EXPECT_FALSE(dialog.save());
     }
     ASSERT_EQ(capture.count(), 1);
-    EXPECT_EQ(capture.last().icon, vestara::MessageIcon::Critical);
+    EXPECT_EQ(capture.last().icon, common::MessageIcon::Critical);
     EXPECT_TRUE(capture.last().text.startsWith(QStringLiteral("Konfigurasi tidak dapat disimpan.")))
         << s(capture.last().text);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -312,11 +312,11 @@ TEST_F(SettingsDialogTest, AWriteThatFailsIsSaidAndLeavesTheTableAsItWas)
 TEST_F(SettingsDialogTest, TheDatabaseFolderCanBeChosen)
 {
     // The stored folder has no database: another one is chosen, and the other settings save.
-    vestara::DbSourceRecord record = env.defaultRecord();
+    common::DbSourceRecord record = env.defaultRecord();
     record.path = env.path(QStringLiteral("moved/"));
     prepare(record);
     const QString real = env.path(QStringLiteral("data"));
-    ShellTestEnv::write(vestara::JoinPath(real, QStringLiteral("dfrule.dbf")), QString());
+    ShellTestEnv::write(common::JoinPath(real, QStringLiteral("dfrule.dbf")), QString());
     QString offered;
     ChoiceCapture choices;
     choices.onFolder = [&](const FolderChoice& choice) {

@@ -22,27 +22,27 @@
 
 ShellTestEnv::ShellTestEnv(ProgramFolder programFolder)
 {
-    vestara::resetModDefinition();
+    common::resetModDefinition();
     program = programFolder == ProgramFolder::Real ? realProgramFolder() : path(QStringLiteral("program"));
     QDir().mkpath(program);
-    vestara::OverrideProgramFolder(program);
+    common::OverrideProgramFolder(program);
     documents = path(QStringLiteral("home/Documents"));
-    settings = vestara::WithTrailingSeparator(vestara::JoinPath(documents, QStringLiteral("Vestara 6.0")));
-    database = vestara::WithTrailingSeparator(vestara::JoinPath(settings, QStringLiteral("Table")));
+    settings = common::WithTrailingSeparator(common::JoinPath(documents, QStringLiteral("Vestara 6.0")));
+    database = common::WithTrailingSeparator(common::JoinPath(settings, QStringLiteral("Table")));
     QDir().mkpath(database);
     pictures = path(QStringLiteral("home/cache/home"));
-    keys = vestara::SecretKeyStore(path(QStringLiteral("config/secret.key")));
+    keys = common::SecretKeyStore(path(QStringLiteral("config/secret.key")));
     shell::ApplyTheme(0);
 }
 
 ShellTestEnv::~ShellTestEnv()
 {
-    vestara::ModDefinition& state = vestara::md();
+    common::ModDefinition& state = common::md();
     if (state.codeEngine)
-        vestara::code4initUndo(state.codeEngine);
+        common::code4initUndo(state.codeEngine);
     state.codeEngine = nullptr;
-    vestara::resetModDefinition();
-    vestara::OverrideProgramFolder(QString());
+    common::resetModDefinition();
+    common::OverrideProgramFolder(QString());
     shell::ApplyTheme(0);
 }
 
@@ -65,18 +65,18 @@ void ShellTestEnv::write(const QString& file, const QString& text)
     f.write(text.toLatin1());
 }
 
-vestara::DbSourceRecord ShellTestEnv::defaultRecord() const
+common::DbSourceRecord ShellTestEnv::defaultRecord() const
 {
-    vestara::DbSourceRecord r;
+    common::DbSourceRecord r;
     r.path = database;
     return r;
 }
 
 void ShellTestEnv::startEngine()
 {
-    vestara::ModDefinition& state = vestara::md();
+    common::ModDefinition& state = common::md();
     if (!state.codeEngine)
-        state.codeEngine = vestara::code4initVB();
+        state.codeEngine = common::code4initVB();
     state.settingsFolder = settings;
     state.productTitle = QStringLiteral("Vestara 6.0");
     state.editionLabel = QStringLiteral("Juli 2015");
@@ -96,25 +96,25 @@ shell::StartupEnvironment ShellTestEnv::startupEnvironment() const
     return e;
 }
 
-void ShellTestEnv::makeSettingsTables(std::optional<vestara::DbSourceRecord> record)
+void ShellTestEnv::makeSettingsTables(std::optional<common::DbSourceRecord> record)
 {
     // An engine of its own, so the tables are closed and written before the program opens them.
     struct Engine
     {
-        vestara::EngineHandle handle = vestara::code4initVB();
-        ~Engine() { vestara::code4initUndo(handle); }
+        common::EngineHandle handle = common::code4initVB();
+        ~Engine() { common::code4initUndo(handle); }
     } own;
-    vestara::EngineHandle engine = own.handle;
+    common::EngineHandle engine = own.handle;
     ASSERT_NE(engine, nullptr);
     QDir().mkpath(database);
-    vestara::TableHandle t = vestara::CreateDbSourceTable(engine, settings);
+    common::TableHandle t = common::CreateDbSourceTable(engine, settings);
     ASSERT_NE(t, nullptr);
-    vestara::d4close(t);
+    common::d4close(t);
     if (record) {
-        ASSERT_FALSE(vestara::WriteDbSource(engine, settings, *record, keys).failed());
+        ASSERT_FALSE(common::WriteDbSource(engine, settings, *record, keys).failed());
     }
     ASSERT_FALSE(shell::CreateSettingTable(engine, settings).failed());
-    write(vestara::JoinPath(database, QStringLiteral("DFRULE.DBF")), QString());
+    write(common::JoinPath(database, QStringLiteral("DFRULE.DBF")), QString());
 }
 
 // Every test of this executable may create the main window, whose home page needs the web

@@ -35,7 +35,7 @@ public:
     QString settings;  // documents/"Vestara 6.0"/ (with its separator)
     QString database;  // settings/"Table"/ (with its separator)
     QString pictures;  // where the home page's picture is kept
-    vestara::SecretKeyStore keys;
+    common::SecretKeyStore keys;
 
     QString path(const QString& relative) const; // inside the temporary folder
     // The build's program folder (VESTARA_BIN under ctest, else the test executable's folder).
@@ -50,9 +50,9 @@ public:
 
     // DBSOURCE (with this record, or empty when none), SETTING (empty, with its tag) and a
     // DFRULE.DBF in the database folder.
-    void makeSettingsTables(std::optional<vestara::DbSourceRecord> record);
+    void makeSettingsTables(std::optional<common::DbSourceRecord> record);
     // The record DBSOURCE gets by default: the database folder, nothing else.
-    vestara::DbSourceRecord defaultRecord() const;
+    common::DbSourceRecord defaultRecord() const;
 
     // Starts md().codeEngine and sets md().settingsFolder and md().productTitle.
     void startEngine();

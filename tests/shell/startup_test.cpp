@@ -22,10 +22,10 @@
 #include <gtest/gtest.h>
 
 using namespace shell;
-using vestara::JoinPath;
-using vestara::md;
-using vestara::MessageCapture;
-using vestara::MessageIcon;
+using common::JoinPath;
+using common::md;
+using common::MessageCapture;
+using common::MessageIcon;
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST(StartApplication, DefaultsAndVersionFile)
     const QString other = env.path(QStringLiteral("elsewhere/settings"));
     ShellTestEnv::write(JoinPath(env.program, QStringLiteral("nfoDefault.vrx")),
                         QStringLiteral("Budi Santoso\r\n  PT Maju  \r\n%1\r\nignored\r\n").arg(other));
-    env.settings = vestara::WithTrailingSeparator(other);
-    env.database = vestara::WithTrailingSeparator(JoinPath(other, QStringLiteral("Table")));
+    env.settings = common::WithTrailingSeparator(other);
+    env.database = common::WithTrailingSeparator(JoinPath(other, QStringLiteral("Table")));
     env.makeSettingsTables(env.defaultRecord());
     ShellTestEnv::write(JoinPath(env.database, QStringLiteral("Update/updver.txt")),
                         QStringLiteral("Vestara 6.0\r\n20160115\r\n"));
@@ -203,27 +203,27 @@ TEST(StartApplication, DatabaseSourceValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShellTestEnv env;
-        vestara::DbSourceRecord r;
+        common::DbSourceRecord r;
         r.path = c.path[0] ? env.path(QLatin1String(c.path)) : QString();
         if (QString(QLatin1String(c.path)).endsWith(u'/'))
-            r.path = vestara::WithTrailingSeparator(r.path);
+            r.path = common::WithTrailingSeparator(r.path);
         r.optimizeMemory = c.amount > 0;
         r.optimizeType = c.amount > 0 ? 2 : 0;
         r.amount = c.amount;
         if (c.empty) {
             env.makeSettingsTables(std::nullopt);
-        } else if (c.amount > vestara::kMaxMemoryAmountMegabytes) {
+        } else if (c.amount > common::kMaxMemoryAmountMegabytes) {
             // The settings dialog never stores it; an old table may hold it.
             r.amount = 1;
             env.makeSettingsTables(r);
-            vestara::EngineHandle e = vestara::code4initVB();
-            vestara::TableHandle t = vestara::d4open(e, JoinPath(env.settings, QStringLiteral("DBSOURCE")));
+            common::EngineHandle e = common::code4initVB();
+            common::TableHandle t = common::d4open(e, JoinPath(env.settings, QStringLiteral("DBSOURCE")));
             ASSERT_NE(t, nullptr);
-            vestara::d4top(t);
-            vestara::AssignFieldInteger(vestara::d4field(t, QStringLiteral("AMOUNT")),
+            common::d4top(t);
+            common::AssignFieldInteger(common::d4field(t, QStringLiteral("AMOUNT")),
                                         std::int32_t(c.amount));
-            vestara::d4close(t);
-            vestara::code4initUndo(e);
+            common::d4close(t);
+            common::code4initUndo(e);
         } else {
             env.makeSettingsTables(r);
         }
@@ -246,7 +246,7 @@ TEST(StartApplication, DatabaseSourceValues)
 TEST(StartApplication, AnUnreadableProxyPasswordIsSaidOnceAndEnteredAgain)
 {
     ShellTestEnv env;
-    vestara::DbSourceRecord r = env.defaultRecord();
+    common::DbSourceRecord r = env.defaultRecord();
     r.useProxy = true;
     r.proxyName = QStringLiteral("proxy.kantor.local");
     r.proxyPort = QStringLiteral("3128");
@@ -307,8 +307,8 @@ TEST(StartApplication, TheInstalledDataDateFollowsTheDatabaseFolder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pane);
         ShellTestEnv env;
-        vestara::DbSourceRecord r = env.defaultRecord();
-        r.path = vestara::WithTrailingSeparator(env.path(QStringLiteral("data")));
+        common::DbSourceRecord r = env.defaultRecord();
+        r.path = common::WithTrailingSeparator(env.path(QStringLiteral("data")));
         env.makeSettingsTables(r);
         if (c.settingsCopy)
             ShellTestEnv::write(JoinPath(env.settings, QStringLiteral("Table/Update/updver.txt")),

@@ -23,7 +23,7 @@
 using namespace shell;
 using nettest::freePort;
 using nettest::TinyProxy;
-using vestara::md;
+using common::md;
 
 namespace {
 
@@ -56,7 +56,7 @@ class UpdateCheckTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ShellTestEnv::write(vestara::JoinPath(env.database, QStringLiteral("Update/updver.txt")),
+        ShellTestEnv::write(common::JoinPath(env.database, QStringLiteral("Update/updver.txt")),
                             QStringLiteral("Vestara 6.0\r\n20150630\r\n"));
     }
     UpdateCheckRequest request(const QString& lastUpdate = QStringLiteral("20150630"))
@@ -109,7 +109,7 @@ TEST_F(UpdateCheckTest, OnlyALaterEightDigitDateIsNewer)
 
 TEST_F(UpdateCheckTest, NoLocalVersionFileMakesNoRequest)
 {
-    QFile::remove(vestara::JoinPath(env.database, QStringLiteral("Update/updver.txt")));
+    QFile::remove(common::JoinPath(env.database, QStringLiteral("Update/updver.txt")));
     EXPECT_EQ(RunUpdateCheck(client, request()).outcome, UpdateCheckOutcome::NoLocalVersionFile);
     EXPECT_EQ(server.requests().size(), 0);
 }
@@ -138,7 +138,7 @@ TEST_F(UpdateCheckTest, ThroughAProxyWithAPassword)
         GTEST_SKIP() << "tinyproxy not available";
 
     // The settings as the program keeps them: the proxy's password stored protected in DBSOURCE.
-    vestara::DbSourceRecord record = env.defaultRecord();
+    common::DbSourceRecord record = env.defaultRecord();
     record.useProxy = true;
     record.proxyName = QStringLiteral("127.0.0.1");
     record.proxyPort = QString::number(proxy.port());
@@ -146,9 +146,9 @@ TEST_F(UpdateCheckTest, ThroughAProxyWithAPassword)
     record.proxyPassword = password;
     env.makeSettingsTables(record);
     env.startEngine();
-    const auto loaded = vestara::LoadDbSource(md().codeEngine, env.settings, env.keys);
+    const auto loaded = common::LoadDbSource(md().codeEngine, env.settings, env.keys);
     ASSERT_TRUE(loaded.ok()) << loaded.error.text.toStdString();
-    vestara::ApplyDbSourceValues(loaded.value, md());
+    common::ApplyDbSourceValues(loaded.value, md());
 
     UpdateCheckRequest r = request();
     r.proxy = ProxyFromState(md());
@@ -174,15 +174,15 @@ TEST_F(UpdateCheckTest, ThroughAProxyWithAPassword)
 TEST_F(UpdateCheckTest, TheMainWindowShowsThePopUpOnceAndOnlyForNewerData)
 {
     // The program folder's settings name the test server.
-    ShellTestEnv::write(vestara::JoinPath(env.program, QStringLiteral("vestara.ini")),
+    ShellTestEnv::write(common::JoinPath(env.program, QStringLiteral("vestara.ini")),
                         QStringLiteral("[Update]\nServer1=%1\nCheckTimeout=3000\n").arg(server.base()));
     env.makeSettingsTables(env.defaultRecord());
     for (const char* picture : {"Face/icon3.ico", "Face/CloseMSN.bmp"}) {
-        QDir().mkpath(vestara::JoinPath(env.program, QStringLiteral("Face")));
-        QFile::copy(vestara::JoinPath(ShellTestEnv::realProgramFolder(), QLatin1String(picture)),
-                    vestara::JoinPath(env.program, QLatin1String(picture)));
+        QDir().mkpath(common::JoinPath(env.program, QStringLiteral("Face")));
+        QFile::copy(common::JoinPath(ShellTestEnv::realProgramFolder(), QLatin1String(picture)),
+                    common::JoinPath(env.program, QLatin1String(picture)));
     }
-    vestara::MessageCapture capture;
+    common::MessageCapture capture;
     qputenv("no_proxy", "*");
     std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);

@@ -61,16 +61,16 @@ int StandingOutFromSurface(const QImage& image, const QRect& area)
 
 QStringList ExpectBarPicturesStandOut(QWidget* window)
 {
-    const QString theme = cmdbars::ThemeManager::instance().palette().name;
+    const QString theme = commandbars::ThemeManager::instance().palette().name;
     const QImage shot = window->grab().toImage();
     QStringList checked;
-    for (cmdbars::BarButton* b : window->findChildren<cmdbars::BarButton*>()) {
+    for (commandbars::BarButton* b : window->findChildren<commandbars::BarButton*>()) {
         if (!b->isVisible() || b->window() != window || !b->isEnabled() || !b->showsIcon() || !b->control())
             continue;
-        const bool large = b->mode() == cmdbars::ButtonMode::Large;
+        const bool large = b->mode() == commandbars::ButtonMode::Large;
         const int side = large ? 32 : 16;
-        const bool centred = b->mode() == cmdbars::ButtonMode::IconOnly && !b->showsCaption() &&
-                             b->control()->kind() == cmdbars::ItemKind::Button;
+        const bool centred = b->mode() == commandbars::ButtonMode::IconOnly && !b->showsCaption() &&
+                             b->control()->kind() == commandbars::ItemKind::Button;
         const QRect icon = large     ? QRect((b->width() - side) / 2, 3, side, side)
                            : centred ? QRect((b->width() - side) / 2, (b->height() - side) / 2, side, side)
                                      : QRect(3, (b->height() - side) / 2, side, side);
@@ -82,10 +82,10 @@ QStringList ExpectBarPicturesStandOut(QWidget* window)
                                              << b->shownText().toStdString();
         checked << QString::number(b->control()->id());
     }
-    for (cmdbars::StatusPane* pane : window->findChildren<cmdbars::StatusPane*>()) {
-        if (pane->kind() != cmdbars::StatusPane::Kind::Switch || !pane->isVisible() || pane->window() != window)
+    for (commandbars::StatusPane* pane : window->findChildren<commandbars::StatusPane*>()) {
+        if (pane->kind() != commandbars::StatusPane::Kind::Switch || !pane->isVisible() || pane->window() != window)
             continue;
-        for (const cmdbars::SwitchItem& item : pane->switchItems()) {
+        for (const commandbars::SwitchItem& item : pane->switchItems()) {
             if (item.icon.isNull())
                 continue;
             const QRect r = pane->switchRect(item.id);

@@ -84,7 +84,7 @@ void WriteTable(const QString& path, const std::vector<xbase::FieldInfo>& fields
         if (w.ok() && !w.table()->createTag(tag))
             ADD_FAILURE() << qPrintable(path) << ": tag " << qPrintable(tag.name) << ": "
                           << qPrintable(engine.errorText());
-    const vestara::ErrorInfo e = w.close();
+    const common::ErrorInfo e = w.close();
     EXPECT_FALSE(e.failed()) << qPrintable(e.text);
 }
 
@@ -93,7 +93,7 @@ void WriteSettingTable(const QString& settingsFolder)
     for (const char* ext : {".dbf", ".cdx", ".fpt"})
         QFile::remove(QDir(settingsFolder).filePath(QStringLiteral("SETTING") + QLatin1String(ext)));
     xbase::Engine engine;
-    const vestara::ErrorInfo e = shell::CreateSettingTable(&engine, settingsFolder);
+    const common::ErrorInfo e = shell::CreateSettingTable(&engine, settingsFolder);
     ASSERT_FALSE(e.failed()) << qPrintable(e.text);
 }
 

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-using vestara::JoinPath;
+using common::JoinPath;
 
 StandInHost::StandInHost()
 {
@@ -68,7 +68,7 @@ void StandInHost::featureWindowClosed()
 QIcon StandInHost::treeImage(const QString& key) const
 {
     const QString path =
-        vestara::ResolvePath(JoinPath(binDir(), QStringLiteral("Icons/Tree/%1.svg").arg(key)));
+        common::ResolvePath(JoinPath(binDir(), QStringLiteral("Icons/Tree/%1.svg").arg(key)));
     return path.isEmpty() ? QIcon() : QIcon(path);
 }
 

@@ -37,8 +37,8 @@ public:
     // does.
     void showFeatureWindow(QWidget* featureWindow) override;
     void featureWindowClosed() override;
-    const cmdbars::IconStore& iconStore1() const override { return m_icons1; }
-    const cmdbars::IconStore& iconStore2() const override { return m_icons2; }
+    const commandbars::IconStore& iconStore1() const override { return m_icons1; }
+    const commandbars::IconStore& iconStore2() const override { return m_icons2; }
     QIcon treeImage(const QString& key) const override;
     QIcon featureWindowIcon() const override { return {}; }
     void themeChildFrame(QWidget*) override {}
@@ -55,8 +55,8 @@ public:
 
 private:
     QWidget m_window;
-    cmdbars::IconStore m_icons1;
-    cmdbars::IconStore m_icons2;
+    commandbars::IconStore m_icons1;
+    commandbars::IconStore m_icons2;
 };
 
 } // namespace testsupport

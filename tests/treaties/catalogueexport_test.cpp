@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace treaties;
 
 namespace {

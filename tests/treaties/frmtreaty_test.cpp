@@ -41,7 +41,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace treaties;
 namespace cmd = docview::cmd;
 namespace pane = docview::pane;
@@ -195,7 +195,7 @@ protected:
     }
     QString paneText(int id) const { return window->commandBars().statusBar()->paneText(id); }
     QString documentText() const { return window->viewer()->textControl()->document()->toPlainText(); }
-    cmdbars::Control* control(int id) const
+    commandbars::Control* control(int id) const
     {
         window->commandBars().updateStates();
         return window->commandBars().findControl(id);
@@ -517,7 +517,7 @@ TEST_F(FrmTreatyTest, ViewSwitchAndSavedSettingsReopenInFullWidth)
     buildTiny();
     FrmTreaty* w = open();
     ASSERT_NE(w, nullptr);
-    cmdbars::StatusBar* bar = w->commandBars().statusBar();
+    commandbars::StatusBar* bar = w->commandBars().statusBar();
     EXPECT_TRUE(paneText(pane::Page).startsWith(QStringLiteral("Page : 1/")));
     emit bar->switchClicked(pane::ViewSwitch, pane::FullView);
     EXPECT_EQ(paneText(pane::Page), QStringLiteral("Page : -"));
@@ -571,7 +571,7 @@ TEST_F(FrmTreatyTest, ZoomStepsAndTheDocumentMenu)
     buildTiny();
     FrmTreaty* w = open();
     ASSERT_NE(w, nullptr);
-    cmdbars::StatusBar* bar = w->commandBars().statusBar();
+    commandbars::StatusBar* bar = w->commandBars().statusBar();
     // Slider commands: 0 step down, 1 step up, 2/3 page down/up, 5 the thumb, 6/7 the ends.
     struct Step
     {

@@ -15,10 +15,10 @@ TEST(TreatyInfoStrip, ShowsStatusDatesAndBothFlagsAtTheRightEnd)
     TreatyInfoStrip strip;
     strip.resize(900, strip.height());
     EXPECT_EQ(strip.height(), 77); // 1150 twips
-    const QString icons = vestara::JoinPath(vestara::ProgramFolder(), QStringLiteral("Face/icon"));
-    const QPixmap icon(vestara::JoinPath(icons, StatusIconName(1)));
+    const QString icons = common::JoinPath(common::ProgramFolder(), QStringLiteral("Face/icon"));
+    const QPixmap icon(common::JoinPath(icons, StatusIconName(1)));
     ASSERT_FALSE(icon.isNull());
-    const QImage indonesia(vestara::JoinPath(icons, QLatin1String(kIndonesiaFlagName)));
+    const QImage indonesia(common::JoinPath(icons, QLatin1String(kIndonesiaFlagName)));
     ASSERT_FALSE(indonesia.isNull());
     strip.setIndonesiaFlag(indonesia);
     strip.setStatus(icon, QStringLiteral("In Force"));

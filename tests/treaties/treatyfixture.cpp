@@ -13,7 +13,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 
 namespace {
 

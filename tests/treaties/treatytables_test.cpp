@@ -18,7 +18,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-using namespace vestara;
+using namespace common;
 using namespace treaties;
 
 namespace {

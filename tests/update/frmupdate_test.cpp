@@ -29,7 +29,7 @@
 #include <gtest/gtest.h>
 
 using update::FrmUpdate;
-using vestara::MessageAnswer;
+using common::MessageAnswer;
 
 namespace {
 
@@ -37,7 +37,7 @@ namespace {
 struct StatusBarHost : testsupport::StandInHost
 {
     QStringList statusBar;
-    void updateStatusBarMain() override { statusBar << shell::LastUpdateText(vestara::md().lastUpdateDate); }
+    void updateStatusBarMain() override { statusBar << shell::LastUpdateText(common::md().lastUpdateDate); }
 };
 
 // Calls `step` every few milliseconds while the window's run spins the event loop, until it
@@ -74,13 +74,13 @@ struct WindowFixture
     QTemporaryDir dir;
     QString database = dir.filePath(QStringLiteral("db"));
     StatusBarHost host;
-    vestara::MessageCapture messages;
+    common::MessageCapture messages;
     std::unique_ptr<FrmUpdate> window;
 
     explicit WindowFixture(int timeoutMs = 10000)
     {
         updatetest::CopySampleDatabase(database);
-        vestara::ModDefinition& state = vestara::md();
+        common::ModDefinition& state = common::md();
         state.databaseFolder = database + QLatin1Char('/');
         state.lastUpdateDate = QStringLiteral("20150630");
         state.useProxy = false;
@@ -99,7 +99,7 @@ struct WindowFixture
         s.date = date;
         s.families = families;
         s.ids = {1, 2};
-        const vestara::ErrorInfo e = updatetest::Packages(80).write(server.folder, s);
+        const common::ErrorInfo e = updatetest::Packages(80).write(server.folder, s);
         ASSERT_FALSE(e) << qPrintable(e.text);
     }
     QString local(const QString& name) const { return database + QStringLiteral("/Update/") + name; }
@@ -118,7 +118,7 @@ struct WindowFixture
         EXPECT_TRUE(window->closeButton()->isEnabled());
         EXPECT_EQ(window->counterLabel()->text(), QString());
         EXPECT_EQ(window->transferBar()->value(), 0);
-        EXPECT_EQ(vestara::md().lastUpdateDate, QStringLiteral("20150630"));
+        EXPECT_EQ(common::md().lastUpdateDate, QStringLiteral("20150630"));
     }
 };
 
@@ -213,8 +213,8 @@ TEST(OnlineUpdateWindow, ARunListsDownloadsInstallsAndShowsTheNewDate)
     ASSERT_EQ(f.messages.count(), 1);
     EXPECT_EQ(f.messages.last().title, QStringLiteral("Online Update Selesai"));
     EXPECT_EQ(f.messages.last().text, kFinished);
-    EXPECT_EQ(f.messages.last().icon, vestara::MessageIcon::Information);
-    EXPECT_EQ(vestara::md().lastUpdateDate, QStringLiteral("20150801"));
+    EXPECT_EQ(f.messages.last().icon, common::MessageIcon::Information);
+    EXPECT_EQ(common::md().lastUpdateDate, QStringLiteral("20150801"));
     EXPECT_EQ(f.host.statusBar, QStringList{QStringLiteral("Last Update: 01/08/2015")});
     EXPECT_FALSE(w.updateButton()->isEnabled());
     EXPECT_FALSE(w.stopButton()->isEnabled());
@@ -386,7 +386,7 @@ TEST(OnlineUpdateWindow, TheCloseBoxDuringARun)
         FrmUpdate& w = *f.window;
         bool stillOpen = false, pending = false;
         // Every yield of the unpacking and the installation lets the watcher in.
-        const int interval = vestara::SetYieldInterval(0);
+        const int interval = common::SetYieldInterval(0);
         Watcher watch([&] {
             if (!w.updateRunning() || w.transferBar()->isVisible())
                 return false;
@@ -396,14 +396,14 @@ TEST(OnlineUpdateWindow, TheCloseBoxDuringARun)
             return true;
         });
         w.updateButton()->click();
-        vestara::SetYieldInterval(interval);
+        common::SetYieldInterval(interval);
         EXPECT_TRUE(stillOpen);
         EXPECT_TRUE(pending);
         EXPECT_EQ(w.lastEnd(), update::RunEnd::Done) << qPrintable(w.statusLabel()->text());
         ASSERT_EQ(f.messages.count(), 1);
         EXPECT_EQ(f.messages.last().title, QStringLiteral("Online Update Selesai"));
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(vestara::md().lastUpdateDate, QStringLiteral("20150801"));
+        EXPECT_EQ(common::md().lastUpdateDate, QStringLiteral("20150801"));
         EXPECT_EQ(f.workFolder(), QStringList());
     }
 }
@@ -482,7 +482,7 @@ TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
         EXPECT_EQ(w.isVisible(), c.staysOpen);
         if (c.when == When::WhileUnpacking)
             testsupport::screenshot(&w, QStringLiteral("frmupdate-unzip-stopped"));
-        EXPECT_EQ(vestara::md().lastUpdateDate, QStringLiteral("20150630"));
+        EXPECT_EQ(common::md().lastUpdateDate, QStringLiteral("20150630"));
         QStringList changed = updatetest::Differences(before, updatetest::Snapshot(f.database));
         changed.removeIf([](const QString& n) { return n.startsWith(QLatin1String("Update/UPD2015")); });
         EXPECT_EQ(changed, QStringList());
@@ -513,7 +513,7 @@ TEST(OnlineUpdateWindow, TheOpenerTakesTheServersFromTheSettingsFile)
     f.server.setVersion(serverText.toLatin1());
     ASSERT_TRUE(QFile::copy(f.server.folder + QStringLiteral("/updver.txt"),
                             f.server.root() + QStringLiteral("/files/VRSRV2/updver.txt")));
-    vestara::OverrideProgramFolder(program.path());
+    common::OverrideProgramFolder(program.path());
     update::registerUpdateWindow();
     const shell::DialogLoader* loader = shell::FeatureRegistry::instance().dialog(QLatin1String(shell::names::OnlineUpdate));
     ASSERT_NE(loader, nullptr);
@@ -551,7 +551,7 @@ TEST(OnlineUpdateWindow, TheOpenerTakesTheServersFromTheSettingsFile)
             ASSERT_TRUE(QFile::rename(version + QStringLiteral(".away"), version));
         }
     }
-    vestara::OverrideProgramFolder(QString());
+    common::OverrideProgramFolder(QString());
     shell::FeatureRegistry::instance().unregister(QLatin1String(shell::names::OnlineUpdate));
 }
 

@@ -50,7 +50,7 @@ struct Install
 
     void write(sampledata::PackageWriter& writer, const sampledata::PackageSpec& spec)
     {
-        const vestara::ErrorInfo e = writer.write(server, spec);
+        const common::ErrorInfo e = writer.write(server, spec);
         ASSERT_FALSE(e) << qPrintable(e.text);
     }
     void unpack(const QString& lastUpdateDate = QStringLiteral("20150630"))
@@ -81,7 +81,7 @@ sampledata::PackageSpec spec(QStringList families, QDate date, std::vector<std::
 
 bool sampleHas(sampledata::PackageWriter& w, const char* table)
 {
-    return !vestara::FindInFolder(w.sampleFolder(), QLatin1String(table) + QStringLiteral(".dbf")).isEmpty();
+    return !common::FindInFolder(w.sampleFolder(), QLatin1String(table) + QStringLiteral(".dbf")).isEmpty();
 }
 
 // The IDs of a word in a word index, or "" when the word is not there.
@@ -116,7 +116,7 @@ QByteArray valueOf(const QString& table, double id, const char* field)
     t->selectTag(t->tag(QStringLiteral("ID_TG")));
     if (t->seekNumber(id) != 0)
         return "missing";
-    xbase::Field* f = vestara::d4field(t, QString::fromLatin1(field));
+    xbase::Field* f = common::d4field(t, QString::fromLatin1(field));
     return f ? (f->isMemo() ? f->memo() : f->raw().trimmed()) : QByteArray("no field");
 }
 
@@ -426,7 +426,7 @@ TEST(Install, FormsAndLearningInstallOnlyWhatThePackageHas)
     in.write(writer, s);
     in.unpack();
     // The user's templates folder lost a file and has one of its own.
-    const QString forms = vestara::ResolvePath(in.database + QStringLiteral("/Formulir"));
+    const QString forms = common::ResolvePath(in.database + QStringLiteral("/Formulir"));
     ASSERT_FALSE(forms.isEmpty());
     QDirIterator it(forms, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(it.hasNext());
@@ -782,7 +782,7 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
 // The name of a template the templates' archive brings (a file of the database's "Formulir").
 QString aTemplate(const Install& in)
 {
-    QDirIterator it(vestara::ResolvePath(in.database + QStringLiteral("/Formulir")), QDir::Files,
+    QDirIterator it(common::ResolvePath(in.database + QStringLiteral("/Formulir")), QDir::Files,
                     QDirIterator::Subdirectories);
     return it.hasNext() ? QFileInfo(it.next()).fileName() : QString();
 }
@@ -931,7 +931,7 @@ TEST(Unpack, APackageArchiveThatEscapesItsFolderIsRefusedWhole)
         SCOPED_TRACE(c.entries.back());
         const QString archive = dir.filePath(QStringLiteral("p.zip"));
         writeRawZip(archive, c.entries);
-        const vestara::ErrorInfo e = update::UnpackPackage(archive, work, QStringLiteral("UPD1.zip"));
+        const common::ErrorInfo e = update::UnpackPackage(archive, work, QStringLiteral("UPD1.zip"));
         EXPECT_EQ(!e, c.ok) << qPrintable(e.text);
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("work/evil.dbf"))));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil.dbf"))));
@@ -945,7 +945,7 @@ TEST(Unpack, APackageArchiveThatEscapesItsFolderIsRefusedWhole)
     }
     // More entries than a package may hold: refused before anything is written.
     writeNumberedZip(dir.filePath(QStringLiteral("p.zip")), 10001);
-    const vestara::ErrorInfo e = update::UnpackPackage(dir.filePath(QStringLiteral("p.zip")), work, QStringLiteral("UPD1.zip"));
+    const common::ErrorInfo e = update::UnpackPackage(dir.filePath(QStringLiteral("p.zip")), work, QStringLiteral("UPD1.zip"));
     EXPECT_TRUE(e.text.contains(QLatin1String("holds 10001 entries, more than the 10000 allowed"))) << qPrintable(e.text);
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip")));
 }
@@ -968,12 +968,12 @@ TEST(Unpack, AFullDiskIsSaidAndNoPartOfThePackageIsKept)
         for (std::size_t i = 0; i < c.sizes.size(); ++i)
             ASSERT_TRUE(w.addData(QStringLiteral("PERATURAN%1.dbf").arg(i), QByteArray(c.sizes[i], 'x')));
         ASSERT_TRUE(w.commit());
-        vestara::ErrorInfo e;
+        common::ErrorInfo e;
         {
             testsupport::FileSizeLimit full(10);
             e = update::UnpackPackage(archive, work, QStringLiteral("UPD1.zip"));
         }
-        EXPECT_EQ(e.number, vestara::err::DiskFull) << qPrintable(e.text);
+        EXPECT_EQ(e.number, common::err::DiskFull) << qPrintable(e.text);
         EXPECT_TRUE(e.text.startsWith(QLatin1String("p.zip tidak dapat dibongkar: Cannot write "))) << qPrintable(e.text);
         EXPECT_TRUE(e.text.endsWith(QLatin1String(": the disk is full"))) << qPrintable(e.text);
         EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip")));

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const update::ListedPackage& p : packages.value)
-        if (const vestara::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), work, p.name)) {
+        if (const common::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), work, p.name)) {
             std::fprintf(stderr, "%s\n", qPrintable(e.text));
             return 1;
         }

@@ -52,7 +52,7 @@ void CopySampleDatabase(const QString& folder)
     static QTemporaryDir built;
     static bool ready = false;
     if (!ready) {
-        const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(built.filePath(QStringLiteral("settings")),
+        const common::ErrorInfo e = sampledata::BuildSampleDatabase(built.filePath(QStringLiteral("settings")),
                                                                      built.filePath(QStringLiteral("db")), SmallOptions());
         ASSERT_FALSE(e) << qPrintable(e.text);
         ready = true;
@@ -87,7 +87,7 @@ Unpacked Unpack(xbase::Engine& engine, const QString& server, const QString& dat
     EXPECT_TRUE(listed.ok()) << qPrintable(listed.error.text);
     u.packages = listed.value;
     for (const update::ListedPackage& p : u.packages) {
-        const vestara::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), u.work, p.name);
+        const common::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), u.work, p.name);
         EXPECT_FALSE(e) << qPrintable(e.text);
     }
     return u;

@@ -51,7 +51,7 @@ struct RunFixture
         s.date = date;
         s.families = std::move(families);
         s.ids = {1, 2};
-        const vestara::ErrorInfo e = updatetest::Packages(80).write(server.folder, s);
+        const common::ErrorInfo e = updatetest::Packages(80).write(server.folder, s);
         ASSERT_FALSE(e) << qPrintable(e.text);
     }
     update::RunOutcome run(const QString& lastUpdateDate = QStringLiteral("20150630"))

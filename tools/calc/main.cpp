@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <optional>
 
-using namespace calc;
+using namespace calculators;
 
 namespace {
 
@@ -82,7 +82,7 @@ QString escaped(const QString& text)
     return e;
 }
 
-void printMessage(const vestara::Notice& m)
+void printMessage(const common::Notice& m)
 {
     out(QStringLiteral("message\t%1\t%2").arg(escaped(m.title), escaped(m.text)));
 }

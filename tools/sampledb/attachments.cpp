@@ -20,9 +20,9 @@ const char* const kItems[] = {"Formulir permohonan",
 
 } // namespace
 
-vestara::ErrorInfo WriteAttachmentHelpFile(const QString& databaseFolder, const SampleData& data)
+common::ErrorInfo WriteAttachmentHelpFile(const QString& databaseFolder, const SampleData& data)
 {
-    QList<helpfile::HelpFileEntry> pages;
+    QList<regulations::HelpFileEntry> pages;
     for (const Regulation& r : data.regulations) {
         if (r.statusLamp != 1 || r.lamp.isEmpty())
             continue;
@@ -34,7 +34,7 @@ vestara::ErrorInfo WriteAttachmentHelpFile(const QString& databaseFolder, const 
             rows.append(
                 {QString::fromLatin1(kItems[(r.id + i) % 8]), QStringLiteral("Lihat halaman %1").arg(i + 2)});
         pages.append(
-            {r.lamp, helpfile::AttachmentPage(
+            {r.lamp, regulations::AttachmentPage(
                          QStringLiteral("LAMPIRAN ") + citation.toUpper(),
                          {QStringLiteral("Lampiran ini merupakan bagian yang tidak terpisahkan dari ") +
                               citation + QStringLiteral(" tentang ") + r.subject + QLatin1Char('.'),
@@ -45,9 +45,9 @@ vestara::ErrorInfo WriteAttachmentHelpFile(const QString& databaseFolder, const 
     if (pages.isEmpty())
         return {};
     QString error;
-    if (!helpfile::WriteHelpFile(vestara::JoinPath(databaseFolder, QStringLiteral("AttDAT.chm")), pages,
+    if (!regulations::WriteHelpFile(common::JoinPath(databaseFolder, QStringLiteral("AttDAT.chm")), pages,
                                  &error))
-        return vestara::makeError(vestara::err::PathFileAccess, error);
+        return common::makeError(common::err::PathFileAccess, error);
     return {};
 }
 

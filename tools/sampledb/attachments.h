@@ -6,6 +6,6 @@
 
 namespace sampledata {
 
-vestara::ErrorInfo WriteAttachmentHelpFile(const QString& databaseFolder, const SampleData& data);
+common::ErrorInfo WriteAttachmentHelpFile(const QString& databaseFolder, const SampleData& data);
 
 } // namespace sampledata

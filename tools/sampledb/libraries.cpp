@@ -13,7 +13,7 @@
 
 namespace sampledata {
 
-using vestara::ErrorInfo;
+using common::ErrorInfo;
 
 namespace {
 
@@ -658,7 +658,7 @@ ErrorInfo WriteCourtTables(xbase::Engine& engine, const QString& folder,
                            const std::function<CourtDecision(int)>& decision)
 {
     {
-        Writer w(engine, vestara::JoinPath(folder, QStringLiteral("JENISCOURT")),
+        Writer w(engine, common::JoinPath(folder, QStringLiteral("JENISCOURT")),
                  {fieldDef("IDJENISPAJ", 'N', 5), fieldDef("DESC", 'C', 60), fieldDef("NOMORURUT", 'N', 5)},
                  xbase::TableFormat::FoxPro2);
         auto* id = w.field("IDJENISPAJAK");
@@ -676,7 +676,7 @@ ErrorInfo WriteCourtTables(xbase::Engine& engine, const QString& folder,
         if (ErrorInfo e = w.close())
             return e;
     }
-    Writer w(engine, vestara::JoinPath(folder, QStringLiteral("DFDATACOURT")),
+    Writer w(engine, common::JoinPath(folder, QStringLiteral("DFDATACOURT")),
              {fieldDef("ID", 'N', 10), fieldDef("NOMORPUTUS", 'C', 60), fieldDef("TAHUNPAJAK", 'N', 4),
               fieldDef("IDJENISPAJ", 'N', 5), fieldDef("NOMOR", 'N', 10), fieldDef("PERIHALDOK", 'M'),
               fieldDef("BODYDOKUME", 'M')},
@@ -716,7 +716,7 @@ ErrorInfo WriteCourtTables(xbase::Engine& engine, const QString& folder,
 ErrorInfo WriteArticleTable(xbase::Engine& engine, const QString& folder, int count,
                             const std::function<LibraryArticle(int)>& article)
 {
-    Writer w(engine, vestara::JoinPath(folder, QStringLiteral("DFARTIKEL")),
+    Writer w(engine, common::JoinPath(folder, QStringLiteral("DFARTIKEL")),
              {fieldDef("ID", 'N', 10), fieldDef("JUDULARTIK", 'C', 200), fieldDef("PENULISART", 'C', 100),
               fieldDef("SUMBERARTI", 'C', 100), fieldDef("BODYDOKUME", 'M')},
              xbase::TableFormat::FoxPro2);
@@ -750,7 +750,7 @@ ErrorInfo WriteArticleTable(xbase::Engine& engine, const QString& folder,
 ErrorInfo WriteReferenceTable(xbase::Engine& engine, const QString& folder,
                               const std::vector<ReferenceDocument>& documents)
 {
-    Writer w(engine, vestara::JoinPath(folder, QStringLiteral("DFDOKLAIN")),
+    Writer w(engine, common::JoinPath(folder, QStringLiteral("DFDOKLAIN")),
              {fieldDef("ID", 'N', 10), fieldDef("JUDULDOKUM", 'C', 200), fieldDef("BODYDOKUME", 'M')},
              xbase::TableFormat::FoxPro2);
     auto* id = w.field("ID");

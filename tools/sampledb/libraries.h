@@ -70,23 +70,23 @@ inline constexpr int kUnusedReferenceRecord = 14;
 // --- writers -----------------------------------------------------------------------------------
 // JENISCOURT (tag IDJNS_TG on IDJENISPAJAK) and DFDATACOURT (tag ID_TG on ID) in `folder`;
 // `decision(i)` gives record i + 1.
-vestara::ErrorInfo WriteCourtTables(xbase::Engine& engine, const QString& folder,
+common::ErrorInfo WriteCourtTables(xbase::Engine& engine, const QString& folder,
                                     const std::vector<CourtCategory>& categories, int count,
                                     const std::function<CourtDecision(int index)>& decision);
-vestara::ErrorInfo WriteCourtTables(xbase::Engine& engine, const QString& folder,
+common::ErrorInfo WriteCourtTables(xbase::Engine& engine, const QString& folder,
                                     const std::vector<CourtCategory>& categories,
                                     const std::vector<CourtDecision>& decisions);
 // DFARTIKEL (tag ID_TG).
-vestara::ErrorInfo WriteArticleTable(xbase::Engine& engine, const QString& folder, int count,
+common::ErrorInfo WriteArticleTable(xbase::Engine& engine, const QString& folder, int count,
                                      const std::function<LibraryArticle(int index)>& article);
-vestara::ErrorInfo WriteArticleTable(xbase::Engine& engine, const QString& folder,
+common::ErrorInfo WriteArticleTable(xbase::Engine& engine, const QString& folder,
                                      const std::vector<LibraryArticle>& articles);
 // DFDOKLAIN (tag ID_TG), one record per document in the given order.
-vestara::ErrorInfo WriteReferenceTable(xbase::Engine& engine, const QString& folder,
+common::ErrorInfo WriteReferenceTable(xbase::Engine& engine, const QString& folder,
                                        const std::vector<ReferenceDocument>& documents);
 
 // All of the above as the sample database has them (`Options::courtDecisions`, `articles`).
-vestara::ErrorInfo WriteLibraryTables(xbase::Engine& engine, const QString& databaseFolder,
+common::ErrorInfo WriteLibraryTables(xbase::Engine& engine, const QString& databaseFolder,
                                       const Options& options);
 
 } // namespace sampledata

@@ -207,14 +207,14 @@ int main(int argc, char** argv)
                 defaults.biYears = biOpt.defaultValues().value(0).toInt();
                 defaults.treaties = treatiesOpt.defaultValues().value(0).toInt();
                 spec.newRecordsFor = standardScratch.filePath(QStringLiteral("database"));
-                if (const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(
+                if (const common::ErrorInfo e = sampledata::BuildSampleDatabase(
                         standardScratch.filePath(QStringLiteral("settings")), spec.newRecordsFor, defaults)) {
                     complain(e.text);
                     return 1;
                 }
             }
         }
-        if (const vestara::ErrorInfo e = writer.write(server, spec)) {
+        if (const common::ErrorInfo e = writer.write(server, spec)) {
             complain(e.text);
             return 1;
         }
@@ -228,12 +228,12 @@ int main(int argc, char** argv)
             complain(QStringLiteral("--default-folders cannot be combined with --settings or --database"));
             return 2;
         }
-        const QString documents = vestara::MyDocumentsPath();
+        const QString documents = common::MyDocumentsPath();
         if (documents.isEmpty()) {
             complain(QStringLiteral("the documents folder is unknown"));
             return 1;
         }
-        const QString settings = vestara::JoinPath(documents, QStringLiteral("Vestara 6.0"));
+        const QString settings = common::JoinPath(documents, QStringLiteral("Vestara 6.0"));
         if (QFileInfo::exists(settings)) {
             say(QStringLiteral("%1 already exists; it is left as it is.").arg(settings));
             return 0;
@@ -242,17 +242,17 @@ int main(int argc, char** argv)
             complain(QStringLiteral("%1 cannot be created").arg(documents));
             return 1;
         }
-        QTemporaryDir staging(vestara::JoinPath(documents, QStringLiteral(".vestara-sample-XXXXXX")));
+        QTemporaryDir staging(common::JoinPath(documents, QStringLiteral(".vestara-sample-XXXXXX")));
         if (!staging.isValid()) {
             complain(QStringLiteral("no temporary folder can be made in %1").arg(documents));
             return 1;
         }
-        const QString stagedSettings = vestara::JoinPath(staging.path(), QStringLiteral("Vestara 6.0"));
+        const QString stagedSettings = common::JoinPath(staging.path(), QStringLiteral("Vestara 6.0"));
         // DBSOURCE names the database folder where it will be once moved into place.
-        options.recordedDatabaseFolder = vestara::JoinPath(settings, QStringLiteral("Table"));
+        options.recordedDatabaseFolder = common::JoinPath(settings, QStringLiteral("Table"));
         say(QStringLiteral("Writing the sample settings and database for %1 ...").arg(settings));
-        if (const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(
-                stagedSettings, vestara::JoinPath(stagedSettings, QStringLiteral("Table")), options)) {
+        if (const common::ErrorInfo e = sampledata::BuildSampleDatabase(
+                stagedSettings, common::JoinPath(stagedSettings, QStringLiteral("Table")), options)) {
             complain(e.text);
             return 1;
         }
@@ -280,7 +280,7 @@ int main(int argc, char** argv)
         const QStringList entries =
             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         return folder == settings && entries.size() == 1 &&
-               vestara::JoinPath(settings, entries.front()) == database && missingOrEmpty(database);
+               common::JoinPath(settings, entries.front()) == database && missingOrEmpty(database);
     };
     for (const QString& folder : {settings, database}) {
         if (!usable(folder)) {
@@ -289,7 +289,7 @@ int main(int argc, char** argv)
         }
     }
     say(QStringLiteral("Writing %1 regulations (seed %2) ...").arg(count).arg(seed));
-    if (const vestara::ErrorInfo e = sampledata::BuildSampleDatabase(settings, database, options)) {
+    if (const common::ErrorInfo e = sampledata::BuildSampleDatabase(settings, database, options)) {
         complain(e.text);
         return 1;
     }

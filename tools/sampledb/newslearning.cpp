@@ -12,7 +12,7 @@
 
 namespace sampledata {
 
-using vestara::ErrorInfo;
+using common::ErrorInfo;
 
 namespace {
 
@@ -189,7 +189,7 @@ LearningBook GenerateLearningBook(std::uint64_t seed, int documents)
 ErrorInfo WriteNewsTable(xbase::Engine& engine, const QString& folder, int count,
                          const std::function<NewsClipping(int)>& clipping)
 {
-    Writer w(engine, vestara::JoinPath(folder, QStringLiteral("DFBERITA")),
+    Writer w(engine, common::JoinPath(folder, QStringLiteral("DFBERITA")),
              {fieldDef("ID", 'N', 10), fieldDef("TGL", 'D', 8), fieldDef("JUDULBERIT", 'C', 200),
               fieldDef("SUMBERBERI", 'C', 60), fieldDef("BODYDOKUME", 'M')},
              xbase::TableFormat::FoxPro2);
@@ -224,7 +224,7 @@ ErrorInfo WriteNewsTable(xbase::Engine& engine, const QString& folder,
 ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder, const LearningBook& book)
 {
     {
-        Writer w(engine, vestara::JoinPath(folder, QStringLiteral("DFLEARNJENIS")),
+        Writer w(engine, common::JoinPath(folder, QStringLiteral("DFLEARNJENIS")),
                  {fieldDef("IDJENISPAJ", 'N', 5), fieldDef("NAMAJENISP", 'C', 60)},
                  xbase::TableFormat::FoxPro2);
         auto* id = w.field("IDJENISPAJAK");
@@ -241,7 +241,7 @@ ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder, cons
             return e;
     }
     {
-        Writer w(engine, vestara::JoinPath(folder, QStringLiteral("DFLEARNTOPIK")),
+        Writer w(engine, common::JoinPath(folder, QStringLiteral("DFLEARNTOPIK")),
                  {fieldDef("IDTOPIK", 'N', 5), fieldDef("NAMAJENIST", 'C', 80)}, xbase::TableFormat::FoxPro2);
         auto* id = w.field("IDTOPIK");
         auto* name = w.field("NAMAJENISTOPIK");
@@ -257,7 +257,7 @@ ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder, cons
             return e;
     }
     {
-        Writer w(engine, vestara::JoinPath(folder, QStringLiteral("DFLEARNDATA")),
+        Writer w(engine, common::JoinPath(folder, QStringLiteral("DFLEARNDATA")),
                  {fieldDef("ID", 'N', 10), fieldDef("IDJENISPAJ", 'N', 5), fieldDef("IDTOPIK", 'N', 5),
                   fieldDef("JUDULELEAR", 'C', 200), fieldDef("BODYDOKUME", 'M')},
                  xbase::TableFormat::FoxPro2);
@@ -280,7 +280,7 @@ ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder, cons
         if (ErrorInfo e = w.close())
             return e;
     }
-    Writer w(engine, vestara::JoinPath(folder, QStringLiteral("DFLEARNTREE")),
+    Writer w(engine, common::JoinPath(folder, QStringLiteral("DFLEARNTREE")),
              {fieldDef("NOURUT", 'N', 6), fieldDef("NODEKEY", 'C', 20), fieldDef("NODENAME", 'C', 200),
               fieldDef("ASFOLDER", 'L', 1), fieldDef("NODELEVEL", 'N', 3), fieldDef("POSITION", 'N', 5),
               fieldDef("PARENTKEY", 'C', 20), fieldDef("DOCUMENT", 'N', 10)},

@@ -85,17 +85,17 @@ LearningBook GenerateLearningBook(std::uint64_t seed, int documents);
 
 // --- writers -------------------------------------------------------------------------------------
 // DFBERITA (tag ID_TG on ID); `clipping(i)` gives record i + 1.
-vestara::ErrorInfo WriteNewsTable(xbase::Engine& engine, const QString& folder, int count,
+common::ErrorInfo WriteNewsTable(xbase::Engine& engine, const QString& folder, int count,
                                   const std::function<NewsClipping(int index)>& clipping);
-vestara::ErrorInfo WriteNewsTable(xbase::Engine& engine, const QString& folder,
+common::ErrorInfo WriteNewsTable(xbase::Engine& engine, const QString& folder,
                                   const std::vector<NewsClipping>& clippings);
 // The four e-learning tables, each with its index: IDJPAJAK_TG (stored as its first 10
 // characters), IDTOPIK_TG, ID_TG on DFLEARNDATA and NODEKEY_TG on DFLEARNTREE.
-vestara::ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder,
+common::ErrorInfo WriteLearningTables(xbase::Engine& engine, const QString& folder,
                                        const LearningBook& book);
 
 // Both as the sample database has them (`Options::newsClippings`, `learningDocuments`).
-vestara::ErrorInfo WriteNewsAndLearningTables(xbase::Engine& engine, const QString& databaseFolder,
+common::ErrorInfo WriteNewsAndLearningTables(xbase::Engine& engine, const QString& databaseFolder,
                                               const Options& options);
 
 } // namespace sampledata

@@ -26,14 +26,14 @@
 
 namespace sampledata {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
 ErrorInfo failure(const QString& text)
 {
-    return makeError(vestara::err::TableWrite, text);
+    return makeError(common::err::TableWrite, text);
 }
 
 QString fileIn(const QString& folder, const QString& name)
@@ -123,7 +123,7 @@ void numberRegulations(xbase::Engine& engine, const QString& source, Renumbering
     if (!fileIn(r.database, QStringLiteral("DFRULE.dbf")).isEmpty()) {
         if (xbase::Table* t = engine.open(rules)) {
             const bool old = engine.setReportFieldNameErrors(false);
-            xbase::Field* lamp = vestara::d4field(t, QStringLiteral("LAMP"));
+            xbase::Field* lamp = common::d4field(t, QStringLiteral("LAMP"));
             engine.setReportFieldNameErrors(old);
             for (int rc = t->top(); lamp && rc == 0; rc = t->skip(1))
                 r.attachmentPages.insert(lamp->string().trimmed().toLower());
@@ -139,7 +139,7 @@ int renumber(xbase::Table& to, const Renumbering& r, std::int64_t& next, bool re
 {
     xbase::Engine& engine = to.engine();
     const bool old = engine.setReportFieldNameErrors(false);
-    const auto field = [&](const char* name) { return vestara::d4field(&to, QString::fromLatin1(name)); };
+    const auto field = [&](const char* name) { return common::d4field(&to, QString::fromLatin1(name)); };
     int rc = 0;
     const auto check = [&](int code) {
         if (code < 0 && rc == 0)
@@ -157,7 +157,7 @@ int renumber(xbase::Table& to, const Renumbering& r, std::int64_t& next, bool re
         if (lamp && status) {
             const int kind = status->toInt();
             const QString page = lamp->string().trimmed();
-            const bool pdf = kind == 3 && !vestara::FindInFolder(QDir(r.database).filePath(QStringLiteral("LampPDF")), page)
+            const bool pdf = kind == 3 && !common::FindInFolder(QDir(r.database).filePath(QStringLiteral("LampPDF")), page)
                                                .isEmpty();
             const bool known = kind == 1 && r.attachmentPages.contains(page.toLower());
             if ((kind == 1 || kind == 3) && !pdf && !known) {
@@ -211,7 +211,7 @@ ErrorInfo copyRecords(xbase::Engine& engine, const QString& source, const QStrin
             e = failure(QStringLiteral("%1: %2").arg(target, engine.errorText()));
         ++copied;
     }
-    if (!e && !vestara::CopyTags(from, to))
+    if (!e && !common::CopyTags(from, to))
         e = failure(QStringLiteral("the tags of %1: %2").arg(target, engine.errorText()));
     engine.close(from);
     if (engine.close(to) < 0 && !e)
@@ -241,7 +241,7 @@ ErrorInfo zipFiles(const QString& archive, const QList<QPair<QString, QString>>&
         r = w.commit();
     else
         w.discard();
-    return r ? ErrorInfo{} : makeError(vestara::err::DeviceIo, r.error);
+    return r ? ErrorInfo{} : makeError(common::err::DeviceIo, r.error);
 }
 
 QString sizeText(qint64 bytes)
@@ -303,14 +303,14 @@ ErrorInfo addToList(xbase::Engine& engine, const QString& server, const PackageS
         if (r)
             r = a.extractAll(scratch.path());
         if (!r)
-            return makeError(vestara::err::DeviceIo, r.error);
+            return makeError(common::err::DeviceIo, r.error);
         list = engine.open(scratch.filePath(QStringLiteral("UPDHIST")));
     } else {
         list = engine.create(scratch.filePath(QStringLiteral("UPDHIST")), update::UpdateHistoryLayout());
     }
     if (!list)
         return failure(QStringLiteral("UPDHIST cannot be opened: %1").arg(engine.errorText()));
-    const auto field = [&](const char* n) { return vestara::d4field(list, QLatin1String(n)); };
+    const auto field = [&](const char* n) { return common::d4field(list, QLatin1String(n)); };
     for (const xbase::FieldInfo& f : update::UpdateHistoryLayout())
         if (!field(f.name.constData())) {
             engine.close(list);
@@ -358,7 +358,7 @@ ErrorInfo addToList(xbase::Engine& engine, const QString& server, const PackageS
         files << qMakePair(tableFile("UPDHIST", ext), scratch.filePath(tableFile("UPDHIST", ext)));
     if (ErrorInfo e = zipFiles(QDir(server).filePath(QStringLiteral("UPDHIST.zip")), files, newest))
         return e;
-    return vestara::WriteTextFile(QStringLiteral("Vestara 6.0\r\n%1").arg(newest.toString(QStringLiteral("yyyyMMdd"))),
+    return common::WriteTextFile(QStringLiteral("Vestara 6.0\r\n%1").arg(newest.toString(QStringLiteral("yyyyMMdd"))),
                                   QDir(server).filePath(QStringLiteral("updver.txt")), false);
 }
 
@@ -385,17 +385,17 @@ ErrorInfo PackageWriter::write(const QString& serverFolder, const PackageSpec& s
     if (m_error)
         return m_error;
     if (!spec.date.isValid())
-        return makeError(vestara::err::InvalidValue, QStringLiteral("the package needs a date"));
+        return makeError(common::err::InvalidValue, QStringLiteral("the package needs a date"));
     const QString name =
         spec.name.isEmpty() ? QStringLiteral("UPD%1.zip").arg(spec.date.toString(QStringLiteral("yyyyMMdd"))) : spec.name;
     if (const QString problem = update::PackageNameProblem(name); !problem.isEmpty() ||
                                                                   name.size() > update::kPackageNameWidth)
-        return makeError(vestara::err::BadFileName,
+        return makeError(common::err::BadFileName,
                          QStringLiteral("\"%1\" cannot name a package (a file name of at most %2 characters)")
                              .arg(name)
                              .arg(update::kPackageNameWidth));
     if (!QDir().mkpath(serverFolder))
-        return makeError(vestara::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(serverFolder));
+        return makeError(common::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(serverFolder));
     QTemporaryDir contents;
     if (!contents.isValid())
         return failure(QStringLiteral("no temporary folder"));
@@ -413,7 +413,7 @@ ErrorInfo PackageWriter::write(const QString& serverFolder, const PackageSpec& s
     for (const QString& flag : spec.families) {
         const update::Family* f = update::FamilyByFlag(flag);
         if (!f)
-            return makeError(vestara::err::InvalidValue, QStringLiteral("no family is flagged %1").arg(flag));
+            return makeError(common::err::InvalidValue, QStringLiteral("no family is flagged %1").arg(flag));
         if (f->packageTable && !spec.leaveOut.contains(tableFile(f->packageTable, "dbf"), Qt::CaseInsensitive)) {
             if (fileIn(sample, tableFile(f->contentTable, "dbf")).isEmpty())
                 return failure(QStringLiteral("the sample database has no %1 for %2")
@@ -468,7 +468,7 @@ ErrorInfo WriteUpdateHistoryTable(xbase::Engine& engine, const QString& database
 {
     const QString folder = QDir(databaseFolder).filePath(QStringLiteral("Update"));
     if (!QDir().mkpath(folder))
-        return makeError(vestara::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(folder));
+        return makeError(common::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(folder));
     Writer w(engine, QDir(folder).filePath(QStringLiteral("UPDHIST")), update::UpdateHistoryLayout(),
              xbase::TableFormat::FoxPro2);
     w.tag("NAMAFILE_T", "NAMAFILE"); // NAMAFILE_TG: a compound index keeps 10 characters of a name

@@ -55,22 +55,22 @@ public:
     explicit PackageWriter(const Options& options);
     ~PackageWriter();
     // Why the sample database could not be built (number 0 when it was).
-    vestara::ErrorInfo error() const { return m_error; }
+    common::ErrorInfo error() const { return m_error; }
     QString sampleFolder() const;
 
     // Writes the package into `serverFolder` (created when missing), adds its record to the folder's
     // "UPDHIST.zip" (a package of the same name is replaced) and sets "updver.txt" to the newest
     // date listed.
-    vestara::ErrorInfo write(const QString& serverFolder, const PackageSpec& spec);
+    common::ErrorInfo write(const QString& serverFolder, const PackageSpec& spec);
 
 private:
     std::unique_ptr<QTemporaryDir> m_scratch;
-    vestara::ErrorInfo m_error;
+    common::ErrorInfo m_error;
 };
 
 // The database folder's local update history: "Update/UPDHIST" with its memo and the tag
 // NAMAFILE_TG (NAMAFILE_T in the file), without records.
-vestara::ErrorInfo WriteUpdateHistoryTable(xbase::Engine& engine, const QString& databaseFolder);
+common::ErrorInfo WriteUpdateHistoryTable(xbase::Engine& engine, const QString& databaseFolder);
 
 // "a-b,c,..." into IDs (ranges inclusive); nullopt-like empty result with `ok` false when malformed.
 std::vector<std::int32_t> ParseIdList(const QString& text, bool* ok);

@@ -18,8 +18,8 @@
 
 namespace sampledata {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -183,7 +183,7 @@ private:
     void fail(const QString& why)
     {
         if (!m_error)
-            m_error = makeError(vestara::err::TableWrite, QStringLiteral("%1 %2").arg(m_path, why));
+            m_error = makeError(common::err::TableWrite, QStringLiteral("%1 %2").arg(m_path, why));
     }
 
     xbase::Engine& m_engine;
@@ -278,7 +278,7 @@ QByteArray decreeBody(const KmkDecree& d)
 ErrorInfo appendDecreeRules(xbase::Engine& engine, const QString& databaseFolder,
                             const std::vector<KmkDecree>& decrees)
 {
-    Appender w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFRULE")));
+    Appender w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFRULE")));
     auto* id = w.field("ID");
     auto* number = w.field("NOMORDOKUM");
     auto* tgl = w.field("TGL");
@@ -311,7 +311,7 @@ ErrorInfo appendDecreeRules(xbase::Engine& engine, const QString& databaseFolder
 ErrorInfo writeKmk(xbase::Engine& engine, const QString& databaseFolder,
                    const std::vector<KmkDecree>& decrees)
 {
-    Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFKMK")),
+    Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFKMK")),
              {fieldDef("ID", 'N', 10), fieldDef("TGLAWAL", 'D'), fieldDef("TGLAKHIR", 'D'),
               fieldDef("IDPERATURA", 'N', 10), fieldDef("DAFTARKURS", 'M')},
              xbase::TableFormat::FoxPro2);
@@ -336,7 +336,7 @@ ErrorInfo writeKmk(xbase::Engine& engine, const QString& databaseFolder,
 
 ErrorInfo writeBiCodes(xbase::Engine& engine, const QString& databaseFolder)
 {
-    Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFBICODE")),
+    Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFBICODE")),
              {fieldDef("KODE", 'C', 3), fieldDef("KETERANGAN", 'C', 50), fieldDef("SATUANMATA", 'N', 6)},
              xbase::TableFormat::FoxPro2);
     auto* code = w.field("KODE");
@@ -382,7 +382,7 @@ ErrorInfo writeBiData(xbase::Engine& engine, const QString& databaseFolder, cons
                 fields.push_back(fieldDef(QByteArray(stem + role).constData(), 'N', 14, 2));
         }
     }
-    Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFBIDATA")), fields,
+    Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFBIDATA")), fields,
              xbase::TableFormat::FoxPro2);
     auto* id = w.field("ID");
     auto* date = w.field("SHOWTGL");

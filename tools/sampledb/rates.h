@@ -73,7 +73,7 @@ QString KmkRateMemo(const KmkDecree& d);
 // DFKMK (tag ID_TG), the decrees appended to DFRULE (which must exist, with its ID_TG), DFBIDATA
 // and DFBICODE (tag KODE_TG) in `databaseFolder`. `options.kmkDecrees` decrees and
 // `options.biYears` years of daily rates; with 0 the table is written empty.
-vestara::ErrorInfo WriteRateTables(xbase::Engine& engine, const QString& databaseFolder,
+common::ErrorInfo WriteRateTables(xbase::Engine& engine, const QString& databaseFolder,
                                    const Options& options, std::int32_t firstRuleId);
 
 } // namespace sampledata

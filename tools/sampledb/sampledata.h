@@ -173,29 +173,29 @@ QByteArray IdList(const std::vector<std::int32_t>& ids);
 // --- writers: one per table group ------------------------------------------------------------------
 // DFRULE, LISTJENIS and DFLAMP in `databaseFolder`, with their memo files and tags (ID_TG,
 // IDJNS_TG, ID_TG), and the PDF attachments in "LampPDF/".
-vestara::ErrorInfo WriteRegulationTables(xbase::Engine& engine, const QString& databaseFolder,
+common::ErrorInfo WriteRegulationTables(xbase::Engine& engine, const QString& databaseFolder,
                                          const SampleData& data);
 // LISTISI (bodies) and LISTHAL (titles) with tag WORD_TG.
-vestara::ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder,
+common::ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder,
                                     const SampleData& data);
 // "Update/updver.txt" in the database folder (data date 20150630).
-vestara::ErrorInfo WriteUpdateVersion(const QString& databaseFolder);
+common::ErrorInfo WriteUpdateVersion(const QString& databaseFolder);
 // DBSOURCE (PATH = `databaseFolder`) and SETTING (record "Main", theme 0) in `settingsFolder`.
-vestara::ErrorInfo WriteSettingsTables(xbase::Engine& engine, const QString& settingsFolder,
+common::ErrorInfo WriteSettingsTables(xbase::Engine& engine, const QString& settingsFolder,
                                        const QString& databaseFolder);
 // FAVORITE with its root row, a few folders and documents.
-vestara::ErrorInfo WriteFavorites(xbase::Engine& engine, const QString& settingsFolder,
+common::ErrorInfo WriteFavorites(xbase::Engine& engine, const QString& settingsFolder,
                                   const SampleData& data);
 // SAVELIST with two saved results.
-vestara::ErrorInfo WriteSavedResults(xbase::Engine& engine, const QString& settingsFolder,
+common::ErrorInfo WriteSavedResults(xbase::Engine& engine, const QString& settingsFolder,
                                      const SampleData& data);
 
 // DFFORMULIR (the tax-form tree) and its "Formulir" folder of templates: spreadsheets, documents
 // and PDFs in sub-folders, one address spelt in another case than the folders on disk.
-vestara::ErrorInfo WriteTaxForms(xbase::Engine& engine, const QString& databaseFolder);
+common::ErrorInfo WriteTaxForms(xbase::Engine& engine, const QString& databaseFolder);
 
 // Everything above. The folders are created when missing.
-vestara::ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& databaseFolder,
+common::ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& databaseFolder,
                                        const Options& options);
 
 } // namespace sampledata

@@ -51,7 +51,7 @@ public:
     {
         if (!m_table)
             return nullptr;
-        xbase::Field* f = vestara::d4field(m_table, QString::fromLatin1(name));
+        xbase::Field* f = common::d4field(m_table, QString::fromLatin1(name));
         if (!f)
             fail(QStringLiteral("has no field %1").arg(QLatin1String(name)));
         return f;
@@ -122,7 +122,7 @@ public:
             fail(QStringLiteral("tag %1 could not be made (%2)")
                      .arg(QLatin1String(name), m_engine.errorText()));
     }
-    vestara::ErrorInfo close()
+    common::ErrorInfo close()
     {
         if (m_table) {
             const int rc = m_engine.close(m_table);
@@ -132,19 +132,19 @@ public:
         }
         return m_error;
     }
-    vestara::ErrorInfo error() const { return m_error; }
+    common::ErrorInfo error() const { return m_error; }
 
 private:
     void fail(const QString& why)
     {
         if (!m_error)
-            m_error = vestara::makeError(vestara::err::TableWrite, QStringLiteral("%1 %2").arg(m_path, why));
+            m_error = common::makeError(common::err::TableWrite, QStringLiteral("%1 %2").arg(m_path, why));
     }
 
     xbase::Engine& m_engine;
     QString m_path;
     xbase::Table* m_table = nullptr;
-    vestara::ErrorInfo m_error;
+    common::ErrorInfo m_error;
 };
 
 } // namespace sampledata

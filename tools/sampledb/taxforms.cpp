@@ -15,8 +15,8 @@
 
 namespace sampledata {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -108,7 +108,7 @@ ErrorInfo writeZip(const QString& path, const QList<QPair<QString, QByteArray>>&
         r = writer.commit();
     else
         writer.discard();
-    return r ? ErrorInfo{} : makeError(vestara::err::DeviceIo, r.error);
+    return r ? ErrorInfo{} : makeError(common::err::DeviceIo, r.error);
 }
 
 const char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -294,7 +294,7 @@ ErrorInfo writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        return makeError(vestara::err::DeviceIo, QStringLiteral("%1 cannot be written").arg(path));
+        return makeError(common::err::DeviceIo, QStringLiteral("%1 cannot be written").arg(path));
     return {};
 }
 
@@ -325,7 +325,7 @@ ErrorInfo WriteTaxForms(xbase::Engine& engine, const QString& databaseFolder)
             continue;
         const QString path = templatePath(formulir, r);
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            return makeError(vestara::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(path));
+            return makeError(common::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(path));
         const Template t = templateFor(r);
         const QString suffix = QFileInfo(path).suffix().toLower();
         ErrorInfo e;
@@ -349,7 +349,7 @@ ErrorInfo WriteTaxForms(xbase::Engine& engine, const QString& databaseFolder)
     const QString path = QDir(databaseFolder).filePath(QStringLiteral("DFFORMULIR.dbf"));
     xbase::Table* table = engine.create(path, fields);
     if (!table)
-        return makeError(vestara::err::TableWrite,
+        return makeError(common::err::TableWrite,
                          QStringLiteral("DFFORMULIR cannot be created (%1)").arg(engine.errorText()));
     int number = 0;
     int rc = 0;
@@ -390,7 +390,7 @@ ErrorInfo WriteTaxForms(xbase::Engine& engine, const QString& databaseFolder)
     const QString why = engine.errorText();
     const int closed = engine.close(table);
     if (rc < 0 || closed < 0)
-        return makeError(vestara::err::TableWrite, QStringLiteral("DFFORMULIR cannot be written (%1)").arg(why));
+        return makeError(common::err::TableWrite, QStringLiteral("DFFORMULIR cannot be written (%1)").arg(why));
     return {};
 }
 

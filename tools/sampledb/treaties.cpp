@@ -16,8 +16,8 @@
 
 namespace sampledata {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -688,7 +688,7 @@ QByteArray TreatyBodyIndonesian(const TreatyData& data, const Treaty& t)
 ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder, const TreatyData& data)
 {
     {
-        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATYSTATUS")),
+        Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFTREATYSTATUS")),
                  {fieldDef("IDSTATUS", 'N', 2), fieldDef("NAMASTATUS", 'C', 30)}, xbase::TableFormat::FoxPro2);
         auto* id = w.field("IDSTATUS");
         auto* name = w.field("NAMASTATUSTREATY");
@@ -704,7 +704,7 @@ ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder
             return e;
     }
     {
-        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATYNEGARA")),
+        Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFTREATYNEGARA")),
                  {fieldDef("IDNEGARA", 'N', 5), fieldDef("NEGARA", 'C', 60), fieldDef("IMAGEFLAG", 'M')},
                  xbase::TableFormat::FoxPro2);
         auto* id = w.field("IDNEGARA");
@@ -723,7 +723,7 @@ ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder
             return e;
     }
     {
-        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFTREATY")),
+        Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFTREATY")),
                  {fieldDef("ID", 'N', 10), fieldDef("IDNEGARA", 'N', 5), fieldDef("IDSTATUS", 'N', 2),
                   fieldDef("TANGGAL", 'D'), fieldDef("TGLEFEKTIF", 'D'), fieldDef("PERIHALDOK", 'M'),
                   fieldDef("INDVER", 'N', 1), fieldDef("BODYENG", 'M'), fieldDef("BODYIND", 'M')},

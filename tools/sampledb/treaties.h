@@ -67,6 +67,6 @@ QByteArray TreatyBodyIndonesian(const TreatyData& data, const Treaty& t);
 
 // DFTREATY (tag ID_TG), DFTREATYNEGARA (tag IDNEGARA_T) and DFTREATYSTATUS (tag IDSTATUS_T) in
 // `databaseFolder`.
-vestara::ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder, const TreatyData& data);
+common::ErrorInfo WriteTreatyTables(xbase::Engine& engine, const QString& databaseFolder, const TreatyData& data);
 
 } // namespace sampledata

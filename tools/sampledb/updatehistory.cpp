@@ -12,8 +12,8 @@
 
 namespace sampledata {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -100,9 +100,9 @@ ErrorInfo WriteUpdateHistory(xbase::Engine& engine, const QString& databaseFolde
     const QString path = QDir(databaseFolder).filePath(QStringLiteral("Update/UPDHIST"));
     xbase::Table* t = engine.open(path);
     if (!t)
-        return makeError(vestara::err::TableOpen,
+        return makeError(common::err::TableOpen,
                          QStringLiteral("%1 cannot be opened: %2").arg(path, engine.errorText()));
-    const auto field = [&](const char* n) { return vestara::d4field(t, QLatin1String(n)); };
+    const auto field = [&](const char* n) { return common::d4field(t, QLatin1String(n)); };
     int rc = 0;
     for (const UpdateHistoryEntry& e : entries) {
         rc = t->appendStart();
@@ -133,7 +133,7 @@ ErrorInfo WriteUpdateHistory(xbase::Engine& engine, const QString& databaseFolde
     const QString errorText = engine.errorText();
     engine.close(t);
     if (rc != 0)
-        return makeError(vestara::err::TableWrite, QStringLiteral("%1 cannot be written: %2").arg(path, errorText));
+        return makeError(common::err::TableWrite, QStringLiteral("%1 cannot be written: %2").arg(path, errorText));
     return {};
 }
 

@@ -35,7 +35,7 @@ std::vector<UpdateHistoryEntry> SampleUpdateHistory();
 
 // Writes the database folder's history table (WriteUpdateHistoryTable) holding `entries` in their
 // order.
-vestara::ErrorInfo WriteUpdateHistory(xbase::Engine& engine, const QString& databaseFolder,
+common::ErrorInfo WriteUpdateHistory(xbase::Engine& engine, const QString& databaseFolder,
                                       const std::vector<UpdateHistoryEntry>& entries);
 
 } // namespace sampledata

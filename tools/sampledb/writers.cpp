@@ -25,8 +25,8 @@
 
 namespace sampledata {
 
-using vestara::ErrorInfo;
-using vestara::makeError;
+using common::ErrorInfo;
+using common::makeError;
 
 namespace {
 
@@ -73,7 +73,7 @@ ErrorInfo writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        return makeError(vestara::err::PathFileAccess,
+        return makeError(common::err::PathFileAccess,
                          QStringLiteral("%1 cannot be written: %2").arg(path, f.errorString()));
     return {};
 }
@@ -85,7 +85,7 @@ ErrorInfo WriteRegulationTables(xbase::Engine& engine, const QString& databaseFo
     using xbase::TableFormat;
     // LISTJENIS: the document types.
     {
-        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("LISTJENIS")),
+        Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("LISTJENIS")),
                  {fieldDef("IDJENIS", 'N', 5), fieldDef("DESC", 'C', 100), fieldDef("DOKPAJAK", 'N', 1),
                   fieldDef("DOKBC", 'N', 1), fieldDef("DOKTAMBAH", 'N', 1)},
                  TableFormat::FoxPro2);
@@ -112,7 +112,7 @@ ErrorInfo WriteRegulationTables(xbase::Engine& engine, const QString& databaseFo
     // DFRULE: the regulations.
     {
         report(data.options, QStringLiteral("DFRULE"));
-        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFRULE")),
+        Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFRULE")),
                  {fieldDef("ID", 'N', 10),
                   fieldDef("NOMORDOKUM", 'C', 60),
                   fieldDef("TGL", 'D'),
@@ -195,7 +195,7 @@ ErrorInfo WriteRegulationTables(xbase::Engine& engine, const QString& databaseFo
 
     // DFLAMP: the stored-text attachments.
     {
-        Writer w(engine, vestara::JoinPath(databaseFolder, QStringLiteral("DFLAMP")),
+        Writer w(engine, common::JoinPath(databaseFolder, QStringLiteral("DFLAMP")),
                  {fieldDef("IDLAMP", 'N', 10), fieldDef("IDPERATURA", 'N', 10), fieldDef("DATALAMPPE", 'M')},
                  TableFormat::FoxPro2);
         auto* id = w.field("IDLAMP");
@@ -215,20 +215,20 @@ ErrorInfo WriteRegulationTables(xbase::Engine& engine, const QString& databaseFo
     }
 
     // The attachments shipped as PDF files.
-    const QString pdfFolder = vestara::JoinPath(databaseFolder, QStringLiteral("LampPDF"));
+    const QString pdfFolder = common::JoinPath(databaseFolder, QStringLiteral("LampPDF"));
     bool folderMade = false;
     for (const Regulation& r : data.regulations) {
         if (r.statusLamp != 3 || r.lamp.isEmpty())
             continue;
         if (!folderMade) {
             if (!QDir().mkpath(pdfFolder))
-                return makeError(vestara::err::PathNotFound,
+                return makeError(common::err::PathNotFound,
                                  QStringLiteral("%1 cannot be created").arg(pdfFolder));
             folderMade = true;
         }
         const QStringList lines = {QStringLiteral("LAMPIRAN"), data.citation(r),
                                    QStringLiteral("tentang ") + r.subject.left(80)};
-        if (ErrorInfo e = writeFile(vestara::JoinPath(pdfFolder, r.lamp), tinyPdf(lines)))
+        if (ErrorInfo e = writeFile(common::JoinPath(pdfFolder, r.lamp), tinyPdf(lines)))
             return e;
     }
     return {};
@@ -242,16 +242,16 @@ ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder,
     search::WordIndexBuilder bodies;
     search::WordIndexBuilder titles;
     {
-        xbase::Table* rules = engine.open(vestara::JoinPath(databaseFolder, QStringLiteral("DFRULE")));
+        xbase::Table* rules = engine.open(common::JoinPath(databaseFolder, QStringLiteral("DFRULE")));
         if (!rules)
-            return makeError(vestara::err::TableOpen,
+            return makeError(common::err::TableOpen,
                              QStringLiteral("DFRULE cannot be opened: %1").arg(engine.errorText()));
-        xbase::Field* id = vestara::d4field(rules, QStringLiteral("ID"));
-        xbase::Field* body = vestara::d4field(rules, QStringLiteral("BODYDOKUMEN"));
-        xbase::Field* title = vestara::d4field(rules, QStringLiteral("PERIHALDOKUMEN"));
+        xbase::Field* id = common::d4field(rules, QStringLiteral("ID"));
+        xbase::Field* body = common::d4field(rules, QStringLiteral("BODYDOKUMEN"));
+        xbase::Field* title = common::d4field(rules, QStringLiteral("PERIHALDOKUMEN"));
         if (!id || !body || !title) {
             engine.close(rules);
-            return makeError(vestara::err::TableLayout,
+            return makeError(common::err::TableLayout,
                              QStringLiteral("DFRULE lacks ID, BODYDOKUMEN or PERIHALDOKUMEN"));
         }
         for (int rc = rules->top(); rc == 0; rc = rules->skip(1)) {
@@ -268,7 +268,7 @@ ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder,
         const search::WordIndexBuilder* builder;
     } indexes[] = {{"LISTHAL", "IDHAL", &titles}, {"LISTISI", "IDISI", &bodies}};
     for (const auto& ix : indexes) {
-        Writer w(engine, vestara::JoinPath(databaseFolder, QString::fromLatin1(ix.table)),
+        Writer w(engine, common::JoinPath(databaseFolder, QString::fromLatin1(ix.table)),
                  {fieldDef(ix.idField, 'N', 10), fieldDef("COUNTJUMLA", 'N', 10), fieldDef("WORD", 'C', 50),
                   fieldDef("LIST", 'M')},
                  xbase::TableFormat::FoxPro2);
@@ -285,11 +285,11 @@ ErrorInfo WriteWordIndexes(xbase::Engine& engine, const QString& databaseFolder,
 
 ErrorInfo WriteUpdateVersion(const QString& databaseFolder)
 {
-    const QString folder = vestara::JoinPath(databaseFolder, QStringLiteral("Update"));
+    const QString folder = common::JoinPath(databaseFolder, QStringLiteral("Update"));
     if (!QDir().mkpath(folder))
-        return makeError(vestara::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(folder));
-    return vestara::WriteTextFile(QStringLiteral("Vestara 6.0\r\n20150630\r\n"),
-                                  vestara::JoinPath(folder, QStringLiteral("updver.txt")), false);
+        return makeError(common::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(folder));
+    return common::WriteTextFile(QStringLiteral("Vestara 6.0\r\n20150630\r\n"),
+                                  common::JoinPath(folder, QStringLiteral("updver.txt")), false);
 }
 
 ErrorInfo WriteSettingsTables(xbase::Engine& engine, const QString& settingsFolder,
@@ -297,19 +297,19 @@ ErrorInfo WriteSettingsTables(xbase::Engine& engine, const QString& settingsFold
 {
     // DBSOURCE: one record pointing at the database folder, nothing optimised, no proxy.
     {
-        xbase::Table* t = vestara::CreateDbSourceTable(&engine, settingsFolder);
+        xbase::Table* t = common::CreateDbSourceTable(&engine, settingsFolder);
         if (!t)
-            return makeError(vestara::err::TableWrite,
+            return makeError(common::err::TableWrite,
                              QStringLiteral("DBSOURCE cannot be created: %1").arg(engine.errorText()));
         engine.close(t);
-        vestara::DbSourceRecord record;
-        record.path = vestara::WithTrailingSeparator(databaseFolder);
-        if (ErrorInfo e = vestara::WriteDbSource(&engine, settingsFolder, record))
+        common::DbSourceRecord record;
+        record.path = common::WithTrailingSeparator(databaseFolder);
+        if (ErrorInfo e = common::WriteDbSource(&engine, settingsFolder, record))
             return e;
     }
     // SETTING: the record "Main" with the built-in theme.
     {
-        Writer w(engine, vestara::JoinPath(settingsFolder, QStringLiteral("SETTING")),
+        Writer w(engine, common::JoinPath(settingsFolder, QStringLiteral("SETTING")),
                  {fieldDef("FITUR", 'C', 50), fieldDef("SKIN", 'N', 2), fieldDef("DOCKINGPAN", 'M'),
                   fieldDef("FONTNAME", 'C', 50), fieldDef("FONTSIZE", 'N', 4), fieldDef("FONTBOLD", 'L'),
                   fieldDef("FONTITALIC", 'L'), fieldDef("FULLPAGE", 'L'), fieldDef("MINIMIZERI", 'L'),
@@ -331,7 +331,7 @@ ErrorInfo WriteSettingsTables(xbase::Engine& engine, const QString& settingsFold
 
 ErrorInfo WriteFavorites(xbase::Engine& engine, const QString& settingsFolder, const SampleData& data)
 {
-    Writer w(engine, vestara::JoinPath(settingsFolder, QStringLiteral("FAVORITE")),
+    Writer w(engine, common::JoinPath(settingsFolder, QStringLiteral("FAVORITE")),
              {fieldDef("NOURUT", 'N', 10), fieldDef("NODEKEY", 'C', 180), fieldDef("NODENAME", 'C', 165),
               fieldDef("ASFOLDER", 'L'), fieldDef("NODELEVEL", 'N', 5), fieldDef("POSITION", 'N', 5),
               fieldDef("PARENTKEY", 'C', 180), fieldDef("DOCUMENT", 'N', 10), fieldDef("WAKTUPEMBU", 'T')},
@@ -418,7 +418,7 @@ ErrorInfo WriteFavorites(xbase::Engine& engine, const QString& settingsFolder, c
 
 ErrorInfo WriteSavedResults(xbase::Engine& engine, const QString& settingsFolder, const SampleData& data)
 {
-    Writer w(engine, vestara::JoinPath(settingsFolder, QStringLiteral("SAVELIST")),
+    Writer w(engine, common::JoinPath(settingsFolder, QStringLiteral("SAVELIST")),
              {fieldDef("FILENAME", 'C', 180), fieldDef("JNSPERATUR", 'N', 2), fieldDef("TOPIK", 'C', 254),
               fieldDef("JENIS", 'C', 254), fieldDef("TANGGAL", 'C', 40), fieldDef("TAHUN", 'N', 4),
               fieldDef("NOMOR", 'C', 40), fieldDef("KEYWORD", 'C', 254), fieldDef("METHOD", 'C', 10),
@@ -505,7 +505,7 @@ ErrorInfo BuildSampleDatabase(const QString& settingsFolder, const QString& data
 {
     for (const QString& folder : {settingsFolder, databaseFolder})
         if (!QDir().mkpath(folder))
-            return makeError(vestara::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(folder));
+            return makeError(common::err::PathNotFound, QStringLiteral("%1 cannot be created").arg(folder));
     report(options, QStringLiteral("catalogue"));
     const SampleData data = GenerateSampleData(options);
     xbase::Engine engine;

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace cmdbars {
+namespace commandbars {
 
 namespace {
 
@@ -74,7 +74,7 @@ private:
             if (w->isVisible())
                 w->update();
             for (QWidget* child : w->findChildren<QWidget*>()) {
-                if (child->inherits("cmdbars::BarButton") || child->inherits("cmdbars::RibbonTabs"))
+                if (child->inherits("commandbars::BarButton") || child->inherits("commandbars::RibbonTabs"))
                     child->update();
             }
         }
@@ -673,4 +673,4 @@ void ChevronButton::paintEvent(QPaintEvent*)
         p.drawPolyline(QPolygonF{c + QPointF(-4, 2), c + QPointF(0, -2), c + QPointF(4, 2)});
 }
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -10,7 +10,7 @@
 
 class QMenu;
 
-namespace cmdbars {
+namespace commandbars {
 
 class CommandBars;
 
@@ -120,4 +120,4 @@ void vSeparator(QPainter& p, qreal x, qreal top, qreal bottom, const QColor& col
 
 } // namespace paint
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -13,7 +13,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-namespace cmdbars {
+namespace commandbars {
 
 CommandBars::CommandBars(QWidget* window) : QObject(window), m_window(window), m_updateTimer(new QTimer(this))
 {
@@ -240,4 +240,4 @@ QList<Control*> CommandBars::controls() const
     return out;
 }
 
-} // namespace cmdbars
+} // namespace commandbars

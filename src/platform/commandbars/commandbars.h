@@ -4,10 +4,10 @@
 // same id runs the window's one execute handler; the window's one update handler decides
 // each control's enabled/checked/visible state.
 //
-//   cmdbars::CommandBars bars(this);                  // `this`: the window
+//   commandbars::CommandBars bars(this);                  // `this`: the window
 //   bars.setIconStore(&mainWindow->iconStore2());
 //   bars.setExecuteHandler([this](int id) { onCommand(id); });
-//   bars.setUpdateHandler([this](cmdbars::Control& c) {
+//   bars.setUpdateHandler([this](commandbars::Control& c) {
 //       if (c.id() == 1044) c.setEnabled(m_statusNoticeShown);
 //   });
 //   bars.ribbon()->setSystemButton("&Berkas", {Item::button(1001, "Pencarian Dokumen"), ...});
@@ -28,7 +28,7 @@ class QMenu;
 class QTimer;
 class QWidget;
 
-namespace cmdbars {
+namespace commandbars {
 
 class IconStore;
 class Ribbon;
@@ -127,4 +127,4 @@ private:
     QTimer* m_updateTimer;
 };
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace cmdbars {
+namespace commandbars {
 
 QString displayText(const QString& caption)
 {
@@ -187,4 +187,4 @@ QWidget* Control::editorWidget() const
     return nullptr;
 }
 
-} // namespace cmdbars
+} // namespace commandbars

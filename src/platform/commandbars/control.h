@@ -11,7 +11,7 @@ class QAction;
 class QLineEdit;
 class QComboBox;
 
-namespace cmdbars {
+namespace commandbars {
 
 class CommandBars;
 
@@ -80,4 +80,4 @@ private:
 // wrapped to a readable width.
 QString richToolTip(const QString& caption, const QString& description);
 
-} // namespace cmdbars
+} // namespace commandbars

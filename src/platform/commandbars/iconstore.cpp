@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-namespace cmdbars {
+namespace commandbars {
 
 namespace {
 
@@ -158,4 +158,4 @@ int IconStore::addFolder(const QString& folder)
     return loaded;
 }
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-namespace cmdbars {
+namespace commandbars {
 
 // The colour a picture is drawn on, asked each time the picture is drawn.
 using BackgroundSource = std::function<QColor()>;
@@ -60,4 +60,4 @@ private:
     QHash<int, std::pair<QIcon, QIcon>> m_variants; // id -> (on light, on dark)
 };
 
-} // namespace cmdbars
+} // namespace commandbars

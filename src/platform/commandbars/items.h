@@ -3,7 +3,7 @@
 // quick-access bar, system menu, pop-up menus and toolbars. The same Item list can be shown
 // in any of them; CommandBars turns each placement into a live Control (control.h).
 //
-//   using cmdbars::Item;
+//   using commandbars::Item;
 //   QList<Item> items{
 //       Item::button(1001, "Peraturan Pajak", "Dokumentasi Peraturan Pajak..."),
 //       Item::button(1002, "Peraturan Bea Cukai").separated(),
@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace cmdbars {
+namespace commandbars {
 
 enum class ItemKind
 {
@@ -187,4 +187,4 @@ QString displayText(const QString& caption);
 // The access-key character of a caption ("&Arsip" -> 'A'), or a null QChar.
 QChar accessKey(const QString& caption);
 
-} // namespace cmdbars
+} // namespace commandbars

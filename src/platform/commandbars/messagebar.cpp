@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-namespace cmdbars {
+namespace commandbars {
 
 namespace {
 
@@ -110,4 +110,4 @@ void MessageBar::hideEvent(QHideEvent* event)
     emit visibilityChanged(false);
 }
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -8,7 +8,7 @@ namespace markup {
 class MarkupLabel;
 }
 
-namespace cmdbars {
+namespace commandbars {
 
 class MessageBar : public QWidget
 {
@@ -41,4 +41,4 @@ private:
     QToolButton* m_close = nullptr;
 };
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace cmdbars {
+namespace commandbars {
 
 namespace {
 
@@ -880,6 +880,6 @@ void Ribbon::contextMenuEvent(QContextMenuEvent* event)
         setMinimized(!m_minimized);
 }
 
-} // namespace cmdbars
+} // namespace commandbars
 
 #include "ribbon.moc"

@@ -19,7 +19,7 @@ class QMenu;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace cmdbars {
+namespace commandbars {
 
 class BarButton;
 class ChevronButton;
@@ -177,4 +177,4 @@ private:
     QSize m_contentSize;
 };
 
-} // namespace cmdbars
+} // namespace commandbars

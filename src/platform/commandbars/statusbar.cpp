@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-namespace cmdbars {
+namespace commandbars {
 
 namespace {
 constexpr int kBarHeight = 24;
@@ -537,4 +537,4 @@ void StatusBar::contextMenuEvent(QContextMenuEvent* event)
         menu.exec(event->globalPos());
 }
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -9,7 +9,7 @@
 
 class QHBoxLayout;
 
-namespace cmdbars {
+namespace commandbars {
 
 class CommandBars;
 
@@ -174,4 +174,4 @@ private:
     bool m_customizable = false;
 };
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -8,7 +8,7 @@
 #include <QStyleFactory>
 #include <variant>
 
-namespace cmdbars {
+namespace commandbars {
 
 QBrush Fill::brush(const QRectF& rect) const
 {
@@ -494,4 +494,4 @@ std::optional<QColor> ThemeManager::pageColor(int number) const
     return fixed[number];
 }
 
-} // namespace cmdbars
+} // namespace commandbars

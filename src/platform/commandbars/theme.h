@@ -13,7 +13,7 @@
 #include <QString>
 #include <optional>
 
-namespace cmdbars {
+namespace commandbars {
 
 // A fill: one colour, or a vertical gradient from top to bottom.
 struct Fill
@@ -143,4 +143,4 @@ private:
     bool m_applied = false;
 };
 
-} // namespace cmdbars
+} // namespace commandbars

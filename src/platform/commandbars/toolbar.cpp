@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace cmdbars {
+namespace commandbars {
 
 namespace {
 constexpr int kMargin = 4;     // left and right
@@ -227,4 +227,4 @@ void Toolbar::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace cmdbars
+} // namespace commandbars

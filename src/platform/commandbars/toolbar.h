@@ -12,7 +12,7 @@
 
 class QToolButton;
 
-namespace cmdbars {
+namespace commandbars {
 
 class BarButton;
 class CommandBars;
@@ -56,4 +56,4 @@ private:
     bool m_relayoutQueued = false;
 };
 
-} // namespace cmdbars
+} // namespace commandbars

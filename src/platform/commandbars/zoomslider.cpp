@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cmdbars {
+namespace commandbars {
 
 int ZoomAfterSliderCommand(int z, int command, int position, ZoomRange range)
 {
@@ -32,4 +32,4 @@ int ZoomStep(int zoom, bool larger, ZoomRange range)
     return ZoomAfterSliderCommand(zoom, larger ? SliderLineRight : SliderLineLeft, 0, range);
 }
 
-} // namespace cmdbars
+} // namespace commandbars

@@ -2,7 +2,7 @@
 // The zoom slider of a status bar: the commands it reports (the system's scroll-bar codes) and
 // the one rule that turns a command into a zoom. Every document view steps its zoom by this rule:
 // the slider pane, the text control's Ctrl+wheel and Ctrl+plus/minus, and the regulation text.
-namespace cmdbars {
+namespace commandbars {
 
 // Scroll commands of the slider pane.
 enum SliderCommand
@@ -35,4 +35,4 @@ int ZoomAfterSliderCommand(int zoom, int command, int position, ZoomRange range 
 // One step larger or smaller (SliderLineRight / SliderLineLeft).
 int ZoomStep(int zoom, bool larger, ZoomRange range = kDocumentZoom);
 
-} // namespace cmdbars
+} // namespace commandbars

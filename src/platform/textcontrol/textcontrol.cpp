@@ -331,7 +331,7 @@ void TextControl::setViewMode(ViewMode mode)
 
 int TextControl::zoomStep(int percent, bool larger)
 {
-    return cmdbars::ZoomStep(percent, larger, {kMinZoom, kMaxZoom});
+    return commandbars::ZoomStep(percent, larger, {kMinZoom, kMaxZoom});
 }
 
 void TextControl::setZoom(int percent)
