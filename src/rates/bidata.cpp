@@ -157,7 +157,6 @@ std::optional<std::vector<BiDateRow>> BiData::loadAllDates(const ProgressFn& pro
     s.recordCount = std::max<std::int32_t>(0, relate4count(s.mainRelation));
     if (s.recordCount == 0)
         return std::nullopt;
-    s.lastResult = relate4top(s.mainRelation);
     return listDates(progress);
 }
 
@@ -169,6 +168,9 @@ std::vector<BiDateRow> BiData::listDates(const ProgressFn& progress)
     if (!isOpen() || !relation)
         return rows;
     rows.reserve(std::size_t(std::max(0, s.recordCount)));
+    // From the selection's top, not from where the table stands: the event loop ran since the
+    // caller chose the dates (a click on a date moves DFBIDATA).
+    s.lastResult = relate4top(relation);
     while (s.lastResult == 0) {
         // A grid painting or a click meanwhile may move DFBIDATA: the walk reads the date it stands on.
         if (!YieldInWalk(s, relation) || !isOpen())
@@ -270,7 +272,6 @@ std::optional<ByCurrencyList> BiData::loadDefaultCurrency(const ProgressFn& prog
     s.recordCount = std::max<std::int32_t>(0, relate4count(s.mainRelation));
     if (s.recordCount == 0)
         return std::nullopt;
-    s.lastResult = relate4top(s.mainRelation);
     return listCurrency(RateFieldNamesFor(QStringLiteral("USD"), RateKind::Transaction), progress);
 }
 
@@ -300,6 +301,7 @@ ByCurrencyList BiData::listCurrency(const RateFieldNames& names, const ProgressF
         return list;
     }
     list.rows.reserve(std::size_t(std::max(0, s.recordCount)));
+    s.lastResult = relate4top(relation); // from the selection's top, as the dates are
     while (s.lastResult == 0) {
         // A grid painting or a click meanwhile may move DFBIDATA: the walk reads the date it stands on.
         if (!YieldInWalk(s, relation) || !isOpen())

@@ -128,8 +128,8 @@ public:
     // All dates (the relation's query cleared), newest first; nullopt when DFBIDATA has none
     // (the catalogue keeps what it shows).
     std::optional<std::vector<BiDateRow>> loadAllDates(const ProgressFn& progress = {});
-    // The dates from the relation's current position to its end, newest first. The caller has
-    // set the query, `recordCount` and the position.
+    // The dates the relation selects, newest first. The caller has set the query and
+    // `recordCount`; the walk starts at the relation's top.
     std::vector<BiDateRow> listDates(const ProgressFn& progress = {});
 
     // The rates of one date; nullopt when its record cannot be reached (`lastResult` holds the
@@ -139,7 +139,7 @@ public:
     // The default by-currency view: every date, the US dollar's transaction rates. nullopt when
     // DFBIDATA has no record (the view keeps what it shows).
     std::optional<ByCurrencyList> loadDefaultCurrency(const ProgressFn& progress = {});
-    // One currency's rates from the relation's current position to its end, newest first. A
+    // One currency's rates on the dates the relation selects (from its top), newest first. A
     // name DFBIDATA lacks gives an empty list with a notice.
     ByCurrencyList listCurrency(const RateFieldNames& fields, const ProgressFn& progress = {});
 

@@ -5,6 +5,7 @@
 #include "commandbars/theme.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/tablecalls.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/documentviewerwindow.h"
@@ -18,9 +19,10 @@
 #include "rates/frmsearchbimatauang.h"
 #include "rates/frmsearchkurskmk.h"
 #include "rates/rategrid.h"
-#include "regulations/regulationtextview.h"
+#include "rates/ratesearchdialog.h"
 #include "rates/register.h"
 #include "ratesfixture.h"
+#include "regulations/regulationtextview.h"
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
@@ -37,8 +39,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMainWindow>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -46,9 +48,8 @@
 #include <QTest>
 #include <QTextTable>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <set>
 
@@ -92,29 +93,34 @@ bool rowShown(docview::CatalogueWindow* w, int row)
     return r.isValid() && r.top() >= 0 && r.bottom() < view->viewport()->height();
 }
 
-// While alive, every pass of the event loop (a fill yields once per record) scrolls the catalogue
-// to another row and paints it at once, and every third pass clicks a row, as a reader scrolling
-// and clicking while a list fills does.
+// While alive, every pass of the event loop (a fill yields once per record) puts the main table on
+// another record, as anything else reading the shared table meanwhile would. Once the catalogue
+// followed shows rows, each pass also scrolls it to another row and paints it at once, and every
+// third pass clicks a row, as a reader scrolling and clicking while a list fills does.
 class CatalogueDisturbance
 {
 public:
-    explicit CatalogueDisturbance(docview::CatalogueGrid* grid) : m_interval(common::SetYieldInterval(0))
+    explicit CatalogueDisturbance(docview::CatalogueGrid* grid = nullptr)
+        : m_grid(grid), m_interval(common::SetYieldInterval(0))
     {
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, grid] {
-            QTableView* view = grid->view();
-            const int rows = view->model()->rowCount();
-            if (rows == 0 || !view->isVisible())
-                return;
-            m_row = (m_row + 257) % rows;
-            int column = 0;
-            while (view->isColumnHidden(column))
-                ++column;
-            const QModelIndex index = view->model()->index(m_row, column);
-            view->scrollTo(index);
-            view->viewport()->repaint();
-            if (++ticks % 3 == 0)
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            bool acted = moveMainTable();
+            QTableView* view = m_grid ? m_grid->view() : nullptr;
+            const int rows = view ? view->model()->rowCount() : 0;
+            if (rows > 0 && view->isVisible()) {
+                m_row = (m_row + 257) % rows;
+                int column = 0;
+                while (view->isColumnHidden(column))
+                    ++column;
+                const QModelIndex index = view->model()->index(m_row, column);
+                view->scrollTo(index);
+                view->viewport()->repaint();
+                if (++m_paints % 3 == 0)
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+                acted = true;
+            }
+            ticks += acted ? 1 : 0;
         });
         m_timer.start();
     }
@@ -126,9 +132,23 @@ public:
     int ticks = 0;
 
 private:
+    bool moveMainTable()
+    {
+        const common::TableHandle table = md().mainTable;
+        const std::int32_t count = table ? common::d4recCountDo(table) : 0;
+        if (count < 2)
+            return false;
+        // Always the same record: a walk that read where the table stands would list it again and
+        // again.
+        const std::int32_t record = count / 2;
+        return common::d4recNoLow(table) != record && common::GoToRecord(table, record) == 0;
+    }
+
+    QPointer<docview::CatalogueGrid> m_grid;
     QTimer m_timer;
     int m_interval;
     int m_row = 0;
+    int m_paints = 0;
 };
 
 class RateWindowTest : public ::testing::Test
@@ -152,15 +172,24 @@ protected:
 
     template <class W> W* open(const char* name)
     {
+        W* w = launch<W>(name);
+        if (w)
+            waitShown(w);
+        return w;
+    }
+    // The window the opener made and showed, before any event ran after the opener.
+    template <class W> W* launch(const char* name)
+    {
         (*shell::FeatureRegistry::instance().opener(QLatin1String(name)))(host);
         auto* w = qobject_cast<W*>(host.shown.data());
         window = w;
-        if (w) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-            // The main area shows itself once the show timer has fired.
-            EXPECT_TRUE(QTest::qWaitFor([w] { return w->clientArea()->isVisible(); }, 2000));
-        }
         return w;
+    }
+    void waitShown(docview::CatalogueWindow* w)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        // The main area shows itself once the show timer has fired.
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->clientArea()->isVisible(); }, 2000));
     }
 
     void writeKmk()
@@ -604,63 +633,101 @@ TEST_F(RateWindowTest, BiCatalogueShowsTheLastRowAfterAkhir)
     EXPECT_EQ(catalogueRow(w, 599)[3], QStringLiteral("01/01/2014"));
 }
 
-TEST_F(RateWindowTest, KmkReloadDisturbedByPaintingAndClicksListsEveryDecreeOnce)
+TEST_F(RateWindowTest, KmkFillsDisturbedByPaintingAndClicksListEveryDecreeOnce)
 {
     writeManyDecrees(700);
-    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
-    ASSERT_NE(w, nullptr);
-    int ticks = 0;
-    {
-        CatalogueDisturbance disturbance(w->catalogue());
-        w->executeCommand(1633);
-        ticks = disturbance.ticks;
+    // The opening fill (the catalogue not shown yet), then the reload.
+    FrmKursKMK* w = nullptr;
+    for (const int command : {0, 1633}) {
+        SCOPED_TRACE(command == 0 ? "opening" : "reload");
+        int ticks = 0;
+        {
+            CatalogueDisturbance disturbance(w ? w->catalogue() : nullptr);
+            if (w)
+                w->executeCommand(command);
+            else
+                w = launch<FrmKursKMK>(shell::names::OpenKursKMK);
+            ticks = disturbance.ticks;
+        }
+        ASSERT_NE(w, nullptr);
+        waitShown(w);
+        EXPECT_GT(ticks, 100) << "the fill ran with the table moved, the grid painting and clicked";
+        std::vector<std::int32_t> ids;
+        for (const KmkDecreeRow& row : w->rows())
+            ids.push_back(row.id);
+        std::sort(ids.begin(), ids.end());
+        std::vector<std::int32_t> expected(700);
+        std::iota(expected.begin(), expected.end(), 1);
+        EXPECT_EQ(ids, expected);
+        // Each row carries its own decree's dates and number, and the newest comes first.
+        EXPECT_EQ(catalogueRow(w, 0).mid(1).join(u'|'),
+                  QStringLiteral("700|27/05/2003|02/06/2003|KMK-1/KM.10/1990"));
+        EXPECT_EQ(catalogueRow(w, 699).mid(1).join(u'|'),
+                  QStringLiteral("1|02/01/1990|08/01/1990|KMK-1/KM.10/1990"));
+        EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 700"));
+        EXPECT_EQ(w->rateGrid()->rateModel()->rowTexts(0)[3], QStringLiteral("700"));
     }
-    EXPECT_GT(ticks, 100) << "the reload ran with the grid painting and clicked";
-    std::vector<std::int32_t> ids;
-    for (const KmkDecreeRow& row : w->rows())
-        ids.push_back(row.id);
-    std::sort(ids.begin(), ids.end());
-    std::vector<std::int32_t> expected(700);
-    std::iota(expected.begin(), expected.end(), 1);
-    EXPECT_EQ(ids, expected);
-    // Each row carries its own decree's dates and number, and the newest comes first.
-    EXPECT_EQ(catalogueRow(w, 0).mid(1).join(u'|'), QStringLiteral("700|27/05/2003|02/06/2003|KMK-1/KM.10/1990"));
-    EXPECT_EQ(catalogueRow(w, 699).mid(1).join(u'|'), QStringLiteral("1|02/01/1990|08/01/1990|KMK-1/KM.10/1990"));
-    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 700"));
-    EXPECT_EQ(w->rateGrid()->rateModel()->rowTexts(0)[3], QStringLiteral("700"));
 }
 
 TEST_F(RateWindowTest, BiFillsDisturbedByPaintingAndClicksListEveryDateOnce)
 {
     writeManyRateDays(700);
-    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
-    ASSERT_NE(w, nullptr);
+    const QDate firstDay(2014, 1, 1);
     // The days as text, so that a failure names them.
     const auto day = [](const QDate& date) { return date.toString(Qt::ISODate).toStdString(); };
-    std::vector<std::string> expected;
-    for (int i = 0; i < 700; ++i)
-        expected.push_back(day(QDate(2014, 1, 1).addDays(i)));
-
-    // The reload of the dates, then the switch to the by-currency view (the catalogue is still
-    // shown while its list fills).
-    const int commands[] = {1633, 1635};
-    for (int command : commands) {
-        SCOPED_TRACE(command);
+    const auto days = [&](const QDate& from, const QDate& to) {
+        std::vector<std::string> out;
+        for (QDate d = from; d <= to; d = d.addDays(1))
+            out.push_back(day(d));
+        return out;
+    };
+    const QDate lastDay = firstDay.addDays(699);
+    // In order on one window: the opening fill (the catalogue not shown yet), the reload, a date
+    // search, the switch to the by-currency view (the catalogue is still shown while its list
+    // fills) and a currency search there.
+    const struct
+    {
+        const char* name;
+        int command;    // 0: the window's opening
+        QDate from, to; // what the fill lists
+    } fills[] = {
+        {"opening", 0, firstDay, lastDay},
+        {"reload", 1633, firstDay, lastDay},
+        {"date search", 1001, QDate(2014, 3, 1), QDate(2014, 11, 30)},
+        {"by currency", 1635, firstDay, lastDay},
+        {"currency search", 1001, QDate(2015, 2, 10), QDate(2015, 10, 31)},
+    };
+    shell::ChoiceCapture choices;
+    FrmKursBI* w = nullptr;
+    for (const auto& fill : fills) {
+        SCOPED_TRACE(fill.name);
+        choices.onModal = [&fill](QDialog& d) {
+            auto& dialog = static_cast<RateSearchDialog&>(d);
+            d.show();
+            dialog.dateBox(0)->setText(fill.from.toString(QStringLiteral("dd/MM/yyyy")));
+            dialog.dateBox(1)->setText(fill.to.toString(QStringLiteral("dd/MM/yyyy")));
+            QTest::mouseClick(dialog.searchButton(), Qt::LeftButton);
+        };
         int ticks = 0;
         {
-            CatalogueDisturbance disturbance(w->catalogue());
-            w->executeCommand(command);
+            CatalogueDisturbance disturbance(w ? w->catalogue() : nullptr);
+            if (w)
+                w->executeCommand(fill.command);
+            else
+                w = launch<FrmKursBI>(shell::names::OpenKursBI);
             ticks = disturbance.ticks;
         }
+        ASSERT_NE(w, nullptr);
+        waitShown(w);
         EXPECT_GT(ticks, 100);
         std::vector<std::string> dates;
-        if (command == 1633) {
+        if (w->byDateView()) {
             std::set<std::int32_t> ids;
             for (const BiDateRow& row : w->rows()) {
                 dates.push_back(day(row.date));
                 ids.insert(row.id);
             }
-            EXPECT_EQ(ids.size(), 700u);
+            EXPECT_EQ(ids.size(), w->rows().size());
         } else {
             // Each date with its own rate: the selling rate is 10000 plus the day's index.
             const RateTableModel* grid = w->views()->currencyGrid()->rateModel();
@@ -669,12 +736,14 @@ TEST_F(RateWindowTest, BiFillsDisturbedByPaintingAndClicksListEveryDateOnce)
                 dates.push_back(day(date));
                 // The rate's digits, whatever the locale's separators: 10123,00 reads 1012300.
                 const qint64 cents = grid->text(r, 2).remove(QRegularExpression(QStringLiteral("[^0-9]"))).toLongLong();
-                EXPECT_EQ(cents, (10000 + QDate(2014, 1, 1).daysTo(date)) * 100) << grid->text(r, 1).toStdString();
+                EXPECT_EQ(cents, (10000 + firstDay.daysTo(date)) * 100) << grid->text(r, 1).toStdString();
             }
         }
         std::sort(dates.begin(), dates.end());
-        EXPECT_EQ(dates, expected);
+        EXPECT_EQ(dates, days(fill.from, fill.to));
     }
+    EXPECT_EQ(choices.modals(),
+              (QStringList{QStringLiteral("frmSearchBI"), QStringLiteral("frmSearchBIMataUang")}));
 }
 
 TEST_F(RateWindowTest, TheRateWindowsTextsStandOutInEveryTheme)

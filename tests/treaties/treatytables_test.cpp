@@ -371,41 +371,53 @@ TEST(TinyTreaties, ATableThatCannotBeUsedLeavesNothingOpenAndIsNamed)
 
 TEST(TinyTreaties, ATableCutShortIsNamedWithWhatItLost)
 {
-    // DFTREATY of four treaties in force: cut inside its last record, or with a header that counts
-    // more records than the file holds. Either way the opener names the table and the loss, not an
-    // engine code, and does not list fewer treaties without a word.
+    // Each of the three tables cut inside its last record, or with a header that counts more
+    // records than the file holds. Either way the opener names the table and the loss, not an
+    // engine code, and does not list fewer treaties (or show them without a country or status)
+    // without a word.
+    const struct
+    {
+        const char* table;
+        int records; // as written
+    } tables[] = {{"DFTREATY", 4}, {"DFTREATYNEGARA", 2}, {"DFTREATYSTATUS", 4}};
     const struct
     {
         const char* name;
-        int cutBytes;    // taken off the end of the file
-        int extraCount;  // added to the header's record count
-        const char* loss; // part of the message
-    } cases[] = {
-        {"cut inside the last record", 7, 0, "hanya 3 yang utuh; 1 catatan hilang"},
-        {"a header that counts past the file", 0, 3, "mencatat 7 catatan, tetapi hanya 4 yang utuh"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TreatyEnv env;
-        TinyLibrary lib = twoCountries();
-        lib.treaties = {{1, 1, 1}, {2, 2, 1}, {3, 1, 1}, {4, 2, 1}};
-        env.buildTiny(lib);
-        QFile f(env.database + QStringLiteral("DFTREATY.dbf"));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        QByteArray bytes = f.readAll();
-        if (bytes.endsWith('\x1a'))
-            bytes.chop(1);
-        bytes.chop(c.cutBytes);
-        const quint32 count = quint32(std::uint8_t(bytes[4])) | quint32(std::uint8_t(bytes[5])) << 8;
-        bytes[4] = char((count + quint32(c.extraCount)) & 0xFF);
-        ASSERT_TRUE(f.resize(0) && f.seek(0) && f.write(bytes) == bytes.size());
-        f.close();
-        ErrorInfo failure;
-        EXPECT_FALSE(OpenTreatyTables(md(), {}, &failure));
-        EXPECT_TRUE(failure.text.contains(QLatin1String("Tabel DFTREATY rusak"))) << qPrintable(failure.text);
-        EXPECT_TRUE(failure.text.contains(QLatin1String(c.loss))) << qPrintable(failure.text);
-        EXPECT_FALSE(failure.text.contains(QLatin1String("kode"))) << qPrintable(failure.text);
-        EXPECT_TRUE(md().codeEngine->tables().empty());
-        EXPECT_EQ(md().mainRelation, nullptr);
+        int cutBytes;   // taken off the end of the file
+        int extraCount; // added to the header's record count
+    } cuts[] = {{"cut inside the last record", 7, 0}, {"a header that counts past the file", 0, 3}};
+    for (const auto& t : tables) {
+        for (const auto& c : cuts) {
+            SCOPED_TRACE(std::string(t.table) + ", " + c.name);
+            TreatyEnv env;
+            TinyLibrary lib = twoCountries();
+            lib.treaties = {{1, 1, 1}, {2, 2, 1}, {3, 1, 1}, {4, 2, 1}};
+            env.buildTiny(lib);
+            QFile f(env.database + QLatin1String(t.table) + QStringLiteral(".dbf"));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const quint32 count = quint32(std::uint8_t(bytes[4])) | quint32(std::uint8_t(bytes[5])) << 8;
+            ASSERT_EQ(count, quint32(t.records));
+            if (bytes.endsWith('\x1a'))
+                bytes.chop(1);
+            bytes.chop(c.cutBytes);
+            bytes[4] = char((count + quint32(c.extraCount)) & 0xFF);
+            ASSERT_TRUE(f.resize(0) && f.seek(0) && f.write(bytes) == bytes.size());
+            f.close();
+            const QString loss =
+                c.cutBytes ? QStringLiteral("hanya %1 yang utuh; 1 catatan hilang").arg(t.records - 1)
+                           : QStringLiteral("mencatat %1 catatan, tetapi hanya %2 yang utuh")
+                                 .arg(t.records + c.extraCount)
+                                 .arg(t.records);
+            ErrorInfo failure;
+            EXPECT_FALSE(OpenTreatyTables(md(), {}, &failure));
+            EXPECT_TRUE(failure.text.contains(QStringLiteral("Tabel %1 rusak").arg(QLatin1String(t.table))))
+                << qPrintable(failure.text);
+            EXPECT_TRUE(failure.text.contains(loss)) << qPrintable(failure.text);
+            EXPECT_FALSE(failure.text.contains(QLatin1String("kode"))) << qPrintable(failure.text);
+            EXPECT_TRUE(md().codeEngine->tables().empty());
+            EXPECT_EQ(md().mainRelation, nullptr);
+            EXPECT_FALSE(CodeBaseErrorPending());
+        }
     }
 }
