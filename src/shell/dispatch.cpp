@@ -248,16 +248,17 @@ bool Dispatcher::homePageClick(const QString& id)
     const Action* action = DispatchTable::forElement(id);
     if (!action)
         return true;
-    // The home page has no guard of its own; a click that arrives while an opener yields would
-    // start a second opener on the same program-wide tables, so it is refused like a command.
-    if (!m_busy)
+    // Refused like a command: a click that arrives while an opener yields, while a dialog is
+    // open or once a feature window has been shown would open a second window on the same
+    // program-wide tables.
+    if (acceptsActions())
         runGuarded(*action);
     return false;
 }
 
 void Dispatcher::executeCommand(int id)
 {
-    if (m_busy)
+    if (!acceptsActions())
         return;
     if (const Action* action = DispatchTable::forCommand(id))
         runGuarded(*action);

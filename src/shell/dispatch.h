@@ -8,6 +8,8 @@
 #include "commandbars/items.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -108,6 +110,13 @@ public:
     virtual void applyTheme(int number) = 0;
 };
 
+// Runs the actions of the main window, one at a time, and none while a feature window is open:
+// a feature window owns the program-wide tables, relation, record lists and search state, and
+// the main window is hidden under it, so whatever still reaches the main window then (the second
+// click of a double-click, which the home page reports after the first opener has returned; a
+// key) must not open a second window on the same state. The dispatcher holds the window itself
+// rather than a flag someone must clear: the guard ends when the window's close path reports
+// that it has closed, or when the window is gone, whichever comes first.
 class Dispatcher
 {
 public:
@@ -118,11 +127,21 @@ public:
     // or not it runs now).
     bool homePageClick(const QString& id);
 
-    // A command. Ignored without a message while another command or home-page action runs.
+    // A command. Ignored without a message while another command or home-page action runs, or
+    // while a feature window is open.
     void executeCommand(int id);
 
     // True while an action runs: through an opener's loading and until a modal dialog closes.
     bool isBusy() const { return m_busy; }
+
+    // The feature window an opener has just shown (the main window hides under it). Clicks and
+    // commands open nothing until its close path reports that it has closed, or until it is gone.
+    void featureWindowShown(QObject* window) { m_featureWindow = window; }
+    void featureWindowClosed() { m_featureWindow = nullptr; }
+    QObject* openFeatureWindow() const { return m_featureWindow.data(); }
+
+    // Whether a click or a command would run now: no action running and no feature window open.
+    bool acceptsActions() const { return !m_busy && m_featureWindow.isNull(); }
 
 private:
     void runGuarded(const Action& action);
@@ -130,6 +149,7 @@ private:
 
     ActionHandler& m_handler;
     bool m_busy = false;
+    QPointer<QObject> m_featureWindow;
 };
 
 } // namespace shell

@@ -478,6 +478,9 @@ void FrmMain::showFeatureWindow(QWidget* featureWindow)
     // Feature windows take the main window's icon as theirs.
     if (!featureWindow->testAttribute(Qt::WA_SetWindowIcon))
         featureWindow->setWindowIcon(windowIcon());
+    // From here the window owns the program-wide tables: the main window opens nothing more
+    // until it has closed.
+    m_dispatcher.featureWindowShown(featureWindow);
     featureWindow->show();
     setLoadingProgress(0);
     hideLoadingPanel();
@@ -487,6 +490,7 @@ void FrmMain::showFeatureWindow(QWidget* featureWindow)
 
 void FrmMain::featureWindowClosed()
 {
+    m_dispatcher.featureWindowClosed();
     show();
     m_timerTampil->start();
     m_bars->updateStates();

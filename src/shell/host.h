@@ -36,10 +36,12 @@ public:
     virtual void focusHomePage() = 0;
 
     // The last step of a successful opener: shows the feature window modeless, owned by the main
-    // window; resets the percent bar, hides the panel, the home page and the main window.
+    // window; resets the percent bar, hides the panel, the home page and the main window. Until
+    // the window has closed the main window opens no other window or dialog.
     virtual void showFeatureWindow(QWidget* featureWindow) = 0;
-    // Called by a feature window's close path before the window hides: shows the main window
-    // again and starts its home-page timer, so the home page returns 100 ms later.
+    // Called by a feature window's close path, after it has closed its tables and before the
+    // window hides: shows the main window again, lets it open things again and starts its
+    // home-page timer, so the home page returns 100 ms later.
     virtual void featureWindowClosed() = 0;
 
     // The main window's icon stores (IM1: main ribbon; IM2: other windows' bars).

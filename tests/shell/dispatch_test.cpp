@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace shell;
 
@@ -246,4 +247,42 @@ TEST_F(DispatchTest, ARunningActionRefusesCommandsAndClicks)
     EXPECT_FALSE(dispatcher.isBusy());
     dispatcher.executeCommand(1053);
     EXPECT_EQ(handler.log.join(u'|').toStdString(), "dialog frmaboutVestara|exit");
+}
+
+TEST_F(DispatchTest, AnOpenFeatureWindowRefusesCommandsAndClicks)
+{
+    // The opener has shown its window; a click the page reports late, a command and the key all
+    // arrive after it returned. None runs until the window has closed, or is gone.
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::unique_ptr<QObject>&)> end;
+    } cases[] = {
+        {"closed", [&](std::unique_ptr<QObject>&) { dispatcher.featureWindowClosed(); }},
+        {"gone", [](std::unique_ptr<QObject>& window) { window.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler.log.clear();
+        auto window = std::make_unique<QObject>();
+        handler.during = [&] { dispatcher.featureWindowShown(window.get()); };
+        dispatcher.homePageClick(QStringLiteral("kbi"));
+        EXPECT_EQ(dispatcher.openFeatureWindow(), window.get());
+        EXPECT_FALSE(dispatcher.isBusy());
+        EXPECT_FALSE(dispatcher.acceptsActions());
+
+        EXPECT_FALSE(dispatcher.homePageClick(QStringLiteral("kbi"))) << "the click stays the program's";
+        EXPECT_FALSE(dispatcher.homePageClick(QStringLiteral("about")));
+        EXPECT_TRUE(dispatcher.homePageClick(QStringLiteral("unknown")));
+        for (int id : {1016, 1001, 1034, 1073, 2891, 1053})
+            dispatcher.executeCommand(id);
+        EXPECT_EQ(handler.log.join(u'|').toStdString(), "feature OpenKursBI");
+
+        c.end(window);
+        EXPECT_TRUE(dispatcher.acceptsActions());
+        dispatcher.homePageClick(QStringLiteral("kbi"));
+        dispatcher.executeCommand(1034);
+        EXPECT_EQ(handler.log.join(u'|').toStdString(),
+                  "feature OpenKursBI|feature OpenKursBI|dialog frmaboutVestara");
+    }
 }

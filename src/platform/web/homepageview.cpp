@@ -86,12 +86,19 @@ HomePageView::HomePageView(QWidget* parent) : QWebEngineView(parent)
     // customContextMenuRequested.
     setContextMenuPolicy(Qt::CustomContextMenu);
 
-    connect(m_bridge, &HomePageBridge::clickReported, this, [this](const QString& id, int x, int y) {
-        if (!m_handledSet.contains(id))
-            return;
-        const double z = m_page->zoomFactor();
-        emit elementClicked(id, QPoint(qRound(x * z), qRound(y * z)));
-    });
+    // Queued: the page's message is done with before the program acts on the click. An action may
+    // run a modal dialog or yield to the event loop while it loads, and the web engine hands over
+    // no further message of the page while one is still being handled; the clicks made meanwhile
+    // would all arrive once the action has ended, and each would run it again.
+    connect(
+        m_bridge, &HomePageBridge::clickReported, this,
+        [this](const QString& id, int x, int y) {
+            if (!m_handledSet.contains(id))
+                return;
+            const double z = m_page->zoomFactor();
+            emit elementClicked(id, QPoint(qRound(x * z), qRound(y * z)));
+        },
+        Qt::QueuedConnection);
     connect(m_bridge, &HomePageBridge::readyReported, this, [this] {
         m_ready = true;
         emit ready();

@@ -69,7 +69,9 @@ public:
 
 signals:
     // A handled id was clicked. pos is the click in view coordinates ((0,0) for a click made
-    // by script or keyboard, which has no position).
+    // by script or keyboard, which has no position). Emitted from the event loop once the page's
+    // report has been taken, so a slot may run a modal dialog or yield: clicks made meanwhile are
+    // reported meanwhile, not after the slot has returned.
     void elementClicked(const QString& id, const QPoint& pos);
     // The page shown has its channel connected: clicks are now reported without delay.
     void ready();
