@@ -1,7 +1,7 @@
 // vestara-bench-rates: the Kurs BI window's work on 15 years of daily Bank Indonesia rates,
 // through our engine and beside SQLite on the same data, timed in the same run.
 //
-//   vestara-bench-rates [--database DIR] [--years N] [--repeats N]
+//   vestara-bench-rates [--database DIR] [--years N] [--repeats N] [--keep DIR]
 //
 // Without --database a sample database is built in a temporary folder. Both sides keep their
 // tables (our engine) or connection and prepared statements (SQLite) open outside the timing.
@@ -160,10 +160,11 @@ void reportDocument(const char* name, int repeats, const QString& folder,
         QString file;
         std::vector<double> ms;
     };
-    std::vector<Output> outputs = {{textcontrol::Format::Pdf, QStringLiteral("document.pdf"), {}},
-                                   {textcontrol::Format::Rtf, QStringLiteral("document.rtf"), {}},
-                                   {textcontrol::Format::Docx, QStringLiteral("document.docx"), {}},
-                                   {textcontrol::Format::Html, QStringLiteral("document.htm"), {}}};
+    const QString base = QString::fromLatin1(name);
+    std::vector<Output> outputs = {{textcontrol::Format::Pdf, base + QStringLiteral(".pdf"), {}},
+                                   {textcontrol::Format::Rtf, base + QStringLiteral(".rtf"), {}},
+                                   {textcontrol::Format::Docx, base + QStringLiteral(".docx"), {}},
+                                   {textcontrol::Format::Html, base + QStringLiteral(".htm"), {}}};
     std::vector<double> builds;
     for (int i = 0; i < repeats; ++i)
         for (Output& o : outputs) {
@@ -205,6 +206,10 @@ int main(int argc, char** argv)
                       QStringLiteral("n"), QStringLiteral("15")});
     parser.addOption({QStringLiteral("repeats"), QStringLiteral("Repeats per measurement."),
                       QStringLiteral("n"), QStringLiteral("9")});
+    parser.addOption({QStringLiteral("keep"),
+                      QStringLiteral("Folder to leave the rate documents' PDF, RTF, DOCX and HTML in "
+                                     "(e.g. to compare two builds' output)."),
+                      QStringLiteral("dir")});
     parser.process(app);
     const int repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
 
@@ -387,8 +392,11 @@ int main(int argc, char** argv)
     sqlite3_close(db);
 
     // The printable documents of the newest date and the newest decree.
-    const QString documents = temp.filePath(QStringLiteral("documents"));
-    QDir().mkpath(documents);
+    QString documents = parser.value(QStringLiteral("keep"));
+    if (documents.isEmpty())
+        documents = temp.filePath(QStringLiteral("documents"));
+    if (!QDir().mkpath(documents))
+        qFatal("the folder for the documents cannot be made");
     {
         const auto allDates = bi.loadAllDates([](int) {});
         const auto newest = allDates ? bi.dayRates(allDates->front().record) : std::nullopt;
