@@ -239,6 +239,7 @@ int main(int argc, char** argv)
     resetModDefinition();
     s.codeEngine = code4initVB();
     s.databaseFolder = WithTrailingSeparator(database);
+    s.productTitle = QStringLiteral("Vestara 6.0"); // the documents' footer
     SetYieldInterval(15);
     BiData bi(s);
     if (!bi.open())
@@ -414,8 +415,8 @@ int main(int argc, char** argv)
         const auto memo = decrees ? kmk.rateMemo(decrees->front().record) : std::nullopt;
         if (memo) {
             const KmkDecreeRow& decree = decrees->front();
-            const KmkDocumentInput input{decree.number, FixedDateText(decree.start), FixedDateText(decree.end),
-                                         *memo};
+            const KmkDocumentInput input{decree.number, FixedDateText(decree.start),
+                                         FixedDateText(decree.end), *memo};
             reportDocument("kmk-document", repeats, documents, [&](textcontrol::TextControl& rtf1) {
                 PutKmkDocument(rtf1, input, s.productTitle);
             });
