@@ -1,7 +1,7 @@
 // vestara-bench-rates: the Kurs BI window's work on 15 years of daily Bank Indonesia rates,
 // through our engine and beside SQLite on the same data, timed in the same run.
 //
-//   vestara-bench-rates [--database DIR] [--years N] [--repeats N]
+//   vestara-bench-rates [--database DIR] [--years N] [--repeats N] [--keep DIR]
 //
 // Without --database a sample database is built in a temporary folder. Both sides keep their
 // tables (our engine) or connection and prepared statements (SQLite) open outside the timing.
@@ -9,23 +9,37 @@
 //                  with the currency names (the window after opening)
 //   by-currency    one currency's rates over every date, newest first (the by-currency view)
 //   search-currency  the rates of one currency over one year where its selling rate is not 0
+// Then the two printable rate documents (the newest date's, the newest decree's), written into
+// the windows' hidden text control as print and export do, and what print and export make of
+// them, medians in milliseconds: "build" the document, "pdf" its pages printed to a PDF file (the
+// printer's path), "rtf", "docx" and "htm" the export to those formats; "print" (build + pdf)
+// and "export" (build + rtf) are what the user waits for after "Cetak Dokumen" or
+// "Ekspor Dokumen".
 #include "common/files.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "rates/bidata.h"
+#include "rates/kmkdata.h"
 #include "rates/ratedates.h"
+#include "rates/ratedocumentcontrol.h"
 #include "rates/ratesearch.h"
 #include "sampledb/sampledata.h"
+#include "textcontrol/textcontrol.h"
 #include "xbase/field.h"
 #include "xbase/table.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace common;
@@ -130,13 +144,60 @@ QStringList copyToSqlite(const QString& database, sqlite3* db)
     return rateFields;
 }
 
+// One rate document through the hidden text control, which has laid out and printed a document
+// before, as in the window. Each repeat writes the document again (`build`, as the window does
+// before every print and export) and then sends it to one output, each timed on its own: the
+// output's time includes the pagination the new document needs.
+void reportDocument(const char* name, int repeats, const QString& folder,
+                    const std::function<void(textcontrol::TextControl&)>& build)
+{
+    std::unique_ptr<textcontrol::TextControl> rtf1(MakeRateDocumentControl(nullptr));
+    build(*rtf1);
+    const int pages = rtf1->pageCount();
+    struct Output
+    {
+        textcontrol::Format format;
+        QString file;
+        std::vector<double> ms;
+    };
+    const QString base = QString::fromLatin1(name);
+    std::vector<Output> outputs = {{textcontrol::Format::Pdf, base + QStringLiteral(".pdf"), {}},
+                                   {textcontrol::Format::Rtf, base + QStringLiteral(".rtf"), {}},
+                                   {textcontrol::Format::Docx, base + QStringLiteral(".docx"), {}},
+                                   {textcontrol::Format::Html, base + QStringLiteral(".htm"), {}}};
+    std::vector<double> builds;
+    for (int i = 0; i < repeats; ++i)
+        for (Output& o : outputs) {
+            QElapsedTimer t;
+            t.start();
+            build(*rtf1);
+            builds.push_back(double(t.nsecsElapsed()) / 1e6);
+            t.start();
+            if (!rtf1->save(QDir(folder).filePath(o.file), o.format))
+                qFatal("the rate document could not be written");
+            o.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double built = median(builds);
+    const double pdf = median(outputs[0].ms);
+    const double rtf = median(outputs[1].ms);
+    std::printf("%-16s print %8.2f ms   export %8.2f ms   (build %8.2f, pdf %7.2f, rtf %7.2f, docx %7.2f, "
+                "htm %7.2f)   %d page(s)\n",
+                name, built + pdf, built + rtf, built, pdf, rtf, median(outputs[2].ms), median(outputs[3].ms),
+                pages);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("database"), QStringLiteral("Database folder of a built sample."),
@@ -145,6 +206,10 @@ int main(int argc, char** argv)
                       QStringLiteral("n"), QStringLiteral("15")});
     parser.addOption({QStringLiteral("repeats"), QStringLiteral("Repeats per measurement."),
                       QStringLiteral("n"), QStringLiteral("9")});
+    parser.addOption({QStringLiteral("keep"),
+                      QStringLiteral("Folder to leave the rate documents' PDF, RTF, DOCX and HTML in "
+                                     "(e.g. to compare two builds' output)."),
+                      QStringLiteral("dir")});
     parser.process(app);
     const int repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
 
@@ -154,6 +219,7 @@ int main(int argc, char** argv)
         database = temp.filePath(QStringLiteral("Table"));
         sampledata::Options o;
         o.regulations = 10;
+        o.kmkDecrees = 10;
         o.biYears = parser.value(QStringLiteral("years")).toInt();
         std::printf("building %d years of daily rates...\n", o.biYears);
         std::fflush(stdout);
@@ -173,6 +239,7 @@ int main(int argc, char** argv)
     resetModDefinition();
     s.codeEngine = code4initVB();
     s.databaseFolder = WithTrailingSeparator(database);
+    s.productTitle = QStringLiteral("Vestara 6.0"); // the documents' footer
     SetYieldInterval(15);
     BiData bi(s);
     if (!bi.open())
@@ -324,7 +391,40 @@ int main(int argc, char** argv)
     for (sqlite3_stmt* st : {dates, day, code, currency, search})
         sqlite3_finalize(st);
     sqlite3_close(db);
+
+    // The printable documents of the newest date and the newest decree.
+    QString documents = parser.value(QStringLiteral("keep"));
+    if (documents.isEmpty())
+        documents = temp.filePath(QStringLiteral("documents"));
+    if (!QDir().mkpath(documents))
+        qFatal("the folder for the documents cannot be made");
+    {
+        const auto allDates = bi.loadAllDates([](int) {});
+        const auto newest = allDates ? bi.dayRates(allDates->front().record) : std::nullopt;
+        if (!newest)
+            qFatal("the newest rate date cannot be read");
+        const QString dateText = FixedDateText(allDates->front().date);
+        reportDocument("bi-document", repeats, documents, [&](textcontrol::TextControl& rtf1) {
+            PutBiDocument(rtf1, dateText, newest->transaction, newest->banknote, locale, s.productTitle);
+        });
+    }
     bi.close();
+    KmkData kmk(s);
+    if (kmk.open()) {
+        const auto decrees = kmk.listDecrees();
+        const auto memo = decrees ? kmk.rateMemo(decrees->front().record) : std::nullopt;
+        if (memo) {
+            const KmkDecreeRow& decree = decrees->front();
+            const KmkDocumentInput input{decree.number, FixedDateText(decree.start),
+                                         FixedDateText(decree.end), *memo};
+            reportDocument("kmk-document", repeats, documents, [&](textcontrol::TextControl& rtf1) {
+                PutKmkDocument(rtf1, input, s.productTitle);
+            });
+        } else {
+            std::printf("kmk-document     the database holds no decree\n");
+        }
+        kmk.close();
+    }
     code4initUndo(s.codeEngine);
     return 0;
 }

@@ -34,6 +34,20 @@ void startDocument(QTextDocument& doc)
     doc.setDefaultFont(font);
 }
 
+// Everything written while it lives is one edit of the document: a document that is laid out as
+// it changes is laid out once, when the document is complete, not again after every cell.
+class OneEdit
+{
+public:
+    explicit OneEdit(QTextDocument& doc) : m_cursor(&doc) { m_cursor.beginEditBlock(); }
+    ~OneEdit() { m_cursor.endEditBlock(); }
+    OneEdit(const OneEdit&) = delete;
+    OneEdit& operator=(const OneEdit&) = delete;
+
+private:
+    QTextCursor m_cursor;
+};
+
 // Writes `text` in the cursor's block and starts the next block in `next`'s format.
 void line(QTextCursor& cursor, const QString& text, const QTextCharFormat& format,
           const QTextCharFormat& next)
@@ -107,6 +121,7 @@ void table(QTextCursor& cursor, const std::vector<Column>& columns, const std::v
 FooterSpec BuildKmkDocument(QTextDocument& doc, const KmkDocumentInput& input, const QString& productTitle)
 {
     startDocument(doc);
+    const OneEdit edit(doc);
     QTextCursor cursor(&doc);
     const QTextCharFormat heading = textFormat(11, true);
     line(cursor, QStringLiteral("Nilai Kurs"), heading, heading);
@@ -140,6 +155,7 @@ FooterSpec BuildBiDocument(QTextDocument& doc, const QString& dateText,
                            const QLocale& locale, const QString& productTitle)
 {
     startDocument(doc);
+    const OneEdit edit(doc);
     QTextCursor cursor(&doc);
     const QTextCharFormat title = textFormat(14, true);
     const QTextCharFormat heading = textFormat(11, true);

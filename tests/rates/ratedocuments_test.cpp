@@ -6,6 +6,7 @@
 #include "textcontrol/pageddocument.h"
 #include "zip/zip.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,7 +14,9 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace rates;
 using ratestest::kId;
@@ -78,6 +81,62 @@ BiRateRow rate(const char* name, const char* code, const char* unit, double sell
     r.middle = {QStringLiteral("%1_TNGH").arg(r.code), mid};
     return r;
 }
+
+// `count` currencies as a date of the sample data lists them (25 transaction, 15 banknote rates).
+std::vector<BiRateRow> sampleRates(int count, double base)
+{
+    std::vector<BiRateRow> rows;
+    for (int i = 0; i < count; ++i) {
+        const QString code = QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'));
+        BiRateRow r;
+        r.name = QStringLiteral("Mata Uang %1").arg(i + 1);
+        r.code = code;
+        r.unit = i % 7 == 3 ? QStringLiteral("100") : QStringLiteral("1");
+        r.selling = {code + QStringLiteral("_JUAL"), base + 101 * i + 0.5};
+        r.buying = {code + QStringLiteral("_BELI"), base + 100 * i};
+        r.middle = {code + QStringLiteral("_TNGH"), base + 100.5 * i + 0.25};
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+QString kmkMemo(int lines)
+{
+    QStringList memo;
+    for (int i = 0; i < lines; ++i)
+        memo << QStringLiteral("Mata Uang %1 (C%2);%3;%4,00")
+                    .arg(i + 1)
+                    .arg(i)
+                    .arg(i % 7 == 3 ? 100 : 1)
+                    .arg(9000 + i);
+    return memo.join(QStringLiteral("\r\n"));
+}
+
+// The two documents with `rows` rate rows each (the sample data's dates have 25 transaction and
+// 15 banknote rates, its decrees 24 lines).
+struct SampleDocument
+{
+    const char* name;
+    std::function<FooterSpec(QTextDocument&, int rows)> build;
+    int sampleRows;
+};
+
+const SampleDocument kSampleDocuments[] = {
+    {"bi",
+     [](QTextDocument& doc, int rows) {
+         return BuildBiDocument(doc, QStringLiteral("30/06/2015"), sampleRates(rows, 10000),
+                                sampleRates(rows * 3 / 5, 12000), kId, QStringLiteral("Vestara 6.0"));
+     },
+     25},
+    {"kmk",
+     [](QTextDocument& doc, int rows) {
+         return BuildKmkDocument(doc,
+                                 {QStringLiteral("25/KM.10/2015"), QStringLiteral("24/06/2015"),
+                                  QStringLiteral("30/06/2015"), kmkMemo(rows)},
+                                 QStringLiteral("Vestara 6.0"));
+     },
+     24},
+};
 
 } // namespace
 
@@ -277,4 +336,58 @@ TEST(RateDocuments, RtfDocxAndPdfCarryTheTables)
     EXPECT_TRUE(text.contains(QStringLiteral("10.900,50")));
     EXPECT_TRUE(text.contains(QStringLiteral("Vestara 6.0 Document")));
     EXPECT_FALSE(text.contains(QStringLiteral("Page")));
+}
+
+TEST(RateDocuments, ADocumentIsLaidOutOnceNotAfterEveryCell)
+{
+    for (const SampleDocument& sample : kSampleDocuments) {
+        // A document that is laid out as it changes, written anew: the layout passes are as many
+        // for a long table as for a short one.
+        QTextDocument doc;
+        doc.setPageSize(QSizeF(794, 1123));
+        int passes = 0;
+        QObject::connect(doc.documentLayout(), &QAbstractTextDocumentLayout::update, [&] { ++passes; });
+        sample.build(doc, 2);
+        const int few = std::exchange(passes, 0);
+        sample.build(doc, sample.sampleRows);
+        EXPECT_EQ(passes, few) << sample.name;
+        EXPECT_GT(doc.pageCount(), 0);
+    }
+}
+
+TEST(RateDocuments, ADocumentRebuiltInAControlThatPrintedOneIsTheSameAsAFreshOne)
+{
+    for (const SampleDocument& sample : kSampleDocuments) {
+        // The window's control has laid out and printed the last document; the next is written
+        // over it.
+        textcontrol::PagedDocument used;
+        BuildBiDocument(*used.document(), QStringLiteral("29/06/2015"), sampleRates(20, 9000),
+                        sampleRates(3, 9500), kId, QStringLiteral("Vestara 6.0"));
+        ASSERT_GT(used.pageCount(), 0);
+        used.setFooter(footerOf(sample.build(*used.document(), sample.sampleRows)));
+        textcontrol::PagedDocument fresh;
+        fresh.setFooter(footerOf(sample.build(*fresh.document(), sample.sampleRows)));
+
+        ASSERT_EQ(used.pageCount(), fresh.pageCount()) << sample.name;
+        for (int page = 0; page < fresh.pageCount(); ++page)
+            EXPECT_EQ(used.pageImage(page, 50), fresh.pageImage(page, 50)) << sample.name << " page " << page;
+        QByteArray a;
+        QByteArray b;
+        ASSERT_TRUE(textcontrol::saveData(used, textcontrol::Format::Xml, &a));
+        ASSERT_TRUE(textcontrol::saveData(fresh, textcontrol::Format::Xml, &b));
+        EXPECT_EQ(a, b) << sample.name;
+    }
+    // The Bank Indonesia document of the sample data's size takes two pages, the decree's one.
+    textcontrol::PagedDocument bi;
+    kSampleDocuments[0].build(*bi.document(), 25);
+    EXPECT_EQ(bi.pageCount(), 2);
+    const auto tables = tablesOf(*bi.document());
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->rows(), 26);
+    EXPECT_EQ(tables[1]->rows(), 16);
+    EXPECT_EQ(cellText(tables[1], 15, 0), QStringLiteral("15."));
+    EXPECT_EQ(cellText(tables[1], 15, 4), QStringLiteral("13.414,50"));
+    textcontrol::PagedDocument kmk;
+    kSampleDocuments[1].build(*kmk.document(), 24);
+    EXPECT_EQ(kmk.pageCount(), 1);
 }

@@ -485,8 +485,15 @@ TEST_F(RateWindowTest, BiWindowShowsADatesTwoTables)
 
     // Print and export work on the selected date's document.
     shell::ChoiceCapture choices;
-    choices.onModal = [](QDialog&) {};
+    QString previewed;
+    choices.onModal = [&](QDialog& d) {
+        previewed = d.objectName();
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        testsupport::screenshot(&d, QStringLiteral("rates-bi-preview"));
+    };
     w->executeCommand(1006);
+    EXPECT_FALSE(previewed.isEmpty());
     const QTextDocument& doc = *w->rtf1()->document();
     EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Tanggal : 30/06/2015")));
     EXPECT_EQ(tableCount(doc), 2);

@@ -2,6 +2,7 @@
 #include "textcontrol/documentio.h"
 #include "textcontrol/pageddocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +16,28 @@ namespace {
 PageSetup a5Landscape()
 {
     return makePageSetup(PaperSize::A5, true, 720);
+}
+
+// A bordered table of `rows` x 3 written at the end cell by cell, every cell's text and shading an
+// edit of its own, as a document is written piece by piece into a control.
+void appendTable(QTextDocument* doc, int rows)
+{
+    QTextCursor c(doc);
+    c.movePosition(QTextCursor::End);
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setHeaderRowCount(1);
+    QTextTable* t = c.insertTable(rows, 3, format);
+    for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < 3; ++col) {
+            QTextTableCell cell = t->cellAt(r, col);
+            cell.firstCursorPosition().insertText(QStringLiteral("Row %1 cell %2").arg(r).arg(col));
+            if (r % 2 == 1) {
+                QTextCharFormat shaded = cell.format();
+                shaded.setBackground(QColor(224, 224, 224));
+                cell.setFormat(shaded);
+            }
+        }
 }
 
 TEST(TextControlPagination, PageCountFollowsContentAndPaper)
@@ -148,6 +171,30 @@ TEST(TextControlPagination, SectionStartingWithATableKeepsTheTable)
     EXPECT_GE(range.second, cellD);
     // The first section's pages end before the table.
     EXPECT_LT(doc.pagePositionRange(0).second, cellA);
+}
+
+TEST(TextControlPagination, AnEditedDocumentIsLaidOutAgainWhenUsedNotAtEveryEdit)
+{
+    PagedDocument doc;
+    fixtures::setLines(doc.document(), 60);
+    ASSERT_EQ(doc.pageCount(), 2); // laid out, as in a control that has shown or printed it
+    int passes = 0;
+    QObject::connect(doc.document()->documentLayout(), &QAbstractTextDocumentLayout::update,
+                     [&] { ++passes; });
+
+    // Written anew piece by piece: no layout pass while it is written (each would lay the table
+    // out again with every cell before it) ...
+    doc.document()->clear();
+    appendTable(doc.document(), 80);
+    EXPECT_EQ(passes, 0);
+
+    // ... and on the next use it is paginated and drawn as the same document written in one go.
+    PagedDocument fresh;
+    appendTable(fresh.document(), 80);
+    ASSERT_GT(fresh.pageCount(), 1);
+    ASSERT_EQ(doc.pageCount(), fresh.pageCount());
+    for (int page = 0; page < fresh.pageCount(); ++page)
+        EXPECT_EQ(doc.pageImage(page, 50), fresh.pageImage(page, 50)) << "page " << page;
 }
 
 TEST(TextControlPagination, EditsMoveSectionsAndDropMarks)

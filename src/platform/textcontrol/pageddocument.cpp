@@ -220,6 +220,12 @@ void PagedDocument::onContentsChange(int from, int removed, int added)
 {
     if (m_internalChange)
         return;
+    // An edit has the next use lay the document out afresh (ensureLayout()), so until then the
+    // master is not laid out at all: a document written piece by piece into a control that has
+    // shown or printed one before (a table filled cell by cell) would otherwise be laid out again
+    // after every piece, each time the longer for the pieces before it.
+    if (!m_master->pageSize().isNull())
+        suspendLayout();
     // Only text changes move sections; format changes report removed == added.
     if (removed != added) {
         for (int i = 1; i < m_sections.size(); ++i) {

@@ -96,7 +96,9 @@ public:
     ~PagedDocument() override;
 
     // The document itself; every position in this API is a position in it. Changing it is
-    // allowed: sections shift with the edit, marks are dropped, pagination follows lazily.
+    // allowed: sections shift with the edit, marks are dropped, pagination follows lazily. The
+    // first edit stops the layout until the next use, so a document written piece by piece is
+    // laid out once, not again after every piece.
     QTextDocument* document() const { return m_master.get(); }
 
     // --- Content --------------------------------------------------------------------------
