@@ -1,10 +1,14 @@
 #include "docview/cataloguegrid.h"
 
+#include "commandbars/control.h"
 #include "commandbars/toolbar.h"
+#include "docview/cataloguecolumns.h"
 #include "docview/commandids.h"
 #include "docview/sortheader.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -175,6 +179,21 @@ void CatalogueGrid::selectRow(int row)
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                          QItemSelectionModel::Rows);
     m_view->scrollTo(index);
+}
+
+void CatalogueGrid::fitColumnTo(int column, const QString& text)
+{
+    // What the view's delegate asks of a cell showing this text: the text and its margins.
+    QStyleOptionViewItem option;
+    option.initFrom(m_view);
+    option.font = m_view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const int needed =
+        m_view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_view).width();
+    if (needed > m_view->columnWidth(column))
+        m_view->setColumnWidth(column, needed);
 }
 
 int CatalogueGrid::currentRow() const

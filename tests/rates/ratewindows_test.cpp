@@ -1,8 +1,12 @@
 // The two rate windows through their widgets, opened by the openers the home page and the ribbon
 // use: catalogue, rate grids, status panes, commands, searches, the legal-basis viewer, print,
 // export, the view switch and the Kurs BI catalogue report.
+#include "commandbars/buttons.h"
+#include "commandbars/control.h"
+#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "commandbars/theme.h"
+#include "commandbars/toolbar.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
@@ -18,14 +22,15 @@
 #include "rates/frmsearchbimatauang.h"
 #include "rates/frmsearchkurskmk.h"
 #include "rates/rategrid.h"
-#include "regulations/regulationtextview.h"
 #include "rates/register.h"
 #include "ratesfixture.h"
+#include "regulations/regulationtextview.h"
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
 #include "shell/themes.h"
 #include "support/barpictures.h"
+#include "support/gridpictures.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
 #include "testsupport.h"
@@ -37,8 +42,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMainWindow>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -46,9 +51,8 @@
 #include <QTest>
 #include <QTextTable>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <set>
 
@@ -462,6 +466,29 @@ TEST_F(RateWindowTest, BiWindowShowsADatesTwoTables)
     EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Tanggal : 30/06/2015")));
     EXPECT_EQ(tableCount(doc), 2);
     EXPECT_EQ(w->rtf1()->footer().text, QStringLiteral("Vestara 6.0 Document - Page : {page}"));
+}
+
+TEST_F(RateWindowTest, RateCataloguesCentreEveryCaption)
+{
+    writeKmk();
+    writeBi();
+    const struct
+    {
+        const char* window;
+        QList<int> columns; // the visible ones
+    } cases[] = {{shell::names::OpenKursKMK, {2, 3, 4}}, {shell::names::OpenKursBI, {2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto* w = open<docview::CatalogueWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        QHeaderView* header = w->catalogue()->view()->horizontalHeader();
+        for (int column : c.columns)
+            EXPECT_EQ(testsupport::DrawnCaptionPlace(header, column), "centre") << column;
+        testsupport::screenshot(w->catalogue(),
+                                QStringLiteral("catalogue-captions-%1").arg(QLatin1String(c.window)));
+        w->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(RateWindowTest, BiByCurrencyViewItsReportAndTheSwitchBack)
