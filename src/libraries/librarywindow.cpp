@@ -147,7 +147,9 @@ void LibraryWindow::buildStatusBar()
     // window); in the catalogue windows pane 1510 means something else or is absent.
     if (sb->pane(pane::Section))
         m_viewer->setStatusBar(sb);
-    addViewPanes();
+    docview::ViewPaneOptions view;
+    view.texts = m_config.viewPaneTexts;
+    addViewPanes(view);
 }
 
 void LibraryWindow::executeCommand(int id)

@@ -67,7 +67,7 @@ docview::WindowConfig KmkBars()
               .separated()
               .small(),
           docview::NavigateCommand(kmk).small()}}};
-    c.quickAccess = {docview::HomeCommand(kmk), docview::SettingsCommand(kmk).separated()};
+    c.quickAccess = {docview::HomeCommand(kmk), docview::SettingsCommand(kmk)};
     c.keys = {{QStringLiteral("Ctrl+P"), cmd::PrintDocument},
               {QStringLiteral("Ctrl+E"), cmd::Export},
               {QStringLiteral("Ctrl+X"), cmd::Exit},

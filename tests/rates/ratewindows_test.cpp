@@ -491,6 +491,19 @@ TEST_F(RateWindowTest, RateCataloguesCentreEveryCaption)
     }
 }
 
+TEST_F(RateWindowTest, KmkQuickAccessHasNoSeparatorBeforeItsSettings)
+{
+    writeKmk();
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    QStringList separated;
+    for (commandbars::BarButton* b : w->commandBars().ribbon()->quickAccessBar()->buttons())
+        separated << QStringLiteral("%1:%2")
+                         .arg(b->control()->id())
+                         .arg(b->property("cmdbarsSeparatorBefore").toBool() ? "line" : "none");
+    EXPECT_EQ(separated.join(QLatin1Char(' ')).toStdString(), "1059:none 1032:none");
+}
+
 TEST_F(RateWindowTest, BiByCurrencyViewItsReportAndTheSwitchBack)
 {
     writeBi();
