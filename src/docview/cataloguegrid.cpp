@@ -84,6 +84,8 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
     items << extraItems;
     m_toolbar = m_bars->addToolbar(barTitle, items, this);
     m_toolbar->setBorders(Qt::TopEdge);
+    // The pane is never so narrow that a command of its bar goes under "»".
+    m_toolbar->setKeepsItemsInSight(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,6 +129,9 @@ void CatalogueGrid::setNavigationNeedsRows(bool needsRows)
 
 void CatalogueGrid::refresh(const std::vector<std::int32_t>* records, int count)
 {
+    // The counter keeps room for its largest reading, the last row's, so the bar stands still.
+    if (commandbars::Control* c = m_bars->findControl(cmd::Counter))
+        c->setWidestText(count > 0 ? CounterText(count - 1, count) : QString());
     m_lastReported = -2;
     m_refreshing = true;
     m_model->setRecords(records, count);

@@ -504,6 +504,40 @@ TEST_F(RateWindowTest, KmkQuickAccessHasNoSeparatorBeforeItsSettings)
     EXPECT_EQ(separated.join(QLatin1Char(' ')).toStdString(), "1059:none 1032:none");
 }
 
+TEST_F(RateWindowTest, BiBarKeepsItsCommandsInSightAtTheLastOfThousandsOfDates)
+{
+    writeManyRateDays(3878);
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    commandbars::Toolbar* bar = w->catalogue()->toolbar();
+    QApplication::processEvents();
+    const auto button = [bar](int id) -> QWidget* {
+        for (auto* b : bar->findChildren<commandbars::BarButton*>())
+            if (b->control() && b->control()->id() == id)
+                return b;
+        return nullptr;
+    };
+    ASSERT_NE(button(1022), nullptr);
+    const QRect nextAtFirst = button(1022)->geometry();
+    w->executeCommand(1024);
+    QApplication::processEvents(); // the bar lays itself out again after its counter changed
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("3878 dari 3878"));
+    // Every command stays on the bar, where it stood: nothing goes under "»".
+    for (int id : {1021, 1023, 1022, 1024}) {
+        ASSERT_NE(button(id), nullptr) << id;
+        EXPECT_TRUE(button(id)->isVisible()) << id;
+        EXPECT_LE(button(id)->geometry().right(), bar->width()) << id;
+    }
+    auto* more = bar->findChild<QWidget*>(QStringLiteral("cmdbarsToolbarMore"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(more->isVisible());
+    EXPECT_EQ(button(1022)->geometry(), nextAtFirst) << "the counter kept room for the largest count";
+    QWidget* counter = button(1054);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_GE(counter->width(), counter->fontMetrics().horizontalAdvance(QStringLiteral("3878 dari 3878")));
+    testsupport::screenshot(w, QStringLiteral("rates-bi-last-of-3878"));
+}
+
 TEST_F(RateWindowTest, BiByCurrencyViewItsReportAndTheSwitchBack)
 {
     writeBi();
