@@ -457,6 +457,29 @@ TEST_F(LibraryWindows, ArticlesSortArrowShowsOnTheOpenedPane)
     testsupport::screenshot(w->catalogue(), QStringLiteral("articles-judul-sorted"));
 }
 
+TEST_F(LibraryWindows, CtrlFPutsTheCaretInTheFindBox)
+{
+    env.writeCourt(windowCategories(), windowDecisions());
+    env.writeNews(SmallNewsArchive());
+    env.writeArticles({{1, QStringLiteral("Satu"), QStringLiteral("P"), QStringLiteral("S"),
+                        OneParagraphRtf(QStringLiteral("isi"))}});
+    for (const char* name :
+         {shell::names::OpenTaxCourt, shell::names::OpenNewsClippings, shell::names::OpenArticles}) {
+        SCOPED_TRACE(name);
+        LibraryWindow* w = open<LibraryWindow>(name);
+        ASSERT_NE(w, nullptr);
+        QTRY_VERIFY(w->clientArea()->isVisible());
+        PressKey(w, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(w->viewer()->findBarVisible());
+        // What the reader types next goes into the find box.
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pajak"));
+        EXPECT_EQ(docview::FindBoxText(w->commandBars()).toStdString(), "pajak");
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(LibraryWindows, ReferenceDocumentOpensByRecordAndAMissingRecordOpensNothingSilently)
 {
     std::vector<sampledata::ReferenceDocument> docs;
