@@ -52,6 +52,9 @@ struct CatalogueColumn
     // When set, the cell is this function of the field's stored text (in place of `format`), or of
     // the number's text for the row and record numbers ("1." for "1").
     std::function<QString(const QString& stored)> formatter;
+    Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // A cell text the column shows whole at the font in use (the grid widens it): "99999".
+    QString widestText;
 
     static CatalogueColumn rowNumber(const QString& header, int width);
     static CatalogueColumn recordNumber(const QString& header, int width);
@@ -62,6 +65,16 @@ struct CatalogueColumn
     CatalogueColumn& aligned(Qt::Alignment a)
     {
         alignment = a;
+        return *this;
+    }
+    CatalogueColumn& centredHeader()
+    {
+        headerAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        return *this;
+    }
+    CatalogueColumn& fitting(const QString& widest)
+    {
+        widestText = widest;
         return *this;
     }
     CatalogueColumn& hiddenColumn()
@@ -77,6 +90,8 @@ struct CatalogueColumn
 };
 
 QStringList ColumnHeaders(const QList<CatalogueColumn>& columns);
+// The same columns, every header centred.
+QList<CatalogueColumn> WithCentredHeaders(QList<CatalogueColumn> columns);
 QList<int> ColumnWidths(const QList<CatalogueColumn>& columns);
 
 // Reads catalogue rows from the program-wide state's tables (the field handles are taken once).

@@ -1,10 +1,14 @@
 #include "docview/cataloguegrid.h"
 
+#include "commandbars/control.h"
 #include "commandbars/toolbar.h"
+#include "docview/cataloguecolumns.h"
 #include "docview/commandids.h"
 #include "docview/sortheader.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -80,6 +84,8 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
     items << extraItems;
     m_toolbar = m_bars->addToolbar(barTitle, items, this);
     m_toolbar->setBorders(Qt::TopEdge);
+    // The pane is never so narrow that a command of its bar goes under "»".
+    m_toolbar->setKeepsItemsInSight(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +129,9 @@ void CatalogueGrid::setNavigationNeedsRows(bool needsRows)
 
 void CatalogueGrid::refresh(const std::vector<std::int32_t>* records, int count)
 {
+    // The counter keeps room for its largest reading, the last row's, so the bar stands still.
+    if (commandbars::Control* c = m_bars->findControl(cmd::Counter))
+        c->setWidestText(count > 0 ? CounterText(count - 1, count) : QString());
     m_lastReported = -2;
     m_refreshing = true;
     m_model->setRecords(records, count);
@@ -175,6 +184,21 @@ void CatalogueGrid::selectRow(int row)
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                          QItemSelectionModel::Rows);
     m_view->scrollTo(index);
+}
+
+void CatalogueGrid::fitColumnTo(int column, const QString& text)
+{
+    // What the view's delegate asks of a cell showing this text: the text and its margins.
+    QStyleOptionViewItem option;
+    option.initFrom(m_view);
+    option.font = m_view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const int needed =
+        m_view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_view).width();
+    if (needed > m_view->columnWidth(column))
+        m_view->setColumnWidth(column, needed);
 }
 
 int CatalogueGrid::currentRow() const

@@ -45,6 +45,8 @@ public:
     void navigate(int commandId);
     void selectRow(int row);
     int currentRow() const;
+    // Column `column` at least as wide as a cell needs to show `text` whole.
+    void fitColumnTo(int column, const QString& text);
     void setBarPlace(BarPlace place);
     // The navigation buttons enabled only while the grid has rows (otherwise always enabled).
     void setNavigationNeedsRows(bool needsRows);

@@ -75,11 +75,17 @@ CatalogueGrid* CatalogueWindow::createCatalogue(const CatalogueSpec& spec)
     if (spec.rowColour)
         model->setRowColour(spec.rowColour);
     QList<Qt::Alignment> alignments;
+    QList<Qt::Alignment> headerAlignments;
     for (int i = 0; i < spec.columns.size(); ++i) {
-        alignments << spec.columns[i].alignment;
-        m_catalogue->view()->setColumnHidden(i, spec.columns[i].hidden);
+        const CatalogueColumn& c = spec.columns[i];
+        alignments << c.alignment;
+        headerAlignments << c.headerAlignment;
+        m_catalogue->view()->setColumnHidden(i, c.hidden);
+        if (!c.widestText.isEmpty())
+            m_catalogue->fitColumnTo(i, c.widestText);
     }
     model->setAlignments(alignments);
+    model->setHeaderAlignments(headerAlignments);
     m_catalogue->setCounter(spec.emptyCounter);
     if (spec.barPlace != CatalogueGrid::BarPlace::Bottom)
         m_catalogue->setBarPlace(spec.barPlace);

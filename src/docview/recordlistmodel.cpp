@@ -78,11 +78,21 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
     return texts->at(index.column());
 }
 
+void RecordListModel::setHeaderAlignments(const QList<Qt::Alignment>& alignments)
+{
+    m_headerAlignments = alignments;
+    if (!m_headers.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_headers.size()) - 1);
+}
+
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < m_headers.size())
         return m_headers.at(section);
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 0 &&
+        section < m_headerAlignments.size())
+        return int(m_headerAlignments.at(section));
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

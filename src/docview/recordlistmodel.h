@@ -31,6 +31,8 @@ public:
     void setRowColour(RowColour colour) { m_colour = std::move(colour); }
     // The alignment of each column's texts (left and centred vertically where none is given).
     void setAlignments(const QList<Qt::Alignment>& alignments) { m_alignments = alignments; }
+    // The alignment of each column's header caption (the header's own where none is given).
+    void setHeaderAlignments(const QList<Qt::Alignment>& alignments);
     // The list the rows come from (not owned; it must outlive the model or be replaced) and the
     // number of rows shown (at most the list's size). Resets the model.
     void setRecords(const std::vector<std::int32_t>* records, int count);
@@ -57,6 +59,7 @@ private:
     RowReader m_reader;
     RowColour m_colour;
     QList<Qt::Alignment> m_alignments;
+    QList<Qt::Alignment> m_headerAlignments;
     const std::vector<std::int32_t>* m_records = nullptr;
     int m_count = 0;
     mutable QCache<int, QStringList> m_cache;

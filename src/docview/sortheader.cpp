@@ -14,6 +14,10 @@ void SortHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logical
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     if (option->sortIndicator == QStyleOptionHeader::None)
         return;
+    if (m_arrowApart) {
+        option->sortIndicator = QStyleOptionHeader::None;
+        return;
+    }
     // Styles differ in which of the two indicators they draw as an upward arrow; the header asks
     // the style once and gives it the indicator that draws the arrow wanted.
     if (m_probed != style()) {
@@ -22,6 +26,54 @@ void SortHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logical
     }
     const bool up = sortIndicatorOrder() == Qt::AscendingOrder;
     option->sortIndicator = up == m_sortUpPointsUp ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
+}
+
+QRect SortHeader::arrowBesideCaption(const QRect& rect, int logicalIndex) const
+{
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    const QRect arrow = style()->subElementRect(QStyle::SE_HeaderArrow, &option, this);
+    option.sortIndicator = QStyleOptionHeader::None;
+    // The caption's place as the style lays it out without an arrow.
+    const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+    const int textWidth = option.fontMetrics.horizontalAdvance(option.text);
+    const int gap = style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
+    int textLeft = label.left();
+    if (option.textAlignment & Qt::AlignHCenter)
+        textLeft = label.left() + (label.width() - textWidth) / 2;
+    else if (option.textAlignment & Qt::AlignRight)
+        textLeft = label.right() + 1 - textWidth;
+    const int left = textLeft + textWidth + gap;
+    if (arrow.isEmpty() || left + arrow.width() > label.right() + 1)
+        return {};
+    return QRect(left, arrow.top(), arrow.width(), arrow.height());
+}
+
+void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const QRect arrow = isSortIndicatorShown() && logicalIndex == sortIndicatorSection()
+                            ? arrowBesideCaption(rect, logicalIndex)
+                            : QRect();
+    if (arrow.isEmpty()) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        return;
+    }
+    // The section's drawing leaves the painter clipped (to nothing, when it was not clipped before).
+    painter->save();
+    m_arrowApart = true;
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    m_arrowApart = false;
+    painter->restore();
+    painter->save();
+    painter->setClipRect(rect);
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = arrow;
+    style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, painter, this);
+    painter->restore();
 }
 
 bool SortUpPointsUp(const QStyle* style)

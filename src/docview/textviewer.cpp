@@ -142,9 +142,7 @@ void TextViewer::buildStatusBar(commandbars::StatusBar* sb, bool captionPane)
     if (captionPane)
         text(pane::Caption, QString(), QStringLiteral("Dokumen"))->setStretch(true);
     ViewPaneOptions options;
-    options.sliderCaption = QStringLiteral("Skala Pembesaran");
-    options.sliderToolTip = QStringLiteral("Panel Skala Pembesaran");
-    options.toolTips = true;
+    options.texts = NamedViewPaneTexts();
     m_viewPanes = new ViewPanes(sb, options, this);
     sb->setDividerAfter(captionPane ? 2 : 1);
     m_text->setZoom(100);

@@ -16,20 +16,18 @@ ViewPanes::ViewPanes(commandbars::StatusBar* bar, const ViewPaneOptions& options
                                 {pane::FullView, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
                                pane::CentredView);
         view->setCaption(QStringLiteral("Panel Posisi Dokumen"));
-        if (options.toolTips)
-            view->setToolTip(QStringLiteral("Panel Posisi Dokumen"));
+        view->setToolTip(options.texts.switchToolTip);
     }
     commandbars::StatusPane* text = bar->addPane(pane::ZoomText, ZoomPaneText(100));
     text->setCaption(QStringLiteral("Pembesaran"));
     text->setMargins(8, 8);
-    if (options.toolTips)
-        text->setToolTip(QStringLiteral("Pembesaran"));
+    text->setToolTip(options.texts.zoomToolTip);
     if (options.zoomTextValue)
         text->setValue(ZoomPaneText(100));
     commandbars::StatusPane* slider =
         bar->addSliderPane(pane::ZoomSlider, options.range.minimum, options.range.maximum, 100, 130);
-    slider->setCaption(options.sliderCaption);
-    slider->setToolTip(options.sliderToolTip);
+    slider->setCaption(options.texts.sliderCaption);
+    slider->setToolTip(options.texts.sliderToolTip);
     slider->setButtonToolTips(QStringLiteral("Perkecil"), QStringLiteral("Perbesar"));
 
     connect(bar, &commandbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {

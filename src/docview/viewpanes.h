@@ -5,6 +5,7 @@
 // the document took by itself (Ctrl+wheel, Ctrl+plus/minus) is followed, so slider, text and the
 // document never drift apart and the next step starts from what the reader sees.
 #include "commandbars/zoomslider.h"
+#include "docview/windowconfig.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,10 +21,8 @@ namespace docview {
 struct ViewPaneOptions
 {
     commandbars::ZoomRange range = commandbars::kDocumentZoom;
-    bool viewSwitch = true; // without it only the zoom panes are added
-    QString sliderCaption = QStringLiteral("Panel Skala Pembesaran"); // its name in the pane list
-    QString sliderToolTip = QStringLiteral("Skala Pembesaran");
-    bool toolTips = false;      // "Pembesaran" and "Panel Posisi Dokumen" as tool tips of 1508, 1507
+    bool viewSwitch = true;     // without it only the zoom panes are added
+    ViewPaneTexts texts;        // the panes' names in the pane list and their tool tips
     bool zoomTextValue = false; // the zoom text is also the value shown in the pane list
 };
 

@@ -62,6 +62,7 @@ void AddStatusPanes(commandbars::StatusBar& statusBar, const WindowConfig& confi
         commandbars::StatusPane* pane = statusBar.addPane(p.id, p.initialText);
         pane->setCaption(p.caption);
         pane->setValue(p.initialValue);
+        pane->setToolTip(p.toolTip);
         if (p.stretch)
             pane->setStretch(true);
         if (p.margins)

@@ -87,4 +87,14 @@ QString StatusPaneText(const StatusPaneSpec& pane, const QString& value)
     return pane.prefix + value;
 }
 
+ViewPaneTexts NamedViewPaneTexts()
+{
+    ViewPaneTexts t;
+    t.switchToolTip = QStringLiteral("Panel Posisi Dokumen");
+    t.zoomToolTip = QStringLiteral("Pembesaran");
+    t.sliderCaption = QStringLiteral("Skala Pembesaran");
+    t.sliderToolTip = QStringLiteral("Panel Skala Pembesaran");
+    return t;
+}
+
 } // namespace docview

@@ -9,7 +9,7 @@
 //   c.tabCaption = "Dokumentasi P3B";
 //   c.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument), ...};
 //   c.groups = {{ribbon::DocumentGroup, "Dokumen", {SharedCommand(cmd::PageSetup), ...}}, ...};
-//   c.quickAccess = {HomeCommand("Dokumentasi P3B"), SettingsCommand("P3B").separated()};
+//   c.quickAccess = {HomeCommand("Dokumentasi P3B"), SettingsCommand("P3B")};
 //   c.keys = {{"Ctrl+P", cmd::PrintDocument}, {"F1", cmd::Help}};
 #include <QString>
 #include <vector>
@@ -68,9 +68,24 @@ struct StatusPaneSpec
     QString initialText;  // shown before the window writes the pane
     QString initialValue; // the value the customisation menu lists beside the caption
     QString prefix;       // put before the value when a document is shown
+    QString toolTip;      // shown over the pane; empty: none
     bool stretch = false;
     bool margins = false; // 8 pixels left and right
 };
+
+// The names (in the status bar's pane list) and tool tips of the view panes that follow the
+// information panes: the view switch 1507, the zoom text 1508 and the zoom slider 1509.
+struct ViewPaneTexts
+{
+    QString switchToolTip; // empty: none
+    QString zoomToolTip;   // empty: none
+    QString sliderCaption = QStringLiteral("Panel Skala Pembesaran");
+    QString sliderToolTip = QStringLiteral("Skala Pembesaran");
+};
+// The texts of the windows whose view panes carry their names as tool tips: "Panel Posisi
+// Dokumen", "Pembesaran", and the slider named "Skala Pembesaran" with the tool tip "Panel Skala
+// Pembesaran".
+ViewPaneTexts NamedViewPaneTexts();
 
 struct WindowConfig
 {
@@ -82,6 +97,7 @@ struct WindowConfig
     std::vector<KeySpec> keys;
     std::vector<StatusPaneSpec> statusPanes;
     int statusDividerAfter = 0;           // index of the pane after which the view part starts
+    ViewPaneTexts viewPaneTexts;          // the view part's names and tool tips
     std::vector<CommandSpec> contextMenu; // the document's right-click menu; empty: the viewer's own
 };
 

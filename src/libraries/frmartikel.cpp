@@ -26,12 +26,17 @@ FrmArtikel::~FrmArtikel() = default;
 
 QList<CatalogueColumn> FrmArtikel::catalogueColumns() const
 {
-    return {CatalogueColumn::given(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
-            CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignHCenter | Qt::AlignVCenter).hiddenColumn(),
-            CatalogueColumn::given(QStringLiteral("No."), 30).aligned(Qt::AlignRight | Qt::AlignVCenter),
-            CatalogueColumn::given(QStringLiteral("Judul"), 300),
-            CatalogueColumn::given(QStringLiteral("Penulis"), 150),
-            CatalogueColumn::given(QStringLiteral("Sumber"), 80)};
+    return docview::WithCentredHeaders(
+        {CatalogueColumn::given(QStringLiteral("RecNo."), 40)
+             .aligned(Qt::AlignRight | Qt::AlignVCenter)
+             .hiddenColumn(),
+         CatalogueColumn::given(QStringLiteral("ID."), 40)
+             .aligned(Qt::AlignHCenter | Qt::AlignVCenter)
+             .hiddenColumn(),
+         CatalogueColumn::given(QStringLiteral("No."), 30).aligned(Qt::AlignRight | Qt::AlignVCenter),
+         CatalogueColumn::given(QStringLiteral("Judul"), 300),
+         CatalogueColumn::given(QStringLiteral("Penulis"), 150),
+         CatalogueColumn::given(QStringLiteral("Sumber"), 80)});
 }
 
 QList<docview::HeaderSortRule> FrmArtikel::headerSorts() const

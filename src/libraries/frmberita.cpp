@@ -20,12 +20,20 @@ FrmBerita::~FrmBerita() = default;
 QList<CatalogueColumn> FrmBerita::catalogueColumns() const
 {
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    return {CatalogueColumn::rowNumber(QStringLiteral("No."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter),
-            CatalogueColumn::field(QStringLiteral("Tanggal"), 80, TableSlot::Main, QStringLiteral("TGL"),
-                                   docview::CellFormat::Date)
-                .aligned(centre),
-            CatalogueColumn::field(QStringLiteral("Sumber"), 190, TableSlot::Main, QStringLiteral("SUMBERBERITA")),
-            CatalogueColumn::field(QStringLiteral("Judul"), 500, TableSlot::Main, QStringLiteral("JUDULBERITA"))};
+    // The row numbers run past 10000 in a full archive: the column shows five digits whole.
+    // "Judul" keeps the grid's own header place.
+    return {
+        CatalogueColumn::rowNumber(QStringLiteral("No."), 40)
+            .aligned(Qt::AlignRight | Qt::AlignVCenter)
+            .centredHeader()
+            .fitting(QStringLiteral("99999")),
+        CatalogueColumn::field(QStringLiteral("Tanggal"), 80, TableSlot::Main, QStringLiteral("TGL"),
+                               docview::CellFormat::Date)
+            .aligned(centre)
+            .centredHeader(),
+        CatalogueColumn::field(QStringLiteral("Sumber"), 190, TableSlot::Main, QStringLiteral("SUMBERBERITA"))
+            .centredHeader(),
+        CatalogueColumn::field(QStringLiteral("Judul"), 500, TableSlot::Main, QStringLiteral("JUDULBERITA"))};
 }
 
 QList<docview::HeaderSortRule> FrmBerita::headerSorts() const

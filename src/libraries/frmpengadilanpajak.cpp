@@ -41,11 +41,14 @@ FrmPengadilanPajak::~FrmPengadilanPajak() = default;
 QList<CatalogueColumn> FrmPengadilanPajak::catalogueColumns() const
 {
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    return {CatalogueColumn::given(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
-            CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(centre).hiddenColumn(),
-            CatalogueColumn::given(QStringLiteral("Nomor Putusan"), 140),
-            CatalogueColumn::given(QStringLiteral("Tahun"), 50).aligned(centre),
-            CatalogueColumn::given(QStringLiteral("Kategori"), 110)};
+    return docview::WithCentredHeaders(
+        {CatalogueColumn::given(QStringLiteral("RecNo."), 40)
+             .aligned(Qt::AlignRight | Qt::AlignVCenter)
+             .hiddenColumn(),
+         CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(centre).hiddenColumn(),
+         CatalogueColumn::given(QStringLiteral("Nomor Putusan"), 140),
+         CatalogueColumn::given(QStringLiteral("Tahun"), 50).aligned(centre),
+         CatalogueColumn::given(QStringLiteral("Kategori"), 110)});
 }
 
 QList<docview::HeaderSortRule> FrmPengadilanPajak::headerSorts() const

@@ -253,8 +253,11 @@ const LibraryWindowConfig& UpdateHistoryWindowConfig()
         w.keys = keys(false);
         w.catalogueBarCaption = QStringLiteral("Katalog Riwayat Update Database");
         w.rowCounterStart = QStringLiteral("0 dari 0");
+        // The panes carry their names as tool tips; nothing writes the information pane later.
         StatusPaneSpec info = infoPane(pane::Info, "Riwayat Update Database", "", "Riwayat Update Database");
+        info.toolTip = info.caption;
         w.statusPanes = {info};
+        w.viewPaneTexts = docview::NamedViewPaneTexts();
         DockPaneSpec p = cataloguePane("Katalog Riwayat Online Update", 280);
         p.closable = false;
         p.movable = false;

@@ -46,6 +46,8 @@ bool LibraryWindow::load()
     options.contextMenu = docview::Items(m_config.contextMenu);
     // The section pane (the reference window's) keeps the text the document opened with.
     options.sectionFollowsCaret = false;
+    // Ctrl+F leaves the caret in the find box, so what the reader types next is what is sought.
+    options.focusFindOnShow = true;
     m_viewer = new docview::TextViewer(&commandBars(), options, clientArea());
     // Only a window that lists a context menu has one; the others offer no copy or export.
     if (m_config.contextMenu.empty())
@@ -147,7 +149,9 @@ void LibraryWindow::buildStatusBar()
     // window); in the catalogue windows pane 1510 means something else or is absent.
     if (sb->pane(pane::Section))
         m_viewer->setStatusBar(sb);
-    addViewPanes();
+    docview::ViewPaneOptions view;
+    view.texts = m_config.viewPaneTexts;
+    addViewPanes(view);
 }
 
 void LibraryWindow::executeCommand(int id)

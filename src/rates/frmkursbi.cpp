@@ -131,11 +131,13 @@ bool FrmKursBI::load()
     catalogue.title = QStringLiteral("Katalog Kurs BI");
     catalogue.sideWidth = 210;
     catalogue.rows = m_dates;
-    catalogue.columns = {
-        CatalogueColumn::given(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
-        CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignCenter).hiddenColumn(),
-        CatalogueColumn::given(QStringLiteral("ID."), 50).aligned(Qt::AlignRight | Qt::AlignVCenter),
-        CatalogueColumn::given(QStringLiteral("Tanggal"), 130).aligned(Qt::AlignCenter)};
+    catalogue.columns = docview::WithCentredHeaders(
+        {CatalogueColumn::given(QStringLiteral("RecNo."), 40)
+             .aligned(Qt::AlignRight | Qt::AlignVCenter)
+             .hiddenColumn(),
+         CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignCenter).hiddenColumn(),
+         CatalogueColumn::given(QStringLiteral("ID."), 50).aligned(Qt::AlignRight | Qt::AlignVCenter),
+         CatalogueColumn::given(QStringLiteral("Tanggal"), 130).aligned(Qt::AlignCenter)});
     catalogue.headerSorts = {{3, QStringLiteral("SHOWTGL"), QStringLiteral("SHOWTGLDESC"), QStringLiteral("SHOWTGLASC")}};
     catalogue.sortCommands = {{1015, QStringLiteral("ASCEND(SHOWTGL)")}, {1016, QStringLiteral("DESCEND(SHOWTGL)")}};
     createCatalogue(catalogue);

@@ -67,7 +67,7 @@ docview::WindowConfig KmkBars()
               .separated()
               .small(),
           docview::NavigateCommand(kmk).small()}}};
-    c.quickAccess = {docview::HomeCommand(kmk), docview::SettingsCommand(kmk).separated()};
+    c.quickAccess = {docview::HomeCommand(kmk), docview::SettingsCommand(kmk)};
     c.keys = {{QStringLiteral("Ctrl+P"), cmd::PrintDocument},
               {QStringLiteral("Ctrl+E"), cmd::Export},
               {QStringLiteral("Ctrl+X"), cmd::Exit},
@@ -136,12 +136,14 @@ bool FrmKursKMK::load()
     docview::CatalogueSpec catalogue;
     catalogue.title = QStringLiteral("Katalog Kurs KMK");
     catalogue.rows = m_decrees;
-    catalogue.columns = {
-        CatalogueColumn::given(QStringLiteral("RecNo."), 40).aligned(Qt::AlignRight | Qt::AlignVCenter).hiddenColumn(),
-        CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignCenter).hiddenColumn(),
-        CatalogueColumn::given(QStringLiteral("Tgl Awal"), 80).aligned(Qt::AlignCenter),
-        CatalogueColumn::given(QStringLiteral("Tgl Akhir"), 80).aligned(Qt::AlignCenter),
-        CatalogueColumn::given(QStringLiteral("Dasar Hukum"), 105)};
+    catalogue.columns = docview::WithCentredHeaders(
+        {CatalogueColumn::given(QStringLiteral("RecNo."), 40)
+             .aligned(Qt::AlignRight | Qt::AlignVCenter)
+             .hiddenColumn(),
+         CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignCenter).hiddenColumn(),
+         CatalogueColumn::given(QStringLiteral("Tgl Awal"), 80).aligned(Qt::AlignCenter),
+         CatalogueColumn::given(QStringLiteral("Tgl Akhir"), 80).aligned(Qt::AlignCenter),
+         CatalogueColumn::given(QStringLiteral("Dasar Hukum"), 105)});
     catalogue.headerSorts = {{2, QStringLiteral("TGLAWAL"), QStringLiteral("TGLAWALDESC"), QStringLiteral("TGLAWALASC")},
                              {3, QStringLiteral("TGLAKHIR"), QStringLiteral("TGLAKHIRDESC"),
                               QStringLiteral("TGLAKHIRASC")}};

@@ -162,7 +162,9 @@ docview::WindowConfig RegulationBars(const QString& familyName)
     };
     c.statusPanes = {text(pane::Family, familyName, "Jenis Peraturan"), text(pane::Caption, {}, "Jenis Dokumen"),
                      text(pane::Detail, {}, "Nomor Dokumen"), text(pane::Status, QStringLiteral("-"), "Status Peraturan")};
+    // The status stretches over the free width, without the others' margins.
     c.statusPanes.back().stretch = true;
+    c.statusPanes.back().margins = false;
     c.statusDividerAfter = 3;
     return c;
 }

@@ -69,7 +69,7 @@ docview::WindowConfig TreatyBars()
           CommandSpec::fromUtf8(kIndonesian, "Indonesia", "Indonesia, digunakan untuk menampilkan dokumen P3B dalam bahasa Indonesia.")
               .separated()}}};
     c.quickAccess = {docview::HomeCommand(QStringLiteral("Dokumentasi P3B")),
-                     docview::SettingsCommand(QStringLiteral("P3B")).separated()};
+                     docview::SettingsCommand(QStringLiteral("P3B"))};
     c.keys = {{QStringLiteral("Ctrl+P"), cmd::PrintDocument},  {QStringLiteral("Ctrl+F"), cmd::FindBar},
               {QStringLiteral("Ctrl+E"), cmd::Export},         {QStringLiteral("Ctrl+K"), cmd::PrintCatalogue},
               {QStringLiteral("Ctrl+X"), cmd::Exit},           {QStringLiteral("F1"), cmd::Help},

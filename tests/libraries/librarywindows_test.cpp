@@ -22,6 +22,7 @@
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
+#include "support/gridpictures.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
 #include "testsupport.h"
@@ -403,6 +404,80 @@ TEST_F(LibraryWindows, ArticlesHighestIdFirstStripedAndNumberedInRecordOrder)
     EXPECT_EQ(GridCell(grid, 0, 4), QStringLiteral("Penulis 4"));
     QTRY_VERIFY(w->clientArea()->isVisible());
     testsupport::screenshot(w, QStringLiteral("articles-window"));
+}
+
+TEST_F(LibraryWindows, CatalogueCaptionsStandWhereEachWindowPutsThem)
+{
+    env.writeCourt(windowCategories(), windowDecisions());
+    env.writeNews(SmallNewsArchive());
+    env.writeArticles({{1, QStringLiteral("Satu"), QStringLiteral("P"), QStringLiteral("S"),
+                        OneParagraphRtf(QStringLiteral("isi"))}});
+    struct Case
+    {
+        const char* window;
+        std::vector<std::pair<int, std::string>> places; // visible column, where its caption stands
+    } cases[] = {
+        {shell::names::OpenTaxCourt, {{2, "centre"}, {3, "centre"}, {4, "centre"}}},
+        // Every caption centred but "Judul", which keeps the grid's own place.
+        {shell::names::OpenNewsClippings, {{0, "centre"}, {1, "centre"}, {2, "centre"}, {3, "left"}}},
+        {shell::names::OpenArticles, {{2, "centre"}, {3, "centre"}, {4, "centre"}, {5, "centre"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        LibraryWindow* w = open<LibraryWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        QTRY_VERIFY(w->clientArea()->isVisible());
+        QHeaderView* header = w->catalogue()->view()->horizontalHeader();
+        for (const auto& [column, place] : c.places)
+            EXPECT_EQ(testsupport::DrawnCaptionPlace(header, column), place) << "column " << column;
+        testsupport::screenshot(w->catalogue(),
+                                QStringLiteral("catalogue-captions-%1").arg(QLatin1String(c.window)));
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(LibraryWindows, ArticlesSortArrowShowsOnTheOpenedPane)
+{
+    std::vector<sampledata::LibraryArticle> articles;
+    for (int i = 1; i <= 3; ++i)
+        articles.push_back({i, QStringLiteral("Artikel %1").arg(i), QStringLiteral("Penulis %1").arg(i),
+                            QStringLiteral("Majalah"), OneParagraphRtf(QStringLiteral("isi %1").arg(i))});
+    env.writeArticles(articles);
+    auto* w = open<FrmArtikel>(shell::names::OpenArticles);
+    ASSERT_NE(w, nullptr);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    QHeaderView* header = w->catalogue()->view()->horizontalHeader();
+    // "Judul" is wider than what the pane shows of it: its arrow is still seen where it stands.
+    ASSERT_GT(header->sectionViewportPosition(3) + header->sectionSize(3), header->viewport()->width());
+    ClickHeader(header, 3);
+    EXPECT_EQ(testsupport::SortArrowInSight(header), -1) << "descending points down";
+    ClickHeader(header, 3);
+    EXPECT_EQ(testsupport::SortArrowInSight(header), 1) << "ascending points up";
+    testsupport::screenshot(w->catalogue(), QStringLiteral("articles-judul-sorted"));
+}
+
+TEST_F(LibraryWindows, CtrlFPutsTheCaretInTheFindBox)
+{
+    env.writeCourt(windowCategories(), windowDecisions());
+    env.writeNews(SmallNewsArchive());
+    env.writeArticles({{1, QStringLiteral("Satu"), QStringLiteral("P"), QStringLiteral("S"),
+                        OneParagraphRtf(QStringLiteral("isi"))}});
+    for (const char* name :
+         {shell::names::OpenTaxCourt, shell::names::OpenNewsClippings, shell::names::OpenArticles}) {
+        SCOPED_TRACE(name);
+        LibraryWindow* w = open<LibraryWindow>(name);
+        ASSERT_NE(w, nullptr);
+        QTRY_VERIFY(w->clientArea()->isVisible());
+        PressKey(w, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(w->viewer()->findBarVisible());
+        // What the reader types next goes into the find box.
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pajak"));
+        EXPECT_EQ(docview::FindBoxText(w->commandBars()).toStdString(), "pajak");
+        w->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(LibraryWindows, ReferenceDocumentOpensByRecordAndAMissingRecordOpensNothingSilently)

@@ -195,6 +195,25 @@ TEST_F(NewsLearningWindows, NewsOpeningPercentRoundsHalvesToTheEvenNeighbour)
     EXPECT_EQ(percents, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
 }
 
+TEST_F(NewsLearningWindows, NewsNumbersOfFiveDigitsShowWhole)
+{
+    std::vector<sampledata::NewsClipping> clippings;
+    const QByteArray body = OneParagraphRtf(QStringLiteral("isi"));
+    for (int i = 1; i <= 10000; ++i)
+        clippings.push_back({i, QDate(2000, 1, 1).addDays(i % 5000), QStringLiteral("Berita %1").arg(i),
+                             QStringLiteral("Kompas"), body});
+    env.writeNews(clippings);
+    FrmBerita* w = open<FrmBerita>(shell::names::OpenNewsClippings);
+    ASSERT_NE(w, nullptr);
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    w->executeCommand(cmd::Last);
+    QTableView* view = w->catalogue()->view();
+    ASSERT_EQ(GridCell(w->catalogue(), 9999, 0), QStringLiteral("10000"));
+    // The cell of "10000" needs no more than the "No." column gives it.
+    EXPECT_LE(view->sizeHintForIndex(view->model()->index(9999, 0)).width(), view->columnWidth(0));
+    testsupport::screenshot(w->catalogue(), QStringLiteral("news-five-digit-numbers"));
+}
+
 TEST_F(NewsLearningWindows, NewsSearchListsARangeOrTheKeywordsHitsKeptThroughSortsAndRepaints)
 {
     FrmBerita* w = openNews();

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLocalServer>
 #include <QScrollBar>
 #include <QTableView>
@@ -177,6 +179,51 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
     EXPECT_EQ(md().recordCount, 0);
     EXPECT_EQ(env.openTables(), 0);
     EXPECT_EQ(host.closedCount, 1);
+}
+
+TEST_F(UpdateHistoryWindow, StatusPanesCarryTheirNamesAndToolTips)
+{
+    env.writeUpdateHistory(
+        {entry(1, "UPD20150701.zip", QDate(2015, 7, 1), "120 KB", QStringLiteral("Catatan"))});
+    FrmUpdateHistory* w = open();
+    ASSERT_NE(w, nullptr);
+    commandbars::StatusBar* sb = w->commandBars().statusBar();
+    const struct
+    {
+        int pane;
+        const char* caption; // its name in the pane list
+        const char* toolTip;
+    } cases[] = {
+        {pane::Info, "Riwayat Update Database", "Riwayat Update Database"},
+        {pane::ViewSwitch, "Panel Posisi Dokumen", "Panel Posisi Dokumen"},
+        {pane::Zoom, "Pembesaran", "Pembesaran"},
+        {pane::Slider, "Skala Pembesaran", "Panel Skala Pembesaran"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pane);
+        commandbars::StatusPane* p = sb->pane(c.pane);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->caption().toStdString(), c.caption);
+        EXPECT_EQ(p->toolTip().toStdString(), c.toolTip);
+    }
+    QTRY_VERIFY(w->clientArea()->isVisible());
+    testsupport::screenshot(sb, QStringLiteral("update-history-status-bar"));
+
+    // Resting on the slider's track shows its tool tip.
+    commandbars::StatusPane* slider = sb->pane(pane::Slider);
+    const QPoint track = slider->trackRect().center();
+    QHelpEvent help(QEvent::ToolTip, track, slider->mapToGlobal(track));
+    QApplication::sendEvent(slider, &help);
+    QWidget* tip = nullptr;
+    QTRY_VERIFY((tip = [] {
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        if (top->inherits("QTipLabel") && top->isVisible())
+                            return top;
+                    return static_cast<QWidget*>(nullptr);
+                }()) != nullptr);
+    ASSERT_TRUE(qobject_cast<QLabel*>(tip));
+    EXPECT_EQ(qobject_cast<QLabel*>(tip)->text().toStdString(), "Panel Skala Pembesaran");
+    testsupport::screenshot(tip, QStringLiteral("update-history-slider-tip"));
 }
 
 TEST_F(UpdateHistoryWindow, AnEmptyHistoryShowsWhatsNewOrNothingAndSaysWhenTheFileIsMissing)

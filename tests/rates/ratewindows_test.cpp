@@ -1,8 +1,12 @@
 // The two rate windows through their widgets, opened by the openers the home page and the ribbon
 // use: catalogue, rate grids, status panes, commands, searches, the legal-basis viewer, print,
 // export, the view switch and the Kurs BI catalogue report.
+#include "commandbars/buttons.h"
+#include "commandbars/control.h"
+#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "commandbars/theme.h"
+#include "commandbars/toolbar.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
@@ -28,6 +32,7 @@
 #include "shell/features.h"
 #include "shell/themes.h"
 #include "support/barpictures.h"
+#include "support/gridpictures.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
 #include "testsupport.h"
@@ -498,6 +503,76 @@ TEST_F(RateWindowTest, BiWindowShowsADatesTwoTables)
     EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("Tanggal : 30/06/2015")));
     EXPECT_EQ(tableCount(doc), 2);
     EXPECT_EQ(w->rtf1()->footer().text, QStringLiteral("Vestara 6.0 Document - Page : {page}"));
+}
+
+TEST_F(RateWindowTest, RateCataloguesCentreEveryCaption)
+{
+    writeKmk();
+    writeBi();
+    const struct
+    {
+        const char* window;
+        QList<int> columns; // the visible ones
+    } cases[] = {{shell::names::OpenKursKMK, {2, 3, 4}}, {shell::names::OpenKursBI, {2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto* w = open<docview::CatalogueWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        QHeaderView* header = w->catalogue()->view()->horizontalHeader();
+        for (int column : c.columns)
+            EXPECT_EQ(testsupport::DrawnCaptionPlace(header, column), "centre") << column;
+        testsupport::screenshot(w->catalogue(),
+                                QStringLiteral("catalogue-captions-%1").arg(QLatin1String(c.window)));
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(RateWindowTest, KmkQuickAccessHasNoSeparatorBeforeItsSettings)
+{
+    writeKmk();
+    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
+    ASSERT_NE(w, nullptr);
+    QStringList separated;
+    for (commandbars::BarButton* b : w->commandBars().ribbon()->quickAccessBar()->buttons())
+        separated << QStringLiteral("%1:%2")
+                         .arg(b->control()->id())
+                         .arg(b->property("cmdbarsSeparatorBefore").toBool() ? "line" : "none");
+    EXPECT_EQ(separated.join(QLatin1Char(' ')).toStdString(), "1059:none 1032:none");
+}
+
+TEST_F(RateWindowTest, BiBarKeepsItsCommandsInSightAtTheLastOfThousandsOfDates)
+{
+    writeManyRateDays(3878);
+    auto* w = open<FrmKursBI>(shell::names::OpenKursBI);
+    ASSERT_NE(w, nullptr);
+    commandbars::Toolbar* bar = w->catalogue()->toolbar();
+    QApplication::processEvents();
+    const auto button = [bar](int id) -> QWidget* {
+        for (auto* b : bar->findChildren<commandbars::BarButton*>())
+            if (b->control() && b->control()->id() == id)
+                return b;
+        return nullptr;
+    };
+    ASSERT_NE(button(1022), nullptr);
+    const QRect nextAtFirst = button(1022)->geometry();
+    w->executeCommand(1024);
+    QApplication::processEvents(); // the bar lays itself out again after its counter changed
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("3878 dari 3878"));
+    // Every command stays on the bar, where it stood: nothing goes under "»".
+    for (int id : {1021, 1023, 1022, 1024}) {
+        ASSERT_NE(button(id), nullptr) << id;
+        EXPECT_TRUE(button(id)->isVisible()) << id;
+        EXPECT_LE(button(id)->geometry().right(), bar->width()) << id;
+    }
+    auto* more = bar->findChild<QWidget*>(QStringLiteral("cmdbarsToolbarMore"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(more->isVisible());
+    EXPECT_EQ(button(1022)->geometry(), nextAtFirst) << "the counter kept room for the largest count";
+    QWidget* counter = button(1054);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_GE(counter->width(), counter->fontMetrics().horizontalAdvance(QStringLiteral("3878 dari 3878")));
+    testsupport::screenshot(w, QStringLiteral("rates-bi-last-of-3878"));
 }
 
 TEST_F(RateWindowTest, BiByCurrencyViewItsReportAndTheSwitchBack)

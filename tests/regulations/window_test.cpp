@@ -140,6 +140,32 @@ TEST_F(RegulationWindow, OpensNewestFirstAndClosesBackToTheHomePage)
     EXPECT_EQ(md().mainTable, nullptr);
 }
 
+TEST_F(RegulationWindow, QuickAccessAndStatusPanesKeepTheirOwnSeparatorAndMargins)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    QStringList separated;
+    for (commandbars::BarButton* b : w->commandBars().ribbon()->quickAccessBar()->buttons())
+        separated << QStringLiteral("%1:%2")
+                         .arg(b->control()->id())
+                         .arg(b->property("cmdbarsSeparatorBefore").toBool() ? "line" : "none");
+    EXPECT_EQ(separated.join(QLatin1Char(' ')).toStdString(), "1059:none 1032:line");
+
+    // The family, type and number keep 8 pixels on each side; the stretching status, the bar's own.
+    const commandbars::StatusPane plain(0, commandbars::StatusPane::Kind::Text, nullptr);
+    const struct
+    {
+        int pane;
+        int margin;
+    } cases[] = {{1504, 8}, {1502, 8}, {1503, 8}, {1501, plain.marginLeft()}};
+    for (const auto& c : cases) {
+        const commandbars::StatusPane* p = w->commandBars().statusBar()->pane(c.pane);
+        ASSERT_NE(p, nullptr) << c.pane;
+        EXPECT_EQ(p->marginLeft(), c.margin) << c.pane;
+        EXPECT_EQ(p->marginRight(), c.margin) << c.pane;
+    }
+}
+
 TEST_F(RegulationWindow, AFailedLoadLeavesNothingOpen)
 {
     // SETTING cannot be opened: the window says which table, where, and why, and opens nothing.

@@ -401,7 +401,10 @@ QSize BarButton::sizeHintIn(ButtonMode mode) const
         if (showsCaptionIn(mode)) {
             if (showsIcon())
                 w += 4;
-            w += fm.horizontalAdvance(shownText().trimmed()) + (mode == ButtonMode::Small ? 4 : 2);
+            int text = fm.horizontalAdvance(shownText().trimmed());
+            if (m_control->kind() == ItemKind::Label)
+                text = std::max(text, fm.horizontalAdvance(m_control->item().widestText));
+            w += text + (mode == ButtonMode::Small ? 4 : 2);
         }
         if (hasArrow())
             w += kArrowWidth + (isSplit() ? 4 : 1);
@@ -566,8 +569,10 @@ void BarButton::paintEvent(QPaintEvent*)
     if (showsCaption()) {
         p.setPen(textColor);
         const int right = width() - (hasArrow() ? kArrowWidth + (isSplit() ? 4 : 1) : 0);
-        paint::caption(p, QRect(x, 0, right - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                       text().trimmed());
+        // A label with room kept for a wider text stands in the middle of that room.
+        const bool roomy = m_control->kind() == ItemKind::Label && !m_control->item().widestText.isEmpty();
+        paint::caption(p, QRect(x, 0, right - x, height()),
+                       (roomy ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text().trimmed());
     }
     if (hasArrow())
         paint::arrow(p, QPointF(width() - 3 - kArrowWidth / 2.0, height() / 2.0), arrowColor);

@@ -109,6 +109,14 @@ void Control::setDescription(const QString& description)
     syncToolTip();
 }
 
+void Control::setWidestText(const QString& text)
+{
+    if (m_item.widestText == text)
+        return;
+    m_item.widestText = text;
+    emit changed();
+}
+
 bool Control::isEnabled() const
 {
     return m_action->isEnabled();

@@ -42,6 +42,9 @@ public:
     void setCaption(const QString& caption);
     QString description() const { return m_item.description; }
     void setDescription(const QString& description);
+    // Labels: the text they keep room for (a counter's largest reading), so the bar does not
+    // shift as the shown text grows and shrinks.
+    void setWidestText(const QString& text);
 
     bool isEnabled() const;
     void setEnabled(bool enabled);

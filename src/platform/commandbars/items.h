@@ -57,6 +57,7 @@ struct Item
     int width = 0;       // edit and combo boxes, in pixels (0: a default width)
     QString placeholder; // edit box hint shown while empty
     QString text;        // edit/combo start text
+    QString widestText;  // labels: never narrower than this text, whatever they show
     QStringList choices; // combo box list
     QIcon icon;          // own icon; normally empty: the icon store supplies it by id
     QList<Item> items;   // drop-down and split-button entries (may nest)

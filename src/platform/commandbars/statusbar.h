@@ -50,6 +50,8 @@ public:
     bool stretches() const { return m_stretch; }
     void setAlignment(Qt::Alignment alignment);
     void setMargins(int left, int right);
+    int marginLeft() const { return m_marginLeft; }
+    int marginRight() const { return m_marginRight; }
     void setBorder(bool border);
     bool hasBorder() const { return m_border; }
     // Drawn as a button: highlighted under the pointer; a click emits clicked().

@@ -64,8 +64,11 @@ void Toolbar::setItems(const QList<Item>& items)
             m_separatorBefore.append(w);
         m_widgets.append(w);
         m_controls.append(control);
-        // A caption, a shown or hidden command changes what fits.
-        connect(control, &Control::changed, this, &Toolbar::scheduleRelayout);
+        // A caption, a shown or hidden command changes what fits (and what the bar asks for).
+        connect(control, &Control::changed, this, [this] {
+            updateGeometry();
+            scheduleRelayout();
+        });
     }
     m_leftOut = QList<bool>(m_items.size(), false);
     updateGeometry();
@@ -95,10 +98,32 @@ QSize Toolbar::sizeHint() const
     return {w, kHeight};
 }
 
+void Toolbar::setKeepsItemsInSight(bool keep)
+{
+    m_keepInSight = keep;
+    updateGeometry();
+}
+
 QSize Toolbar::minimumSizeHint() const
 {
     // Any width: what does not fit goes under "»".
-    return {2 * kMargin + kMoreWidth, kHeight};
+    if (!m_keepInSight)
+        return {2 * kMargin + kMoreWidth, kHeight};
+    // Every item in sight, the buttons that have a picture showing it alone.
+    int w = 2 * kMargin;
+    bool first = true;
+    for (qsizetype i = 0; i < m_widgets.size(); ++i) {
+        if (!m_controls[i]->isVisible())
+            continue;
+        auto* b = qobject_cast<BarButton*>(m_widgets[i]);
+        if (!first)
+            w += kSpacing + (m_separatorBefore.contains(m_widgets[i]) ? kGroupGap : 0);
+        const bool pictureAlone = b && b->showsIcon() && !b->showsCaptionIn(ButtonMode::IconOnly);
+        w += b ? b->sizeHintIn(pictureAlone ? ButtonMode::IconOnly : ButtonMode::Small).width()
+               : m_widgets[i]->sizeHint().width();
+        first = false;
+    }
+    return {w, kHeight};
 }
 
 void Toolbar::resizeEvent(QResizeEvent*)

@@ -29,6 +29,9 @@ public:
     QList<Control*> controls() const { return m_controls; }
     // Which edges get a border line (default: bottom).
     void setBorders(Qt::Edges edges);
+    // The bar asks for room to show every item (buttons as their picture alone at the narrowest)
+    // instead of offering what does not fit under "»".
+    void setKeepsItemsInSight(bool keep);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,6 +55,7 @@ private:
     QList<bool> m_leftOut; // per item: offered under "»" at the present width
     QToolButton* m_more = nullptr;
     Qt::Edges m_borders = Qt::BottomEdge;
+    bool m_keepInSight = false;
     bool m_inLayout = false;
     bool m_relayoutQueued = false;
 };
