@@ -1,6 +1,7 @@
 #include "update/installer.h"
 
 #include "common/files.h"
+#include "common/tablefiles.h"
 #include "update/keywordindex.h"
 #include "update/mergetable.h"
 #include "update/packages.h"
@@ -436,22 +437,15 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
     InstallOutcome out;
     // An earlier installation whose last step a crash or a failure interrupted is settled first,
     // and the user hears which data the database now holds.
-    switch (RecoverInterruptedInstall(options.databaseFolder)) {
+    switch (const xbase::Recovery settled = common::RecoverInterruptedInstall(options.databaseFolder)) {
     case xbase::Recovery::None:
         break;
     case xbase::Recovery::Completed:
-        out.notices << QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti telah diselesaikan: database "
-                                      "memuat data baru dari pemasangan itu.");
-        break;
     case xbase::Recovery::RolledBack:
-        out.notices << QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti telah dibatalkan: database "
-                                      "memuat data lama dari sebelum pemasangan itu.");
+        out.notices << common::InterruptedInstallText(settled);
         break;
     case xbase::Recovery::Pending:
-        out.error = makeError(common::err::PermissionDenied,
-                              QStringLiteral("Pemasangan Online Update sebelumnya belum dapat diselesaikan maupun "
-                                             "dibatalkan: sebagian file di folder database tidak dapat diganti.") +
-                                  kNothingChanged);
+        out.error = makeError(common::err::PermissionDenied, common::InterruptedInstallText(settled) + kNothingChanged);
         return out;
     }
     Run run(engine, list, packages, reporter, options);

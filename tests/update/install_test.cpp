@@ -3,6 +3,7 @@
 // nothing when anything is wrong.
 #include "common/files.h"
 #include "common/tablecalls.h"
+#include "common/tablefiles.h"
 #include "richtext/rtf.h"
 #include "sampledb/packages.h"
 #include "sampledb/sampledata.h"
@@ -859,15 +860,28 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
     const auto before = Snapshot(in.database);
     update::InstallOutcome out;
     {
-        // The last rename fails, and so does putting the new DFARTIKEL.dbf's old file back.
+        // The last rename fails, and so does putting the new DFARTIKEL.dbf's old file back: the
+        // articles' new table stands beside their old memo file.
         updatetest::FailAt fault("rename:updver.txt,restore:DFARTIKEL.dbf");
         out = in.run();
         ASSERT_TRUE(out.error);
-        EXPECT_TRUE(out.error.text.contains(QLatin1String("tetap memuat data lama"))) << qPrintable(out.error.text);
+        // The message claims no state the files are not in.
+        EXPECT_FALSE(out.error.text.contains(QLatin1String("memuat data lama"))) << qPrintable(out.error.text);
+        EXPECT_TRUE(out.error.text.contains(QLatin1String("Tabel yang terkena tidak dibuka sampai semua file lamanya "
+                                                          "kembali")))
+            << qPrintable(out.error.text);
         EXPECT_TRUE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
-        // While the fault lasts, an open of a table leaves the journal for a later one.
+        // While the fault lasts, no table the install touched is read: each open tries the undo
+        // again and, failing, says why. A table it did not touch opens.
         xbase::Engine engine;
-        ASSERT_NE(engine.open(in.table("LISTJENIS")), nullptr);
+        for (const char* touched : {"DFARTIKEL", "LISTJENIS", "DFRULE", "Update/UPDHIST"}) {
+            SCOPED_TRACE(touched);
+            EXPECT_EQ(engine.open(in.table(touched)), nullptr);
+            EXPECT_TRUE(engine.errorText().contains(QLatin1String("interrupted replacement"))) << qPrintable(engine.errorText());
+            engine.resetErrorCode();
+        }
+        EXPECT_NE(engine.open(in.table("DFTREATY")), nullptr);
+        engine.closeAll();
         EXPECT_TRUE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
         // And no new installation begins over it.
         const update::InstallOutcome refused = in.run();
@@ -875,8 +889,15 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
         EXPECT_TRUE(refused.error.text.contains(QLatin1String("belum dapat diselesaikan"))) << qPrintable(refused.error.text);
     }
     EXPECT_NE(Differences(before, Snapshot(in.database)), QStringList());
-    // The fault lifted, the next start puts every old file back and says so.
-    EXPECT_EQ(update::RecoverInterruptedInstall(in.database), xbase::Recovery::RolledBack);
+    // The fault lifted, the next open of a touched table puts every old file back first.
+    {
+        xbase::Engine engine;
+        xbase::Table* articles = engine.open(in.table("DFARTIKEL"));
+        ASSERT_NE(articles, nullptr) << qPrintable(engine.errorText());
+        EXPECT_EQ(xbase::inspect::check(*articles), QStringList());
+    }
+    EXPECT_FALSE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
+    EXPECT_EQ(common::RecoverInterruptedInstall(in.database), xbase::Recovery::None);
     EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
     out = in.run();
     ASSERT_FALSE(out.error) << qPrintable(out.error.text);
