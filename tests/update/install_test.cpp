@@ -36,6 +36,8 @@
 namespace {
 
 using updatetest::Differences;
+using updatetest::EditTable;
+using updatetest::SetMemoPointer;
 using updatetest::Snapshot;
 
 struct Install
@@ -580,30 +582,6 @@ void writeTwoPackages(Install& in)
     ASSERT_EQ(in.unpacked.packages.size(), 2u);
 }
 
-// A table file's bytes edited behind the engine's back: `edit` gets the bytes, the header's length
-// and record length, and the offset and width of the field `field` (when given).
-void editTable(const QString& base, const char* field,
-               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset, int width)>& edit)
-{
-    int offset = 0, width = 0;
-    if (field) {
-        xbase::Engine engine;
-        xbase::Table* t = engine.open(base);
-        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
-        const int i = t->fieldIndex(QByteArray(field));
-        ASSERT_GE(i, 0) << field;
-        offset = t->desc(i).offset;
-        width = t->desc(i).width;
-    }
-    const QString dbf = xbase::findFileNoCase(QFileInfo(base).absolutePath(), QFileInfo(base).fileName() + ".dbf");
-    QByteArray bytes = testsupport::ReadFile(dbf);
-    ASSERT_GT(bytes.size(), 32);
-    const int headerLength = std::uint8_t(bytes[8]) | std::uint8_t(bytes[9]) << 8;
-    const int recordLength = std::uint8_t(bytes[10]) | std::uint8_t(bytes[11]) << 8;
-    edit(bytes, headerLength, recordLength, offset, width);
-    testsupport::WriteFile(dbf, bytes);
-}
-
 // A new table in place of the package table `base`, of the given fields, with one record and a tag.
 void replaceWithTable(const QString& base, const std::vector<xbase::FieldInfo>& fields)
 {
@@ -616,16 +594,6 @@ void replaceWithTable(const QString& base, const std::vector<xbase::FieldInfo>& 
     t->field(0)->assignLong(1);
     ASSERT_EQ(t->append(), 0);
     ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), QByteArray(fields.front().name), {}, false, false, false}), nullptr);
-}
-
-// The memo pointer of record `record`'s field `field` in the table `base` set to `pointer` (a text
-// pointer of ten characters).
-void setMemoPointer(const QString& base, const char* field, int record, const QByteArray& pointer)
-{
-    editTable(base, field, [&](QByteArray& dbf, int headerLength, int recordLength, int offset, int width) {
-        ASSERT_EQ(width, 10) << "the sample's memo pointers are text";
-        dbf.replace(headerLength + (record - 1) * recordLength + offset, width, pointer.rightJustified(width, ' '));
-    });
 }
 
 TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
@@ -706,7 +674,7 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
         // Damaged package tables: each is checked whole, and the message names table and package.
         {"a package table cut inside a record",
          [](Install& in) {
-             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr, [](QByteArray& dbf, int, int, int, int) {
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr, [](QByteArray& dbf, int, int, int, int) {
                  if (dbf.endsWith('\x1a'))
                      dbf.chop(1);
                  dbf.chop(5);
@@ -715,7 +683,7 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          "PERATURAN paket UPD20150801.zip rusak: the header counts 10 records but the file holds 9"},
         {"a package table counting records past its end",
          [](Install& in) {
-             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr,
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr,
                        [](QByteArray& dbf, int, int, int, int) { dbf[4] = char(dbf[4] + 3); });
          },
          "PERATURAN paket UPD20150801.zip rusak: the header counts 13 records but the file holds 10"},
@@ -727,22 +695,22 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          "PERATURAN paket UPD20150801.zip rusak: the memo file is cut short"},
         {"a package index that no longer fits its records",
          [](Install& in) {
-             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "ID",
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "ID",
                        [](QByteArray& dbf, int headerLength, int, int offset, int width) {
                            dbf.replace(headerLength + offset, width, QByteArray("9999").rightJustified(width, ' '));
                        });
          },
          "PERATURAN paket UPD20150801.zip rusak: tag ID_TG"},
         {"a package memo pointer past the memo file",
-         [](Install& in) { setMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 2, "99999999"); },
+         [](Install& in) { SetMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 2, "99999999"); },
          "PERATURAN paket UPD20150801.zip rusak: record 2, field BODYDOKUME"},
         {"a package memo pointer that is not a number",
-         [](Install& in) { setMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 3, "**********"); },
+         [](Install& in) { SetMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 3, "**********"); },
          "PERATURAN paket UPD20150801.zip rusak: record 3, field BODYDOKUME: memo pointer \"**********\""},
         {"a package field of an unknown type",
          [](Install& in) {
              // The second field's descriptor: its type letter.
-             editTable(in.packageFolder(1) + QStringLiteral("/ARTIKEL"), nullptr,
+             EditTable(in.packageFolder(1) + QStringLiteral("/ARTIKEL"), nullptr,
                        [](QByteArray& dbf, int, int, int, int) { dbf[64 + 11] = 'Z'; });
          },
          "ARTIKEL paket UPD20150801.zip rusak: field"},
