@@ -53,7 +53,8 @@ using Layout = std::vector<xbase::FieldInfo>;
 // How the fields `given` (of the table `givenName`) differ from `wanted` (of `wantedName`); empty
 // when they agree. A table brought whole must have the fields of the table it replaces, by name
 // and type; a merge source (`mergeSource`) the names of its target's first fields, since its
-// values go by position (the merge converts between types).
+// values go by position, each of a kind its target field takes without changing the value
+// (MergeFieldMismatch: a wider text or another width of number, never a memo as text).
 QString layoutDifference(const Layout& given, const QString& givenName, const Layout& wanted,
                          const QString& wantedName, bool mergeSource)
 {
@@ -72,6 +73,11 @@ QString layoutDifference(const Layout& given, const QString& givenName, const La
             return QStringLiteral("kolom %1 (%2) bertipe %3 di %4, %5 di tabel %6")
                 .arg(i + 1)
                 .arg(a, QChar(given[i].type), givenName, QChar(wanted[i].type), wantedName);
+        if (mergeSource)
+            if (const QString why = MergeFieldMismatch(given[i], wanted[i]); !why.isEmpty())
+                return QStringLiteral("kolom %1 (%2) bertipe %3 di %4, %5 di tabel %6: %7")
+                    .arg(i + 1)
+                    .arg(a, QChar(given[i].type), givenName, QChar(wanted[i].type), wantedName, why);
     }
     return {};
 }

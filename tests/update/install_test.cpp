@@ -719,6 +719,25 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
              replaceWithTable(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN"), {{"KODE", 'N', 10}, {"NAMA", 'C', 40}});
          },
          "Tabel JNSPERATURAN paket UPD20150801.zip tidak sesuai"},
+        // A merge source's fields keep their kind: a memo declared as text would carry its memo
+        // pointers over the articles' text.
+        {"a merge memo declared as text",
+         [](Install& in) {
+             const QString base = in.packageFolder(1) + QStringLiteral("/ARTIKEL");
+             int memo = -1;
+             {
+                 xbase::Engine engine;
+                 xbase::Table* t = engine.open(base);
+                 ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+                 for (int i = 0; i < t->fieldCount() && memo < 0; ++i)
+                     if (t->field(i)->type() == 'M')
+                         memo = i;
+             }
+             ASSERT_GE(memo, 0);
+             // The field's descriptor: its type letter (its width, 10, stays).
+             EditTable(base, nullptr, [memo](QByteArray& dbf, int, int, int, int) { dbf[32 + 32 * memo + 11] = 'C'; });
+         },
+         "bertipe C di ARTIKEL paket UPD20150801.zip, M di tabel DFARTIKEL: teks tidak dapat dipasang ke memo"},
         {"a merge table whose fields were renamed",
          [](Install& in) {
              replaceWithTable(in.packageFolder(1) + QStringLiteral("/LAMPIRAN"),
