@@ -55,7 +55,8 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
 // check, the rules of `vestara-dbf check`.
 bool everyTableWhole(const QString& folder)
 {
-    QDirIterator it(folder, {QStringLiteral("*.dbf")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {QStringLiteral("*.dbf")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (QDir(folder).relativeFilePath(path).startsWith(QLatin1String("Update/Temp/")))
@@ -63,8 +64,9 @@ bool everyTableWhole(const QString& folder)
         xbase::Engine engine;
         xbase::Table* t = engine.open(path);
         if (!t || !xbase::inspect::check(*t).isEmpty()) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(path),
-                         qPrintable(t ? xbase::inspect::check(*t).join(QStringLiteral("; ")) : engine.errorText()));
+            std::fprintf(
+                stderr, "%s: %s\n", qPrintable(path),
+                qPrintable(t ? xbase::inspect::check(*t).join(QStringLiteral("; ")) : engine.errorText()));
             return false;
         }
     }
@@ -201,10 +203,12 @@ int packageEntry(const std::uint8_t* data, std::size_t size)
                 options.databaseFolder = database;
                 options.workFolder = work;
                 options.versionText = "Vestara 6.0\r\n20150701";
-                const InstallOutcome out = InstallPackages(engine, *list.value, packages.value, options, SilentReporter());
+                const InstallOutcome out =
+                    InstallPackages(engine, *list.value, packages.value, options, SilentReporter());
                 engine.closeAll();
                 if (out.error)
-                    check(snapshot(database) == f.pristine, "a failed installation of a list leaves every file as it was");
+                    check(snapshot(database) == f.pristine,
+                          "a failed installation of a list leaves every file as it was");
                 else
                     check(everyTableWhole(database), "an installed list leaves every table whole");
             }

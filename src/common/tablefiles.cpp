@@ -276,7 +276,8 @@ xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder)
     const QString forms = ResolvePath(QDir(databaseFolder).filePath(QStringLiteral("Formulir")));
     if (!forms.isEmpty() && QFileInfo(forms).isDir()) {
         xbase::removeStagingLeftovers(forms);
-        QDirIterator it(forms, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(forms, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             xbase::removeStagingLeftovers(it.next());
     }
@@ -289,16 +290,19 @@ QString InterruptedInstallText(xbase::Recovery settled)
     case xbase::Recovery::None:
         break;
     case xbase::Recovery::Completed:
-        return QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti telah diselesaikan: database memuat "
-                              "data baru dari pemasangan itu.");
+        return QStringLiteral(
+            "Pemasangan Online Update sebelumnya yang terhenti telah diselesaikan: database memuat "
+            "data baru dari pemasangan itu.");
     case xbase::Recovery::RolledBack:
-        return QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti telah dibatalkan: database memuat "
-                              "data lama dari sebelum pemasangan itu.");
+        return QStringLiteral(
+            "Pemasangan Online Update sebelumnya yang terhenti telah dibatalkan: database memuat "
+            "data lama dari sebelum pemasangan itu.");
     case xbase::Recovery::Pending:
-        return QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti belum dapat diselesaikan maupun "
-                              "dibatalkan: sebagian file di folder database tidak dapat diganti. Tabel yang terkena "
-                              "tidak dibuka sampai pemasangan itu diselesaikan atau dibatalkan; hal itu dicoba lagi "
-                              "setiap kali tabel itu dibuka dan setiap kali program dimulai.");
+        return QStringLiteral(
+            "Pemasangan Online Update sebelumnya yang terhenti belum dapat diselesaikan maupun "
+            "dibatalkan: sebagian file di folder database tidak dapat diganti. Tabel yang terkena "
+            "tidak dibuka sampai pemasangan itu diselesaikan atau dibatalkan; hal itu dicoba lagi "
+            "setiap kali tabel itu dibuka dan setiap kali program dimulai.");
     }
     return {};
 }

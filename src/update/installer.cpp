@@ -454,7 +454,8 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
         out.notices << common::InterruptedInstallText(settled);
         break;
     case xbase::Recovery::Pending:
-        out.error = makeError(common::err::PermissionDenied, common::InterruptedInstallText(settled) + kNothingChanged);
+        out.error = makeError(common::err::PermissionDenied,
+                              common::InterruptedInstallText(settled) + kNothingChanged);
         return out;
     }
     Run run(engine, list, packages, reporter, options);

@@ -97,8 +97,9 @@ QString MergeFieldMismatch(const xbase::FieldInfo& source, const xbase::FieldInf
         case 'Q':
             return QStringLiteral("biner");
         default:
-            return textType(type) ? QStringLiteral("teks") : numericType(type) ? QStringLiteral("angka")
-                                                                               : QStringLiteral("jenis %1").arg(QChar(type));
+            return textType(type)      ? QStringLiteral("teks")
+                   : numericType(type) ? QStringLiteral("angka")
+                                       : QStringLiteral("jenis %1").arg(QChar(type));
         }
     };
     return QStringLiteral("%1 tidak dapat dipasang ke %2 tanpa mengubah isinya").arg(kind(s), kind(t));
@@ -135,7 +136,9 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
             if (to.toDouble() != value)
                 return refuse(to, QStringLiteral("%1 cannot be held exactly (%2 decimals)")
                                       .arg(QString::fromLatin1(from.text().trimmed()))
-                                      .arg(tt == 'I' ? 0 : tt == 'Y' ? 4 : to.decimals()));
+                                      .arg(tt == 'I'   ? 0
+                                           : tt == 'Y' ? 4
+                                                       : to.decimals()));
             return 0;
         }
         return assignWhole(to, QString::fromLatin1(from.text().trimmed()));
@@ -188,11 +191,12 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
     const std::vector<xbase::FieldInfo> targetFields = into.fieldInfo();
     for (std::size_t i = 0; i < sourceFields.size(); ++i)
         if (const QString why = MergeFieldMismatch(sourceFields[i], targetFields[i]); !why.isEmpty())
-            return makeError(common::err::TableLayout,
-                             QStringLiteral("Kolom %1 (%2) tabel paket %3 bertipe %4, kolom %1 tabel %5 bertipe %6: %7.")
-                                 .arg(i + 1)
-                                 .arg(QString::fromLatin1(sourceFields[i].name), source, QChar(sourceFields[i].type),
-                                      target, QChar(targetFields[i].type), why));
+            return makeError(
+                common::err::TableLayout,
+                QStringLiteral("Kolom %1 (%2) tabel paket %3 bertipe %4, kolom %1 tabel %5 bertipe %6: %7.")
+                    .arg(i + 1)
+                    .arg(QString::fromLatin1(sourceFields[i].name), source, QChar(sourceFields[i].type),
+                         target, QChar(targetFields[i].type), why));
     into.selectTag(idTag);
 
     const auto failed = [&](const QString& what, int code) {

@@ -119,8 +119,7 @@ ErrorInfo CheckPackageList(xbase::Table& list)
     if (problems.size() > 3)
         shown << QStringLiteral("%1 kerusakan lain").arg(problems.size() - 3);
     return makeError(common::err::TableLayout,
-                     QStringLiteral("Daftar paket UPDHIST rusak: %1.")
-                         .arg(shown.join(QStringLiteral("; "))));
+                     QStringLiteral("Daftar paket UPDHIST rusak: %1.").arg(shown.join(QStringLiteral("; "))));
 }
 
 ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const QString& name,

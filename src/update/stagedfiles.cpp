@@ -329,20 +329,22 @@ ErrorInfo StagedFiles::commit(const char* label)
     case xbase::ReplaceOutcome::OldOnNextOpen:
         // The files stand part old, part new until the rest of the old ones are back: say so, and
         // what the program does meanwhile.
-        return makeError(common::err::DeviceIo,
-                         QStringLiteral("File baru tidak dapat dipasang: %1. Sebagian file lama belum dapat "
-                                        "dikembalikan. Tabel yang terkena tidak dibuka sampai semua file lamanya "
-                                        "kembali; pengembalian itu dicoba lagi setiap kali tabel itu dibuka dan setiap "
-                                        "kali program dimulai.")
-                             .arg(why));
+        return makeError(
+            common::err::DeviceIo,
+            QStringLiteral("File baru tidak dapat dipasang: %1. Sebagian file lama belum dapat "
+                           "dikembalikan. Tabel yang terkena tidak dibuka sampai semua file lamanya "
+                           "kembali; pengembalian itu dicoba lagi setiap kali tabel itu dibuka dan setiap "
+                           "kali program dimulai.")
+                .arg(why));
     case xbase::ReplaceOutcome::NewOnNextOpen:
         break;
     }
-    return makeError(common::err::DeviceIo,
-                     QStringLiteral("File baru tidak dapat dipasang seluruhnya: %1. Tabel yang terkena tidak dibuka "
-                                    "sampai pemasangan itu diselesaikan atau dibatalkan; hal itu dicoba lagi setiap kali "
-                                    "tabel itu dibuka dan setiap kali program dimulai.")
-                         .arg(why));
+    return makeError(
+        common::err::DeviceIo,
+        QStringLiteral("File baru tidak dapat dipasang seluruhnya: %1. Tabel yang terkena tidak dibuka "
+                       "sampai pemasangan itu diselesaikan atau dibatalkan; hal itu dicoba lagi setiap kali "
+                       "tabel itu dibuka dan setiap kali program dimulai.")
+            .arg(why));
 }
 
 } // namespace update

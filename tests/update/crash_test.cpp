@@ -64,7 +64,8 @@ Start startProgram(const QString& database, const std::function<void()>& inside 
     QTemporaryDir home;
     const QString program = home.filePath(QStringLiteral("program"));
     const QString documents = home.filePath(QStringLiteral("Documents"));
-    const QString settings = common::WithTrailingSeparator(common::JoinPath(documents, QStringLiteral("Vestara 6.0")));
+    const QString settings =
+        common::WithTrailingSeparator(common::JoinPath(documents, QStringLiteral("Vestara 6.0")));
     QDir().mkpath(program);
     QDir().mkpath(settings);
     common::resetModDefinition();
@@ -126,7 +127,8 @@ std::string text(const QString& s)
 // The status bar's data date for the version file of `database`.
 QString paneOf(const QString& database)
 {
-    const QByteArray text = testsupport::ReadFile(QDir(database).filePath(QStringLiteral("Update/updver.txt")));
+    const QByteArray text =
+        testsupport::ReadFile(QDir(database).filePath(QStringLiteral("Update/updver.txt")));
     return shell::LastUpdateText(QString::fromLatin1(text.split('\n').value(1).trimmed()));
 }
 
@@ -253,8 +255,8 @@ TEST(InstallCrash, WhileAnUndoCannotBeFinishedNoTouchedTableIsReadAndTheStartSay
     const auto before = updatetest::Snapshot(db);
     const QString oldDate = paneOf(db);
     // Killed once the articles' new table and memo file are in place.
-    const ChildRun killed = runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")},
-                                     "install:renamed-2");
+    const ChildRun killed =
+        runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")}, "install:renamed-2");
     ASSERT_TRUE(killed.killed);
     {
         // At the next start the rest cannot go in, and the articles' old table cannot go back:
@@ -267,7 +269,8 @@ TEST(InstallCrash, WhileAnUndoCannotBeFinishedNoTouchedTableIsReadAndTheStartSay
             EXPECT_TRUE(common::code4errorText(engine).contains(QLatin1String("interrupted replacement")))
                 << qPrintable(common::code4errorText(engine));
             common::CodeBaseErrorPending(engine);
-            common::TableHandle other = common::OpenTable(engine, QDir(db).filePath(QStringLiteral("DFBERITA")));
+            common::TableHandle other =
+                common::OpenTable(engine, QDir(db).filePath(QStringLiteral("DFBERITA")));
             EXPECT_NE(other, nullptr);
             common::d4close(other);
         });

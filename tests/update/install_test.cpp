@@ -8,11 +8,11 @@
 #include "sampledb/packages.h"
 #include "sampledb/sampledata.h"
 #include "search/words.h"
+#include "testsupport.h"
 #include "update/families.h"
 #include "update/installer.h"
 #include "update/packages.h"
 #include "update/stagedfiles.h"
-#include "testsupport.h"
 #include "updatefixture.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
@@ -639,7 +639,9 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          },
          "99999"},
         {"a missing file of a table brought whole",
-         [](Install& in) { ASSERT_TRUE(QFile::remove(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN.cdx"))); },
+         [](Install& in) {
+             ASSERT_TRUE(QFile::remove(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN.cdx")));
+         },
          "JNSPERATURAN.cdx"},
         {"a package folder that is not there",
          [](Install& in) { ASSERT_TRUE(QDir(in.packageFolder(1)).removeRecursively()); }, "tidak ditemukan"},
@@ -650,7 +652,9 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          },
          "bukan nama file"},
         {"templates whose archive escapes the folder",
-         [](Install& in) { writeRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"}); },
+         [](Install& in) {
+             writeRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"});
+         },
          "../../x.pdf"},
         {"templates in an archive of more entries than a package may hold",
          [](Install& in) { writeNumberedZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), 10001); },
@@ -674,11 +678,12 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
         // Damaged package tables: each is checked whole, and the message names table and package.
         {"a package table cut inside a record",
          [](Install& in) {
-             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr, [](QByteArray& dbf, int, int, int, int) {
-                 if (dbf.endsWith('\x1a'))
-                     dbf.chop(1);
-                 dbf.chop(5);
-             });
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr,
+                       [](QByteArray& dbf, int, int, int, int) {
+                           if (dbf.endsWith('\x1a'))
+                               dbf.chop(1);
+                           dbf.chop(5);
+                       });
          },
          "PERATURAN paket UPD20150801.zip rusak: the header counts 10 records but the file holds 9"},
         {"a package table counting records past its end",
@@ -702,10 +707,15 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          },
          "PERATURAN paket UPD20150801.zip rusak: tag ID_TG"},
         {"a package memo pointer past the memo file",
-         [](Install& in) { SetMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 2, "99999999"); },
+         [](Install& in) {
+             SetMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 2, "99999999");
+         },
          "PERATURAN paket UPD20150801.zip rusak: record 2, field BODYDOKUME"},
         {"a package memo pointer that is not a number",
-         [](Install& in) { SetMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 3, "**********"); },
+         [](Install& in) {
+             SetMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 3,
+                            "**********");
+         },
          "PERATURAN paket UPD20150801.zip rusak: record 3, field BODYDOKUME: memo pointer \"**********\""},
         {"a package field of an unknown type",
          [](Install& in) {
@@ -735,9 +745,11 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
              }
              ASSERT_GE(memo, 0);
              // The field's descriptor: its type letter (its width, 10, stays).
-             EditTable(base, nullptr, [memo](QByteArray& dbf, int, int, int, int) { dbf[32 + 32 * memo + 11] = 'C'; });
+             EditTable(base, nullptr,
+                       [memo](QByteArray& dbf, int, int, int, int) { dbf[32 + 32 * memo + 11] = 'C'; });
          },
-         "bertipe C di ARTIKEL paket UPD20150801.zip, M di tabel DFARTIKEL: teks tidak dapat dipasang ke memo"},
+         "bertipe C di ARTIKEL paket UPD20150801.zip, M di tabel DFARTIKEL: teks tidak dapat dipasang ke "
+         "memo"},
         {"a merge table whose fields were renamed",
          [](Install& in) {
              replaceWithTable(in.packageFolder(1) + QStringLiteral("/LAMPIRAN"),
@@ -853,9 +865,11 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
         out = in.run();
         ASSERT_TRUE(out.error);
         // The message claims no state the files are not in.
-        EXPECT_FALSE(out.error.text.contains(QLatin1String("memuat data lama"))) << qPrintable(out.error.text);
-        EXPECT_TRUE(out.error.text.contains(QLatin1String("Tabel yang terkena tidak dibuka sampai semua file lamanya "
-                                                          "kembali")))
+        EXPECT_FALSE(out.error.text.contains(QLatin1String("memuat data lama")))
+            << qPrintable(out.error.text);
+        EXPECT_TRUE(
+            out.error.text.contains(QLatin1String("Tabel yang terkena tidak dibuka sampai semua file lamanya "
+                                                  "kembali")))
             << qPrintable(out.error.text);
         EXPECT_TRUE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
         // While the fault lasts, no table the install touched is read: each open tries the undo
@@ -864,7 +878,8 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
         for (const char* touched : {"DFARTIKEL", "LISTJENIS", "DFRULE", "Update/UPDHIST"}) {
             SCOPED_TRACE(touched);
             EXPECT_EQ(engine.open(in.table(touched)), nullptr);
-            EXPECT_TRUE(engine.errorText().contains(QLatin1String("interrupted replacement"))) << qPrintable(engine.errorText());
+            EXPECT_TRUE(engine.errorText().contains(QLatin1String("interrupted replacement")))
+                << qPrintable(engine.errorText());
             engine.resetErrorCode();
         }
         EXPECT_NE(engine.open(in.table("DFTREATY")), nullptr);

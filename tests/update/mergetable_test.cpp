@@ -223,23 +223,56 @@ TEST(MergeTableById, AValueGoesOnlyWhereItKeepsItsKindAndItsValue)
         const char* message; // part of the error when refused
     } cases[] = {
         {"a wider text that fits", {"X", 'C', 40}, {"X", 'C', 10}, "pendek", "pendek", nullptr},
-        {"a wider text that does not fit", {"X", 'C', 40}, {"X", 'C', 10}, "jauh lebih panjang", nullptr,
+        {"a wider text that does not fit",
+         {"X", 'C', 40},
+         {"X", 'C', 10},
+         "jauh lebih panjang",
+         nullptr,
          "\"jauh lebih panjang\" (18 characters) does not fit the field of width 10"},
         {"a narrower text", {"X", 'C', 5}, {"X", 'C', 10}, "abc", "abc", nullptr},
         {"fewer decimals, nothing rounded", {"X", 'N', 12, 4}, {"X", 'N', 12, 2}, "1.5", "1.50", nullptr},
-        {"fewer decimals that would round", {"X", 'N', 12, 4}, {"X", 'N', 12, 2}, "1.2345", nullptr,
+        {"fewer decimals that would round",
+         {"X", 'N', 12, 4},
+         {"X", 'N', 12, 2},
+         "1.2345",
+         nullptr,
          "1.2345 cannot be held exactly (2 decimals)"},
         {"a whole number into an integer", {"X", 'N', 10, 2}, {"X", 'I'}, "5.00", "5", nullptr},
-        {"a fraction into an integer", {"X", 'N', 10, 2}, {"X", 'I'}, "5.50", nullptr, "5.50 cannot be held exactly"},
+        {"a fraction into an integer",
+         {"X", 'N', 10, 2},
+         {"X", 'I'},
+         "5.50",
+         nullptr,
+         "5.50 cannot be held exactly"},
         {"a memo into a memo", {"X", 'M'}, {"X", 'M'}, "isi yang panjang", "isi yang panjang", nullptr},
         {"a logical into a logical", {"X", 'L'}, {"X", 'L'}, "T", "T", nullptr},
-        {"a memo declared as text", {"X", 'C', 10}, {"X", 'M'}, "        39", nullptr,
-         "Kolom 2 (X) tabel paket BERITA bertipe C, kolom 2 tabel DFBERITA bertipe M: teks tidak dapat dipasang ke "
+        {"a memo declared as text",
+         {"X", 'C', 10},
+         {"X", 'M'},
+         "        39",
+         nullptr,
+         "Kolom 2 (X) tabel paket BERITA bertipe C, kolom 2 tabel DFBERITA bertipe M: teks tidak dapat "
+         "dipasang ke "
          "memo tanpa mengubah isinya."},
         {"a memo into text", {"X", 'M'}, {"X", 'C', 60}, "isi", nullptr, "memo tidak dapat dipasang ke teks"},
-        {"a number into text", {"X", 'N', 10}, {"X", 'C', 10}, "42", nullptr, "angka tidak dapat dipasang ke teks"},
-        {"a date into text", {"X", 'D'}, {"X", 'C', 8}, "20150701", nullptr, "tanggal tidak dapat dipasang ke teks"},
-        {"text into a date", {"X", 'C', 8}, {"X", 'D'}, "20150701", nullptr, "teks tidak dapat dipasang ke tanggal"},
+        {"a number into text",
+         {"X", 'N', 10},
+         {"X", 'C', 10},
+         "42",
+         nullptr,
+         "angka tidak dapat dipasang ke teks"},
+        {"a date into text",
+         {"X", 'D'},
+         {"X", 'C', 8},
+         "20150701",
+         nullptr,
+         "tanggal tidak dapat dipasang ke teks"},
+        {"text into a date",
+         {"X", 'C', 8},
+         {"X", 'D'},
+         "20150701",
+         nullptr,
+         "teks tidak dapat dipasang ke tanggal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +300,8 @@ TEST(MergeTableById, AValueGoesOnlyWhereItKeepsItsKindAndItsValue)
         }
         const auto before = updatetest::Snapshot(dir.path());
         xbase::Engine engine;
-        const auto e = MergeTableById(engine, source, target, update::SilentReporter(), QStringLiteral("DFBERITA"));
+        const auto e =
+            MergeTableById(engine, source, target, update::SilentReporter(), QStringLiteral("DFBERITA"));
         if (!c.stored) {
             ASSERT_TRUE(e);
             EXPECT_TRUE(e.text.contains(QLatin1String(c.message))) << qPrintable(e.text);

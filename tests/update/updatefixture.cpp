@@ -161,7 +161,8 @@ void LocalServer::setVersion(const QByteArray& text) const
 }
 
 void EditTable(const QString& base, const char* field,
-               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset, int width)>& edit)
+               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset,
+                                        int width)>& edit)
 {
     int offset = 0, width = 0;
     if (field) {
@@ -173,7 +174,8 @@ void EditTable(const QString& base, const char* field,
         offset = t->desc(i).offset;
         width = t->desc(i).width;
     }
-    const QString dbf = xbase::findFileNoCase(QFileInfo(base).absolutePath(), QFileInfo(base).fileName() + ".dbf");
+    const QString dbf =
+        xbase::findFileNoCase(QFileInfo(base).absolutePath(), QFileInfo(base).fileName() + ".dbf");
     QByteArray bytes = testsupport::ReadFile(dbf);
     ASSERT_GT(bytes.size(), 32);
     const int headerLength = std::uint8_t(bytes[8]) | std::uint8_t(bytes[9]) << 8;
@@ -186,7 +188,8 @@ void SetMemoPointer(const QString& base, const char* field, int record, const QB
 {
     EditTable(base, field, [&](QByteArray& dbf, int headerLength, int recordLength, int offset, int width) {
         ASSERT_EQ(width, 10) << "the sample's memo pointers are text";
-        dbf.replace(headerLength + (record - 1) * recordLength + offset, width, pointer.rightJustified(width, ' '));
+        dbf.replace(headerLength + (record - 1) * recordLength + offset, width,
+                    pointer.rightJustified(width, ' '));
     });
 }
 

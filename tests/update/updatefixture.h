@@ -10,8 +10,8 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,7 +64,8 @@ QByteArray TableContents(const QString& path, QString* problem = nullptr);
 // (path without extension), the header's length and record length, and the offset and width of
 // the field `field` (when given).
 void EditTable(const QString& base, const char* field,
-               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset, int width)>& edit);
+               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset,
+                                        int width)>& edit);
 // The memo pointer of record `record`'s field `field` in the table `base` set to `pointer` (a text
 // pointer of ten characters).
 void SetMemoPointer(const QString& base, const char* field, int record, const QByteArray& pointer);

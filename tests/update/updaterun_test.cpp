@@ -297,7 +297,6 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
     }
 }
 
-
 TEST(UpdateRun, ADamagedPackageListIsRefusedWhole)
 {
     // The list is checked whole before a package is listed from it: nothing is fetched or
@@ -335,7 +334,8 @@ TEST(UpdateRun, ADamagedPackageListIsRefusedWhole)
         const update::RunOutcome out = f.run();
         EXPECT_EQ(out.end, update::RunEnd::Failed) << qPrintable(out.status);
         EXPECT_TRUE(out.status.startsWith(QLatin1String("Error #"))) << qPrintable(out.status);
-        EXPECT_TRUE(out.status.contains(QLatin1String("Daftar paket UPDHIST rusak: "))) << qPrintable(out.status);
+        EXPECT_TRUE(out.status.contains(QLatin1String("Daftar paket UPDHIST rusak: ")))
+            << qPrintable(out.status);
         EXPECT_TRUE(out.status.contains(QLatin1String(c.problem))) << qPrintable(out.status);
         EXPECT_EQ(f.reporter.rows, QStringList());
         EXPECT_EQ(f.server.log(), (QStringList{kVersion, kList}));

@@ -980,7 +980,8 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
     run.journalError = QStringLiteral("cannot write the journal of %1").arg(tableDbf);
     run.finishNote = QStringLiteral(" (the table is not opened until the replacement is finished or undone; "
                                     "each open tries again)");
-    run.restoreNote = QStringLiteral(" (the table is not opened until its old files are back; each open tries again)");
+    run.restoreNote =
+        QStringLiteral(" (the table is not opened until its old files are back; each open tries again)");
     return runSwap(run, swaps, error, label) == ReplaceOutcome::Replaced;
 }
 
@@ -1014,10 +1015,12 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
     }
     run.journal = run.base.filePath(QLatin1String(kSetJournal));
     run.journalError = QStringLiteral("cannot write the journal in %1").arg(root);
-    run.finishNote = QStringLiteral(" (the tables it touches are not opened until the replacement is finished or "
-                                    "undone; each open tries again)");
-    run.restoreNote = QStringLiteral(" (the tables it touches are not opened until their old files are back; each "
-                                     "open tries again)");
+    run.finishNote =
+        QStringLiteral(" (the tables it touches are not opened until the replacement is finished or "
+                       "undone; each open tries again)");
+    run.restoreNote =
+        QStringLiteral(" (the tables it touches are not opened until their old files are back; each "
+                       "open tries again)");
     return runSwap(run, swaps, error, label);
 }
 
@@ -1105,11 +1108,14 @@ QString pendingSetBlocks(const QString& root, const QFileInfo& table)
     const QString base = baseOf(table.fileName());
     for (const JournalStep& s : j.steps) {
         const QFileInfo target(QDir(root).filePath(s.target));
-        if (target.absolutePath() == folder && baseOf(target.fileName()).compare(base, Qt::CaseInsensitive) == 0)
-            return QStringLiteral("%1 is not opened while an interrupted replacement of its files is pending: %2 "
-                                  "(tried again at the next open)")
-                .arg(table.fileName(), j.back ? QStringLiteral("its old files could not all be put back yet")
-                                              : QStringLiteral("its new files could not all be put in place yet"));
+        if (target.absolutePath() == folder &&
+            baseOf(target.fileName()).compare(base, Qt::CaseInsensitive) == 0)
+            return QStringLiteral(
+                       "%1 is not opened while an interrupted replacement of its files is pending: %2 "
+                       "(tried again at the next open)")
+                .arg(table.fileName(),
+                     j.back ? QStringLiteral("its old files could not all be put back yet")
+                            : QStringLiteral("its new files could not all be put in place yet"));
     }
     return {};
 }
@@ -1152,8 +1158,9 @@ QString recoverTableFiles(const QString& dbfPath)
         if (whole) {
             if (settleJournal(folder, journal, j, false) == Recovery::Pending) {
                 tablePending = true;
-                blocked = QStringLiteral("%1 is not opened while an interrupted replacement of its files is pending "
-                                         "(tried again at the next open)")
+                blocked = QStringLiteral(
+                              "%1 is not opened while an interrupted replacement of its files is pending "
+                              "(tried again at the next open)")
                               .arg(info.fileName());
             }
         } else {
