@@ -9,6 +9,7 @@
 #include "update/stagedfiles.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
+#include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase/value.h"
 
@@ -48,6 +49,28 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
         files.insert(rel, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
     }
     return files;
+}
+
+// Every table below `folder` (the work folder "Update/Temp" aside) opens and passes the table
+// check, the rules of `vestara-dbf check`.
+bool everyTableWhole(const QString& folder)
+{
+    QDirIterator it(folder, {QStringLiteral("*.dbf")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QDir(folder).relativeFilePath(path).startsWith(QLatin1String("Update/Temp/")))
+            continue;
+        xbase::Engine engine;
+        xbase::Table* t = engine.open(path);
+        if (!t || !xbase::inspect::check(*t).isEmpty()) {
+            std::fprintf(
+                stderr, "%s: %s\n", qPrintable(path),
+                qPrintable(t ? xbase::inspect::check(*t).join(QStringLiteral("; ")) : engine.errorText()));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool copyFolder(const QString& from, const QString& to)
@@ -154,15 +177,41 @@ int packageEntry(const std::uint8_t* data, std::size_t size)
             return 0;
     }
 
-    // As the package list.
+    // As the package list: a list is taken only whole, and the packages it lists go into the
+    // history with the data date (their folders empty, their families dropped, so the list itself
+    // is what is installed): all or nothing, and every table whole afterwards.
     {
         xbase::Engine engine;
-        auto list = OpenPackageList(engine, archive, run.filePath(QStringLiteral("list")));
+        const QString work = run.filePath(QStringLiteral("list"));
+        auto list = OpenPackageList(engine, archive, work);
         if (list.ok()) {
-            const auto packages = ListNewerPackages(engine, *list.value, QStringLiteral("19000101"));
-            if (packages.ok())
+            check(xbase::inspect::check(*list.value).isEmpty(), "an accepted list passes the table check");
+            auto packages = ListNewerPackages(engine, *list.value, QStringLiteral("19000101"));
+            if (packages.ok() && !packages.value.empty()) {
                 for (const ListedPackage& p : packages.value)
                     check(p.date.isValid() && p.date > QDate(1900, 1, 1), "a listed package is newer than the date");
+                if (packages.value.size() > 50)
+                    packages.value.resize(50);
+                for (ListedPackage& p : packages.value) {
+                    p.families.clear();
+                    if (PackageNameProblem(p.name).isEmpty())
+                        QDir().mkpath(QDir(work).filePath(p.name));
+                }
+                const QString database = run.filePath(QStringLiteral("listdb"));
+                check(copyFolder(f.database, database), "the database is copied");
+                InstallOptions options;
+                options.databaseFolder = database;
+                options.workFolder = work;
+                options.versionText = "Vestara 6.0\r\n20150701";
+                const InstallOutcome out =
+                    InstallPackages(engine, *list.value, packages.value, options, SilentReporter());
+                engine.closeAll();
+                if (out.error)
+                    check(snapshot(database) == f.pristine,
+                          "a failed installation of a list leaves every file as it was");
+                else
+                    check(everyTableWhole(database), "an installed list leaves every table whole");
+            }
         }
     }
 
@@ -189,6 +238,8 @@ int packageEntry(const std::uint8_t* data, std::size_t size)
     engine.closeAll();
     if (out.error)
         check(snapshot(database) == f.pristine, "a failed installation leaves every file as it was");
+    else
+        check(everyTableWhole(database), "a successful installation leaves every table whole");
     return 0;
 }
 

@@ -7,10 +7,12 @@
 
 namespace update::fuzz {
 
-// Reads `data` both as the package list "UPDHIST.zip" (unpacked, opened, every package listed)
+// Reads `data` both as the package list "UPDHIST.zip" (unpacked, opened and checked, every package
+// listed, and the listed packages recorded in the history of a copy of a small sample database)
 // and as a package archive listed with every data family (unpacked with its checks, then
-// installed into a copy of a small sample database). Aborts when an invariant breaks: an
-// installation that fails must leave every file of the database as it was. Never touches files
+// installed into a copy of that database). Aborts when an invariant breaks: an accepted list
+// passes the table check; an installation that fails leaves every file of the database as it
+// was, and one that succeeds leaves every table passing the table check. Never touches files
 // outside its own temporary folders.
 int packageEntry(const std::uint8_t* data, std::size_t size);
 

@@ -9,6 +9,7 @@
 #include "xbase/tag.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -262,6 +263,48 @@ RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandl
     if (!how.reopenLive() && result.end == RestoreEnd::Done)
         result.end = RestoreEnd::ReopenFailed;
     return result;
+}
+
+xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder)
+{
+    const xbase::Recovery settled = xbase::recoverFileSet(databaseFolder);
+    // While the replacement is still pending, its new files and the old files' second names stay.
+    if (settled == xbase::Recovery::Pending)
+        return settled;
+    xbase::removeStagingLeftovers(databaseFolder);
+    xbase::removeStagingLeftovers(QDir(databaseFolder).filePath(QStringLiteral("Update")));
+    const QString forms = ResolvePath(QDir(databaseFolder).filePath(QStringLiteral("Formulir")));
+    if (!forms.isEmpty() && QFileInfo(forms).isDir()) {
+        xbase::removeStagingLeftovers(forms);
+        QDirIterator it(forms, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            xbase::removeStagingLeftovers(it.next());
+    }
+    return settled;
+}
+
+QString InterruptedInstallText(xbase::Recovery settled)
+{
+    switch (settled) {
+    case xbase::Recovery::None:
+        break;
+    case xbase::Recovery::Completed:
+        return QStringLiteral(
+            "Pemasangan Online Update sebelumnya yang terhenti telah diselesaikan: database memuat "
+            "data baru dari pemasangan itu.");
+    case xbase::Recovery::RolledBack:
+        return QStringLiteral(
+            "Pemasangan Online Update sebelumnya yang terhenti telah dibatalkan: database memuat "
+            "data lama dari sebelum pemasangan itu.");
+    case xbase::Recovery::Pending:
+        return QStringLiteral(
+            "Pemasangan Online Update sebelumnya yang terhenti belum dapat diselesaikan maupun "
+            "dibatalkan: sebagian file di folder database tidak dapat diganti. Tabel yang terkena "
+            "tidak dibuka sampai pemasangan itu diselesaikan atau dibatalkan; hal itu dicoba lagi "
+            "setiap kali tabel itu dibuka dan setiap kali program dimulai.");
+    }
+    return {};
 }
 
 } // namespace common

@@ -4,6 +4,7 @@
 // never be overwritten, and the pieces of copying one table's rows into a new one.
 #include "common/errors.h"
 #include "common/state.h"
+#include "xbase/filestore.h"
 
 #include <QString>
 #include <algorithm>
@@ -167,5 +168,19 @@ struct RestoreResult
 // live as it was and removes the new table. `source` stays open; live is closed and reopened
 // through `how` (only when the new table is complete).
 RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandle source, const TableRestore& how);
+
+// --- an online update's installation that a crash or a failure interrupted -------------------------
+
+// Settles, below the database folder `databaseFolder`, an installation of the online update whose
+// last step (putting every new file in place, one journal for all) a crash or a failure left
+// unfinished: the remaining new files are placed, or, when one of them cannot be, every old file
+// goes back. Then the staging files of installations whose process is gone are removed (in the
+// database folder and its "Update" and "Formulir" folders). Says which happened, or that neither
+// could be finished yet: the journal then stays, no table whose files it lists is opened, and the
+// next call (or open of such a table) tries again.
+xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder);
+
+// What the user is told of that, in the update's own words; empty for Recovery::None.
+QString InterruptedInstallText(xbase::Recovery settled);
 
 } // namespace common

@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
+#include "common/tablefiles.h"
 #include "shell/choices.h"
 #include "shell/features.h"
 #include "shell/frmaboutvestara.h"
@@ -333,10 +334,25 @@ bool FrmMain::readDbSource()
         return false;
     }
     ApplyDbSourceValues(values.value, state);
+    settleInterruptedInstall();
     adoptInstalledDataDate();
     if (read.value.passwordUnreadable)
         ShowMessage(UnreadablePasswordMessage(), QStringLiteral("Perhatian"), MessageIcon::Warning);
     return true;
+}
+
+void FrmMain::settleInterruptedInstall()
+{
+    // An online update's installation that a crash or a power cut interrupted is finished or
+    // undone as soon as the database folder is known, before anything reads the data (the data
+    // date shown below included), and the user hears which. The date read at start-up from the
+    // settings folder's copy of the version file stands only until then: the version file is the
+    // last file an installation replaces, so adoptInstalledDataDate reads the settled one.
+    const xbase::Recovery settled = RecoverInterruptedInstall(md().databaseFolder);
+    if (settled == xbase::Recovery::None)
+        return;
+    ShowMessage(InterruptedInstallText(settled), QStringLiteral("Online Update"),
+                settled == xbase::Recovery::Pending ? MessageIcon::Warning : MessageIcon::Information);
 }
 
 void FrmMain::adoptInstalledDataDate()

@@ -126,6 +126,7 @@ private:
     void applyTheme(int number) override;
 
     bool readDbSource();
+    void settleInterruptedInstall();
     void adoptInstalledDataDate();
     void applySavedSkin(std::optional<int> skin);
     void showHomePicture();

@@ -1,6 +1,7 @@
 #include "update/installer.h"
 
 #include "common/files.h"
+#include "common/tablefiles.h"
 #include "update/keywordindex.h"
 #include "update/mergetable.h"
 #include "update/packages.h"
@@ -52,7 +53,8 @@ using Layout = std::vector<xbase::FieldInfo>;
 // How the fields `given` (of the table `givenName`) differ from `wanted` (of `wantedName`); empty
 // when they agree. A table brought whole must have the fields of the table it replaces, by name
 // and type; a merge source (`mergeSource`) the names of its target's first fields, since its
-// values go by position (the merge converts between types).
+// values go by position, each of a kind its target field takes without changing the value
+// (MergeFieldMismatch: a wider text or another width of number, never a memo as text).
 QString layoutDifference(const Layout& given, const QString& givenName, const Layout& wanted,
                          const QString& wantedName, bool mergeSource)
 {
@@ -71,6 +73,11 @@ QString layoutDifference(const Layout& given, const QString& givenName, const La
             return QStringLiteral("kolom %1 (%2) bertipe %3 di %4, %5 di tabel %6")
                 .arg(i + 1)
                 .arg(a, QChar(given[i].type), givenName, QChar(wanted[i].type), wantedName);
+        if (mergeSource)
+            if (const QString why = MergeFieldMismatch(given[i], wanted[i]); !why.isEmpty())
+                return QStringLiteral("kolom %1 (%2) bertipe %3 di %4, %5 di tabel %6: %7")
+                    .arg(i + 1)
+                    .arg(a, QChar(given[i].type), givenName, QChar(wanted[i].type), wantedName, why);
     }
     return {};
 }
@@ -173,6 +180,9 @@ const Layout* Run::layoutOf(const char* table)
 ErrorInfo Run::checkAll()
 {
     const Check check{engine};
+    // The list the packages and their history come from is whole, as every package table is.
+    if (ErrorInfo e = CheckPackageList(list))
+        return e;
     for (std::size_t i = 0; i < packages.size(); ++i)
         if (ErrorInfo e = checkPackage(i))
             return e;
@@ -436,22 +446,16 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
     InstallOutcome out;
     // An earlier installation whose last step a crash or a failure interrupted is settled first,
     // and the user hears which data the database now holds.
-    switch (RecoverInterruptedInstall(options.databaseFolder)) {
+    switch (const xbase::Recovery settled = common::RecoverInterruptedInstall(options.databaseFolder)) {
     case xbase::Recovery::None:
         break;
     case xbase::Recovery::Completed:
-        out.notices << QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti telah diselesaikan: database "
-                                      "memuat data baru dari pemasangan itu.");
-        break;
     case xbase::Recovery::RolledBack:
-        out.notices << QStringLiteral("Pemasangan Online Update sebelumnya yang terhenti telah dibatalkan: database "
-                                      "memuat data lama dari sebelum pemasangan itu.");
+        out.notices << common::InterruptedInstallText(settled);
         break;
     case xbase::Recovery::Pending:
         out.error = makeError(common::err::PermissionDenied,
-                              QStringLiteral("Pemasangan Online Update sebelumnya belum dapat diselesaikan maupun "
-                                             "dibatalkan: sebagian file di folder database tidak dapat diganti.") +
-                                  kNothingChanged);
+                              common::InterruptedInstallText(settled) + kNothingChanged);
         return out;
     }
     Run run(engine, list, packages, reporter, options);

@@ -22,9 +22,34 @@ bool numericType(char t)
     return t == 'N' || t == 'F' || t == 'B' || t == 'I' || t == 'Y';
 }
 
+bool textType(char t)
+{
+    return t == 'C' || t == 'V';
+}
+
 bool sameCodePage(const xbase::Field& a, const xbase::Field& b)
 {
     return a.table().codec().name() == b.table().codec().name();
+}
+
+// Refuses a value the target field would not hold as it was; the engine keeps the reason.
+int refuse(xbase::Field& to, const QString& why)
+{
+    return to.table().engine().fail(xbase::rc::ErrorFieldWidth, QStringLiteral("%1: %2").arg(to.name(), why));
+}
+
+// `text` into `to`; a text field that would cut it, or a code page that cannot spell it, refuses.
+int assignWhole(xbase::Field& to, const QString& text)
+{
+    const int rc = to.assign(QStringView(text));
+    if (rc < 0 || to.isMemo() || !textType(to.type()))
+        return rc;
+    if (common::TrimTrailingBlanks(to.string()) != text)
+        return refuse(to, QStringLiteral("\"%1\" (%2 characters) does not fit the field of width %3")
+                              .arg(text.left(60))
+                              .arg(text.size())
+                              .arg(to.width()));
+    return 0;
 }
 
 // Closes the tables it was given when it goes out of scope.
@@ -49,6 +74,37 @@ QString shownName(const QString& path)
 
 } // namespace
 
+QString MergeFieldMismatch(const xbase::FieldInfo& source, const xbase::FieldInfo& target)
+{
+    const char s = source.type;
+    const char t = target.type;
+    if (s == t || (textType(s) && textType(t)) || (numericType(s) && numericType(t)))
+        return {};
+    const auto kind = [](char type) {
+        switch (type) {
+        case 'M':
+            return QStringLiteral("memo");
+        case 'G':
+        case 'P':
+        case 'W':
+            return QStringLiteral("memo biner");
+        case 'D':
+            return QStringLiteral("tanggal");
+        case 'T':
+            return QStringLiteral("tanggal-waktu");
+        case 'L':
+            return QStringLiteral("logika");
+        case 'Q':
+            return QStringLiteral("biner");
+        default:
+            return textType(type)      ? QStringLiteral("teks")
+                   : numericType(type) ? QStringLiteral("angka")
+                                       : QStringLiteral("jenis %1").arg(QChar(type));
+        }
+    };
+    return QStringLiteral("%1 tidak dapat dipasang ke %2 tanpa mengubah isinya").arg(kind(s), kind(t));
+}
+
 int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
 {
     const char ft = from.type();
@@ -60,7 +116,7 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
                 return to.assignMemo(QStringView(from.memoText()));
             return to.assignMemo(QByteArrayView(from.memo()));
         }
-        return to.assign(QStringView(common::TrimTrailingBlanks(from.memoText())));
+        return assignWhole(to, common::TrimTrailingBlanks(from.memoText()));
     }
     if (from.isNull())
         return to.nullable() ? to.assignNull() : to.assignBlank();
@@ -71,9 +127,21 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
     if (numericType(ft)) {
         if ((ft == 'N' || ft == 'F') && from.isBlank())
             return to.assignBlank();
-        if (numericType(tt))
-            return to.assignDouble(from.toDouble());
-        return to.assign(QByteArrayView(from.text().trimmed()));
+        if (numericType(tt)) {
+            const double value = from.toDouble();
+            const int rc = to.assignDouble(value);
+            if (rc < 0)
+                return rc;
+            // Not rounded to fewer decimals, nor to a whole number: the value as it was, or nothing.
+            if (to.toDouble() != value)
+                return refuse(to, QStringLiteral("%1 cannot be held exactly (%2 decimals)")
+                                      .arg(QString::fromLatin1(from.text().trimmed()))
+                                      .arg(tt == 'I'   ? 0
+                                           : tt == 'Y' ? 4
+                                                       : to.decimals()));
+            return 0;
+        }
+        return assignWhole(to, QString::fromLatin1(from.text().trimmed()));
     }
     if (ft == 'L') {
         const QByteArray r = from.raw().trimmed();
@@ -83,8 +151,8 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
     if (ft == 'D' && from.isBlank())
         return to.assignBlank();
     if (ft == 'C' || ft == 'V' || ft == 'Q')
-        return to.assign(QStringView(common::TrimTrailingBlanks(from.string())));
-    return to.assign(QByteArrayView(from.text().trimmed()));
+        return assignWhole(to, common::TrimTrailingBlanks(from.string()));
+    return assignWhole(to, QString::fromLatin1(from.text().trimmed()));
 }
 
 ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
@@ -118,6 +186,17 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
     if (from.fieldCount() == 0 || !numericType(from.field(0)->type()))
         return makeError(common::err::TableLayout,
                          QStringLiteral("Kolom pertama tabel paket %1 bukan ID berupa angka.").arg(source));
+    // Each value keeps its kind: nothing is written when one field would not.
+    const std::vector<xbase::FieldInfo> sourceFields = from.fieldInfo();
+    const std::vector<xbase::FieldInfo> targetFields = into.fieldInfo();
+    for (std::size_t i = 0; i < sourceFields.size(); ++i)
+        if (const QString why = MergeFieldMismatch(sourceFields[i], targetFields[i]); !why.isEmpty())
+            return makeError(
+                common::err::TableLayout,
+                QStringLiteral("Kolom %1 (%2) tabel paket %3 bertipe %4, kolom %1 tabel %5 bertipe %6: %7.")
+                    .arg(i + 1)
+                    .arg(QString::fromLatin1(sourceFields[i].name), source, QChar(sourceFields[i].type),
+                         target, QChar(targetFields[i].type), why));
     into.selectTag(idTag);
 
     const auto failed = [&](const QString& what, int code) {

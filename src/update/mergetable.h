@@ -4,7 +4,8 @@
 //
 // The contract: the package table (the source) has the content table's fields in the same order,
 // perhaps fewer of them; its field 1 is the numeric record ID, and the content table (the target)
-// has the tag ID_TG on that ID. Fields are matched by position, never by name.
+// has the tag ID_TG on that ID. Fields are matched by position, never by name, and each keeps its
+// kind (MergeFieldMismatch).
 #include "common/errors.h"
 
 #include <QString>
@@ -12,19 +13,39 @@
 namespace xbase {
 class Engine;
 class Field;
+struct FieldInfo;
 } // namespace xbase
 
 namespace update {
 
 class Reporter;
 
+// Why the source field `source` cannot be merged into the target field `target` of the same
+// position; empty when it can. A value goes only into a field of its own kind, where it arrives
+// as it was:
+//  - the same type: always;
+//  - text (C, V) into text of another width: a wider source is accepted (a package may declare
+//    its text wider than the installed table), and a value longer than the target's width is
+//    refused when it is copied (CopyFieldValue), never cut;
+//  - a number (N F B I Y) into a number of another type, width or decimals: accepted, and a value
+//    the target cannot hold exactly (too many digits, decimals it would round away) is refused
+//    when it is copied;
+//  - anything else only into its own type. A memo never goes into a field that is not a memo of
+//    its type, nor the reverse: a memo field declared as text would carry its memo pointers
+//    ("        39") over the articles' text. Text never goes into a number, date or logical, nor
+//    the reverse.
+// The reason is in the update's words ("teks tidak dapat dipasang ke memo ...").
+QString MergeFieldMismatch(const xbase::FieldInfo& source, const xbase::FieldInfo& target);
+
 // Copies the value of `from` (the current record of its table) into `to` (the current record of
 // its table), by the kind of `from`:
 //  - a field of the same type, width and decimals (and code page, for text) gets the stored bytes,
 //    so numbers keep every digit and decimal;
-//  - numbers (N F B I Y) otherwise go as numbers, kept whole with their decimals; a blank stays blank;
+//  - numbers (N F B I Y) otherwise go as numbers, kept whole with their decimals; a blank stays
+//    blank; a number the target cannot hold exactly is refused;
 //  - memos as their whole bytes (text memos re-encoded when the code pages differ);
-//  - everything else (text, dates, logicals, date-times) as its text without trailing blanks.
+//  - everything else (text, dates, logicals, date-times) as its text without trailing blanks; a
+//    text the target would cut or could not spell in its code page is refused.
 // Returns 0 or the engine's negative code (a value the target cannot hold: too wide, wrong kind).
 int CopyFieldValue(const xbase::Field& from, xbase::Field& to);
 
@@ -42,9 +63,10 @@ struct MergeCounts
 // table's name when `targetPath` is a working copy of it).
 //
 // Fails, with a message naming the table, when either table cannot be opened, the target has no
-// numeric ID_TG, the source has more fields than the target or a field 1 that is not a number, or a
-// value cannot be written; the target may then hold part of the records, so callers merge into a
-// copy that replaces the content table only when the whole run succeeded.
+// numeric ID_TG, the source has more fields than the target, a field 1 that is not a number or a
+// field of another kind than the target's at its place (MergeFieldMismatch; nothing is written
+// then), or a value cannot be written; the target may then hold part of the records, so callers
+// merge into a copy that replaces the content table only when the whole run succeeded.
 common::ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
                                   Reporter& reporter, const QString& targetName = {},
                                   MergeCounts* counts = nullptr);

@@ -1,6 +1,8 @@
 #include "update/packages.h"
 
 #include "xbase/engine.h"
+#include "xbase/inspect.h"
+#include "xbase/table.h"
 #include "zip/zip.h"
 
 #include <QDir>
@@ -98,7 +100,26 @@ common::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QStri
     if (!list)
         return R::fail(makeError(common::err::TableOpen, QStringLiteral("Daftar paket UPDHIST tidak dapat dibuka (%1).")
                                                               .arg(engine.errorText())));
+    // Nothing is listed from a list that is not whole: a record cut short would drop the packages
+    // after it without a word, and the run would still claim the server's data date.
+    if (ErrorInfo e = CheckPackageList(*list)) {
+        engine.close(list);
+        engine.resetErrorCode();
+        return R::fail(e);
+    }
     return R::of(list);
+}
+
+ErrorInfo CheckPackageList(xbase::Table& list)
+{
+    const QStringList problems = xbase::inspect::check(list);
+    if (problems.isEmpty())
+        return {};
+    QStringList shown = problems.mid(0, 3);
+    if (problems.size() > 3)
+        shown << QStringLiteral("%1 kerusakan lain").arg(problems.size() - 3);
+    return makeError(common::err::TableLayout,
+                     QStringLiteral("Daftar paket UPDHIST rusak: %1.").arg(shown.join(QStringLiteral("; "))));
 }
 
 ErrorInfo UnpackPackage(const QString& archive, const QString& workFolder, const QString& name,

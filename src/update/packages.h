@@ -36,9 +36,17 @@ QString ArchiveProblem(const QString& archive, const zipx::Limits& limits = Pack
 bool MakeWorkFolder(const QString& workFolder);
 
 // Unpacks the package list `listArchive` ("UPDHIST.zip") into `workFolder` and opens its table
-// UPDHIST in `engine`.
+// UPDHIST in `engine`, checked whole (CheckPackageList) before anything is listed from it: a
+// damaged list is refused as a whole and left closed.
 common::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QString& listArchive,
                                                const QString& workFolder);
+
+// Checks the open package list whole by the rules of the table inspector (`vestara-dbf check`,
+// xbase::inspect::check): every record the header counts is in the file, every memo pointer is a
+// block of the memo file, every field's type is known, every tag agrees with the records. A list
+// cut inside its last record, or with a memo pointer that is not a number, fails with a message
+// naming the list.
+common::ErrorInfo CheckPackageList(xbase::Table& list);
 
 // Unpacks the package archive `archive` into `workFolder`/`name` (the list's NAMAFILE, which must
 // be a plain file name). An earlier folder, file or link of that name is removed first (a link as

@@ -7,7 +7,6 @@
 #include "zip/zip.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -328,36 +327,24 @@ ErrorInfo StagedFiles::commit(const char* label)
         return makeError(common::err::DeviceIo,
                          QStringLiteral("File baru tidak dapat dipasang: %1. Tidak ada data yang diubah.").arg(why));
     case xbase::ReplaceOutcome::OldOnNextOpen:
-        return makeError(common::err::DeviceIo,
-                         QStringLiteral("File baru tidak dapat dipasang: %1. Sebagian file lama belum dapat "
-                                        "dikembalikan; semuanya dikembalikan saat tabel dibuka lagi, sehingga database "
-                                        "tetap memuat data lama.")
-                             .arg(why));
+        // The files stand part old, part new until the rest of the old ones are back: say so, and
+        // what the program does meanwhile.
+        return makeError(
+            common::err::DeviceIo,
+            QStringLiteral("File baru tidak dapat dipasang: %1. Sebagian file lama belum dapat "
+                           "dikembalikan. Tabel yang terkena tidak dibuka sampai semua file lamanya "
+                           "kembali; pengembalian itu dicoba lagi setiap kali tabel itu dibuka dan setiap "
+                           "kali program dimulai.")
+                .arg(why));
     case xbase::ReplaceOutcome::NewOnNextOpen:
         break;
     }
-    return makeError(common::err::DeviceIo,
-                     QStringLiteral("File baru tidak dapat dipasang seluruhnya: %1. Pemasangan diselesaikan saat tabel "
-                                    "dibuka lagi, sehingga database memuat data baru (atau, bila tetap gagal, data lama).")
-                         .arg(why));
-}
-
-xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder)
-{
-    const xbase::Recovery settled = xbase::recoverFileSet(databaseFolder);
-    // While the replacement is still pending, its new files and the old files' second names stay.
-    if (settled == xbase::Recovery::Pending)
-        return settled;
-    xbase::removeStagingLeftovers(databaseFolder);
-    xbase::removeStagingLeftovers(QDir(databaseFolder).filePath(QStringLiteral("Update")));
-    const QString forms = common::ResolvePath(QDir(databaseFolder).filePath(QStringLiteral("Formulir")));
-    if (!forms.isEmpty() && QFileInfo(forms).isDir()) {
-        xbase::removeStagingLeftovers(forms);
-        QDirIterator it(forms, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            xbase::removeStagingLeftovers(it.next());
-    }
-    return settled;
+    return makeError(
+        common::err::DeviceIo,
+        QStringLiteral("File baru tidak dapat dipasang seluruhnya: %1. Tabel yang terkena tidak dibuka "
+                       "sampai pemasangan itu diselesaikan atau dibatalkan; hal itu dicoba lagi setiap kali "
+                       "tabel itu dibuka dan setiap kali program dimulai.")
+            .arg(why));
 }
 
 } // namespace update

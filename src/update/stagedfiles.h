@@ -7,8 +7,9 @@
 // bytes. Nothing in the database folder changes until commit(), which flushes every staged file,
 // writes one journal for the whole run and renames each over its target (xbase::replaceFileSet): a
 // crash at any moment leaves every target as it was before the run or as it is after it, and the
-// next open of any table of the database folder (or RecoverInterruptedInstall) finishes a commit
-// that a crash interrupted. Destroying the set without a commit removes every staged file.
+// program's start-up (common::RecoverInterruptedInstall) or the next open of a table the commit
+// touches finishes a commit that a crash interrupted. Destroying the set without a commit removes
+// every staged file.
 //
 // Targets are found without regard to case: a table "LISTJENIS" is the folder's "ListJenis.DBF"
 // when that is how it is spelt there.
@@ -56,8 +57,9 @@ public:
     // Puts every staged file in place as one unit (see above); `label` names the steps for the
     // crash-test hook. Every target is checked to be replaceable before the first rename; a rename
     // that fails undoes the ones before it, and the message says that nothing changed. Only when
-    // even that cannot be finished does the journal stay: the message then says whether the next
-    // open of the tables puts the old files back or finishes placing the new ones.
+    // even that cannot be finished does the journal stay: the message then says so, and that the
+    // tables it touches are not opened until a later attempt (an open of one of them, the next
+    // start) has finished it.
     common::ErrorInfo commit(const char* label = "install");
     // Removes every staged file (and the folders made for them) without changing a target.
     void discard();
@@ -88,12 +90,6 @@ private:
     QStringList m_madeFolders; // made for staged files, outermost first
     bool m_done = false;
 };
-
-// Settles the commit of an earlier run that a crash or a failure left unfinished (or drops its
-// staged files when it never reached its journal), below the database folder `databaseFolder`:
-// the installation calls it before it begins, and the next open of any table does the same.
-// Says whether the new files went in, the old ones came back, or neither could be finished yet.
-xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder);
 
 // Copies `from` to `to` (created or emptied); the copy is not yet flushed to the disk.
 common::ErrorInfo CopyFile(const QString& from, const QString& to);

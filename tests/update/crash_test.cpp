@@ -1,18 +1,37 @@
 // An install killed at any moment leaves the database as it was before the run or as it is after
 // it, never in between: a child process installs two packages and is killed at each step of
-// putting the new files in place and at random moments; what the next start finishes or drops
-// must be one of the two states, with no file left over.
+// putting the new files in place and at random moments; the program's own start-up (the one the
+// executable runs) must then finish or undo what was left, say which, and show the data date of
+// the data it settled on, with no file left over.
+#include "commandbars/statusbar.h"
+#include "common/dbsource.h"
+#include "common/files.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/tablecalls.h"
+#include "common/tablefiles.h"
 #include "sampledb/packages.h"
+#include "shell/frmmain.h"
+#include "shell/startup.h"
+#include "shell/startupfiles.h"
+#include "shell/themes.h"
 #include "testsupport.h"
 #include "updatefixture.h"
+#include "web/prepare.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <random>
+
+// The start-up shows the main window, whose home page needs the web engine prepared before
+// QApplication exists.
+void vestaraTestBeforeApplication()
+{
+    web::prepareBeforeApplication();
+}
 
 namespace {
 
@@ -27,6 +46,90 @@ QString child()
 testsupport::ChildRun runChild(const QStringList& args, const QByteArray& crashAt = {}, int killAfterMs = -1)
 {
     return testsupport::RunChild(child(), args, crashAt, killAfterMs);
+}
+
+// What the program's start-up did with a database folder.
+struct Start
+{
+    bool shown = false;       // the main window came up
+    QStringList messages;     // the boxes it showed, as "<title>: <text>"
+    QString lastUpdate;       // the status bar's data date
+    bool journalLeft = false; // the install's journal is still there
+};
+
+// Starts the program as the executable does (shell::StartApplication), on a settings folder of its
+// own whose DBSOURCE names `database`, and closes it again. `inside` runs while it is up.
+Start startProgram(const QString& database, const std::function<void()>& inside = {})
+{
+    QTemporaryDir home;
+    const QString program = home.filePath(QStringLiteral("program"));
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    const QString settings =
+        common::WithTrailingSeparator(common::JoinPath(documents, QStringLiteral("Vestara 6.0")));
+    QDir().mkpath(program);
+    QDir().mkpath(settings);
+    common::resetModDefinition();
+    common::OverrideProgramFolder(program);
+    common::SecretKeyStore keys(home.filePath(QStringLiteral("secret.key")));
+    {
+        common::EngineHandle engine = common::code4initVB();
+        common::d4close(common::CreateDbSourceTable(engine, settings));
+        common::DbSourceRecord r;
+        r.path = common::WithTrailingSeparator(database);
+        EXPECT_FALSE(common::WriteDbSource(engine, settings, r, keys).failed());
+        EXPECT_FALSE(shell::CreateSettingTable(engine, settings).failed());
+        common::code4initUndo(engine);
+    }
+    shell::StartupEnvironment env;
+    env.documentsFolder = documents;
+    env.keys = keys;
+    env.showMaximized = false;
+    env.updateCheckDelayMs = 600000; // never during a test
+    env.homePictureFolder = QString();
+
+    Start out;
+    {
+        common::MessageCapture capture;
+        std::unique_ptr<shell::FrmMain> w = shell::StartApplication(env);
+        out.shown = w != nullptr;
+        for (const common::MessageRequest& m : capture.messages())
+            out.messages << m.title + QStringLiteral(": ") + m.text;
+        if (w) {
+            out.lastUpdate = w->commandBars().statusBar()->paneText(1501);
+            if (inside)
+                inside();
+            w->close();
+        }
+    }
+    out.journalLeft = QFileInfo::exists(QDir(database).filePath(QStringLiteral(".vestara-set.swap")));
+    common::resetModDefinition();
+    common::OverrideProgramFolder(QString());
+    shell::ApplyTheme(0);
+    return out;
+}
+
+// The boxes the start-up showed, or is expected to show, one a line (as gtest prints it).
+std::string said(const QStringList& messages)
+{
+    return messages.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string said(xbase::Recovery r)
+{
+    return (QStringLiteral("Online Update: ") + common::InterruptedInstallText(r)).toStdString();
+}
+
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+
+// The status bar's data date for the version file of `database`.
+QString paneOf(const QString& database)
+{
+    const QByteArray text =
+        testsupport::ReadFile(QDir(database).filePath(QStringLiteral("Update/updver.txt")));
+    return shell::LastUpdateText(QString::fromLatin1(text.split('\n').value(1).trimmed()));
 }
 
 // Two packages on `server`: regulations, articles and decree rates, then regulations, document
@@ -70,6 +173,9 @@ TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
     ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
     const auto after = updatetest::Snapshot(finished);
     ASSERT_NE(before, after);
+    const QString oldDate = paneOf(pristine);
+    const QString newDate = paneOf(finished);
+    ASSERT_NE(oldDate, newDate);
 
     // Kills at each step of the final replacement, then at random moments of the whole run.
     std::vector<std::pair<QByteArray, int>> kills = {
@@ -85,14 +191,22 @@ TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
         QDir(db).removeRecursively();
         updatetest::CopyFolder(pristine, db);
         runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")}, point, ms);
+        const bool journal = QFileInfo::exists(QDir(db).filePath(QStringLiteral(".vestara-set.swap")));
         // What the program does when it starts again.
-        ASSERT_EQ(runChild({QStringLiteral("recover"), db}).exitCode, 0);
+        const Start start = startProgram(db);
+        ASSERT_TRUE(start.shown);
+        EXPECT_FALSE(start.journalLeft);
         const auto state = updatetest::Snapshot(db);
         if (state == before) {
             ++old;
+            EXPECT_EQ(said(start.messages), journal ? said(xbase::Recovery::RolledBack) : std::string());
+            EXPECT_EQ(text(start.lastUpdate), text(oldDate));
         } else {
-            EXPECT_EQ(updatetest::Differences(state, after), QStringList());
+            EXPECT_EQ(said(updatetest::Differences(state, after)), "");
             ++fresh;
+            // Only a journal finishes an install; a run killed after it had ended says nothing.
+            EXPECT_EQ(said(start.messages), journal ? said(xbase::Recovery::Completed) : std::string());
+            EXPECT_EQ(text(start.lastUpdate), text(newDate));
         }
     }
     // Both outcomes were met.
@@ -110,6 +224,7 @@ TEST(InstallCrash, AKilledInstallWhoseNewFilesCannotAllGoInIsUndoneAtTheNextStar
     const QString db = dir.filePath(QStringLiteral("db"));
     updatetest::CopySampleDatabase(db);
     const auto before = updatetest::Snapshot(db);
+    const QString oldDate = paneOf(db);
     // Killed between two renames; at the next start the version file cannot be replaced.
     const ChildRun killed = runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")},
                                      "install:renamed-2");
@@ -117,12 +232,58 @@ TEST(InstallCrash, AKilledInstallWhoseNewFilesCannotAllGoInIsUndoneAtTheNextStar
     ASSERT_NE(updatetest::Snapshot(db), before);
     {
         updatetest::FailAt fault("rename:updver.txt");
-        const ChildRun start = runChild({QStringLiteral("recover"), db});
-        ASSERT_EQ(start.exitCode, 0);
-        EXPECT_EQ(start.out.trimmed(), QByteArray("rolled back"));
+        const Start start = startProgram(db);
+        ASSERT_TRUE(start.shown);
+        EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
+        EXPECT_EQ(text(start.lastUpdate), text(oldDate));
     }
-    EXPECT_EQ(updatetest::Differences(updatetest::Snapshot(db), before), QStringList());
-    EXPECT_EQ(runChild({QStringLiteral("recover"), db}).out.trimmed(), QByteArray("none"));
+    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(db), before)), "");
+    const Start again = startProgram(db);
+    EXPECT_EQ(said(again.messages), "");
+    EXPECT_EQ(text(again.lastUpdate), text(oldDate));
+}
+
+TEST(InstallCrash, WhileAnUndoCannotBeFinishedNoTouchedTableIsReadAndTheStartSaysSo)
+{
+    QTemporaryDir dir;
+    const QString server = dir.filePath(QStringLiteral("server"));
+    writePackages(server);
+    if (HasFatalFailure())
+        return;
+    const QString db = dir.filePath(QStringLiteral("db"));
+    updatetest::CopySampleDatabase(db);
+    const auto before = updatetest::Snapshot(db);
+    const QString oldDate = paneOf(db);
+    // Killed once the articles' new table and memo file are in place.
+    const ChildRun killed =
+        runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")}, "install:renamed-2");
+    ASSERT_TRUE(killed.killed);
+    {
+        // At the next start the rest cannot go in, and the articles' old table cannot go back:
+        // their new table stands beside their old memo file.
+        updatetest::FailAt fault("rename:updver.txt,restore:DFARTIKEL.dbf");
+        const Start start = startProgram(db, [&] {
+            const common::EngineHandle engine = common::md().codeEngine;
+            // The articles are not read half old, half new; a table the install did not touch is.
+            EXPECT_EQ(common::d4open(engine, QDir(db).filePath(QStringLiteral("DFARTIKEL"))), nullptr);
+            EXPECT_TRUE(common::code4errorText(engine).contains(QLatin1String("interrupted replacement")))
+                << qPrintable(common::code4errorText(engine));
+            common::CodeBaseErrorPending(engine);
+            common::TableHandle other =
+                common::OpenTable(engine, QDir(db).filePath(QStringLiteral("DFBERITA")));
+            EXPECT_NE(other, nullptr);
+            common::d4close(other);
+        });
+        ASSERT_TRUE(start.shown);
+        EXPECT_EQ(said(start.messages), said(xbase::Recovery::Pending));
+        EXPECT_TRUE(start.journalLeft);
+        EXPECT_EQ(text(start.lastUpdate), text(oldDate));
+    }
+    // The fault lifted, the next start puts every old file back and says so.
+    const Start start = startProgram(db);
+    EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
+    EXPECT_FALSE(start.journalLeft);
+    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(db), before)), "");
 }
 
 } // namespace

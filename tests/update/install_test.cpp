@@ -3,15 +3,16 @@
 // nothing when anything is wrong.
 #include "common/files.h"
 #include "common/tablecalls.h"
+#include "common/tablefiles.h"
 #include "richtext/rtf.h"
 #include "sampledb/packages.h"
 #include "sampledb/sampledata.h"
 #include "search/words.h"
+#include "testsupport.h"
 #include "update/families.h"
 #include "update/installer.h"
 #include "update/packages.h"
 #include "update/stagedfiles.h"
-#include "testsupport.h"
 #include "updatefixture.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
@@ -35,6 +36,8 @@
 namespace {
 
 using updatetest::Differences;
+using updatetest::EditTable;
+using updatetest::SetMemoPointer;
 using updatetest::Snapshot;
 
 struct Install
@@ -579,30 +582,6 @@ void writeTwoPackages(Install& in)
     ASSERT_EQ(in.unpacked.packages.size(), 2u);
 }
 
-// A table file's bytes edited behind the engine's back: `edit` gets the bytes, the header's length
-// and record length, and the offset and width of the field `field` (when given).
-void editTable(const QString& base, const char* field,
-               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset, int width)>& edit)
-{
-    int offset = 0, width = 0;
-    if (field) {
-        xbase::Engine engine;
-        xbase::Table* t = engine.open(base);
-        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
-        const int i = t->fieldIndex(QByteArray(field));
-        ASSERT_GE(i, 0) << field;
-        offset = t->desc(i).offset;
-        width = t->desc(i).width;
-    }
-    const QString dbf = xbase::findFileNoCase(QFileInfo(base).absolutePath(), QFileInfo(base).fileName() + ".dbf");
-    QByteArray bytes = testsupport::ReadFile(dbf);
-    ASSERT_GT(bytes.size(), 32);
-    const int headerLength = std::uint8_t(bytes[8]) | std::uint8_t(bytes[9]) << 8;
-    const int recordLength = std::uint8_t(bytes[10]) | std::uint8_t(bytes[11]) << 8;
-    edit(bytes, headerLength, recordLength, offset, width);
-    testsupport::WriteFile(dbf, bytes);
-}
-
 // A new table in place of the package table `base`, of the given fields, with one record and a tag.
 void replaceWithTable(const QString& base, const std::vector<xbase::FieldInfo>& fields)
 {
@@ -615,16 +594,6 @@ void replaceWithTable(const QString& base, const std::vector<xbase::FieldInfo>& 
     t->field(0)->assignLong(1);
     ASSERT_EQ(t->append(), 0);
     ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), QByteArray(fields.front().name), {}, false, false, false}), nullptr);
-}
-
-// The memo pointer of record `record`'s field `field` in the table `base` set to `pointer` (a text
-// pointer of ten characters).
-void setMemoPointer(const QString& base, const char* field, int record, const QByteArray& pointer)
-{
-    editTable(base, field, [&](QByteArray& dbf, int headerLength, int recordLength, int offset, int width) {
-        ASSERT_EQ(width, 10) << "the sample's memo pointers are text";
-        dbf.replace(headerLength + (record - 1) * recordLength + offset, width, pointer.rightJustified(width, ' '));
-    });
 }
 
 TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
@@ -670,7 +639,9 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          },
          "99999"},
         {"a missing file of a table brought whole",
-         [](Install& in) { ASSERT_TRUE(QFile::remove(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN.cdx"))); },
+         [](Install& in) {
+             ASSERT_TRUE(QFile::remove(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN.cdx")));
+         },
          "JNSPERATURAN.cdx"},
         {"a package folder that is not there",
          [](Install& in) { ASSERT_TRUE(QDir(in.packageFolder(1)).removeRecursively()); }, "tidak ditemukan"},
@@ -681,7 +652,9 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          },
          "bukan nama file"},
         {"templates whose archive escapes the folder",
-         [](Install& in) { writeRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"}); },
+         [](Install& in) {
+             writeRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"});
+         },
          "../../x.pdf"},
         {"templates in an archive of more entries than a package may hold",
          [](Install& in) { writeNumberedZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), 10001); },
@@ -705,16 +678,17 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
         // Damaged package tables: each is checked whole, and the message names table and package.
         {"a package table cut inside a record",
          [](Install& in) {
-             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr, [](QByteArray& dbf, int, int, int, int) {
-                 if (dbf.endsWith('\x1a'))
-                     dbf.chop(1);
-                 dbf.chop(5);
-             });
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr,
+                       [](QByteArray& dbf, int, int, int, int) {
+                           if (dbf.endsWith('\x1a'))
+                               dbf.chop(1);
+                           dbf.chop(5);
+                       });
          },
          "PERATURAN paket UPD20150801.zip rusak: the header counts 10 records but the file holds 9"},
         {"a package table counting records past its end",
          [](Install& in) {
-             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr,
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), nullptr,
                        [](QByteArray& dbf, int, int, int, int) { dbf[4] = char(dbf[4] + 3); });
          },
          "PERATURAN paket UPD20150801.zip rusak: the header counts 13 records but the file holds 10"},
@@ -726,22 +700,27 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          "PERATURAN paket UPD20150801.zip rusak: the memo file is cut short"},
         {"a package index that no longer fits its records",
          [](Install& in) {
-             editTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "ID",
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "ID",
                        [](QByteArray& dbf, int headerLength, int, int offset, int width) {
                            dbf.replace(headerLength + offset, width, QByteArray("9999").rightJustified(width, ' '));
                        });
          },
          "PERATURAN paket UPD20150801.zip rusak: tag ID_TG"},
         {"a package memo pointer past the memo file",
-         [](Install& in) { setMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 2, "99999999"); },
+         [](Install& in) {
+             SetMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 2, "99999999");
+         },
          "PERATURAN paket UPD20150801.zip rusak: record 2, field BODYDOKUME"},
         {"a package memo pointer that is not a number",
-         [](Install& in) { setMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 3, "**********"); },
+         [](Install& in) {
+             SetMemoPointer(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "BODYDOKUME", 3,
+                            "**********");
+         },
          "PERATURAN paket UPD20150801.zip rusak: record 3, field BODYDOKUME: memo pointer \"**********\""},
         {"a package field of an unknown type",
          [](Install& in) {
              // The second field's descriptor: its type letter.
-             editTable(in.packageFolder(1) + QStringLiteral("/ARTIKEL"), nullptr,
+             EditTable(in.packageFolder(1) + QStringLiteral("/ARTIKEL"), nullptr,
                        [](QByteArray& dbf, int, int, int, int) { dbf[64 + 11] = 'Z'; });
          },
          "ARTIKEL paket UPD20150801.zip rusak: field"},
@@ -750,6 +729,27 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
              replaceWithTable(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN"), {{"KODE", 'N', 10}, {"NAMA", 'C', 40}});
          },
          "Tabel JNSPERATURAN paket UPD20150801.zip tidak sesuai"},
+        // A merge source's fields keep their kind: a memo declared as text would carry its memo
+        // pointers over the articles' text.
+        {"a merge memo declared as text",
+         [](Install& in) {
+             const QString base = in.packageFolder(1) + QStringLiteral("/ARTIKEL");
+             int memo = -1;
+             {
+                 xbase::Engine engine;
+                 xbase::Table* t = engine.open(base);
+                 ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+                 for (int i = 0; i < t->fieldCount() && memo < 0; ++i)
+                     if (t->field(i)->type() == 'M')
+                         memo = i;
+             }
+             ASSERT_GE(memo, 0);
+             // The field's descriptor: its type letter (its width, 10, stays).
+             EditTable(base, nullptr,
+                       [memo](QByteArray& dbf, int, int, int, int) { dbf[32 + 32 * memo + 11] = 'C'; });
+         },
+         "bertipe C di ARTIKEL paket UPD20150801.zip, M di tabel DFARTIKEL: teks tidak dapat dipasang ke "
+         "memo"},
         {"a merge table whose fields were renamed",
          [](Install& in) {
              replaceWithTable(in.packageFolder(1) + QStringLiteral("/LAMPIRAN"),
@@ -859,15 +859,31 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
     const auto before = Snapshot(in.database);
     update::InstallOutcome out;
     {
-        // The last rename fails, and so does putting the new DFARTIKEL.dbf's old file back.
+        // The last rename fails, and so does putting the new DFARTIKEL.dbf's old file back: the
+        // articles' new table stands beside their old memo file.
         updatetest::FailAt fault("rename:updver.txt,restore:DFARTIKEL.dbf");
         out = in.run();
         ASSERT_TRUE(out.error);
-        EXPECT_TRUE(out.error.text.contains(QLatin1String("tetap memuat data lama"))) << qPrintable(out.error.text);
+        // The message claims no state the files are not in.
+        EXPECT_FALSE(out.error.text.contains(QLatin1String("memuat data lama")))
+            << qPrintable(out.error.text);
+        EXPECT_TRUE(
+            out.error.text.contains(QLatin1String("Tabel yang terkena tidak dibuka sampai semua file lamanya "
+                                                  "kembali")))
+            << qPrintable(out.error.text);
         EXPECT_TRUE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
-        // While the fault lasts, an open of a table leaves the journal for a later one.
+        // While the fault lasts, no table the install touched is read: each open tries the undo
+        // again and, failing, says why. A table it did not touch opens.
         xbase::Engine engine;
-        ASSERT_NE(engine.open(in.table("LISTJENIS")), nullptr);
+        for (const char* touched : {"DFARTIKEL", "LISTJENIS", "DFRULE", "Update/UPDHIST"}) {
+            SCOPED_TRACE(touched);
+            EXPECT_EQ(engine.open(in.table(touched)), nullptr);
+            EXPECT_TRUE(engine.errorText().contains(QLatin1String("interrupted replacement")))
+                << qPrintable(engine.errorText());
+            engine.resetErrorCode();
+        }
+        EXPECT_NE(engine.open(in.table("DFTREATY")), nullptr);
+        engine.closeAll();
         EXPECT_TRUE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
         // And no new installation begins over it.
         const update::InstallOutcome refused = in.run();
@@ -875,8 +891,15 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
         EXPECT_TRUE(refused.error.text.contains(QLatin1String("belum dapat diselesaikan"))) << qPrintable(refused.error.text);
     }
     EXPECT_NE(Differences(before, Snapshot(in.database)), QStringList());
-    // The fault lifted, the next start puts every old file back and says so.
-    EXPECT_EQ(update::RecoverInterruptedInstall(in.database), xbase::Recovery::RolledBack);
+    // The fault lifted, the next open of a touched table puts every old file back first.
+    {
+        xbase::Engine engine;
+        xbase::Table* articles = engine.open(in.table("DFARTIKEL"));
+        ASSERT_NE(articles, nullptr) << qPrintable(engine.errorText());
+        EXPECT_EQ(xbase::inspect::check(*articles), QStringList());
+    }
+    EXPECT_FALSE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
+    EXPECT_EQ(common::RecoverInterruptedInstall(in.database), xbase::Recovery::None);
     EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
     out = in.run();
     ASSERT_FALSE(out.error) << qPrintable(out.error.text);

@@ -208,3 +208,115 @@ TEST(MergeTableById, ATableOutsideTheContractIsRefusedAndTheTargetIsUnchanged)
 }
 
 } // namespace
+
+TEST(MergeTableById, AValueGoesOnlyWhereItKeepsItsKindAndItsValue)
+{
+    // The package's field X and the content table's field X at the same place: a value goes in
+    // only as it was, or the merge fails naming the field.
+    const struct
+    {
+        const char* name;
+        xbase::FieldInfo source;
+        xbase::FieldInfo target;
+        QByteArray value;    // the source's value, as text (a memo's text for M)
+        const char* stored;  // the target's value after the merge (as text; a memo's text); null: refused
+        const char* message; // part of the error when refused
+    } cases[] = {
+        {"a wider text that fits", {"X", 'C', 40}, {"X", 'C', 10}, "pendek", "pendek", nullptr},
+        {"a wider text that does not fit",
+         {"X", 'C', 40},
+         {"X", 'C', 10},
+         "jauh lebih panjang",
+         nullptr,
+         "\"jauh lebih panjang\" (18 characters) does not fit the field of width 10"},
+        {"a narrower text", {"X", 'C', 5}, {"X", 'C', 10}, "abc", "abc", nullptr},
+        {"fewer decimals, nothing rounded", {"X", 'N', 12, 4}, {"X", 'N', 12, 2}, "1.5", "1.50", nullptr},
+        {"fewer decimals that would round",
+         {"X", 'N', 12, 4},
+         {"X", 'N', 12, 2},
+         "1.2345",
+         nullptr,
+         "1.2345 cannot be held exactly (2 decimals)"},
+        {"a whole number into an integer", {"X", 'N', 10, 2}, {"X", 'I'}, "5.00", "5", nullptr},
+        {"a fraction into an integer",
+         {"X", 'N', 10, 2},
+         {"X", 'I'},
+         "5.50",
+         nullptr,
+         "5.50 cannot be held exactly"},
+        {"a memo into a memo", {"X", 'M'}, {"X", 'M'}, "isi yang panjang", "isi yang panjang", nullptr},
+        {"a logical into a logical", {"X", 'L'}, {"X", 'L'}, "T", "T", nullptr},
+        {"a memo declared as text",
+         {"X", 'C', 10},
+         {"X", 'M'},
+         "        39",
+         nullptr,
+         "Kolom 2 (X) tabel paket BERITA bertipe C, kolom 2 tabel DFBERITA bertipe M: teks tidak dapat "
+         "dipasang ke "
+         "memo tanpa mengubah isinya."},
+        {"a memo into text", {"X", 'M'}, {"X", 'C', 60}, "isi", nullptr, "memo tidak dapat dipasang ke teks"},
+        {"a number into text",
+         {"X", 'N', 10},
+         {"X", 'C', 10},
+         "42",
+         nullptr,
+         "angka tidak dapat dipasang ke teks"},
+        {"a date into text",
+         {"X", 'D'},
+         {"X", 'C', 8},
+         "20150701",
+         nullptr,
+         "tanggal tidak dapat dipasang ke teks"},
+        {"text into a date",
+         {"X", 'C', 8},
+         {"X", 'D'},
+         "20150701",
+         nullptr,
+         "teks tidak dapat dipasang ke tanggal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("DFBERITA"));
+        const QString source = dir.filePath(QStringLiteral("BERITA"));
+        {
+            xbase::Engine engine;
+            xbase::Table* t = engine.create(target, {{"ID", 'N', 10}, c.target});
+            ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+            ASSERT_EQ(t->appendStart(), 0);
+            ASSERT_EQ(t->blank(), 0);
+            t->field(0)->assignLong(1);
+            ASSERT_EQ(t->append(), 0);
+            ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
+            xbase::Table* s = engine.create(source, {{"ID", 'N', 10}, c.source});
+            ASSERT_NE(s, nullptr) << qPrintable(engine.errorText());
+            ASSERT_EQ(s->appendStart(), 0);
+            ASSERT_EQ(s->blank(), 0);
+            s->field(0)->assignLong(2);
+            ASSERT_EQ(c.source.type == 'M' ? s->field(1)->assignMemo(QByteArrayView(c.value))
+                                           : s->field(1)->assign(QByteArrayView(c.value)),
+                      0);
+            ASSERT_EQ(s->append(), 0);
+        }
+        const auto before = updatetest::Snapshot(dir.path());
+        xbase::Engine engine;
+        const auto e =
+            MergeTableById(engine, source, target, update::SilentReporter(), QStringLiteral("DFBERITA"));
+        if (!c.stored) {
+            ASSERT_TRUE(e);
+            EXPECT_TRUE(e.text.contains(QLatin1String(c.message))) << qPrintable(e.text);
+            // A field of another kind is found before anything is written.
+            if (c.source.type != c.target.type && !(c.source.type == 'N' && c.target.type == 'I')) {
+                EXPECT_EQ(updatetest::Differences(before, updatetest::Snapshot(dir.path())), QStringList());
+            }
+            continue;
+        }
+        ASSERT_FALSE(e) << qPrintable(e.text);
+        xbase::Table* t = engine.open(target);
+        ASSERT_NE(t, nullptr);
+        t->selectTag(t->tag(QStringLiteral("ID_TG")));
+        ASSERT_EQ(t->seekNumber(2), 0);
+        const xbase::Field& x = *t->field(1);
+        EXPECT_EQ(x.isMemo() ? x.memo() : x.text().trimmed(), QByteArray(c.stored));
+    }
+}

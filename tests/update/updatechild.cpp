@@ -1,14 +1,11 @@
 // A process for the update's crash test to kill: it installs the packages of a server folder
 // into a database folder as an update run does (list, unpack, install with the new version
-// text), or finishes what a killed one left.
+// text). What a killed one left is settled by the program's start-up.
 //
 //   vestara-updatechild install SERVER DATABASE LASTDATE   prints "installed" when done
-//   vestara-updatechild recover DATABASE                   prints what was pending: "none",
-//                                                          "completed", "rolled back" or "pending"
 #include "update/installer.h"
 #include "update/packages.h"
 #include "update/reporter.h"
-#include "update/stagedfiles.h"
 #include "xbase/engine.h"
 
 #include <QCoreApplication>
@@ -20,23 +17,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("recover")) {
-        switch (update::RecoverInterruptedInstall(args[1])) {
-        case xbase::Recovery::None:
-            std::puts("none");
-            break;
-        case xbase::Recovery::Completed:
-            std::puts("completed");
-            break;
-        case xbase::Recovery::RolledBack:
-            std::puts("rolled back");
-            break;
-        case xbase::Recovery::Pending:
-            std::puts("pending");
-            break;
-        }
-        return 0;
-    }
     if (args.size() != 4 || args[0] != QLatin1String("install")) {
         std::fputs("usage: see the head of updatechild.cpp\n", stderr);
         return 2;

@@ -2,8 +2,10 @@
 
 #include "sampledb/packages.h"
 #include "sampledb/sampledata.h"
+#include "testsupport.h"
 #include "update/packages.h"
 #include "xbase/engine.h"
+#include "xbase/filestore.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
@@ -156,6 +158,60 @@ LocalServer::LocalServer()
 void LocalServer::setVersion(const QByteArray& text) const
 {
     ASSERT_TRUE(writeFile(QStringLiteral("files/VRSRV1/updver.txt"), text));
+}
+
+void EditTable(const QString& base, const char* field,
+               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset,
+                                        int width)>& edit)
+{
+    int offset = 0, width = 0;
+    if (field) {
+        xbase::Engine engine;
+        xbase::Table* t = engine.open(base);
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        const int i = t->fieldIndex(QByteArray(field));
+        ASSERT_GE(i, 0) << field;
+        offset = t->desc(i).offset;
+        width = t->desc(i).width;
+    }
+    const QString dbf =
+        xbase::findFileNoCase(QFileInfo(base).absolutePath(), QFileInfo(base).fileName() + ".dbf");
+    QByteArray bytes = testsupport::ReadFile(dbf);
+    ASSERT_GT(bytes.size(), 32);
+    const int headerLength = std::uint8_t(bytes[8]) | std::uint8_t(bytes[9]) << 8;
+    const int recordLength = std::uint8_t(bytes[10]) | std::uint8_t(bytes[11]) << 8;
+    edit(bytes, headerLength, recordLength, offset, width);
+    testsupport::WriteFile(dbf, bytes);
+}
+
+void SetMemoPointer(const QString& base, const char* field, int record, const QByteArray& pointer)
+{
+    EditTable(base, field, [&](QByteArray& dbf, int headerLength, int recordLength, int offset, int width) {
+        ASSERT_EQ(width, 10) << "the sample's memo pointers are text";
+        dbf.replace(headerLength + (record - 1) * recordLength + offset, width,
+                    pointer.rightJustified(width, ' '));
+    });
+}
+
+void EditServerList(const QString& server, const std::function<void(const QString& table)>& edit)
+{
+    const QString archive = QDir(server).filePath(QStringLiteral("UPDHIST.zip"));
+    QTemporaryDir unpacked;
+    QStringList names;
+    {
+        zipx::Archive zip;
+        ASSERT_TRUE(zip.open(archive));
+        QStringList written;
+        ASSERT_TRUE(zip.extractAll(unpacked.path(), {}, &written));
+        for (const zipx::Entry& e : zip.entries())
+            names << e.name;
+    }
+    edit(unpacked.filePath(QStringLiteral("UPDHIST")));
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(archive));
+    for (const QString& name : names)
+        ASSERT_TRUE(w.addFile(name, unpacked.filePath(name)));
+    ASSERT_TRUE(w.commit());
 }
 
 } // namespace updatetest

@@ -10,8 +10,9 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,19 @@ QStringList Differences(const QMap<QString, QByteArray>& a, const QMap<QString, 
 // A table's records as text (every field, memos included) and its tags' orders; "" when it does not
 // open or its tags disagree with its records (`problem` says why).
 QByteArray TableContents(const QString& path, QString* problem = nullptr);
+
+// A table file's bytes edited behind the engine's back: `edit` gets the bytes of the table `base`
+// (path without extension), the header's length and record length, and the offset and width of
+// the field `field` (when given).
+void EditTable(const QString& base, const char* field,
+               const std::function<void(QByteArray& dbf, int headerLength, int recordLength, int offset,
+                                        int width)>& edit);
+// The memo pointer of record `record`'s field `field` in the table `base` set to `pointer` (a text
+// pointer of ten characters).
+void SetMemoPointer(const QString& base, const char* field, int record, const QByteArray& pointer);
+// The package list "UPDHIST.zip" of the server folder `server` unpacked, its table "UPDHIST"
+// (path without extension) handed to `edit`, and packed again.
+void EditServerList(const QString& server, const std::function<void(const QString& table)>& edit);
 
 // A local update server: the tests' HTTP server, whose "files/VRSRV1" is the first server's folder
 // and "files/VRSRV2" the second's; its log ("<path> <status>" per line) proves what was fetched.

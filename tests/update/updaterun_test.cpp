@@ -297,6 +297,52 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
     }
 }
 
+TEST(UpdateRun, ADamagedPackageListIsRefusedWhole)
+{
+    // The list is checked whole before a package is listed from it: nothing is fetched or
+    // installed, and the data date stays.
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& list)> spoil;
+        const char* problem;
+    } cases[] = {
+        {"a list cut inside its last record",
+         [](const QString& list) {
+             updatetest::EditTable(list, nullptr, [](QByteArray& dbf, int, int, int, int) {
+                 if (dbf.endsWith('\x1a'))
+                     dbf.chop(1);
+                 dbf.chop(5);
+             });
+         },
+         "the header counts 2 records but the file holds 1"},
+        {"a list memo pointer that is not a number",
+         [](const QString& list) { updatetest::SetMemoPointer(list, "KETERANGAN", 1, "**********"); },
+         "memo pointer \"**********\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        ASSERT_TRUE(f.server.url().isValid());
+        f.write(QDate(2015, 7, 1));
+        f.write(QDate(2015, 8, 1));
+        updatetest::EditServerList(f.server.folder, c.spoil);
+        if (testing::Test::HasFatalFailure())
+            return;
+        const QByteArray local = f.localVersion();
+        const auto before = updatetest::Snapshot(f.database);
+        const update::RunOutcome out = f.run();
+        EXPECT_EQ(out.end, update::RunEnd::Failed) << qPrintable(out.status);
+        EXPECT_TRUE(out.status.startsWith(QLatin1String("Error #"))) << qPrintable(out.status);
+        EXPECT_TRUE(out.status.contains(QLatin1String("Daftar paket UPDHIST rusak: ")))
+            << qPrintable(out.status);
+        EXPECT_TRUE(out.status.contains(QLatin1String(c.problem))) << qPrintable(out.status);
+        EXPECT_EQ(f.reporter.rows, QStringList());
+        EXPECT_EQ(f.server.log(), (QStringList{kVersion, kList}));
+        EXPECT_EQ(updatetest::Differences(before, updatetest::Snapshot(f.database)), QStringList());
+        EXPECT_EQ(f.localVersion(), local);
+    }
+}
 
 TEST(UpdateRun, ATransferFailureIsSaidForWhatItIs)
 {

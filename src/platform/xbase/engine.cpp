@@ -234,7 +234,8 @@ Table* Engine::create(const QString& path, const std::vector<FieldInfo>& fields,
         const QString existing = findFileNoCase(dir, wanted);
         return existing.isEmpty() ? QDir(dir).filePath(wanted) : existing;
     };
-    recoverTableFiles(QDir(dir).filePath(dbfName));
+    if (const QString blocked = recoverTableFiles(QDir(dir).filePath(dbfName)); !blocked.isEmpty())
+        return refuse(rc::ErrorCreate, blocked);
     QString dbfPath = findFileNoCase(dir, dbfName);
     if (dbfPath.isEmpty())
         dbfPath = QDir(dir).filePath(dbfName);

@@ -868,8 +868,8 @@ struct SwapRun
     bool single = false;            // a single rename, which is atomic by itself: no journal
     QString journal;                // where the journal goes
     QString journalError;           // the error when it cannot be written
-    QString finishNote;             // added to an error when the next open finishes the replacement
-    QString restoreNote;            // ... when the next open puts the old files back
+    QString finishNote;             // added to an error when an open is to finish the replacement
+    QString restoreNote;            // ... when an open is to put the old files back
 };
 
 // The part both forms share, with the test hook's points "<label>:staged", "<label>:journal",
@@ -978,8 +978,10 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
     run.single = run.plan.steps.size() == 1 && !run.plan.steps[0].fresh.isEmpty();
     run.journal = run.base.filePath(journalName(tableDbf));
     run.journalError = QStringLiteral("cannot write the journal of %1").arg(tableDbf);
-    run.finishNote = QStringLiteral(" (the next open of the table finishes the replacement)");
-    run.restoreNote = QStringLiteral(" (the next open of the table puts the old files back)");
+    run.finishNote = QStringLiteral(" (the table is not opened until the replacement is finished or undone; "
+                                    "each open tries again)");
+    run.restoreNote =
+        QStringLiteral(" (the table is not opened until its old files are back; each open tries again)");
     return runSwap(run, swaps, error, label) == ReplaceOutcome::Replaced;
 }
 
@@ -1013,8 +1015,12 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
     }
     run.journal = run.base.filePath(QLatin1String(kSetJournal));
     run.journalError = QStringLiteral("cannot write the journal in %1").arg(root);
-    run.finishNote = QStringLiteral(" (the next open of the tables finishes the replacement)");
-    run.restoreNote = QStringLiteral(" (the next open of the tables puts the old files back)");
+    run.finishNote =
+        QStringLiteral(" (the tables it touches are not opened until the replacement is finished or "
+                       "undone; each open tries again)");
+    run.restoreNote =
+        QStringLiteral(" (the tables it touches are not opened until their old files are back; each "
+                       "open tries again)");
     return runSwap(run, swaps, error, label);
 }
 
@@ -1088,16 +1094,52 @@ QStringList hiddenFileNames(const QString& folder)
 
 } // namespace
 
-void recoverTableFiles(const QString& dbfPath)
+namespace {
+
+// Why the table `dbfPath` must not be opened while the replacement of several tables journalled
+// in `root` is pending; empty when that replacement does not touch the table's files.
+QString pendingSetBlocks(const QString& root, const QFileInfo& table)
+{
+    QFile f(QDir(root).filePath(QLatin1String(kSetJournal)));
+    Journal j;
+    if (!f.open(QIODevice::ReadOnly) || !parseJournal(f.read(4 * 1024 * 1024), j, true))
+        return {};
+    const QString folder = table.absolutePath();
+    const QString base = baseOf(table.fileName());
+    for (const JournalStep& s : j.steps) {
+        const QFileInfo target(QDir(root).filePath(s.target));
+        if (target.absolutePath() == folder &&
+            baseOf(target.fileName()).compare(base, Qt::CaseInsensitive) == 0)
+            return QStringLiteral(
+                       "%1 is not opened while an interrupted replacement of its files is pending: %2 "
+                       "(tried again at the next open)")
+                .arg(table.fileName(),
+                     j.back ? QStringLiteral("its old files could not all be put back yet")
+                            : QStringLiteral("its new files could not all be put in place yet"));
+    }
+    return {};
+}
+
+} // namespace
+
+QString recoverTableFiles(const QString& dbfPath)
 {
     const QFileInfo info(dbfPath);
     const QDir folder = info.dir();
     if (!folder.exists())
-        return;
+        return {};
     // A replacement of several tables at once journals in their common folder, which is this
-    // table's folder or the one above it.
-    const bool setPending = recoverFileSet(info.absolutePath()) == Recovery::Pending ||
-                            recoverFileSet(QFileInfo(info.absolutePath()).absolutePath()) == Recovery::Pending;
+    // table's folder or the one above it. While one that touches this table is pending, the
+    // table's files may be part old and part new: it is not opened.
+    QString blocked;
+    bool setPending = false;
+    for (const QString& root : {info.absolutePath(), QFileInfo(info.absolutePath()).absolutePath()}) {
+        if (recoverFileSet(root) != Recovery::Pending)
+            continue;
+        setPending = true;
+        if (blocked.isEmpty())
+            blocked = pendingSetBlocks(root, info);
+    }
     const QString base = baseOf(dbfPath);
     const QString wantedJournal = QLatin1Char('.') + base + QStringLiteral(".swap");
     // The journal and the staging files are hidden files (their names begin with a dot).
@@ -1114,7 +1156,13 @@ void recoverTableFiles(const QString& dbfPath)
         const bool whole = f.open(QIODevice::ReadOnly) && parseJournal(f.read(64 * 1024), j);
         f.close();
         if (whole) {
-            tablePending = tablePending || settleJournal(folder, journal, j, false) == Recovery::Pending;
+            if (settleJournal(folder, journal, j, false) == Recovery::Pending) {
+                tablePending = true;
+                blocked = QStringLiteral(
+                              "%1 is not opened while an interrupted replacement of its files is pending "
+                              "(tried again at the next open)")
+                              .arg(info.fileName());
+            }
         } else {
             removeIfThere(journal);
             syncFolder(info.absolutePath());
@@ -1123,7 +1171,7 @@ void recoverTableFiles(const QString& dbfPath)
     }
     // The staging files of a replacement still pending (new files, old files' second names) stay.
     if (setPending || tablePending)
-        return;
+        return blocked;
     for (const QString& e : entries) {
         const QRegularExpressionMatch m = stagingPattern().match(e);
         if (m.hasMatch() && m.captured(1).compare(base, Qt::CaseInsensitive) == 0 &&
@@ -1134,6 +1182,7 @@ void recoverTableFiles(const QString& dbfPath)
     }
     if (changed)
         syncFolder(info.absolutePath());
+    return {};
 }
 
 } // namespace xbase

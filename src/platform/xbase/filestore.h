@@ -138,7 +138,7 @@ struct FileSwap
 // crash between two renames is finished by the table's next open, and a rename that fails is
 // undone: the old files go back and nothing changes. All files must lie in the table's folder.
 // On failure the fresh files are removed and nothing changed, unless even putting the old files
-// back failed (the error then says that the next open finishes the job).
+// back failed (the error then says so; the table is not opened until an open finishes the job).
 // `label` names the operation in the test hook's points ("<label>:staged", "<label>:journal",
 // "<label>:renamed-<n>").
 bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error,
@@ -146,8 +146,10 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
 
 // Called before a table is opened or created: settles a replacement of the table `dbfPath` (or of
 // a set of tables in its folder or the one above) that a crash or a failure left unfinished, and
-// removes staging files of that table whose process is gone.
-void recoverTableFiles(const QString& dbfPath);
+// removes staging files of that table whose process is gone. Returns why the table must not be
+// opened: a replacement that touches its files could be neither finished nor undone yet, so its
+// files may be part old, part new. Empty when it may be opened; the next call tries again.
+QString recoverTableFiles(const QString& dbfPath);
 
 // --- replacing the files of several tables as one unit ----------------------------------------
 
@@ -155,11 +157,12 @@ enum class ReplaceOutcome
 {
     Replaced,      // every new file is in place
     Unchanged,     // nothing changed: every target is as it was and the new files are gone
-    OldOnNextOpen, // a rename failed and not every old file could go back yet: the next open of
-                   // the tables (recoverFileSet) puts them back
+    OldOnNextOpen, // a rename failed and not every old file could go back yet: each open of a
+                   // table the set touches tries again (recoverFileSet), and is refused until
+                   // they are all back
     NewOnNextOpen  // a rename failed and the journal could not turn to putting the old files
-                   // back: the next open of the tables places the new files (or, failing that,
-                   // the old ones)
+                   // back: each open of a table the set touches tries to place the new files (or,
+                   // failing that, the old ones), and is refused until one of them is done
 };
 
 // Like replaceFiles, for files anywhere in and below the folder `root`: the tables of the folder
@@ -170,9 +173,10 @@ enum class ReplaceOutcome
 // durable before the first rename. A rename that fails undoes the ones before it. A crash after
 // the journal is settled by recoverFileSet(root), which the next open of any table in `root` or in
 // a folder just below it runs: it places the remaining new files, or, when one cannot be placed,
-// puts every old file back. A crash before the journal leaves every target as it was (the staging
-// files are removed later, by the opens of their tables or by removeStagingLeftovers). Crash
-// points: "<label>:staged", "<label>:journal", "<label>:renamed-<n>".
+// puts every old file back. While neither can be finished, the open of a table whose files the
+// journal lists is refused (recoverTableFiles). A crash before the journal leaves every target as
+// it was (the staging files are removed later, by the opens of their tables or by
+// removeStagingLeftovers). Crash points: "<label>:staged", "<label>:journal", "<label>:renamed-<n>".
 ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error,
                               const char* label = "set");
 

@@ -66,10 +66,17 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, Mis
                                         QString& message)
 {
     const QFileInfo given(path);
-    // A replacement of this table's files that a crash interrupted is finished first.
-    recoverTableFiles(given.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0
-                          ? path
-                          : path + QStringLiteral(".dbf"));
+    // A replacement of this table's files that a crash interrupted is finished first; while it can
+    // be neither finished nor undone, the files are not read as a table.
+    const QString blocked =
+        recoverTableFiles(given.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0
+                              ? path
+                              : path + QStringLiteral(".dbf"));
+    if (!blocked.isEmpty()) {
+        code = rc::ErrorOpen;
+        message = blocked;
+        return nullptr;
+    }
     QString dbfPath;
     if (!given.suffix().isEmpty())
         dbfPath = findFileNoCase(given.path(), given.fileName());
