@@ -274,6 +274,9 @@ ErrorInfo StagedFiles::stageArchive(const QString& archive, const QString& targe
     } remover{unpacked};
     QStringList written;
     zip.setLimits(PackageLimits()); // the bounds of the package that brings the archive
+    // Every staged file is flushed by the commit before the journal and the first rename; a flush
+    // of each file as it comes out would wait on the disk thousands of times over.
+    zip.setFlushEachFile(false);
     if (const zipx::Result r = zip.extractAll(unpacked, {}, &written); !r)
         return makeError(r.diskFull() ? common::err::DiskFull : common::err::DeviceIo,
                          QStringLiteral("%1 tidak dapat dibongkar: %2").arg(shown, r.error));
