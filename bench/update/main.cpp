@@ -133,7 +133,8 @@ void runChild(const QStringList& arguments, Figures& figures)
     const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
     const QList<QByteArray> values = lines.last().trimmed().split(' ');
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || values.size() != 2)
-        fail(QStringLiteral("the child failed: %1").arg(QString::fromLocal8Bit(child.readAllStandardError())));
+        fail(
+            QStringLiteral("the child failed: %1").arg(QString::fromLocal8Bit(child.readAllStandardError())));
     figures.times.push_back(values[0].toDouble());
     figures.peak = std::max(figures.peak, values[1].toLong());
 }
@@ -218,8 +219,8 @@ void measureRegulations(const QString& work, int count, int extra, int repeats)
         runChild({QStringLiteral("--work"), work, QStringLiteral("--install-into"), copy}, figures);
         QDir(copy).removeRecursively();
     }
-    std::printf("install %d regulations into %d: median %.0f ms (fastest %.0f), peak memory %.1f MiB\n", extra, count,
-                figures.median(), figures.fastest(), figures.peakMiB());
+    std::printf("install %d regulations into %d: median %.0f ms (fastest %.0f), peak memory %.1f MiB\n",
+                extra, count, figures.median(), figures.fastest(), figures.peakMiB());
 }
 
 // --- a templates archive --------------------------------------------------------------------
@@ -289,8 +290,8 @@ void measureTemplates(const QString& work, const QList<int>& counts, int repeats
         std::printf("Preparing the small sample database and a package of tax forms (once) ...\n");
         std::fflush(stdout);
         const sampledata::Options options;
-        if (const common::ErrorInfo e = sampledata::BuildSampleDatabase(QDir(folder).filePath(QStringLiteral("settings")),
-                                                                         database, options))
+        if (const common::ErrorInfo e = sampledata::BuildSampleDatabase(
+                QDir(folder).filePath(QStringLiteral("settings")), database, options))
             fail(e.text);
         sampledata::PackageWriter writer(options);
         if (writer.error())
@@ -309,12 +310,13 @@ void measureTemplates(const QString& work, const QList<int>& counts, int repeats
             QDir(copy).removeRecursively();
             if (!copyFolder(database, copy))
                 fail(QStringLiteral("cannot copy the database"));
-            runChild({QStringLiteral("--work"), work, QStringLiteral("--templates-into"), copy, QStringLiteral("--templates"),
-                      QString::number(count)},
+            runChild({QStringLiteral("--work"), work, QStringLiteral("--templates-into"), copy,
+                      QStringLiteral("--templates"), QString::number(count)},
                      figures);
             QDir(copy).removeRecursively();
         }
-        std::printf("install a templates archive of %d entries: median %.0f ms (fastest %.0f), peak memory %.1f MiB\n",
+        std::printf("install a templates archive of %d entries: median %.0f ms (fastest %.0f), peak memory "
+                    "%.1f MiB\n",
                     count, figures.median(), figures.fastest(), figures.peakMiB());
         std::fflush(stdout);
     }
@@ -384,7 +386,8 @@ private:
     // A body without a length that goes on for kEndlessBytes, far past any cap.
     static void sendEndless(QTcpSocket* socket)
     {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
         auto sent = std::make_shared<qint64>(0);
         const QByteArray piece(256 << 10, 'x');
         const auto more = [socket, sent, piece] {
@@ -410,7 +413,8 @@ void writeList(const QString& server, qint64 bytes)
 {
     QTemporaryDir scratch;
     xbase::Engine engine;
-    xbase::Table* list = engine.create(scratch.filePath(QStringLiteral("UPDHIST")), update::UpdateHistoryLayout());
+    xbase::Table* list =
+        engine.create(scratch.filePath(QStringLiteral("UPDHIST")), update::UpdateHistoryLayout());
     if (!list)
         fail(QStringLiteral("UPDHIST cannot be created: %1").arg(engine.errorText()));
     const auto field = [&](const char* name) { return common::d4field(list, QLatin1String(name)); };
@@ -453,7 +457,8 @@ void writeList(const QString& server, qint64 bytes)
     if (!r)
         fail(QStringLiteral("UPDHIST.zip cannot be written: %1").arg(r.error));
     if (const common::ErrorInfo e =
-            common::WriteTextFile(QStringLiteral("Vestara 6.0\r\n20150701"), QDir(server).filePath(QStringLiteral("updver.txt")), false))
+            common::WriteTextFile(QStringLiteral("Vestara 6.0\r\n20150701"),
+                                  QDir(server).filePath(QStringLiteral("updver.txt")), false))
         fail(e.text);
 }
 
@@ -484,7 +489,8 @@ int listOnce(const QUrl& serverFolder, const QString& database, bool refused, in
     window.holdMs = holdMs;
     update::UpdateRun run(settings, window);
     const update::RunOutcome out = run.run();
-    if (refused ? out.end != update::RunEnd::Failed || !out.status.contains(QString::number(update::kListMaxBytes))
+    if (refused ? out.end != update::RunEnd::Failed ||
+                      !out.status.contains(QString::number(update::kListMaxBytes))
                 : out.end != update::RunEnd::EmptyList)
         fail(QStringLiteral("the run ended otherwise than expected: %1").arg(out.status));
     return report(elapsedMs(clock));
@@ -525,20 +531,23 @@ void measureList(const QString& work, double megabytes, int holdMs, int repeats)
                 common::WriteTextFile(QStringLiteral("Vestara 6.0\r\n20150630"),
                                       QDir(database).filePath(QStringLiteral("Update/updver.txt")), false))
                 fail(QStringLiteral("the database folder cannot be made"));
-            QStringList arguments{QStringLiteral("--work"), work, QStringLiteral("--list-from"),
-                                  server.url(cases[which]).toString(), QStringLiteral("--list-into"), database,
-                                  QStringLiteral("--hold-ms"), QString::number(holdMs)};
+            QStringList arguments{QStringLiteral("--work"),      work,
+                                  QStringLiteral("--list-from"), server.url(cases[which]).toString(),
+                                  QStringLiteral("--list-into"), database,
+                                  QStringLiteral("--hold-ms"),   QString::number(holdMs)};
             if (cases[which] == endless)
                 arguments << QStringLiteral("--list-refused");
             runChild(arguments, figures[which]);
         }
     QDir(database).removeRecursively();
-    std::printf("download and read a package list of %.1f MB: median %.0f ms (fastest %.0f), peak memory %.1f MiB "
-                "(%.1f MiB over a list of one package)\n",
-                double(size) / (1024.0 * 1024.0), figures[0].median(), figures[0].fastest(), figures[0].peakMiB(),
-                figures[1].peakMiB());
-    std::printf("refuse a list sent without a length past the %lld MB cap: median %.0f ms, peak memory %.1f MiB\n",
-                update::kListMaxBytes >> 20, figures[2].median(), figures[2].peakMiB());
+    std::printf(
+        "download and read a package list of %.1f MB: median %.0f ms (fastest %.0f), peak memory %.1f MiB "
+        "(%.1f MiB over a list of one package)\n",
+        double(size) / (1024.0 * 1024.0), figures[0].median(), figures[0].fastest(), figures[0].peakMiB(),
+        figures[1].peakMiB());
+    std::printf(
+        "refuse a list sent without a length past the %lld MB cap: median %.0f ms, peak memory %.1f MiB\n",
+        update::kListMaxBytes >> 20, figures[2].median(), figures[2].peakMiB());
     std::printf("  (the window held up %d ms once while each list came)\n", holdMs);
 }
 
@@ -549,36 +558,43 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption workOpt(QStringLiteral("work"), QStringLiteral("Folder for the databases and the servers."),
-                                     QStringLiteral("DIR"), QDir::temp().filePath(QStringLiteral("vestara-bench-update")));
-    const QCommandLineOption measureOpt(QStringLiteral("measure"),
-                                        QStringLiteral("What to measure: regulations, templates, list (comma-separated)."),
-                                        QStringLiteral("WHAT"), QStringLiteral("regulations"));
-    const QCommandLineOption countOpt(QStringLiteral("regulations"), QStringLiteral("Regulations of the database."),
-                                      QStringLiteral("N"), QStringLiteral("50000"));
-    const QCommandLineOption packageOpt(QStringLiteral("package"), QStringLiteral("New regulations of the package."),
+    const QCommandLineOption workOpt(
+        QStringLiteral("work"), QStringLiteral("Folder for the databases and the servers."),
+        QStringLiteral("DIR"), QDir::temp().filePath(QStringLiteral("vestara-bench-update")));
+    const QCommandLineOption measureOpt(
+        QStringLiteral("measure"),
+        QStringLiteral("What to measure: regulations, templates, list (comma-separated)."),
+        QStringLiteral("WHAT"), QStringLiteral("regulations"));
+    const QCommandLineOption countOpt(QStringLiteral("regulations"),
+                                      QStringLiteral("Regulations of the database."), QStringLiteral("N"),
+                                      QStringLiteral("50000"));
+    const QCommandLineOption packageOpt(QStringLiteral("package"),
+                                        QStringLiteral("New regulations of the package."),
                                         QStringLiteral("N"), QStringLiteral("5000"));
-    const QCommandLineOption templatesOpt(QStringLiteral("templates"),
-                                          QStringLiteral("Entries of the templates archives (comma-separated)."),
-                                          QStringLiteral("N,..."), QStringLiteral("1000,3000,9000"));
-    const QCommandLineOption listOpt(QStringLiteral("list-mb"), QStringLiteral("Megabytes of the package list."),
-                                     QStringLiteral("M"), QStringLiteral("31"));
-    const QCommandLineOption holdOpt(QStringLiteral("hold-ms"),
-                                     QStringLiteral("How long the window is held up once while a list comes."),
-                                     QStringLiteral("MS"), QStringLiteral("500"));
+    const QCommandLineOption templatesOpt(
+        QStringLiteral("templates"), QStringLiteral("Entries of the templates archives (comma-separated)."),
+        QStringLiteral("N,..."), QStringLiteral("1000,3000,9000"));
+    const QCommandLineOption listOpt(QStringLiteral("list-mb"),
+                                     QStringLiteral("Megabytes of the package list."), QStringLiteral("M"),
+                                     QStringLiteral("31"));
+    const QCommandLineOption holdOpt(
+        QStringLiteral("hold-ms"), QStringLiteral("How long the window is held up once while a list comes."),
+        QStringLiteral("MS"), QStringLiteral("500"));
     const QCommandLineOption repeatsOpt(QStringLiteral("repeats"), QStringLiteral("Runs to time, each."),
                                         QStringLiteral("N"), QStringLiteral("3"));
-    const QCommandLineOption childOpt(QStringLiteral("install-into"), QStringLiteral("(internal) install once."),
-                                      QStringLiteral("DB"));
+    const QCommandLineOption childOpt(QStringLiteral("install-into"),
+                                      QStringLiteral("(internal) install once."), QStringLiteral("DB"));
     const QCommandLineOption templatesChildOpt(QStringLiteral("templates-into"),
-                                               QStringLiteral("(internal) install templates once."), QStringLiteral("DB"));
-    const QCommandLineOption listFromOpt(QStringLiteral("list-from"), QStringLiteral("(internal) the list's server."),
-                                         QStringLiteral("URL"));
-    const QCommandLineOption listChildOpt(QStringLiteral("list-into"), QStringLiteral("(internal) read the list once."),
-                                          QStringLiteral("DB"));
-    const QCommandLineOption refusedOpt(QStringLiteral("list-refused"), QStringLiteral("(internal) the list is refused."));
-    parser.addOptions({workOpt, measureOpt, countOpt, packageOpt, templatesOpt, listOpt, holdOpt, repeatsOpt, childOpt,
-                       templatesChildOpt, listFromOpt, listChildOpt, refusedOpt});
+                                               QStringLiteral("(internal) install templates once."),
+                                               QStringLiteral("DB"));
+    const QCommandLineOption listFromOpt(
+        QStringLiteral("list-from"), QStringLiteral("(internal) the list's server."), QStringLiteral("URL"));
+    const QCommandLineOption listChildOpt(
+        QStringLiteral("list-into"), QStringLiteral("(internal) read the list once."), QStringLiteral("DB"));
+    const QCommandLineOption refusedOpt(QStringLiteral("list-refused"),
+                                        QStringLiteral("(internal) the list is refused."));
+    parser.addOptions({workOpt, measureOpt, countOpt, packageOpt, templatesOpt, listOpt, holdOpt, repeatsOpt,
+                       childOpt, templatesChildOpt, listFromOpt, listChildOpt, refusedOpt});
     parser.process(app);
     // Every path below, the copies' and the child's, is taken from the folder as an absolute path:
     // a relative one would be read against the wrong base when the copy names its files.
@@ -595,7 +611,8 @@ int main(int argc, char** argv)
     const int repeats = std::max(1, parser.value(repeatsOpt).toInt());
     const QStringList measures = parser.value(measureOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString& what : measures)
-        if (what != QLatin1String("regulations") && what != QLatin1String("templates") && what != QLatin1String("list"))
+        if (what != QLatin1String("regulations") && what != QLatin1String("templates") &&
+            what != QLatin1String("list"))
             fail(QStringLiteral("--measure takes regulations, templates and list"));
     if (measures.contains(QLatin1String("regulations"))) {
         const int count = parser.value(countOpt).toInt();
@@ -610,7 +627,8 @@ int main(int argc, char** argv)
             bool ok = false;
             counts << part.trimmed().toInt(&ok);
             if (!ok || counts.last() < 1 || counts.last() > update::PackageLimits().maxEntries)
-                fail(QStringLiteral("--templates takes entry counts from 1 to %1").arg(update::PackageLimits().maxEntries));
+                fail(QStringLiteral("--templates takes entry counts from 1 to %1")
+                         .arg(update::PackageLimits().maxEntries));
         }
         measureTemplates(work, counts, repeats);
     }

@@ -74,8 +74,8 @@ private:
         auto it = m_folders.find(folder);
         if (it == m_folders.end()) {
             QHash<QString, QString> names;
-            for (const QString& e :
-                 QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                           QDir::NoDotAndDotDot))
                 names.insert(e.toCaseFolded(), e); // the first spelling stays
             it = m_folders.insert(folder, names);
         }

@@ -272,7 +272,8 @@ TEST_F(HttpTest, AReaderHeldUpWhileTheBytesComeGetsThemAllAndItsCapHolds)
         SCOPED_TRACE(c.path);
         heldUp = false;
         QFile::remove(target);
-        const net::Result r = m_client.download(m_server.url(QString::fromLatin1(c.path)), target, c.maxBytes);
+        const net::Result r =
+            m_client.download(m_server.url(QString::fromLatin1(c.path)), target, c.maxBytes);
         EXPECT_TRUE(heldUp);
         EXPECT_EQ(r.status, c.status) << describe(r);
         if (r.ok()) {

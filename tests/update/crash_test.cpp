@@ -140,12 +140,14 @@ void writeLongNamedTemplates(const QString& path, int count)
             p += QStringLiteral(" x");
         return p;
     };
-    const QString folder = part(QStringLiteral("Formulir")) + QLatin1Char('/') + part(QStringLiteral("Lampiran")) +
-                           QLatin1Char('/') + part(QStringLiteral("Bagian"));
+    const QString folder = part(QStringLiteral("Formulir")) + QLatin1Char('/') +
+                           part(QStringLiteral("Lampiran")) + QLatin1Char('/') +
+                           part(QStringLiteral("Bagian"));
     zipx::Writer w;
     ASSERT_TRUE(w.open(path));
     for (int i = 0; i < count; ++i)
-        ASSERT_TRUE(w.addData(folder + QLatin1Char('/') + part(QString::number(i)) + QStringLiteral(".pdf"), "t"));
+        ASSERT_TRUE(
+            w.addData(folder + QLatin1Char('/') + part(QString::number(i)) + QStringLiteral(".pdf"), "t"));
     ASSERT_TRUE(w.commit());
 }
 
@@ -165,7 +167,8 @@ TEST(InstallCrash, AnInstallOfThousandsOfLongNamedTemplatesKilledMidwayIsFinishe
     if (HasFatalFailure())
         return;
     int error = 0;
-    zip_t* package = zip_open(QFile::encodeName(server + QStringLiteral("/UPD20150701.zip")).constData(), 0, &error);
+    zip_t* package =
+        zip_open(QFile::encodeName(server + QStringLiteral("/UPD20150701.zip")).constData(), 0, &error);
     ASSERT_NE(package, nullptr);
     zip_source_t* source = zip_source_file(package, QFile::encodeName(templates).constData(), 0, -1);
     ASSERT_NE(source, nullptr);
@@ -185,7 +188,8 @@ TEST(InstallCrash, AnInstallOfThousandsOfLongNamedTemplatesKilledMidwayIsFinishe
     ASSERT_EQ(start.exitCode, 0);
     EXPECT_EQ(start.out.trimmed(), QByteArray("completed"));
     int placed = 0;
-    for (QDirIterator it(db + QStringLiteral("/Formulir"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    for (QDirIterator it(db + QStringLiteral("/Formulir"), QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString file = it.next();
         EXPECT_FALSE(QFileInfo(file).fileName().startsWith(QLatin1Char('.'))) << qPrintable(file);

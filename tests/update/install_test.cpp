@@ -928,11 +928,13 @@ TEST(StagedFiles, TemplatesGoWhereTheirFolderSpellsThemWhateverTheCaseOfTheirEnt
     // No second folder or file in another case, and nothing staged left behind.
     EXPECT_EQ(files, expected);
     QStringList folders;
-    for (QDirIterator it(forms, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    for (QDirIterator it(forms, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
          it.hasNext();)
         folders << QDir(forms).relativeFilePath(it.next());
     folders.sort();
-    EXPECT_EQ(folders, (QStringList{QStringLiteral("KUP"), QStringLiteral("Sub"), QStringLiteral("Sub/deep")}));
+    EXPECT_EQ(folders,
+              (QStringList{QStringLiteral("KUP"), QStringLiteral("Sub"), QStringLiteral("Sub/deep")}));
 }
 
 TEST(Install, PackageAndTableFilesAreMatchedWithoutRegardToCase)
