@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,6 +45,44 @@ bool isInside(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
+
+// The entries of folders by name without regard to case, each folder read once: a templates
+// archive of thousands of files in one folder would otherwise read that folder again for every
+// file it places there.
+class FolderNames
+{
+public:
+    // The entry of `folder` that `name` names: `name` itself when it is there as written, else the
+    // first (in the folder's sorted listing) that differs from it only in case; empty when none
+    // does (as common::FindInFolder).
+    QString find(const QString& folder, const QString& name)
+    {
+        if (QFileInfo::exists(QDir(folder).filePath(name)))
+            return name;
+        return listing(folder).value(name.toCaseFolded());
+    }
+    // The entry `name` has been made in `folder`.
+    void added(const QString& folder, const QString& name)
+    {
+        listing(folder).insert(name.toCaseFolded(), name);
+    }
+
+private:
+    QHash<QString, QString>& listing(const QString& folder)
+    {
+        auto it = m_folders.find(folder);
+        if (it == m_folders.end()) {
+            QHash<QString, QString> names;
+            for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                           QDir::NoDotAndDotDot))
+                names.insert(e.toCaseFolded(), e); // the first spelling stays
+            it = m_folders.insert(folder, names);
+        }
+        return it.value();
+    }
+
+    QHash<QString, QHash<QString, QString>> m_folders;
+};
 
 } // namespace
 
@@ -234,22 +273,28 @@ ErrorInfo StagedFiles::stageArchive(const QString& archive, const QString& targe
     } remover{unpacked};
     QStringList written;
     zip.setLimits(PackageLimits()); // the bounds of the package that brings the archive
+    // Every staged file is flushed by the commit before the journal and the first rename; a flush
+    // of each file as it comes out would wait on the disk thousands of times over.
+    zip.setFlushEachFile(false);
     if (const zipx::Result r = zip.extractAll(unpacked, {}, &written); !r)
         return makeError(r.diskFull() ? common::err::DiskFull : common::err::DeviceIo,
                          QStringLiteral("%1 tidak dapat dibongkar: %2").arg(shown, r.error));
 
     const QString unpackedRoot = QFileInfo(unpacked).canonicalFilePath();
+    FolderNames names;
     for (const QString& file : written) {
         const QStringList parts = QDir(unpackedRoot).relativeFilePath(file).split(QLatin1Char('/'));
         // Each part names the existing entry of that name without regard to case, or a new one.
         QString at = folder;
         for (qsizetype i = 0; i < parts.size(); ++i) {
-            const QString existing = common::FindInFolder(at, parts[i]);
+            const QString existing = names.find(at, parts[i]);
+            const QString parent = at;
             at = QDir(at).filePath(existing.isEmpty() ? parts[i] : existing);
             if (i + 1 < parts.size() && !QFileInfo(at).exists()) {
                 if (!QDir().mkdir(at))
                     return makeError(common::err::PathNotFound, QStringLiteral("Folder %1 tidak dapat dibuat.").arg(at));
                 m_madeFolders << at;
+                names.added(parent, parts[i]);
             }
         }
         // Never through a link inside the folder: the file's folder must really lie inside it.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ std::string describe(const net::Result& r)
 //   /stall              200 announcing 1000 bytes, sends 10, then nothing
 //   /silent             reads the request and never answers
 //   /short              200 announcing 100 bytes, sends 50 and closes
-//   /nolength           200 without Content-Length, closes after the body
+//   /nolength?size=N    200, N pattern bytes (5000) without Content-Length, closes after the body
 //   /redirect           302 to /ok;  /redirect-ftp 302 to ftp:
 //   /redirect-chain?n=N N redirects through distinct URLs, then /ok
 std::optional<HttpReply> route(const HttpRequest& request)
@@ -87,7 +88,7 @@ std::optional<HttpReply> route(const HttpRequest& request)
         r.body = HttpServer::pattern(50);
         r.length = 100;
     } else if (path == QLatin1String("/nolength")) {
-        r.body = HttpServer::pattern(5000);
+        r.body = HttpServer::pattern(num("size", 5000));
         r.length = HttpReply::NoLength;
     } else if (path == QLatin1String("/redirect")) {
         r = redirect("/ok");
@@ -241,6 +242,54 @@ TEST_F(HttpTest, ADownloadTakesNoMoreThanItsSize)
         EXPECT_EQ(r.errorText, QLatin1String(c.text));
         EXPECT_EQ(filesIn(dir.path()), r.ok() ? QStringList{QStringLiteral("PKG01.zip")} : QStringList());
     }
+}
+
+TEST_F(HttpTest, AReaderHeldUpWhileTheBytesComeGetsThemAllAndItsCapHolds)
+{
+    // The reader is held up once, as a busy window would be, while the server sends on: the bytes
+    // wait for it, none is lost, and a reply past the size asked for is still refused.
+    bool heldUp = false;
+    QObject::connect(&m_client, &HttpClient::progress, &m_client, [&](qint64 received, qint64) {
+        if (received > 0 && !heldUp) {
+            heldUp = true;
+            QThread::msleep(300);
+        }
+    });
+    constexpr int kSize = 3'000'000;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("UPDHIST.zip"));
+    const struct
+    {
+        const char* path;
+        qint64 maxBytes;
+        Status status;
+    } cases[] = {
+        {"/big?size=3000000", kSize, Status::Ok},
+        {"/nolength?size=3000000", kSize, Status::Ok},
+        {"/nolength?size=3000001", kSize, Status::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        heldUp = false;
+        QFile::remove(target);
+        const net::Result r =
+            m_client.download(m_server.url(QString::fromLatin1(c.path)), target, c.maxBytes);
+        EXPECT_TRUE(heldUp);
+        EXPECT_EQ(r.status, c.status) << describe(r);
+        if (r.ok()) {
+            EXPECT_TRUE(testsupport::ReadFile(target) == HttpServer::pattern(kSize));
+        } else {
+            EXPECT_EQ(r.errorText, QStringLiteral("the reply passed the %1 bytes expected").arg(kSize));
+            EXPECT_EQ(filesIn(dir.path()), QStringList());
+        }
+    }
+    // Into memory alike.
+    heldUp = false;
+    setOptions([](RequestOptions& o) { o.maxMemoryBytes = kSize; });
+    const net::Result r = m_client.get(m_server.url(QStringLiteral("/nolength?size=3000000")));
+    EXPECT_TRUE(heldUp);
+    EXPECT_EQ(r.status, Status::Ok) << describe(r);
+    EXPECT_TRUE(r.body == HttpServer::pattern(kSize));
 }
 
 TEST_F(HttpTest, ADownloadReplacesALinkAtItsNameAndSaysWhenTheDiskIsFull)

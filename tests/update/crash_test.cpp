@@ -18,13 +18,18 @@
 #include "testsupport.h"
 #include "updatefixture.h"
 #include "web/prepare.h"
+#include "zip/zip.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
+#include <zip.h>
 
 // The start-up shows the main window, whose home page needs the web engine prepared before
 // QApplication exists.
@@ -284,6 +289,78 @@ TEST(InstallCrash, WhileAnUndoCannotBeFinishedNoTouchedTableIsReadAndTheStartSay
     EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
     EXPECT_FALSE(start.journalLeft);
     EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(db), before)), "");
+}
+
+// A templates archive of `count` entries whose names are as long as names go: three levels of
+// folders and a file, each part over 200 characters, a blank after each letter.
+void writeLongNamedTemplates(const QString& path, int count)
+{
+    const auto part = [](const QString& stem) {
+        QString p = stem;
+        while (p.size() < 200)
+            p += QStringLiteral(" x");
+        return p;
+    };
+    const QString folder = part(QStringLiteral("Formulir")) + QLatin1Char('/') +
+                           part(QStringLiteral("Lampiran")) + QLatin1Char('/') +
+                           part(QStringLiteral("Bagian"));
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(path));
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(
+            w.addData(folder + QLatin1Char('/') + part(QString::number(i)) + QStringLiteral(".pdf"), "t"));
+    ASSERT_TRUE(w.commit());
+}
+
+TEST(InstallCrash, AnInstallOfThousandsOfLongNamedTemplatesKilledMidwayIsFinishedAtTheNextStart)
+{
+    // The journal of such an install runs to megabytes; the next start must read all of it.
+    QTemporaryDir dir;
+    const QString server = dir.filePath(QStringLiteral("server"));
+    sampledata::PackageSpec spec;
+    spec.date = QDate(2015, 7, 1);
+    spec.families = {QStringLiteral("FORMULIR")};
+    ASSERT_FALSE(updatetest::Packages(80).write(server, spec));
+    // The package's templates archive becomes the long-named one.
+    const QString templates = dir.filePath(QStringLiteral("Formulir.zip"));
+    constexpr int kTemplates = 1500;
+    writeLongNamedTemplates(templates, kTemplates);
+    if (HasFatalFailure())
+        return;
+    int error = 0;
+    zip_t* package =
+        zip_open(QFile::encodeName(server + QStringLiteral("/UPD20150701.zip")).constData(), 0, &error);
+    ASSERT_NE(package, nullptr);
+    zip_source_t* source = zip_source_file(package, QFile::encodeName(templates).constData(), 0, -1);
+    ASSERT_NE(source, nullptr);
+    ASSERT_GE(zip_file_add(package, "Formulir.zip", source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(package), 0);
+
+    const QString db = dir.filePath(QStringLiteral("db"));
+    updatetest::CopySampleDatabase(db);
+    const ChildRun killed =
+        runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")}, "install:renamed-1");
+    ASSERT_TRUE(killed.killed) << killed.err.constData();
+    const QFileInfo journal(db + QStringLiteral("/.vestara-set.swap"));
+    ASSERT_TRUE(journal.isFile());
+    EXPECT_GT(journal.size(), 4 << 20);
+
+    const Start start = startProgram(db);
+    ASSERT_TRUE(start.shown);
+    EXPECT_EQ(said(start.messages), said(xbase::Recovery::Completed));
+    EXPECT_FALSE(start.journalLeft);
+    int placed = 0;
+    for (QDirIterator it(db + QStringLiteral("/Formulir"), QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        EXPECT_FALSE(QFileInfo(file).fileName().startsWith(QLatin1Char('.'))) << qPrintable(file);
+        placed += file.endsWith(QLatin1String(" x.pdf"));
+    }
+    EXPECT_EQ(placed, kTemplates);
+    EXPECT_EQ(testsupport::ReadFile(db + QStringLiteral("/Update/updver.txt")),
+              testsupport::ReadFile(server + QStringLiteral("/updver.txt")));
+    EXPECT_FALSE(QFileInfo::exists(journal.filePath()));
 }
 
 } // namespace

@@ -226,6 +226,15 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         {"the server closes the list before the length it announced",
          [](RunFixture& f) { f.server.setFault(QStringLiteral("UPDHIST.zip"), QStringLiteral("longer")); },
          update::RunEnd::Failed, "Error #0  The transfer ended early: %L of %E bytes received", false},
+        {"a list larger than any list, sent without a length",
+         [](RunFixture& f) {
+             QFile p(f.server.folder + QStringLiteral("/UPDHIST.zip"));
+             ASSERT_TRUE(p.open(QIODevice::Append));
+             p.write(QByteArray(update::kListMaxBytes, 'x'));
+             p.close();
+             f.server.setFault(QStringLiteral("UPDHIST.zip"), QStringLiteral("nolength 0.01"));
+         },
+         update::RunEnd::Failed, "Error #0  The reply passed the 33554432 bytes expected", false},
         {"the server announces a list larger than any list",
          [](RunFixture& f) { f.server.setFault(QStringLiteral("UPDHIST.zip"), QStringLiteral("announce 40000000")); },
          update::RunEnd::Failed, "Error #0  The reply announces 40000000 bytes, more than the 33554432 expected", false},

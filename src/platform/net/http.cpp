@@ -27,6 +27,10 @@ public:
     }
 };
 
+// The most a transfer holds in memory before the bytes are taken (written to the file, or added
+// to the body).
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
 bool isWebScheme(const QString& scheme)
 {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
@@ -241,6 +245,10 @@ Result HttpClient::run(const QUrl& url, const QString& filePath, qint64 maxBytes
 
     QNetworkReply* reply = m_manager->get(request);
     transfer.reply = reply;
+    // Qt's network thread reads ahead of us without bound: while this thread is held up (a repaint,
+    // a window being moved) a fast server's bytes would pile up in memory, past any cap. A bounded
+    // buffer makes it stop reading the socket until the bytes are taken here.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     auto touch = [&] {
         if (options.idleTimeoutMs > 0)

@@ -1032,8 +1032,9 @@ Recovery recoverFileSet(const QString& root)
         return Recovery::None;
     QFile f(journal);
     Journal j;
-    // A journal that is not whole was never committed: nothing was renamed yet.
-    const bool whole = f.open(QIODevice::ReadOnly) && parseJournal(f.read(4 * 1024 * 1024), j, true);
+    // A journal that is not whole was never committed: nothing was renamed yet. It is read to its
+    // end, however long: one of thousands of templates with long names runs to megabytes.
+    const bool whole = f.open(QIODevice::ReadOnly) && parseJournal(f.readAll(), j, true);
     f.close();
     if (whole)
         return settleJournal(rootDir, journal, j, true);

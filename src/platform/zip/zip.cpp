@@ -564,8 +564,9 @@ Result Archive::extractOne(const Entry& entry, const QString& target, Progress& 
         if (callback && !callback(progress))
             return cancelledResult();
     }
-    // The bytes reach the disk before the name: a full disk is found here, not after the rename.
-    if (!out.commit())
+    // The bytes reach the disk before the name: a full disk is found here, not after the rename
+    // (unless the caller flushes the files itself).
+    if (!out.commit(m_flushEachFile))
         return systemFailure(out.error(), QStringLiteral("Cannot write %1").arg(target));
     return Result::success();
 }

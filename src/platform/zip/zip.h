@@ -141,6 +141,12 @@ public:
     Result read(int index, QByteArray* out, qint64 maxBytes = qint64(512) << 20) const;
     Result read(const QString& name, QByteArray* out, qint64 maxBytes = qint64(512) << 20) const;
 
+    // Whether extractAll() flushes each file to disk before the file takes its name (the default).
+    // Only a caller that flushes every extracted file itself before anything counts on it (a staged
+    // replacement, which flushes each new file before it journals the renames) turns it off: the
+    // files then come out without a wait on the disk for each, and reach it at the caller's flush.
+    void setFlushEachFile(bool on) { m_flushEachFile = on; }
+
     // Extracts every entry (or only `names`, when given) below `folder`, creating sub-folders.
     // Before anything is written every name is checked with isSafeEntryName() and the sizes with
     // the limits; one unsafe name, one entry that is a link, or sizes beyond the limits refuse the
@@ -158,6 +164,7 @@ private:
     Result checkLimits(const QList<Entry>& chosen) const;
     zip* m_zip = nullptr;
     Limits m_limits;
+    bool m_flushEachFile = true;
     QByteArray m_data; // keeps openData()'s bytes alive while the archive is open
     QString m_what;    // file name or "data", for messages
 };
