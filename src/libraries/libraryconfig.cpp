@@ -120,7 +120,6 @@ const LibraryWindowConfig& CourtWindowConfig()
         w.catalogueBarCaption = QStringLiteral("Katalog Putusan Pengadilan Pajak");
         w.statusPanes = {infoPane(docview::pane::Caption, "Nomor :", "Putusan Pengadilan Pajak Nomor : ")};
         w.panes = {cataloguePane("Katalog Putusan Pengadilan Pajak", 325)};
-        w.selectFirstRowAfterSort = true;
         w.striping = RowStriping::EvenRowsGrey;
         return w;
     }();
@@ -159,7 +158,6 @@ const LibraryWindowConfig& ArticleWindowConfig()
         w.catalogueBarCaption = QStringLiteral("Katalog Artikel Perpajakan");
         w.statusPanes = {infoPane(docview::pane::Caption, "Sumber :", "Sumber : ")};
         w.panes = {cataloguePane("Katalog Artikel Perpajakan", 325)};
-        w.selectFirstRowAfterSort = true;
         w.striping = RowStriping::EvenRowsGrey;
         return w;
     }();
@@ -264,7 +262,6 @@ const LibraryWindowConfig& UpdateHistoryWindowConfig()
         p.movable = false;
         p.fitColumns = true;
         w.panes = {p};
-        w.selectFirstRowAfterSort = true;
         w.striping = RowStriping::EvenRowsGrey;
         return w;
     }();

@@ -45,9 +45,7 @@ struct LibraryWindowConfig : docview::WindowConfig
     QString rowCounterStart;     // the counter before the first selection ("" or "0 dari 0")
     std::vector<DockPaneSpec> panes; // empty: no catalogue pane (161 first, then 162 tabbed with it)
     int frontPane = docview::pane::Catalogue; // the tab in front when the panes form one group
-    bool selectFirstRowAfterSort = false;
     RowStriping striping = RowStriping::None;
-    bool readOnlyDocument = true;
     // The window's tables: the frame opens them before the window's loadContent() (a table that
     // cannot be opened is named and the load fails) and closes them on every path after it. No
     // tables: the window opens its own (the reference window).
