@@ -265,11 +265,11 @@ void LibraryWindow::showInfo(int paneId, const QString& value)
     commandbars::StatusPane* pane = sb ? sb->pane(paneId) : nullptr;
     if (!pane)
         return;
-    QString prefix;
+    docview::StatusPaneSpec spec;
     for (const docview::StatusPaneSpec& p : m_config.statusPanes)
         if (p.id == paneId)
-            prefix = p.prefix;
-    pane->setText(prefix + value);
+            spec = p;
+    pane->setText(docview::StatusPaneText(spec, value));
     pane->setValue(value);
 }
 
