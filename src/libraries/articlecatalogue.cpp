@@ -1,7 +1,6 @@
 #include "libraries/articlecatalogue.h"
 
 #include "common/tablecalls.h"
-#include "libraries/libraryconfig.h"
 
 #include <algorithm>
 
@@ -61,11 +60,6 @@ void ArticleCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
     CodeBaseErrorPending(s.codeEngine);
     setRows(std::move(rows));
     sortBy(QStringLiteral("ID"), true);
-}
-
-QString ArticleStatusText(const ArticleRow& row)
-{
-    return StatusPaneText(ArticleWindowConfig().statusPanes.front(), row.source);
 }
 
 } // namespace libraries

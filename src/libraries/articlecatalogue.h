@@ -37,7 +37,4 @@ public:
     void loadAll(common::ModDefinition& state, const ProgressFn& progress = {});
 };
 
-// Status pane 1502 for a shown article: "Sumber : " and the source.
-QString ArticleStatusText(const ArticleRow& row);
-
 } // namespace libraries

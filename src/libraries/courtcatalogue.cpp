@@ -1,7 +1,7 @@
 #include "libraries/courtcatalogue.h"
 
 #include "common/tablecalls.h"
-#include "libraries/libraryconfig.h"
+#include "docview/commandids.h"
 
 #include <algorithm>
 
@@ -22,12 +22,12 @@ docview::FeatureTableSet CourtTablesSpec()
 
 QList<docview::SortCommand> CourtSortCommands()
 {
-    return {{cmd::SortFirstAsc, QStringLiteral("ASCEND(NOMORPUTUSAN)")},
-            {cmd::SortFirstDesc, QStringLiteral("DESCEND(NOMORPUTUSAN)")},
-            {cmd::SortSecondAsc, QStringLiteral("ASCEND(TAHUNPAJAK)")},
-            {cmd::SortSecondDesc, QStringLiteral("DESCEND(TAHUNPAJAK)")},
-            {cmd::SortThirdAsc, QStringLiteral("ASCEND(DESC)")},
-            {cmd::SortThirdDesc, QStringLiteral("DESCEND(DESC)")}};
+    return {{docview::cmd::SortFirstAsc, QStringLiteral("ASCEND(NOMORPUTUSAN)")},
+            {docview::cmd::SortFirstDesc, QStringLiteral("DESCEND(NOMORPUTUSAN)")},
+            {docview::cmd::SortSecondAsc, QStringLiteral("ASCEND(TAHUNPAJAK)")},
+            {docview::cmd::SortSecondDesc, QStringLiteral("DESCEND(TAHUNPAJAK)")},
+            {docview::cmd::SortThirdAsc, QStringLiteral("ASCEND(DESC)")},
+            {docview::cmd::SortThirdDesc, QStringLiteral("DESCEND(DESC)")}};
 }
 
 CourtRowReader::CourtRowReader(const ModDefinition& s) : m_state(s)
@@ -107,11 +107,6 @@ void CourtCatalogue::setRows(std::vector<CourtRow> rows)
 {
     RowVector::setRows(std::move(rows));
     sortBy(QStringLiteral("TAHUNPAJAK"), true);
-}
-
-QString CourtStatusText(const CourtRow& row)
-{
-    return StatusPaneText(CourtWindowConfig().statusPanes.front(), row.number);
 }
 
 } // namespace libraries

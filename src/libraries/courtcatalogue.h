@@ -71,7 +71,4 @@ public:
     void setRows(std::vector<CourtRow> rows);
 };
 
-// Status pane 1502 for a shown decision.
-QString CourtStatusText(const CourtRow& row);
-
 } // namespace libraries

@@ -70,14 +70,14 @@ void FrmBerita::showSelectedRecord(int row)
         // An empty list (an empty table): an empty document, nothing named.
         if (row < 0) {
             showBody({});
-            showInfo(pane::Info, QString());
+            showInfo(docview::pane::Caption, QString());
         }
         return;
     }
     const std::optional<NewsRow> r = m_clippings.row(*record);
     showBody(m_clippings.body(*record));
     showCounter(row);
-    showInfo(pane::Info, r ? r->source : QString());
+    showInfo(docview::pane::Caption, r ? r->source : QString());
 }
 
 void FrmBerita::applySort(const QString& expression)

@@ -26,7 +26,7 @@ bool FrmDokLain::loadContent()
     }
     setFeatureCaption(m_document.title);
     showBody(m_document.body);
-    showInfo(pane::Info, windowTitle());
+    showInfo(docview::pane::Caption, windowTitle());
     return true;
 }
 

@@ -161,8 +161,8 @@ QWidget* FrmTaxLearning::buildSearchPane()
 bool FrmTaxLearning::loadContent()
 {
     ModDefinition& s = md();
-    pane(kTreePane)->setWidget(buildTreePane());
-    pane(kCataloguePane)->setWidget(buildSearchPane());
+    pane(docview::pane::Second)->setWidget(buildTreePane());
+    pane(docview::pane::Catalogue)->setWidget(buildSearchPane());
 
     s.keywordHistory.clear();
     s.highlightWords = QStringList{QString()};
@@ -229,8 +229,8 @@ void FrmTaxLearning::showTreeNode(QTreeWidgetItem* item)
 void FrmTaxLearning::showDocument(const LearningDocument& document, bool markKeyword)
 {
     showBody(document.body, markKeyword);
-    showInfo(pane::Page, document.category);
-    showInfo(pane::Info, document.topic);
+    showInfo(docview::pane::Page, document.category);
+    showInfo(docview::pane::Caption, document.topic);
 }
 
 void FrmTaxLearning::clearResults()
@@ -372,21 +372,21 @@ bool FrmTaxLearning::ownCommand(int id)
     if (id == cmd::ShowCataloguePane) {
         // The search pane's state decides for both: shown, both close; closed, both open again
         // with the tree in front, whatever state the tree was left in.
-        const bool shown = isPaneOpen(kCataloguePane);
-        for (const int paneId : {kTreePane, kCataloguePane})
+        const bool shown = isPaneOpen(docview::pane::Catalogue);
+        for (const int paneId : {docview::pane::Second, docview::pane::Catalogue})
             if (isPaneOpen(paneId) == shown)
                 togglePane(paneId);
         if (!shown)
-            pane(kTreePane)->raise();
+            pane(docview::pane::Second)->raise();
         commandBars().updateStates();
         return true;
     }
     if (id >= cmd::DockCatalogueLeft && id <= cmd::DockCatalogueBottom) {
         const int side = id - cmd::DockCatalogueLeft;
-        dockPane(kTreePane, side);
-        dockPane(kCataloguePane, side);
-        tabifyDockWidget(pane(kTreePane), pane(kCataloguePane));
-        pane(kTreePane)->raise();
+        dockPane(docview::pane::Second, side);
+        dockPane(docview::pane::Catalogue, side);
+        tabifyDockWidget(pane(docview::pane::Second), pane(docview::pane::Catalogue));
+        pane(docview::pane::Second)->raise();
         commandBars().updateStates();
         return true;
     }

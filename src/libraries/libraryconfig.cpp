@@ -78,7 +78,7 @@ StatusPaneSpec infoPane(int id, const char* caption, const char* prefix, const c
 DockPaneSpec cataloguePane(const char* title, int width)
 {
     DockPaneSpec p;
-    p.id = kCataloguePane;
+    p.id = docview::pane::Catalogue;
     p.title = QString::fromUtf8(title);
     p.sideWidth = width;
     return p;
@@ -118,9 +118,8 @@ const LibraryWindowConfig& CourtWindowConfig()
              {cmd::SortColumnThird, QStringLiteral("Kategori"), cmd::SortThirdAsc, cmd::SortThirdDesc}},
             QStringLiteral("Pencarian dilakukan berdasarkan Kategori, Tahun dan Nomor Putusan.")));
         w.catalogueBarCaption = QStringLiteral("Katalog Putusan Pengadilan Pajak");
-        w.statusPanes = {infoPane(pane::Info, "Nomor :", "Putusan Pengadilan Pajak Nomor : ")};
+        w.statusPanes = {infoPane(docview::pane::Caption, "Nomor :", "Putusan Pengadilan Pajak Nomor : ")};
         w.panes = {cataloguePane("Katalog Putusan Pengadilan Pajak", 325)};
-        w.selectFirstRowAfterSort = true;
         w.striping = RowStriping::EvenRowsGrey;
         return w;
     }();
@@ -140,7 +139,7 @@ const LibraryWindowConfig& NewsWindowConfig()
              {cmd::SortColumnThird, QStringLiteral("Sumber Berita"), cmd::SortThirdAsc, cmd::SortThirdDesc}},
             QStringLiteral("Pencarian dilakukan berdasarkan Tanggal dan Kata Kunci.")));
         w.catalogueBarCaption = QStringLiteral("Katalog Berita Perpajakan");
-        w.statusPanes = {infoPane(pane::Info, "Sumber Berita :", "Sumber Berita : ")};
+        w.statusPanes = {infoPane(docview::pane::Caption, "Sumber Berita :", "Sumber Berita : ")};
         w.panes = {cataloguePane("Katalog Berita Perpajakan", 335)};
         // The news grid is virtual and stripes its rows in its own row drawing, alike.
         w.striping = RowStriping::EvenRowsGrey;
@@ -157,9 +156,8 @@ const LibraryWindowConfig& ArticleWindowConfig()
         w.tables = ArticleTablesSpec();
         w.bodyField = QStringLiteral("BODYDOKUMEN");
         w.catalogueBarCaption = QStringLiteral("Katalog Artikel Perpajakan");
-        w.statusPanes = {infoPane(pane::Info, "Sumber :", "Sumber : ")};
+        w.statusPanes = {infoPane(docview::pane::Caption, "Sumber :", "Sumber : ")};
         w.panes = {cataloguePane("Katalog Artikel Perpajakan", 325)};
-        w.selectFirstRowAfterSort = true;
         w.striping = RowStriping::EvenRowsGrey;
         return w;
     }();
@@ -172,20 +170,20 @@ const LibraryWindowConfig& LearningWindowConfig()
         LibraryWindowConfig w = catalogueWindow("e-Learning Perpajakan", "Learning", "e-Learning Perpajakan",
                                                 false, "e-Learning Perpajakan");
         w.tables = LearningTablesSpec();
-        StatusPaneSpec category = infoPane(pane::Page, "Kategori :", "Kategori : ", "Kategori : -");
+        StatusPaneSpec category = infoPane(docview::pane::Page, "Kategori :", "Kategori : ", "Kategori : -");
         category.stretch = false;
         category.margins = true;
-        w.statusPanes = {category, infoPane(pane::Info, "Topik :", "Topik : ", "Topik : -")};
+        w.statusPanes = {category, infoPane(docview::pane::Caption, "Topik :", "Topik : ", "Topik : -")};
         w.statusDividerAfter = 1;
         // The search pane and the topic tree are tabs of one group, the tree in front; neither
         // floats, auto-hides or shows a caption bar.
         DockPaneSpec search = cataloguePane("Pencarian Dokumen", 340);
         search.captionBar = false;
         DockPaneSpec tree = search;
-        tree.id = kTreePane;
+        tree.id = docview::pane::Second;
         tree.title = QStringLiteral("Katalog e-Learning");
         w.panes = {search, tree};
-        w.frontPane = kTreePane;
+        w.frontPane = docview::pane::Second;
         return w;
     }();
     return c;
@@ -210,12 +208,12 @@ const LibraryWindowConfig& ReferenceWindowConfig()
                   {QStringLiteral("Ctrl+A"), cmd::SelectAll},     {QStringLiteral("Ctrl+C"), cmd::Copy},
                   {QStringLiteral("Ctrl+X"), cmd::Exit},          {QStringLiteral("F1"), cmd::Help}};
         StatusPaneSpec page;
-        page.id = pane::Page;
+        page.id = docview::pane::Page;
         page.margins = true;
         StatusPaneSpec section = page;
-        section.id = pane::Section;
+        section.id = docview::pane::Section;
         StatusPaneSpec caption;
-        caption.id = pane::Info;
+        caption.id = docview::pane::Caption;
         caption.stretch = true;
         w.statusPanes = {page, section, caption};
         w.statusDividerAfter = 2;
@@ -254,7 +252,8 @@ const LibraryWindowConfig& UpdateHistoryWindowConfig()
         w.catalogueBarCaption = QStringLiteral("Katalog Riwayat Update Database");
         w.rowCounterStart = QStringLiteral("0 dari 0");
         // The panes carry their names as tool tips; nothing writes the information pane later.
-        StatusPaneSpec info = infoPane(pane::Info, "Riwayat Update Database", "", "Riwayat Update Database");
+        StatusPaneSpec info =
+            infoPane(docview::pane::Caption, "Riwayat Update Database", "", "Riwayat Update Database");
         info.toolTip = info.caption;
         w.statusPanes = {info};
         w.viewPaneTexts = docview::NamedViewPaneTexts();
@@ -263,7 +262,6 @@ const LibraryWindowConfig& UpdateHistoryWindowConfig()
         p.movable = false;
         p.fitColumns = true;
         w.panes = {p};
-        w.selectFirstRowAfterSort = true;
         w.striping = RowStriping::EvenRowsGrey;
         return w;
     }();

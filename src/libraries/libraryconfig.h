@@ -17,26 +17,6 @@ namespace libraries {
 
 // The shared command ids (docview/commandids.h) under the name the library windows use.
 namespace cmd = docview::cmd;
-// The update history's own command, "What's New On CD".
-inline constexpr int kWhatsNewCommand = 1639;
-
-// Status-bar panes.
-namespace pane {
-enum : int
-{
-    Info = 1502,       // the selected document's number, source or topic; the caption in the reference window
-    ViewSwitch = 1507, // switches 1505 (page view) and 1506 (full width)
-    Zoom = 1508,       // "100%"
-    Slider = 1509,     // 10-400
-    Page = 1510,       // reference window: "Page : 1/N"; e-learning: the category
-    Section = 1511,    // reference window: "Section : 1/M"
-};
-} // namespace pane
-
-// The catalogue's docking panes.
-inline constexpr int kCataloguePane = 161;
-inline constexpr int kTreePane = 162;
-
 struct DockPaneSpec
 {
     int id = 0;
@@ -64,10 +44,8 @@ struct LibraryWindowConfig : docview::WindowConfig
     QString catalogueBarCaption; // empty: no catalogue toolbar
     QString rowCounterStart;     // the counter before the first selection ("" or "0 dari 0")
     std::vector<DockPaneSpec> panes; // empty: no catalogue pane (161 first, then 162 tabbed with it)
-    int frontPane = kCataloguePane;  // the tab in front when the panes form one group
-    bool selectFirstRowAfterSort = false;
+    int frontPane = docview::pane::Catalogue; // the tab in front when the panes form one group
     RowStriping striping = RowStriping::None;
-    bool readOnlyDocument = true;
     // The window's tables: the frame opens them before the window's loadContent() (a table that
     // cannot be opened is named and the load fails) and closes them on every path after it. No
     // tables: the window opens its own (the reference window).

@@ -61,7 +61,7 @@ bool LibraryWindow::load()
             PaneSpec pane;
             pane.id = p.id;
             pane.title = p.title;
-            pane.content = p.id == kCataloguePane ? static_cast<QWidget*>(catalogue()) : nullptr;
+            pane.content = p.id == docview::pane::Catalogue ? static_cast<QWidget*>(catalogue()) : nullptr;
             pane.sideWidth = paneWidth(p);
             pane.fixed = !p.closable && !p.movable;
             pane.inFront = p.id == m_config.frontPane;
@@ -77,7 +77,7 @@ bool LibraryWindow::load()
             dock->setTitleBarWidget(new QWidget(dock));
             dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
         }
-        setPaneCommands({{kCataloguePane, cmd::ShowCataloguePane, cmd::DockCatalogueLeft}});
+        setPaneCommands({{docview::pane::Catalogue, cmd::ShowCataloguePane, cmd::DockCatalogueLeft}});
     }
     if (!m_config.settingsKey.isEmpty() && !loadDisplaySettings()) {
         s.formLoadFailed = true;
@@ -112,7 +112,7 @@ void LibraryWindow::buildCatalogue()
     if (m_config.panes.empty() || m_config.catalogueBarCaption.isEmpty())
         return;
     docview::CatalogueSpec spec;
-    spec.paneId = kCataloguePane;
+    spec.paneId = docview::pane::Catalogue;
     spec.title = m_config.panes.front().title;
     spec.barTitle = m_config.catalogueBarCaption;
     spec.sideWidth = m_config.panes.front().sideWidth;
@@ -130,7 +130,7 @@ void LibraryWindow::buildCatalogue()
 
 int LibraryWindow::paneWidth(const DockPaneSpec& spec) const
 {
-    if (!spec.fitColumns || spec.id != kCataloguePane || !catalogue())
+    if (!spec.fitColumns || spec.id != docview::pane::Catalogue || !catalogue())
         return spec.sideWidth;
     const QTableView* view = catalogue()->view();
     // The columns, the grid's frame and room for a vertical scroll bar.
@@ -147,7 +147,7 @@ void LibraryWindow::buildStatusBar()
     docview::AddStatusPanes(*sb, m_config);
     // The viewer keeps the page and section panes of a window that shows them (the reference
     // window); in the catalogue windows pane 1510 means something else or is absent.
-    if (sb->pane(pane::Section))
+    if (sb->pane(docview::pane::Section))
         m_viewer->setStatusBar(sb);
     docview::ViewPaneOptions view;
     view.texts = m_config.viewPaneTexts;
@@ -230,7 +230,7 @@ bool LibraryWindow::showRecord(int row, std::int32_t record, const QString& info
     bool readable = true;
     showBody(common::ReadMemoBytes(m_body, readable));
     showCounter(row);
-    showInfo(pane::Info, info);
+    showInfo(docview::pane::Caption, info);
     return true;
 }
 
@@ -265,11 +265,11 @@ void LibraryWindow::showInfo(int paneId, const QString& value)
     commandbars::StatusPane* pane = sb ? sb->pane(paneId) : nullptr;
     if (!pane)
         return;
-    QString prefix;
+    docview::StatusPaneSpec spec;
     for (const docview::StatusPaneSpec& p : m_config.statusPanes)
         if (p.id == paneId)
-            prefix = p.prefix;
-    pane->setText(prefix + value);
+            spec = p;
+    pane->setText(docview::StatusPaneText(spec, value));
     pane->setValue(value);
 }
 

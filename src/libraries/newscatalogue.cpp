@@ -2,10 +2,9 @@
 
 #include "common/tablecalls.h"
 #include "common/yield.h"
+#include "docview/commandids.h"
 #include "docview/recordlists.h"
-#include "libraries/libraryconfig.h"
 #include "xbase/table.h"
-
 
 namespace libraries {
 
@@ -142,10 +141,10 @@ bool ReloadNewsList(ModDefinition& s, ErrorInfo* error)
 
 QList<docview::SortCommand> NewsSortCommands()
 {
-    return {{cmd::SortSecondAsc, QStringLiteral("ASCEND(TGL)")},
-            {cmd::SortSecondDesc, QStringLiteral("DESCEND(TGL)")},
-            {cmd::SortThirdAsc, QStringLiteral("ASCEND(SUMBERBERITA)")},
-            {cmd::SortThirdDesc, QStringLiteral("DESCEND(SUMBERBERITA)")}};
+    return {{docview::cmd::SortSecondAsc, QStringLiteral("ASCEND(TGL)")},
+            {docview::cmd::SortSecondDesc, QStringLiteral("DESCEND(TGL)")},
+            {docview::cmd::SortThirdAsc, QStringLiteral("ASCEND(SUMBERBERITA)")},
+            {docview::cmd::SortThirdDesc, QStringLiteral("DESCEND(SUMBERBERITA)")}};
 }
 
 QList<docview::HeaderSortRule> NewsHeaderSorts()
@@ -161,11 +160,6 @@ bool ResortNewsList(ModDefinition& s, const QString& sortExpression, ErrorInfo* 
         return false;
     docview::ResortKeepingHits(s, sortExpression, QString());
     return true;
-}
-
-QString NewsStatusText(const NewsRow& row)
-{
-    return StatusPaneText(NewsWindowConfig().statusPanes.front(), row.source);
 }
 
 } // namespace libraries

@@ -95,7 +95,4 @@ QList<docview::HeaderSortRule> NewsHeaderSorts();
 bool ResortNewsList(common::ModDefinition& state, const QString& sortExpression,
                     common::ErrorInfo* error = nullptr);
 
-// Status pane 1502 for a shown clipping: "Sumber Berita : " and the source.
-QString NewsStatusText(const NewsRow& row);
-
 } // namespace libraries

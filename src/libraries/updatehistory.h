@@ -57,6 +57,9 @@ public:
 // the text is not a size.
 std::int64_t SizeTextBytes(const QString& size);
 
+// The update history viewer's own command, "What's New On CD".
+inline constexpr int kWhatsNewCommand = 1639;
+
 // "WhatsNew.rtf" in the program folder.
 QString WhatsNewPath();
 

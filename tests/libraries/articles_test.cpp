@@ -1,5 +1,6 @@
 // The article catalogue: every article once, the highest ID first, "No." staying with its row.
 #include "libraries/articlecatalogue.h"
+#include "libraries/libraryconfig.h"
 #include "libtestenv.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,8 @@ TEST(Articles, HighestIdFirstWithTitlesAsShown)
     EXPECT_EQ(last.author, QStringLiteral("Adi"));
     EXPECT_EQ(last.source, QStringLiteral("Kontan"));
     EXPECT_EQ(catalogue.row(2)->title, QStringLiteral("   Zakat dan Pajak")) << "leading blanks stay";
-    EXPECT_EQ(ArticleStatusText(last), QStringLiteral("Sumber : Kontan"));
+    EXPECT_EQ(docview::StatusPaneText(ArticleWindowConfig().statusPanes.front(), last.source),
+              QStringLiteral("Sumber : Kontan"));
 
     catalogue.sortBy(QStringLiteral("JUDULARTIKEL"), false);
     EXPECT_EQ(numbers(catalogue), (std::vector<int>{3, 4, 2, 1})) << "letter case does not count; blanks do";

@@ -54,7 +54,7 @@ TEST(LibraryConfig, WindowsDifferWhereTheirTablesSayTheyDo)
         for (const docview::KeySpec& k : c.keys)
             EXPECT_NE(FindCommand(c, k.command), nullptr) << w.name << " " << qPrintable(k.sequence);
     }
-    EXPECT_EQ(LearningWindowConfig().frontPane, kTreePane);
+    EXPECT_EQ(LearningWindowConfig().frontPane, docview::pane::Second);
     EXPECT_EQ(LearningWindowConfig().statusDividerAfter, 1);
     EXPECT_EQ(ReferenceWindowConfig().statusDividerAfter, 2);
     EXPECT_EQ(UpdateHistoryWindowConfig().rowCounterStart, QStringLiteral("0 dari 0"));

@@ -75,7 +75,7 @@ TEST_F(Court, ListsNewestTaxYearFirstWithTheJoinedCategory)
     EXPECT_EQ(first.category, QStringLiteral("PPN"));
     EXPECT_EQ(catalogue.row(3)->category, QStringLiteral("PPh Badan")) << "trailing blanks go";
     EXPECT_EQ(catalogue.row(2)->category, QString()) << "a category JENISCOURT does not hold shows empty";
-    EXPECT_EQ(CourtStatusText(first),
+    EXPECT_EQ(docview::StatusPaneText(CourtWindowConfig().statusPanes.front(), first.number),
               QStringLiteral("Putusan Pengadilan Pajak Nomor : PUT-205/PP/M.I/15/2012"));
     EXPECT_EQ(RowCounterText(2, md().recordCount), QStringLiteral("3 dari 5"));
 }

@@ -130,7 +130,8 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
 
     // The first row is shown: its body, counter and pane.
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 5"));
-    EXPECT_EQ(pane(pane::Info), QStringLiteral("Putusan Pengadilan Pajak Nomor : ") + GridCell(grid, 0, 2));
+    EXPECT_EQ(pane(docview::pane::Caption),
+              QStringLiteral("Putusan Pengadilan Pajak Nomor : ") + GridCell(grid, 0, 2));
     textcontrol::TextControl* text = w->viewer()->textControl();
     EXPECT_TRUE(text->document()->toPlainText().contains(QStringLiteral("Ekspor jasa")));
     EXPECT_TRUE(text->pagedDocument()->marks().empty());
@@ -383,7 +384,7 @@ TEST_F(LibraryWindows, ArticlesHighestIdFirstStripedAndNumberedInRecordOrder)
     EXPECT_EQ(GridCell(grid, 0, 3), QStringLiteral(" Artikel E"));
     EXPECT_EQ(GridCell(grid, 0, 5), QStringLiteral("Majalah 4"));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
-    EXPECT_EQ(pane(pane::Info), QStringLiteral("Sumber : Majalah 4"));
+    EXPECT_EQ(pane(docview::pane::Caption), QStringLiteral("Sumber : Majalah 4"));
     const QAbstractItemModel* m = grid->view()->model();
     EXPECT_EQ(m->data(m->index(0, 3), Qt::BackgroundRole).value<QColor>(), QColor(225, 225, 225));
     EXPECT_FALSE(m->data(m->index(1, 3), Qt::BackgroundRole).isValid());
@@ -491,9 +492,9 @@ TEST_F(LibraryWindows, ReferenceDocumentOpensByRecordAndAMissingRecordOpensNothi
     auto* w = open<FrmDokLain>(shell::names::OpenOtherDocuments);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Disclaimer"));
-    EXPECT_EQ(pane(pane::Info), QStringLiteral("Vestara 6.0 - Disclaimer"));
-    EXPECT_TRUE(pane(pane::Page).startsWith(QStringLiteral("Page : 1/")));
-    EXPECT_TRUE(pane(pane::Section).startsWith(QStringLiteral("Section : 1/")));
+    EXPECT_EQ(pane(docview::pane::Caption), QStringLiteral("Vestara 6.0 - Disclaimer"));
+    EXPECT_TRUE(pane(docview::pane::Page).startsWith(QStringLiteral("Page : 1/")));
+    EXPECT_TRUE(pane(docview::pane::Section).startsWith(QStringLiteral("Section : 1/")));
     EXPECT_EQ(w->catalogue(), nullptr);
 
     // Ctrl+A then Ctrl+C: rich and plain text on the clipboard; the document stays as it was.
@@ -547,11 +548,11 @@ TEST_F(LibraryWindows, ReferencePanesFollowThePagesKeepTheFirstSectionAndEnterWa
     w->resize(1100, 700);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->clientArea()->isVisible(); }, 5000));
     auto pageReads = [&](const QString& expected) {
-        return QTest::qWaitFor([&] { return pane(pane::Page) == expected; }, 5000);
+        return QTest::qWaitFor([&] { return pane(docview::pane::Page) == expected; }, 5000);
     };
     // The count follows the pagination, which goes on after the document is shown.
-    EXPECT_TRUE(pageReads(QStringLiteral("Page : 1/3"))) << qPrintable(pane(pane::Page));
-    EXPECT_EQ(pane(pane::Section), QStringLiteral("Section : 1/2"));
+    EXPECT_TRUE(pageReads(QStringLiteral("Page : 1/3"))) << qPrintable(pane(docview::pane::Page));
+    EXPECT_EQ(pane(docview::pane::Section), QStringLiteral("Section : 1/2"));
 
     // Enter in the find box goes from hit to hit, the caret back in the box each time; the page
     // pane follows the page brought into view, and the section pane keeps its first text.
@@ -570,11 +571,11 @@ TEST_F(LibraryWindows, ReferencePanesFollowThePagesKeepTheFirstSectionAndEnterWa
         expected = plain.indexOf(QStringLiteral("Meterai"), expected + 1);
         EXPECT_EQ(text->selection(), (textcontrol::TextRange{expected, 7}));
         EXPECT_TRUE(box->hasFocus());
-        EXPECT_TRUE(pageReads(QLatin1String(page))) << qPrintable(pane(pane::Page));
+        EXPECT_TRUE(pageReads(QLatin1String(page))) << qPrintable(pane(docview::pane::Page));
     }
     EXPECT_EQ(text->currentSection(), 2);
     QTest::qWait(50);
-    EXPECT_EQ(pane(pane::Section), QStringLiteral("Section : 1/2"));
+    EXPECT_EQ(pane(docview::pane::Section), QStringLiteral("Section : 1/2"));
     testsupport::screenshot(w, QStringLiteral("reference-window-third-page"));
 }
 
@@ -609,7 +610,7 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
     EXPECT_EQ(ribbon->tab(0).caption, QStringLiteral("Dokumentasi Putusan Pengadilan Pajak"));
     ASSERT_EQ(ribbon->tab(0).groups.size(), 2);
     EXPECT_EQ(ribbon->tab(0).groups[1].caption, QStringLiteral("Katalog Putusan Pengadilan Pajak"));
-    EXPECT_EQ(pane(pane::Zoom), QStringLiteral("100%"));
+    EXPECT_EQ(pane(docview::pane::ZoomText), QStringLiteral("100%"));
     {
         MessageCapture help; // no help file in the program folder: F1 says so
         PressKey(w, Qt::Key_F1);
@@ -626,7 +627,7 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
     // The pane to the top, then saved (after the question) twice: one record of "Court"; other
     // keys survive a reset, which packs the record away and docks the pane left again.
     w->executeCommand(cmd::DockCatalogueTop);
-    EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideTop);
+    EXPECT_EQ(w->paneSide(docview::pane::Catalogue), docview::SideTop);
     MessageCapture messages;
     messages.answerNext(MessageAnswer::Yes);
     messages.answerNext(MessageAnswer::Ok);
@@ -655,11 +656,11 @@ TEST_F(LibraryWindows, FrameRibbonFindBarPanesAndDisplaySettings)
     QApplication::processEvents();
     w = open<FrmPengadilanPajak>(shell::names::OpenTaxCourt);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideTop);
+    EXPECT_EQ(w->paneSide(docview::pane::Catalogue), docview::SideTop);
     messages.answerNext(MessageAnswer::Yes);
     w->executeCommand(cmd::ResetDisplaySettings);
-    EXPECT_EQ(w->paneSide(kCataloguePane), docview::SideLeft);
-    EXPECT_TRUE(w->isPaneOpen(kCataloguePane));
+    EXPECT_EQ(w->paneSide(docview::pane::Catalogue), docview::SideLeft);
+    EXPECT_TRUE(w->isPaneOpen(docview::pane::Catalogue));
     EXPECT_EQ(settingRecords(QStringLiteral("Court")), 0);
     EXPECT_EQ(settingRecords(QStringLiteral("Artikel")), 1);
 }

@@ -1,6 +1,7 @@
 // The news library without its windows: the list of record numbers and its sorts, the rows read
 // through the grid's own cursor, the date boxes, and the search with its keyword scan.
 #include "common/tablecalls.h"
+#include "libraries/libraryconfig.h"
 #include "libraries/newscatalogue.h"
 #include "libraries/newssearch.h"
 #include "libtestenv.h"
@@ -60,7 +61,8 @@ TEST_F(News, OpensOnEveryClippingNewestFirstAndReadsRowsWithoutMovingTheMainTabl
     EXPECT_EQ(reader.row(1)->title, QStringLiteral("Tarif PPh turun")) << "trailing blanks go";
     EXPECT_TRUE(reader.body(4).contains("tax amnesty"));
     EXPECT_EQ(d4recNoLow(s.mainTable), 3) << "painting reads through its own cursor";
-    EXPECT_EQ(NewsStatusText(*row), QStringLiteral("Sumber Berita : Bisnis Indonesia"));
+    EXPECT_EQ(docview::StatusPaneText(NewsWindowConfig().statusPanes.front(), row->source),
+              QStringLiteral("Sumber Berita : Bisnis Indonesia"));
     EXPECT_FALSE(reader.row(0));
     EXPECT_FALSE(reader.row(7));
 }

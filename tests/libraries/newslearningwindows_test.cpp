@@ -132,7 +132,7 @@ TEST_F(NewsLearningWindows, NewsOpensNewestFirstSortsByHeaderAndRibbonAndReloads
     EXPECT_EQ(GridCell(grid, 0, 2), QStringLiteral("Bisnis Indonesia"));
     EXPECT_EQ(GridCell(grid, 0, 3), QStringLiteral("PPN naik"));
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 6"));
-    EXPECT_EQ(pane(pane::Info), QStringLiteral("Sumber Berita : Bisnis Indonesia"));
+    EXPECT_EQ(pane(docview::pane::Caption), QStringLiteral("Sumber Berita : Bisnis Indonesia"));
     EXPECT_TRUE(documentText().contains(QStringLiteral("Pertambahan Nilai")));
 
     // The first "Tanggal" click keeps the order (newest first) and goes back to the first row; the
@@ -351,8 +351,8 @@ TEST_F(NewsLearningWindows, LearningOpensOnTheStartPageWithTheTreeAndShowsNodes)
     EXPECT_TRUE(host.progressSeen.empty());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - e-Learning Perpajakan"));
     EXPECT_TRUE(documentText().contains(QStringLiteral("Selamat datang")));
-    EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : -"));
-    EXPECT_EQ(pane(pane::Info), QStringLiteral("Topik : -"));
+    EXPECT_EQ(pane(docview::pane::Page), QStringLiteral("Kategori : -"));
+    EXPECT_EQ(pane(docview::pane::Caption), QStringLiteral("Topik : -"));
 
     // "Main" first, then PPN before PPh (POSITION), the PPh documents under PPh.
     QTreeWidget* tree = w->tree();
@@ -366,19 +366,19 @@ TEST_F(NewsLearningWindows, LearningOpensOnTheStartPageWithTheTreeAndShowsNodes)
     EXPECT_TRUE(root->child(0)->isExpanded()) << "the second node added is open";
     EXPECT_FALSE(pph->isExpanded());
     EXPECT_EQ(tree->currentItem(), root);
-    EXPECT_TRUE(w->pane(kTreePane)->isVisible());
+    EXPECT_TRUE(w->pane(docview::pane::Second)->isVisible());
 
     // A document node: its body and names. A folder without a document changes nothing; "Main"
     // brings the start page back.
     w->showTreeNode(pph->child(0));
     EXPECT_TRUE(documentText().contains(QStringLiteral("penghasilan pegawai")));
-    EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : PPh"));
-    EXPECT_EQ(pane(pane::Info), QStringLiteral("Topik : Pasal 21"));
+    EXPECT_EQ(pane(docview::pane::Page), QStringLiteral("Kategori : PPh"));
+    EXPECT_EQ(pane(docview::pane::Caption), QStringLiteral("Topik : Pasal 21"));
     w->showTreeNode(pph);
     EXPECT_TRUE(documentText().contains(QStringLiteral("penghasilan pegawai")));
     w->showTreeNode(root->child(0)); // a folder with a document
     EXPECT_TRUE(documentText().contains(QStringLiteral("elektronik")));
-    EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : PPN"));
+    EXPECT_EQ(pane(docview::pane::Page), QStringLiteral("Kategori : PPN"));
     w->showTreeNode(root);
     EXPECT_TRUE(documentText().contains(QStringLiteral("Selamat datang")));
 
@@ -426,7 +426,7 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     // ascending); the shown result keeps its place in the counter, and a new search has no arrow.
     QTRY_VERIFY(w->clientArea()->isVisible());
     // The pane wide enough to show every result column whole, arrows included.
-    w->resizeDocks({w->pane(kCataloguePane)}, {560}, Qt::Horizontal);
+    w->resizeDocks({w->pane(docview::pane::Catalogue)}, {560}, Qt::Horizontal);
     QApplication::processEvents();
     QHeaderView* header = results->horizontalHeader();
     EXPECT_EQ(ShownSortArrow(header), SortArrow{});
@@ -476,10 +476,10 @@ TEST_F(NewsLearningWindows, LearningSearchListsByCategoryTopicAndIdWithProgressA
     EXPECT_EQ(marked(), QStringList{QStringLiteral("pajak")});
     results->selectRow(2);
     EXPECT_EQ(w->percentBar()->format(), QStringLiteral("3 dari 3"));
-    EXPECT_EQ(pane(pane::Page), QStringLiteral("Kategori : PPN"));
-    EXPECT_EQ(pane(pane::Info), QStringLiteral("Topik : Faktur"));
+    EXPECT_EQ(pane(docview::pane::Page), QStringLiteral("Kategori : PPN"));
+    EXPECT_EQ(pane(docview::pane::Caption), QStringLiteral("Topik : Faktur"));
     EXPECT_EQ(messages.count(), 0);
-    w->pane(kCataloguePane)->raise();
+    w->pane(docview::pane::Catalogue)->raise();
     QTRY_VERIFY(w->clientArea()->isVisible());
     testsupport::screenshot(w, QStringLiteral("learning-window-search"));
 
@@ -546,7 +546,7 @@ TEST_F(NewsLearningWindows, LearningPanesHaveNoCaptionBarAndHideShowAndDockToget
     ASSERT_NE(w, nullptr);
     QTRY_VERIFY(w->clientArea()->isVisible());
     // Neither pane has a caption bar with a close button, nor a close of its own anywhere.
-    for (int id : {kCataloguePane, kTreePane}) {
+    for (int id : {docview::pane::Catalogue, docview::pane::Second}) {
         QDockWidget* dock = w->pane(id);
         EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetClosable) << id;
         EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetFloatable) << id;
@@ -576,17 +576,18 @@ TEST_F(NewsLearningWindows, LearningPanesHaveNoCaptionBarAndHideShowAndDockToget
     EXPECT_EQ(frontTab(w), tree);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.command);
-        w->pane(kCataloguePane)->raise(); // the search pane in front: a show brings the tree back
+        w->pane(docview::pane::Catalogue)->raise(); // the search pane in front: a show brings the tree back
         w->executeCommand(step.command);
         QApplication::processEvents();
-        for (int id : {kCataloguePane, kTreePane}) {
+        for (int id : {docview::pane::Catalogue, docview::pane::Second}) {
             EXPECT_EQ(w->isPaneOpen(id), step.open) << id;
             EXPECT_EQ(w->pane(id)->isVisible(), step.open) << id;
             EXPECT_EQ(w->paneSide(id), step.side) << id;
         }
         EXPECT_EQ(settingsTicks(w), (PaneTicks{step.open, step.side}));
         if (step.open) {
-            EXPECT_TRUE(w->tabifiedDockWidgets(w->pane(kCataloguePane)).contains(w->pane(kTreePane)));
+            EXPECT_TRUE(w->tabifiedDockWidgets(w->pane(docview::pane::Catalogue))
+                            .contains(w->pane(docview::pane::Second)));
         }
         EXPECT_EQ(frontTab(w), step.front);
         if (&step == &steps[0])
@@ -595,16 +596,16 @@ TEST_F(NewsLearningWindows, LearningPanesHaveNoCaptionBarAndHideShowAndDockToget
 
     // A layout with the tree closed alone (as one saved by an earlier version can bring back):
     // the command closes what is open, then shows both, the tree in front.
-    w->togglePane(kTreePane);
-    ASSERT_FALSE(w->isPaneOpen(kTreePane));
+    w->togglePane(docview::pane::Second);
+    ASSERT_FALSE(w->isPaneOpen(docview::pane::Second));
     w->executeCommand(cmd::ShowCataloguePane);
-    EXPECT_FALSE(w->isPaneOpen(kCataloguePane));
-    EXPECT_FALSE(w->isPaneOpen(kTreePane));
+    EXPECT_FALSE(w->isPaneOpen(docview::pane::Catalogue));
+    EXPECT_FALSE(w->isPaneOpen(docview::pane::Second));
     EXPECT_EQ(settingsTicks(w).shown, false);
     w->executeCommand(cmd::ShowCataloguePane);
     QApplication::processEvents();
-    EXPECT_TRUE(w->isPaneOpen(kCataloguePane));
-    EXPECT_TRUE(w->isPaneOpen(kTreePane));
+    EXPECT_TRUE(w->isPaneOpen(docview::pane::Catalogue));
+    EXPECT_TRUE(w->isPaneOpen(docview::pane::Second));
     EXPECT_EQ(frontTab(w), tree);
     EXPECT_EQ(settingsTicks(w).shown, true);
     testsupport::screenshot(w, QStringLiteral("learning-window-panes-shown-again"));

@@ -125,7 +125,8 @@ TEST_F(UpdateHistoryWindow, ListsNewestFirstShowsNotesAndWhatsNewOnRequest)
     EXPECT_EQ(grid->counter(), QStringLiteral("1 dari 4"));
     EXPECT_TRUE(text().contains(QStringLiteral("Perbaikan")));
     EXPECT_TRUE(footer().startsWith(QStringLiteral("Vestara 6.0 Document - Page : "))) << qPrintable(footer());
-    EXPECT_EQ(w->commandBars().statusBar()->paneText(pane::Info), QStringLiteral("Riwayat Update Database"));
+    EXPECT_EQ(w->commandBars().statusBar()->paneText(docview::pane::Caption),
+              QStringLiteral("Riwayat Update Database"));
     for (int id : {cmd::First, cmd::Previous, cmd::Next, cmd::Last})
         EXPECT_TRUE(barControl(id)->isEnabled()) << id;
 
@@ -194,10 +195,10 @@ TEST_F(UpdateHistoryWindow, StatusPanesCarryTheirNamesAndToolTips)
         const char* caption; // its name in the pane list
         const char* toolTip;
     } cases[] = {
-        {pane::Info, "Riwayat Update Database", "Riwayat Update Database"},
-        {pane::ViewSwitch, "Panel Posisi Dokumen", "Panel Posisi Dokumen"},
-        {pane::Zoom, "Pembesaran", "Pembesaran"},
-        {pane::Slider, "Skala Pembesaran", "Panel Skala Pembesaran"},
+        {docview::pane::Caption, "Riwayat Update Database", "Riwayat Update Database"},
+        {docview::pane::ViewSwitch, "Panel Posisi Dokumen", "Panel Posisi Dokumen"},
+        {docview::pane::ZoomText, "Pembesaran", "Pembesaran"},
+        {docview::pane::ZoomSlider, "Skala Pembesaran", "Panel Skala Pembesaran"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pane);
@@ -210,7 +211,7 @@ TEST_F(UpdateHistoryWindow, StatusPanesCarryTheirNamesAndToolTips)
     testsupport::screenshot(sb, QStringLiteral("update-history-status-bar"));
 
     // Resting on the slider's track shows its tool tip.
-    commandbars::StatusPane* slider = sb->pane(pane::Slider);
+    commandbars::StatusPane* slider = sb->pane(docview::pane::ZoomSlider);
     const QPoint track = slider->trackRect().center();
     QHelpEvent help(QEvent::ToolTip, track, slider->mapToGlobal(track));
     QApplication::sendEvent(slider, &help);
