@@ -2,7 +2,6 @@
 
 #include "commandbars/control.h"
 #include "commandbars/statusbar.h"
-#include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
@@ -467,8 +466,7 @@ void FrmKursBI::exportDocument()
     generateDocument();
     // Without a date the document is its title alone: nothing is written, and the reader is told.
     if (catalogue()->currentRow() < 0) {
-        common::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
-                             common::MessageIcon::Information, common::MessageButtons::Ok, this);
+        output::SayNoDocumentToExport(this);
         return;
     }
     QString name = output::AskExportFileName(this);

@@ -1,7 +1,6 @@
 #include "rates/frmkurskmk.h"
 
 #include "commandbars/statusbar.h"
-#include "common/messages.h"
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
@@ -96,12 +95,6 @@ const std::vector<RateColumn>& rateColumns()
                                                  {QStringLiteral("Nilai Tukar"), 80, Qt::AlignRight},
                                                  {QStringLiteral("Keterangan"), 250, Qt::AlignLeft}};
     return columns;
-}
-
-void ShowNoDocument(QWidget* parent)
-{
-    common::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
-                         common::MessageIcon::Information, common::MessageButtons::Ok, parent);
 }
 
 } // namespace
@@ -312,7 +305,7 @@ void FrmKursKMK::exportDocument()
 {
     // Without a decree there is no document: nothing is written, and the reader is told so.
     if (!generateDocument()) {
-        ShowNoDocument(this);
+        output::SayNoDocumentToExport(this);
         return;
     }
     QString name = output::AskExportFileName(this);
