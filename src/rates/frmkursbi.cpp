@@ -138,7 +138,8 @@ bool FrmKursBI::load()
          CatalogueColumn::given(QStringLiteral("ID."), 50).aligned(Qt::AlignRight | Qt::AlignVCenter),
          CatalogueColumn::given(QStringLiteral("Tanggal"), 130).aligned(Qt::AlignCenter)});
     catalogue.headerSorts = {{3, QStringLiteral("SHOWTGL"), QStringLiteral("SHOWTGLDESC"), QStringLiteral("SHOWTGLASC")}};
-    catalogue.sortCommands = {{1015, QStringLiteral("ASCEND(SHOWTGL)")}, {1016, QStringLiteral("DESCEND(SHOWTGL)")}};
+    catalogue.sortCommands = {{cmd::SortFirstAsc, QStringLiteral("ASCEND(SHOWTGL)")},
+                              {cmd::SortFirstDesc, QStringLiteral("DESCEND(SHOWTGL)")}};
     createCatalogue(catalogue);
 
     m_views = new BiViews(clientArea());

@@ -140,10 +140,10 @@ bool FrmKursKMK::load()
     catalogue.headerSorts = {{2, QStringLiteral("TGLAWAL"), QStringLiteral("TGLAWALDESC"), QStringLiteral("TGLAWALASC")},
                              {3, QStringLiteral("TGLAKHIR"), QStringLiteral("TGLAKHIRDESC"),
                               QStringLiteral("TGLAKHIRASC")}};
-    catalogue.sortCommands = {{1015, QStringLiteral("ASCEND(TGLAWAL)")},
-                              {1016, QStringLiteral("DESCEND(TGLAWAL)")},
-                              {1017, QStringLiteral("ASCEND(TGLAKHIR)")},
-                              {1018, QStringLiteral("DESCEND(TGLAKHIR)")}};
+    catalogue.sortCommands = {{cmd::SortFirstAsc, QStringLiteral("ASCEND(TGLAWAL)")},
+                              {cmd::SortFirstDesc, QStringLiteral("DESCEND(TGLAWAL)")},
+                              {cmd::SortSecondAsc, QStringLiteral("ASCEND(TGLAKHIR)")},
+                              {cmd::SortSecondDesc, QStringLiteral("DESCEND(TGLAKHIR)")}};
     createCatalogue(catalogue);
 
     m_rates = new RateGrid(QStringLiteral("CJGrid2"), rateColumns(), RateShading::Rows, clientArea());
