@@ -528,8 +528,7 @@ void TextViewer::exportDocument()
 {
     // An empty document (no treaty in the list, an empty body) would give an empty file.
     if (isBlank(*m_text->document())) {
-        ShowMessage(QString::fromLatin1(output::kNoDocumentToExport), QStringLiteral("Info"),
-                    MessageIcon::Information, MessageButtons::Ok, window());
+        output::SayNoDocumentToExport(window());
         return;
     }
     QString name = output::AskExportFileName(window());

@@ -105,6 +105,12 @@ QString AskExportFileName(QWidget* window)
     return path;
 }
 
+void SayNoDocumentToExport(QWidget* parent)
+{
+    ShowMessage(QString::fromLatin1(kNoDocumentToExport), QStringLiteral("Info"), MessageIcon::Information,
+                MessageButtons::Ok, parent);
+}
+
 bool ExportDocument(QWidget* window, textcontrol::TextControl* document, QString& fileName)
 {
     if (!document) {

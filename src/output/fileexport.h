@@ -35,6 +35,9 @@ enum : int
 inline constexpr char kExportDocumentDone[] = "Ekspor Dokumen berhasil dijalankan";
 // Said instead of the Save dialog when the window shows no document (or an empty one).
 inline constexpr char kNoDocumentToExport[] = "Tidak ada dokumen yang dapat diekspor.";
+// Says so ("Info", the information icon) over `parent`; the windows call it before asking for a
+// file name when there is nothing to write.
+void SayNoDocumentToExport(QWidget* parent);
 
 // The format number of a file name: ".TXT" 1, ".TXM"/".TXW" 3, ".RTF" 5, ".DOC" 9, "HTML"/".HTM"
 // 4, "DOCX" 13, ".PDF" 12, ".XML" 10, anything else 0. `flag` has no effect.

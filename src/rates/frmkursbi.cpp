@@ -2,7 +2,6 @@
 
 #include "commandbars/control.h"
 #include "commandbars/statusbar.h"
-#include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
@@ -139,7 +138,8 @@ bool FrmKursBI::load()
          CatalogueColumn::given(QStringLiteral("ID."), 50).aligned(Qt::AlignRight | Qt::AlignVCenter),
          CatalogueColumn::given(QStringLiteral("Tanggal"), 130).aligned(Qt::AlignCenter)});
     catalogue.headerSorts = {{3, QStringLiteral("SHOWTGL"), QStringLiteral("SHOWTGLDESC"), QStringLiteral("SHOWTGLASC")}};
-    catalogue.sortCommands = {{1015, QStringLiteral("ASCEND(SHOWTGL)")}, {1016, QStringLiteral("DESCEND(SHOWTGL)")}};
+    catalogue.sortCommands = {{cmd::SortFirstAsc, QStringLiteral("ASCEND(SHOWTGL)")},
+                              {cmd::SortFirstDesc, QStringLiteral("DESCEND(SHOWTGL)")}};
     createCatalogue(catalogue);
 
     m_views = new BiViews(clientArea());
@@ -467,8 +467,7 @@ void FrmKursBI::exportDocument()
     generateDocument();
     // Without a date the document is its title alone: nothing is written, and the reader is told.
     if (catalogue()->currentRow() < 0) {
-        common::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
-                             common::MessageIcon::Information, common::MessageButtons::Ok, this);
+        output::SayNoDocumentToExport(this);
         return;
     }
     QString name = output::AskExportFileName(this);

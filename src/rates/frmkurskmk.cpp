@@ -1,7 +1,6 @@
 #include "rates/frmkurskmk.h"
 
 #include "commandbars/statusbar.h"
-#include "common/messages.h"
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
@@ -98,12 +97,6 @@ const std::vector<RateColumn>& rateColumns()
     return columns;
 }
 
-void ShowNoDocument(QWidget* parent)
-{
-    common::ShowMessage(QStringLiteral("Tidak ada dokumen yang dapat diekspor."), QStringLiteral("Info"),
-                         common::MessageIcon::Information, common::MessageButtons::Ok, parent);
-}
-
 } // namespace
 
 FrmKursKMK::FrmKursKMK(shell::MainWindowHost* host) : CatalogueWindow(host), m_data(md())
@@ -147,10 +140,10 @@ bool FrmKursKMK::load()
     catalogue.headerSorts = {{2, QStringLiteral("TGLAWAL"), QStringLiteral("TGLAWALDESC"), QStringLiteral("TGLAWALASC")},
                              {3, QStringLiteral("TGLAKHIR"), QStringLiteral("TGLAKHIRDESC"),
                               QStringLiteral("TGLAKHIRASC")}};
-    catalogue.sortCommands = {{1015, QStringLiteral("ASCEND(TGLAWAL)")},
-                              {1016, QStringLiteral("DESCEND(TGLAWAL)")},
-                              {1017, QStringLiteral("ASCEND(TGLAKHIR)")},
-                              {1018, QStringLiteral("DESCEND(TGLAKHIR)")}};
+    catalogue.sortCommands = {{cmd::SortFirstAsc, QStringLiteral("ASCEND(TGLAWAL)")},
+                              {cmd::SortFirstDesc, QStringLiteral("DESCEND(TGLAWAL)")},
+                              {cmd::SortSecondAsc, QStringLiteral("ASCEND(TGLAKHIR)")},
+                              {cmd::SortSecondDesc, QStringLiteral("DESCEND(TGLAKHIR)")}};
     createCatalogue(catalogue);
 
     m_rates = new RateGrid(QStringLiteral("CJGrid2"), rateColumns(), RateShading::Rows, clientArea());
@@ -312,7 +305,7 @@ void FrmKursKMK::exportDocument()
 {
     // Without a decree there is no document: nothing is written, and the reader is told so.
     if (!generateDocument()) {
-        ShowNoDocument(this);
+        output::SayNoDocumentToExport(this);
         return;
     }
     QString name = output::AskExportFileName(this);

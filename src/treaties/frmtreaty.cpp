@@ -7,7 +7,9 @@
 #include "common/tablecalls.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
+#include "docview/commandtexts.h"
 #include "docview/textviewer.h"
+#include "docview/windowbars.h"
 #include "textcontrol/textcontrol.h"
 #include "treaties/treatyfindbar.h"
 #include "treaties/treatyinfostrip.h"
@@ -18,6 +20,7 @@
 namespace treaties {
 
 using namespace common;
+namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
 namespace {
@@ -88,13 +91,11 @@ bool FrmTreaty::load()
     options.footerItalic = true;
     options.findBar = false;    // the window's own find bar
     options.findBarCommand = 0; // 1008 is the window's
-    options.pageSetupCommand = docview::cmd::PageSetup;
-    options.contextMenu = {
-        commandbars::Item::button(docview::cmd::Copy, QStringLiteral("Salin")),
-        commandbars::Item::button(docview::cmd::CopyAll, QStringLiteral("Salin Isi Dokumen")),
-        commandbars::Item::button(docview::cmd::SelectAll, QStringLiteral("Pilih Semua")),
-        commandbars::Item::button(docview::cmd::Print, QStringLiteral("Cetak Dokumen")).separated(),
-        commandbars::Item::button(docview::cmd::FindBar, QStringLiteral("Pencarian Kata")).separated()};
+    options.pageSetupCommand = cmd::PageSetup;
+    using docview::MenuCommand;
+    options.contextMenu =
+        docview::Items({MenuCommand(cmd::Copy), MenuCommand(cmd::CopyAll), MenuCommand(cmd::SelectAll),
+                        MenuCommand(cmd::Print).separated(), MenuCommand(cmd::FindBar).separated()});
     m_viewer = new docview::TextViewer(&commandBars(), options, clientArea());
     m_viewer->setFindInputs({[this] { return m_findBar->text(); }, [this] { return m_findBar->matchCase(); },
                              [this] { m_findBar->focusFindBox(); }});
@@ -105,7 +106,7 @@ bool FrmTreaty::load()
     setDocumentHalf(m_viewer, docview::DocumentPlacement::Fill);
 
     createPanes({{pane::Catalogue, QStringLiteral("Katalog P3B"), this->catalogue(), 290}});
-    setPaneCommands({{pane::Catalogue, docview::cmd::ShowCataloguePane, docview::cmd::DockCatalogueLeft}});
+    setPaneCommands({{pane::Catalogue, cmd::ShowCataloguePane, cmd::DockCatalogueLeft}});
     if (!loadDisplaySettings()) {
         s.formLoadFailed = true;
         return false;

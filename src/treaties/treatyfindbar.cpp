@@ -1,6 +1,7 @@
 #include "treaties/treatyfindbar.h"
 
 #include "common/twips.h"
+#include "docview/commandids.h"
 #include "shell/dialoghelpers.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 namespace treaties {
 
 using common::TwipsToPixels;
+// The buttons wear the pictures of the document bar's find commands.
+namespace cmd = docview::cmd;
 
 TreatyFindBar::TreatyFindBar(QWidget* parent) : QFrame(parent)
 {
@@ -31,12 +34,14 @@ TreatyFindBar::TreatyFindBar(QWidget* parent) : QFrame(parent)
     m_text->setObjectName(QStringLiteral("txtcari"));
     m_text->setFixedWidth(TwipsToPixels(2535));
     m_label->setBuddy(m_text);
-    m_next = shell::MakeButton(this, QStringLiteral("Berikutnya"), QStringLiteral("cmdNext"), 1611);
-    m_previous = shell::MakeButton(this, QStringLiteral("Sebelumnya"), QStringLiteral("cmdPrevious"), 1610);
+    m_next = shell::MakeButton(this, QStringLiteral("Berikutnya"), QStringLiteral("cmdNext"), cmd::FindNext);
+    m_previous = shell::MakeButton(this, QStringLiteral("Sebelumnya"), QStringLiteral("cmdPrevious"),
+                                   cmd::FindPrevious);
     m_case = new QCheckBox(QStringLiteral("Perhatikan BESAR/kecil Huruf"), this);
     m_case->setObjectName(QStringLiteral("chkCase"));
-    m_markAll = shell::MakeButton(this, QStringLiteral("Tandai Semua"), QStringLiteral("cmdhighlight"), 1607);
-    m_close = shell::MakeButton(this, QString(), QStringLiteral("cmdClose"), 1602);
+    m_markAll =
+        shell::MakeButton(this, QStringLiteral("Tandai Semua"), QStringLiteral("cmdhighlight"), cmd::MarkAll);
+    m_close = shell::MakeButton(this, QString(), QStringLiteral("cmdClose"), cmd::CloseViewer);
     m_close->setFixedSize(TwipsToPixels(315), TwipsToPixels(300));
     m_close->setToolTip(QStringLiteral("Tutup"));
     for (QPushButton* b : {m_next, m_previous, m_markAll, m_close}) {

@@ -411,6 +411,40 @@ TEST_F(RateWindowTest, KmkPrintAndExportBuildTheDocumentFirst)
     EXPECT_EQ(messages.count(), 1);
 }
 
+// With nothing listed there is no document: export says so over the window instead of asking
+// for a file.
+TEST_F(RateWindowTest, ExportWithNothingListedSaysThereIsNoDocument)
+{
+    const auto exportNothing = [this](auto* w) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->catalogue()->model()->rowCount(), 0);
+        MessageCapture messages;
+        shell::ChoiceCapture choices;
+        w->executeCommand(1067);
+        EXPECT_TRUE(choices.files().empty());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Tidak ada dokumen yang dapat diekspor."));
+        EXPECT_EQ(messages.last().title, QStringLiteral("Info"));
+        EXPECT_EQ(messages.last().icon, common::MessageIcon::Information);
+        EXPECT_EQ(messages.last().buttons, common::MessageButtons::Ok);
+        EXPECT_EQ(messages.last().parent, w);
+        w->close();
+        QApplication::processEvents();
+    };
+    fx.writeRules({});
+    fx.writeDecrees({});
+    {
+        SCOPED_TRACE("Kurs KMK");
+        exportNothing(open<FrmKursKMK>(shell::names::OpenKursKMK));
+    }
+    fx.writeCodes({{"USD", "Dolar Amerika Serikat", 1}});
+    fx.writeRateDays({"USD_JUAL", "USD_BELI", "USD_TNGH"}, {});
+    {
+        SCOPED_TRACE("Kurs BI");
+        exportNothing(open<FrmKursBI>(shell::names::OpenKursBI));
+    }
+}
+
 TEST_F(RateWindowTest, KmkDisplaySettingsSaveSaysWhenItCouldNotBeMade)
 {
     writeKmk();

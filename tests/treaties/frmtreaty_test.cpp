@@ -610,6 +610,16 @@ TEST_F(FrmTreatyTest, ZoomStepsAndTheDocumentMenu)
     ASSERT_EQ(choices.popups().size(), 1u);
     EXPECT_EQ(choices.popups().front().ids(),
               QList<int>({cmd::Copy, cmd::CopyAll, cmd::SelectAll, cmd::Print, cmd::FindBar}));
+    QStringList captions;
+    QList<bool> separated;
+    for (const commandbars::Item& item : choices.popups().front().items) {
+        captions << item.caption;
+        separated << item.beginGroup;
+        EXPECT_TRUE(item.description.isEmpty()) << item.id;
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"Salin", "Salin Isi Dokumen", "Pilih Semua", "Cetak Dokumen", "Pencarian Kata"}));
+    EXPECT_EQ(separated, (QList<bool>{false, false, false, true, true}));
 }
 
 TEST_F(FrmTreatyTest, NoEffectiveTreatyOpensAnEmptyCatalogueAndTheArchiveStillWorks)
