@@ -3,8 +3,8 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "regulations/attachments.h"
+#include "regulations/attachmentwindows.h"
 #include "regulations/frmlamptxtext.h"
-#include "regulations/frmperaturan.h"
 #include "regulations/frmweblink.h"
 #include "shell/dialoghelpers.h"
 
@@ -13,26 +13,6 @@
 namespace regulations {
 
 using namespace common;
-
-bool AttachmentViewerOpen(AttachmentViewerKind kind)
-{
-    return kind == AttachmentViewerKind::Text ? FrmLampTXText::current() != nullptr
-                                              : FrmWebLink::current() != nullptr;
-}
-
-void AttachmentViewersChanged()
-{
-    md().attachmentWindowOpen =
-        AttachmentViewerOpen(AttachmentViewerKind::Text) || AttachmentViewerOpen(AttachmentViewerKind::Page);
-}
-
-QWidget* OwningRegulationWindow(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (qobject_cast<FrmPeraturan*>(w))
-            return w;
-    return nullptr;
-}
 
 void ShowAttachmentText(QWidget* owner, const QString& caption, const QByteArray& rtf)
 {

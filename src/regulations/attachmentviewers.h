@@ -4,41 +4,15 @@
 // exists once: a request while it is open refills it in place (caption and content); otherwise it
 // is loaded, themed, filled and shown maximised, owned by the window that asked.
 //
-// The open viewer of each kind is found among the program's windows (the one of that class that has
-// loaded and not closed), so no record of it is kept elsewhere and a request for one kind never
-// lands in the viewer of the other kind; `attachmentWindowOpen` stays true while either is open.
-#include <QApplication>
+// The viewers note their load and close in attachmentwindows.h: the open one of each kind is found
+// there, so a request for one kind never lands in the viewer of the other kind, and
+// `attachmentWindowOpen` stays true while either is open.
 #include <QByteArray>
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 namespace regulations {
-
-enum class AttachmentViewerKind
-{
-    Text,
-    Page
-};
-
-// The window of class `Viewer` that has loaded and not closed (`isLoaded()`), or null.
-template <class Viewer>
-Viewer* LoadedViewer()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        if (auto* viewer = qobject_cast<Viewer*>(window); viewer && viewer->isLoaded())
-            return viewer;
-    return nullptr;
-}
-
-bool AttachmentViewerOpen(AttachmentViewerKind kind);
-// Called by each viewer's load and close, once its own state is set: keeps
-// `attachmentWindowOpen` as "either is open".
-void AttachmentViewersChanged();
-
-// The regulation window that (directly, or through the linked-document window) owns `widget`:
-// it takes the focus back when a viewer closes.
-QWidget* OwningRegulationWindow(QWidget* widget);
 
 // The openers (the slots of RegulationServices).
 void ShowAttachmentText(QWidget* owner, const QString& caption, const QByteArray& rtf);

@@ -1,6 +1,7 @@
 #include "regulations/catalogue.h"
 
 #include "docview/recordlists.h"
+#include "regulations/commandids.h"
 #include "regulations/regulationtables.h"
 
 namespace regulations {
@@ -32,12 +33,12 @@ QList<docview::HeaderSortRule> CatalogueHeaderSorts()
 
 QList<docview::SortCommand> CatalogueSortCommands()
 {
-    return {{1015, QStringLiteral("ASCEND(TGL)")},
-            {1016, QStringLiteral("DESCEND(TGL)")},
-            {1017, QStringLiteral("ASCEND(NOMOR)")},
-            {1018, QStringLiteral("DESCEND(NOMOR)")},
-            {1019, QStringLiteral("ASCEND(LISTJENIS->DESC)")},
-            {1020, QStringLiteral("DESCEND(LISTJENIS->DESC)")}};
+    return {{cmd::SortFirstAsc, QStringLiteral("ASCEND(TGL)")},
+            {cmd::SortFirstDesc, QStringLiteral("DESCEND(TGL)")},
+            {cmd::SortSecondAsc, QStringLiteral("ASCEND(NOMOR)")},
+            {cmd::SortSecondDesc, QStringLiteral("DESCEND(NOMOR)")},
+            {cmd::SortThirdAsc, QStringLiteral("ASCEND(LISTJENIS->DESC)")},
+            {cmd::SortThirdDesc, QStringLiteral("DESCEND(LISTJENIS->DESC)")}};
 }
 
 std::int32_t ApplySort(ModDefinition& s, const QString& sortExpression)

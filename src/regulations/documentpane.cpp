@@ -4,8 +4,11 @@
 #include "commandbars/theme.h"
 #include "commandbars/toolbar.h"
 #include "common/messages.h"
+#include "docview/commandtexts.h"
 #include "docview/documentbars.h"
+#include "docview/windowbars.h"
 #include "markup/markuplabel.h"
+#include "regulations/commandids.h"
 #include "regulations/documentformat.h"
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
@@ -33,14 +36,14 @@ QList<Item> documentItems()
 {
     return {
         withCaption(Item::button(
-            1043, QStringLiteral("Lampiran"),
+            cmd::Attachment, QStringLiteral("Lampiran"),
             QStringLiteral("Lampiran, merupakan bagian yang tidak dapat dipisahkan dari Dokumen Peraturan.") +
                 QStringLiteral(
                     " Tombol Lampiran akan aktif jika pada Dokumen Peraturan yang sedang dibuka terdapat "
                     "Lampiran. "))),
         withCaption(
             Item::button(
-                1044, QStringLiteral("Status Peraturan"),
+                cmd::StatusList, QStringLiteral("Status Peraturan"),
                 QStringLiteral(
                     "Status Peraturan, merupakan informasi status dari Peraturan yang sedang dibuka.") +
                     QStringLiteral(
@@ -52,7 +55,7 @@ QList<Item> documentItems()
             .separated(),
         withCaption(
             Item::button(
-                1045, QStringLiteral("Riwayat Peraturan"),
+                cmd::HistoryList, QStringLiteral("Riwayat Peraturan"),
                 QStringLiteral("Riwayat Peraturan, merupakan informasi mengenai riwayat dari peraturan "
                                "yang sedang dibuka.") +
                     QStringLiteral(" Tombol Riwayat Peraturan akan aktif jika pada Dokumen Peraturan "
@@ -61,7 +64,7 @@ QList<Item> documentItems()
             .separated(),
         withCaption(
             Item::button(
-                1046, QStringLiteral("Daftar Peraturan Terkait"),
+                cmd::RelatedList, QStringLiteral("Daftar Peraturan Terkait"),
                 QStringLiteral("Daftar Peraturan Terkait, merupakan informasi mengenai daftar peraturan "
                                "yang terkait dengan peraturan yang sedang dibuka.") +
                     QStringLiteral(" Tombol Daftar Peraturan Terkait akan aktif jika pada Dokumen "
@@ -71,32 +74,42 @@ QList<Item> documentItems()
     };
 }
 
+// The linked window's "Dokumen Sebelumnya" after the document bar's commands, listing `entries`.
+Item recentDocumentsItem(QList<Item> entries)
+{
+    return withCaption(
+               Item::dropDown(cmd::RecentDocuments, QStringLiteral("Dokumen Sebelumnya"), std::move(entries),
+                              QStringLiteral("Dokumen Sebelumnya, merupakan daftar dokumen sebelumnya yang "
+                                             "terakhir dibuka (recent document) pada formulir ini.")))
+        .separated();
+}
+
 QList<Item> findItems()
 {
     return {
-        docview::DocumentBarItem(1700),
-        docview::DocumentBarItem(1701),
-        docview::DocumentBarItem(1611),
-        docview::DocumentBarItem(1702).separated(),
-        docview::DocumentBarItem(1703).separated(),
+        docview::DocumentBarItem(cmd::FindLabel),
+        docview::DocumentBarItem(cmd::FindBox),
+        docview::DocumentBarItem(cmd::FindNext),
+        docview::DocumentBarItem(cmd::WholeWord).separated(),
+        docview::DocumentBarItem(cmd::MatchCase).separated(),
     };
 }
 
 QList<Item> bottomItems()
 {
     return {
-        docview::DocumentBarItem(1048),
-        docview::DocumentBarItem(1008).separated(),
-        docview::DocumentBarItem(1009).separated(),
+        docview::DocumentBarItem(cmd::Print),
+        docview::DocumentBarItem(cmd::FindBar).separated(),
+        docview::DocumentBarItem(cmd::ExportDocument).separated(),
         withCaption(
             Item::button(
-                1050, QStringLiteral("Tambah Favorites"),
+                cmd::AddFavoriteFromDocument, QStringLiteral("Tambah Favorites"),
                 QStringLiteral("Tambah Favorites, digunakan untuk menyimpan dokumen-dokumen Favorites "
                                "atau pilihan. Dokumen-dokumen") +
                     QStringLiteral(" Favorites kemudian ditampilkan pada Panel Dokumen Favorites.")))
             .separated(),
-        docview::DocumentBarItem(1010).separated(),
-        docview::DocumentBarItem(1047).separated(),
+        docview::DocumentBarItem(cmd::CopyAll).separated(),
+        docview::DocumentBarItem(cmd::Copy).separated(),
     };
 }
 
@@ -104,16 +117,17 @@ QList<Item> bottomItems()
 
 QList<Item> DocumentPane::contextMenuItems()
 {
-    return {Item::button(1047, QStringLiteral("Salin")),
-            Item::button(1058, QStringLiteral("Pilih Semua")),
-            Item::button(1048, QStringLiteral("Cetak Dokumen")).separated(),
-            Item::button(1008, QStringLiteral("Pencarian Kata")).separated(),
-            Item::button(1009, QStringLiteral("Ekspor Dokumen")).separated(),
-            Item::button(1010, QStringLiteral("Salin Isi Dokumen")),
-            Item::button(1043, QStringLiteral("Lampiran")).separated(),
-            Item::button(1044, QStringLiteral("Status Peraturan")).separated(),
-            Item::button(1045, QStringLiteral("Riwayat Peraturan")).separated(),
-            Item::button(1046, QStringLiteral("Daftar Peraturan Terkait")).separated()};
+    using docview::MenuCommand;
+    // A bar's own command as a menu entry: the same caption, without help text.
+    const auto entry = [](const Item& barItem) { return Item::button(barItem.id, barItem.caption); };
+    QList<Item> menu =
+        docview::Items({MenuCommand(cmd::Copy), MenuCommand(cmd::SelectAll),
+                        MenuCommand(cmd::Print).separated(), MenuCommand(cmd::FindBar).separated(),
+                        MenuCommand(cmd::ExportDocument).separated(), MenuCommand(cmd::CopyAll)});
+    // Then the document bar's own commands, each after a line.
+    for (const Item& item : documentItems())
+        menu << entry(item).separated();
+    return menu;
 }
 
 DocumentPane::DocumentPane(Style style, const commandbars::IconStore* icons, QWidget* parent)
@@ -126,7 +140,7 @@ DocumentPane::DocumentPane(Style style, const commandbars::IconStore* icons, QWi
     m_bars->setExecuteHandler([this](int id) { execute(id); });
     m_bars->setUpdateHandler([this](commandbars::Control& c) { onUpdate(c); });
     connect(m_bars, &commandbars::CommandBars::notified, this, [this](int id, int code) {
-        if (id == 1701 && code == commandbars::kNotifyTextChanged)
+        if (id == cmd::FindBox && code == commandbars::kNotifyTextChanged)
             m_findPosition = -1;
     });
 
@@ -135,11 +149,7 @@ DocumentPane::DocumentPane(Style style, const commandbars::IconStore* icons, QWi
     layout->setSpacing(0);
     QList<Item> top = documentItems();
     if (style == Style::Linked)
-        top << withCaption(Item::dropDown(
-                               1624, QStringLiteral("Dokumen Sebelumnya"), {},
-                               QStringLiteral("Dokumen Sebelumnya, merupakan daftar dokumen sebelumnya yang "
-                                              "terakhir dibuka (recent document) pada formulir ini.")))
-                   .separated();
+        top << recentDocumentsItem({});
     m_documentBar = m_bars->addToolbar(QStringLiteral("Dokumen"), top, this);
     layout->addWidget(m_documentBar);
     m_findBar = m_bars->addToolbar(
@@ -184,12 +194,12 @@ DocumentPane::DocumentPane(Style style, const commandbars::IconStore* icons, QWi
         m_bottomBar->setBorders(Qt::TopEdge);
         layout->addWidget(m_bottomBar);
     }
-    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+A")), 1058);
-    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+C")), 1047);
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+A")), cmd::SelectAll);
+    m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+C")), cmd::Copy);
     if (style == Style::Linked) {
-        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), 1048);
-        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), 1008);
-        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+E")), 1009);
+        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), cmd::Print);
+        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), cmd::FindBar);
+        m_bars->addKeyBinding(QKeySequence(QStringLiteral("Ctrl+E")), cmd::ExportDocument);
     }
 }
 
@@ -298,8 +308,8 @@ int DocumentPane::findNext()
     const QString text = findText();
     if (text.isEmpty())
         return m_findPosition;
-    commandbars::Control* whole = m_bars->findControl(1702);
-    commandbars::Control* exact = m_bars->findControl(1703);
+    commandbars::Control* whole = m_bars->findControl(cmd::WholeWord);
+    commandbars::Control* exact = m_bars->findControl(cmd::MatchCase);
     m_findPosition = FindInText(m_text->plainTextRichEdit(), text, NextFindStart(m_findPosition),
                                 whole && whole->isChecked(), exact && exact->isChecked());
     if (m_findPosition >= 0) {
@@ -321,11 +331,7 @@ void DocumentPane::setRecentDocuments(const QStringList& captions)
     for (int i = 0; i < captions.size(); ++i)
         entries << Item::button(kRecentBase + i, captions[i]);
     QList<Item> top = documentItems();
-    top << withCaption(
-               Item::dropDown(1624, QStringLiteral("Dokumen Sebelumnya"), entries,
-                              QStringLiteral("Dokumen Sebelumnya, merupakan daftar dokumen sebelumnya yang "
-                                             "terakhir dibuka (recent document) pada formulir ini.")))
-               .separated();
+    top << recentDocumentsItem(entries);
     m_documentBar->setItems(top); // laid out and shown at once, not after the next pass of the event loop
     m_bars->updateStates();
 }
@@ -339,32 +345,32 @@ void DocumentPane::copyText(const QString& text)
 
 void DocumentPane::execute(int id)
 {
-    if (id == 1701) {
+    if (id == cmd::FindBox) {
         // Enter in the find box: the next hit, with the caret left in the box for the one after.
         findNext();
         return;
     }
     m_text->setFocus();
     switch (id) {
-    case 1008:
+    case cmd::FindBar:
         toggleFindBar();
         return;
-    case 1010:
+    case cmd::CopyAll:
         copyText(m_text->plainTextRichEdit());
         return;
-    case 1047:
+    case cmd::Copy:
         if (m_text->selectionLength() != 0)
             copyText(m_text->selectedPlainText());
         return;
-    case 1058:
+    case cmd::SelectAll:
         m_text->selectAll();
         m_text->setFocus();
         return;
-    case 1611:
+    case cmd::FindNext:
         findNext();
         return;
-    case 1702:
-    case 1703:
+    case cmd::WholeWord:
+    case cmd::MatchCase:
         if (commandbars::Control* c = m_bars->findControl(id))
             c->setChecked(!c->isChecked());
         return;
@@ -376,22 +382,22 @@ void DocumentPane::execute(int id)
 void DocumentPane::onUpdate(commandbars::Control& c)
 {
     switch (c.id()) {
-    case 1008:
+    case cmd::FindBar:
         c.setChecked(m_findBarVisible);
         break;
-    case 1043:
+    case cmd::Attachment:
         c.setEnabled(m_shown.found && m_shown.attachmentAvailable());
         break;
-    case 1044:
+    case cmd::StatusList:
         c.setEnabled(m_shown.found && m_shown.statusNoticeShown());
         break;
-    case 1045:
+    case cmd::HistoryList:
         c.setEnabled(m_shown.found && m_shown.historyAvailable());
         break;
-    case 1046:
+    case cmd::RelatedList:
         c.setEnabled(m_shown.found && m_shown.relatedAvailable());
         break;
-    case 1047:
+    case cmd::Copy:
         c.setEnabled(m_text->selectionLength() != 0);
         break;
     default:

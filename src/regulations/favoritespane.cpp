@@ -1,6 +1,7 @@
 #include "regulations/favoritespane.h"
 
 #include "commandbars/toolbar.h"
+#include "regulations/commandids.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -39,10 +40,14 @@ FavoritesPane::FavoritesPane(const commandbars::IconStore* icons, std::function<
     m_bars->setExecuteHandler([this](int id) { emit commandRequested(id); });
     auto* bar = m_bars->addToolbar(
         QStringLiteral("Dokumen Favorites"),
-        {Item::button(1050, QStringLiteral("Tambah Favorites")),
-         Item::button(1026, QStringLiteral("Pengaturan Favorites")).separated(),
-         Item::button(1027, QStringLiteral("Backup")).withStyle(ButtonStyle::IconAndCaption).separated(),
-         Item::button(1028, QStringLiteral("Restore")).withStyle(ButtonStyle::IconAndCaption).separated()},
+        {Item::button(cmd::AddFavoriteFromDocument, QStringLiteral("Tambah Favorites")),
+         Item::button(cmd::ManageFavorites, QStringLiteral("Pengaturan Favorites")).separated(),
+         Item::button(cmd::BackupFavorites, QStringLiteral("Backup"))
+             .withStyle(ButtonStyle::IconAndCaption)
+             .separated(),
+         Item::button(cmd::RestoreFavorites, QStringLiteral("Restore"))
+             .withStyle(ButtonStyle::IconAndCaption)
+             .separated()},
         this);
     bar->setBorders(Qt::TopEdge);
     auto* layout = new QVBoxLayout(this);

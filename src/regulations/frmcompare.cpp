@@ -11,6 +11,7 @@
 #include "docview/documentframe.h"
 #include "markup/imagestore.h"
 #include "markup/markuplabel.h"
+#include "regulations/commandids.h"
 #include "regulations/frmopensanding.h"
 #include "regulations/frmperaturan.h"
 #include "regulations/regulationactions.h"
@@ -43,6 +44,28 @@ constexpr int kLineWidthTwips = 11500;
 Item withCaption(Item i)
 {
     return i.withStyle(ButtonStyle::IconAndCaption);
+}
+
+// The toolbar's "Buka Dokumen Persandingan" and "Pisahkan Dokumen"; the right-click menu shows the
+// same captions.
+Item openDocumentItem()
+{
+    return Item::button(
+        cmd::OpenDocument, QStringLiteral("Buka Dokumen Persandingan"),
+        QStringLiteral("Buka Dokumen Persandingan, digunakan untuk membuka dokumen untuk disandingkan "
+                       "yang dapat diambil dari Daftar Status Peraturan, Daftar Riwayat Peraturan, "
+                       "Daftar Peraturan Terkait atau dari Katalog Peraturan."));
+}
+
+Item splitOffItem()
+{
+    return Item::button(
+        cmd::compare::SplitOff, QStringLiteral("Pisahkan Dokumen"),
+        QStringLiteral("Pisahkan Dokumen, digunakan untuk memisahkan dokumen dalam window yang "
+                       "terpisah.") +
+            QStringLiteral(" Dengan memisahkan dokumen Anda dapat menjalankan fungsi Pencetakan, "
+                           "membuka Lampiran, melihat Status dan Riwayat Peraturan serta "
+                           "fungsi-fungsi lainnya."));
 }
 
 const commandbars::IconStore* iconStore()
@@ -111,53 +134,46 @@ protected:
 QList<Item> FrmCompare::toolbarItems()
 {
     return {
-        withCaption(Item::button(
-            1606, QStringLiteral("Buka Dokumen Persandingan"),
-            QStringLiteral(
-                "Buka Dokumen Persandingan, digunakan untuk membuka dokumen untuk disandingkan yang "
-                "dapat diambil dari Daftar Status Peraturan, Daftar Riwayat Peraturan, Daftar "
-                "Peraturan Terkait atau dari Katalog Peraturan."))),
+        withCaption(openDocumentItem()),
         withCaption(
-            Item::dropDown(1631, QStringLiteral("Model Persandingan"),
-                           {Item::button(1630, QStringLiteral("Vertikal")).withIcon(arrangementIcon(1630)),
-                            Item::button(1629, QStringLiteral("Horisontal")).withIcon(arrangementIcon(1629))},
+            Item::dropDown(cmd::compare::Arrangement, QStringLiteral("Model Persandingan"),
+                           {Item::button(cmd::compare::Vertical, QStringLiteral("Vertikal"))
+                                .withIcon(arrangementIcon(cmd::compare::Vertical)),
+                            Item::button(cmd::compare::Horizontal, QStringLiteral("Horisontal"))
+                                .withIcon(arrangementIcon(cmd::compare::Horizontal))},
                            QStringLiteral("Model Persandingan, digunakan untuk memilih model "
                                           "persandingan.") +
                                QStringLiteral(" Tersedia dalam dua model yaitu Vertikal dan Horisontal.")))
             .separated(),
-        withCaption(Item::button(1602, QStringLiteral("Tutup"),
+        withCaption(Item::button(cmd::CloseViewer, QStringLiteral("Tutup"),
                                  QStringLiteral("Tutup, kembali ke Halaman Utama Peraturan.")))
             .separated(),
-        withCaption(
-            Item::button(1628, QStringLiteral("Pisahkan Dokumen"),
-                         QStringLiteral("Pisahkan Dokumen, digunakan untuk memisahkan dokumen dalam "
-                                        "window yang terpisah.") +
-                             QStringLiteral(" Dengan memisahkan dokumen Anda dapat menjalankan fungsi "
-                                            "Pencetakan, membuka Lampiran, melihat Status dan Riwayat "
-                                            "Peraturan serta fungsi-fungsi lainnya."))),
+        withCaption(splitOffItem()),
     };
 }
 
 QList<Item> FrmCompare::findBarItems()
 {
     return {
-        docview::DocumentBarItem(1700),
-        docview::DocumentBarItem(1701).withWidth(175),
-        docview::DocumentBarItem(1611),
-        docview::DocumentBarItem(1702).separated(),
-        docview::DocumentBarItem(1703).separated(),
+        docview::DocumentBarItem(cmd::FindLabel),
+        docview::DocumentBarItem(cmd::FindBox).withWidth(175),
+        docview::DocumentBarItem(cmd::FindNext),
+        docview::DocumentBarItem(cmd::WholeWord).separated(),
+        docview::DocumentBarItem(cmd::MatchCase).separated(),
     };
 }
 
 QList<Item> FrmCompare::contextMenuItems()
 {
-    return {Item::button(1606, QStringLiteral("Buka Dokumen Persandingan")),
-            Item::button(1630, QStringLiteral("Tampilkan Persandingan Secara Vertikal"))
-                .withIcon(arrangementIcon(1630))
+    // A bar's own command as a menu entry: the same caption, without help text.
+    const auto entry = [](const Item& barItem) { return Item::button(barItem.id, barItem.caption); };
+    return {entry(openDocumentItem()),
+            Item::button(cmd::compare::Vertical, QStringLiteral("Tampilkan Persandingan Secara Vertikal"))
+                .withIcon(arrangementIcon(cmd::compare::Vertical))
                 .separated(),
-            Item::button(1629, QStringLiteral("Tampilkan Persandingan Secara Horisontal"))
-                .withIcon(arrangementIcon(1629)),
-            Item::button(1628, QStringLiteral("Pisahkan Dokumen")).separated()};
+            Item::button(cmd::compare::Horizontal, QStringLiteral("Tampilkan Persandingan Secara Horisontal"))
+                .withIcon(arrangementIcon(cmd::compare::Horizontal)),
+            entry(splitOffItem()).separated()};
 }
 
 QString FrmCompare::MessageBarMarkup()
@@ -316,7 +332,7 @@ bool FrmCompare::load()
         bars->setUpdateHandler([this](commandbars::Control& c) { updateControl(c); });
         connect(bars, &commandbars::CommandBars::notified, this, [this, i](int id, int code) {
             // A new word is searched from the first character of its own pane.
-            if (id == 1701 && code == commandbars::kNotifyTextChanged)
+            if (id == cmd::FindBox && code == commandbars::kNotifyTextChanged)
                 m_findPosition[i] = -1;
         });
         connect(view, &RegulationTextView::contextRequested, this, [this, bars](const QPoint& global) {
@@ -381,28 +397,28 @@ void FrmCompare::loadSecondDocument(const ChosenDocument& document)
 void FrmCompare::executeCommand(int id, Pane pane)
 {
     switch (id) {
-    case 1602:
+    case cmd::CloseViewer:
         md().linkedRegulationId = 0;
         reject();
         return;
-    case 1606:
+    case cmd::OpenDocument:
         openChooser();
         return;
-    case 1611:
+    case cmd::FindNext:
         findNextInPane(pane);
         return;
-    case 1628:
+    case cmd::compare::SplitOff:
         if (md().linkedRegulationId != 0)
             splitOffDocument();
         return;
-    case 1629:
+    case cmd::compare::Horizontal:
         arrangePanesHorizontal();
         break;
-    case 1630:
+    case cmd::compare::Vertical:
         arrangePanesVertical();
         break;
-    case 1702:
-    case 1703:
+    case cmd::WholeWord:
+    case cmd::MatchCase:
         if (commandbars::Control* c = m_paneBars[int(pane)]->findControl(id))
             c->setChecked(!c->isChecked());
         break;
@@ -416,13 +432,13 @@ void FrmCompare::executeCommand(int id, Pane pane)
 void FrmCompare::updateControl(commandbars::Control& c)
 {
     switch (c.id()) {
-    case 1628:
+    case cmd::compare::SplitOff:
         c.setEnabled(md().linkedRegulationId != 0);
         break;
-    case 1630:
+    case cmd::compare::Vertical:
         c.setChecked(m_vertical);
         break;
-    case 1629:
+    case cmd::compare::Horizontal:
         c.setChecked(!m_vertical);
         break;
     default:
@@ -452,8 +468,8 @@ int FrmCompare::findNextInPane(Pane pane)
     const QString text = findText(pane);
     if (text.trimmed().isEmpty() || !m_text[i])
         return -1;
-    commandbars::Control* whole = m_paneBars[i]->findControl(1702);
-    commandbars::Control* exact = m_paneBars[i]->findControl(1703);
+    commandbars::Control* whole = m_paneBars[i]->findControl(cmd::WholeWord);
+    commandbars::Control* exact = m_paneBars[i]->findControl(cmd::MatchCase);
     m_findPosition[i] = FindInText(m_text[i]->plainTextRichEdit(), text, NextFindStart(m_findPosition[i]),
                                    whole && whole->isChecked(), exact && exact->isChecked());
     if (m_findPosition[i] >= 0) {

@@ -4,6 +4,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "output/output.h"
+#include "regulations/commandids.h"
 #include "regulations/linklists.h"
 #include "regulations/regulationactions.h"
 #include "regulations/services.h"
@@ -107,25 +108,25 @@ void FrmDisplayLink::execute(int id)
         return;
     }
     switch (id) {
-    case 1043:
+    case cmd::Attachment:
         OpenAttachment(this, m_pane->shown());
         return;
-    case 1044:
+    case cmd::StatusList:
         showList(int(LinkListKind::Status));
         return;
-    case 1045:
+    case cmd::HistoryList:
         showList(int(LinkListKind::History));
         return;
-    case 1046:
+    case cmd::RelatedList:
         showList(int(LinkListKind::Related));
         return;
-    case 1048:
+    case cmd::Print:
         output::ShowRegulationTextPreview(this, *m_pane->textView()->document());
         return;
-    case 1009:
+    case cmd::ExportDocument:
         output::ShowRegulationTextExport(this, *m_pane->textView()->document());
         return;
-    case 1050:
+    case cmd::AddFavoriteFromDocument:
         if (services().addFavorite) {
             if (services().addFavorite(this, m_pane->shown().number.trimmed(), m_regulationId))
                 emit favoritesChanged();

@@ -1,6 +1,6 @@
 #include "regulations/frmlamptxtext.h"
 
-#include "regulations/attachmentviewers.h"
+#include "regulations/attachmentwindows.h"
 
 #include <QCloseEvent>
 
@@ -31,13 +31,13 @@ FrmLampTXText::~FrmLampTXText()
 
 FrmLampTXText* FrmLampTXText::current()
 {
-    return LoadedViewer<FrmLampTXText>();
+    return qobject_cast<FrmLampTXText*>(OpenAttachmentViewer(AttachmentViewerKind::Text));
 }
 
 bool FrmLampTXText::load()
 {
     m_open = true;
-    AttachmentViewersChanged();
+    NoteAttachmentViewer(AttachmentViewerKind::Text, this, true);
     return docview::TextViewerWindow::load();
 }
 
@@ -46,7 +46,7 @@ void FrmLampTXText::closed()
     if (!m_open)
         return;
     m_open = false;
-    AttachmentViewersChanged();
+    NoteAttachmentViewer(AttachmentViewerKind::Text, this, false);
 }
 
 void FrmLampTXText::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "regulations/catalogue.h"
+#include "regulations/commandids.h"
 
 #include <QTableView>
 #include <QVBoxLayout>
@@ -25,8 +26,11 @@ FrmLinks::FrmLinks(const QString& caption, const commandbars::IconStore* icons, 
         QStringLiteral("Katalog Peraturan"),
         {QStringLiteral("Nomor Dokumen"), QStringLiteral("Tanggal"), QStringLiteral("Jenis")},
         {150, 110, 180}, icons,
-        {Item::button(1606, QStringLiteral("Buka Dokumen  ")).withStyle(ButtonStyle::IconAndCaption),
-         Item::button(1602, QStringLiteral("Tutup")).withStyle(ButtonStyle::IconAndCaption).separated()},
+        {Item::button(cmd::OpenDocument, QStringLiteral("Buka Dokumen  "))
+             .withStyle(ButtonStyle::IconAndCaption),
+         Item::button(cmd::CloseViewer, QStringLiteral("Tutup"))
+             .withStyle(ButtonStyle::IconAndCaption)
+             .separated()},
         this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,9 +54,9 @@ FrmLinks::FrmLinks(const QString& caption, const commandbars::IconStore* icons, 
     connect(m_grid, &docview::CatalogueGrid::currentRowChanged, this, &FrmLinks::onRowChanged);
     connect(m_grid, &docview::CatalogueGrid::rowActivated, this, [this] { openSelected(); });
     connect(m_grid, &docview::CatalogueGrid::commandRequested, this, [this](int id) {
-        if (id == 1606)
+        if (id == cmd::OpenDocument)
             openSelected();
-        else if (id == 1602)
+        else if (id == cmd::CloseViewer)
             reject();
     });
     m_grid->refresh(&s.linkRecordList, int(s.linkRecordList.size()));

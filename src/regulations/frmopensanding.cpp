@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
+#include "regulations/commandids.h"
 #include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
@@ -193,7 +194,7 @@ bool FrmOpenSanding::load()
     numberRow->addStretch(1);
     m_search = new QPushButton(QStringLiteral("Cari"), m_criteria);
     m_search->setObjectName(QStringLiteral("cmdOK"));
-    m_search->setIcon(icon(1003));
+    m_search->setIcon(icon(cmd::NextSearch));
     m_search->setAutoDefault(false);
     numberRow->addWidget(m_search);
     connect(m_search, &QPushButton::clicked, this, &FrmOpenSanding::search);
@@ -231,12 +232,12 @@ bool FrmOpenSanding::load()
     connect(m_hintButton, &shell::HintToggleButton::toggled, this, &FrmOpenSanding::toggleHints);
     m_open = new QPushButton(QStringLiteral("Buka Dokumen"), m_tab);
     m_open->setObjectName(QStringLiteral("cmdOpen"));
-    m_open->setIcon(icon(1606));
+    m_open->setIcon(icon(cmd::OpenDocument));
     m_open->setDefault(true);
     connect(m_open, &QPushButton::clicked, this, &FrmOpenSanding::openChosenDocument);
     m_close = new QPushButton(QStringLiteral("Batal"), m_tab);
     m_close->setObjectName(QStringLiteral("cmdClose"));
-    m_close->setIcon(icon(1602));
+    m_close->setIcon(icon(cmd::CloseViewer));
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     for (QPushButton* b : {static_cast<QPushButton*>(m_hintButton), m_open, m_close})

@@ -5,8 +5,8 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "docview/cataloguegrid.h"
-#include "docview/commandids.h"
 #include "regulations/catalogue.h"
+#include "regulations/commandids.h"
 #include "regulations/documentpane.h"
 #include "regulations/favoritespane.h"
 #include "regulations/regulationactions.h"
@@ -23,7 +23,6 @@
 namespace regulations {
 
 using namespace common;
-namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
 FrmPeraturan::FrmPeraturan(shell::MainWindowHost* host) : docview::CatalogueWindow(host)
@@ -74,7 +73,7 @@ bool FrmPeraturan::load()
     // way (their bars fold what does not fit) rather than leave it no room at all.
     clientArea()->setMinimumWidth(kDocumentColumnMinWidth);
     connect(m_document, &DocumentPane::commandRequested, this, &FrmPeraturan::documentCommand);
-    connect(m_document, &DocumentPane::statusLinkClicked, this, [this] { documentCommand(1044); });
+    connect(m_document, &DocumentPane::statusLinkClicked, this, [this] { documentCommand(cmd::StatusList); });
     connect(m_document, &DocumentPane::linkClicked, this, &FrmPeraturan::linkClicked);
 
     docview::CatalogueSpec spec;
@@ -93,12 +92,12 @@ bool FrmPeraturan::load()
             return;
         m_document->textView()->setFocus();
         switch (id) {
-        case 1050:
-            executeCommand(1025);
+        case cmd::AddFavoriteFromDocument:
+            executeCommand(cmd::AddFavorite);
             break;
-        case 1026:
-        case 1027:
-        case 1028:
+        case cmd::ManageFavorites:
+        case cmd::BackupFavorites:
+        case cmd::RestoreFavorites:
             executeCommand(id);
             break;
         default:

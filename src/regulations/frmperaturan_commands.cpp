@@ -6,11 +6,11 @@
 #include "common/state.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
-#include "docview/commandids.h"
 #include "docview/commandtexts.h"
 #include "docview/windowbars.h"
 #include "output/output.h"
 #include "regulations/catalogue.h"
+#include "regulations/commandids.h"
 #include "regulations/documentpane.h"
 #include "regulations/favoritesbackup.h"
 #include "regulations/favoritespane.h"
@@ -30,7 +30,6 @@
 namespace regulations {
 
 using namespace common;
-namespace cmd = docview::cmd;
 namespace pane = docview::pane;
 
 namespace {
@@ -67,11 +66,11 @@ docview::WindowConfig RegulationBars(const QString& familyName)
     docview::WindowConfig c;
     c.tabCaption = QStringLiteral("Dokumentasi Peraturan");
     c.systemMenu = {CommandSpec::fromUtf8(cmd::Search, "Pencarian Dokumen"),
-                    CommandSpec::fromUtf8(1002, "Simpan Hasil Pencarian"),
+                    CommandSpec::fromUtf8(cmd::SaveSearch, "Simpan Hasil Pencarian"),
                     MenuCommand(cmd::PrintDocument).separated(),
-                    CommandSpec::fromUtf8(1007, "Persandingan Dokumen"),
-                    CommandSpec::fromUtf8(1012, "Ekspor Katalog").separated(),
-                    CommandSpec::fromUtf8(1025, "Tambah Favorites"),
+                    CommandSpec::fromUtf8(cmd::Compare, "Persandingan Dokumen"),
+                    CommandSpec::fromUtf8(cmd::ExportCatalogue, "Ekspor Katalog").separated(),
+                    CommandSpec::fromUtf8(cmd::AddFavorite, "Tambah Favorites"),
                     MenuCommand(cmd::Exit).separated()};
     c.helpButton = SharedCommand(cmd::Help);
     c.groups = {
@@ -80,22 +79,22 @@ docview::WindowConfig RegulationBars(const QString& familyName)
          {docview::SearchCommand(QStringLiteral("Pencarian Dokumen"), QStringLiteral("dokumen peraturan"),
                                  QStringLiteral("Pencarian dapat dilakukan berdasarkan Kategori, Jenis Dokumen, "
                                                 "Tanggal/ Tahun, Nomor Peraturan dan Kata Kunci.")),
-          CommandSpec::fromUtf8(1002, "Simpan Hasil Pencarian",
+          CommandSpec::fromUtf8(cmd::SaveSearch, "Simpan Hasil Pencarian",
               "Simpan Hasil Pencarian, digunakan untuk menyimpan hasil Pencarian Dokumen. Hasil Pencarian Dokumen "
               "yang telah disimpan dapat dibuka kembali melalui menu Riwayat Pencarian.")
               .separated(),
-          CommandSpec::fromUtf8(1003, "Pencarian Berikutnya",
+          CommandSpec::fromUtf8(cmd::NextSearch, "Pencarian Berikutnya",
               "Pencarian Berikutnya, digunakan untuk melakukan pencarian tahap berikutnya (kedua dst) atas dokumen "
               "peraturan yang telah ditemukan pada pencarian sebelumnya.")
               .separated(),
-          docview::ReloadCommand(1004, QStringLiteral("peraturan")),
-          CommandSpec::fromUtf8(1005, "Riwayat Pencarian",
+          docview::ReloadCommand(cmd::ReloadFamily, QStringLiteral("peraturan")),
+          CommandSpec::fromUtf8(cmd::SearchHistory, "Riwayat Pencarian",
               "Riwayat Pencarian, merupakan kumpulan data Hasil Pencarian yang pernah disimpan melalui menu Simpan "
               "Hasil Pencarian.")}},
         {docview::ribbon::DocumentGroup,
          QStringLiteral("Dokumen"),
          {SharedCommand(cmd::PrintDocument),
-          CommandSpec::fromUtf8(1007, "Persandingan Dokumen",
+          CommandSpec::fromUtf8(cmd::Compare, "Persandingan Dokumen",
               "Persandingan Dokumen, digunakan untuk menyandingkan dokumen yang sedang dibuka dengan dokumen "
               "lainnya.")
               .separated(),
@@ -103,7 +102,7 @@ docview::WindowConfig RegulationBars(const QString& familyName)
           SharedCommand(cmd::CopyAll).small()}},
         {docview::ribbon::CatalogueGroup,
          QStringLiteral("Katalog Peraturan"),
-         {CommandSpec::fromUtf8(1012, "Ekspor Katalog",
+         {CommandSpec::fromUtf8(cmd::ExportCatalogue, "Ekspor Katalog",
               "Ekspor Katalog, digunakan untuk mengekspor Katalog Peraturan yang sedang aktif ke dalam format pdf "
               "maupun rtf yang kemudian dapat disimpan dilokasi yang diinginkan."),
           docview::PrintCatalogueCommand(QStringLiteral("Peraturan")).separated().small(),
@@ -116,20 +115,20 @@ docview::WindowConfig RegulationBars(const QString& familyName)
           docview::NavigateCommand(QStringLiteral("Peraturan")).small()}},
         {docview::ribbon::TrailGroup,
          QStringLiteral("Favorites"),
-         {CommandSpec::fromUtf8(1025, "Tambah Favorites",
+         {CommandSpec::fromUtf8(cmd::AddFavorite, "Tambah Favorites",
               "Tambah Favorites, digunakan untuk menyimpan dokumen-dokumen Favorites atau pilihan. Dokumen-dokumen "
               "Favorites kemudian ditampilkan pada Panel Dokumen Favorites."),
-          CommandSpec::fromUtf8(1026, "Pengaturan Favorites",
+          CommandSpec::fromUtf8(cmd::ManageFavorites, "Pengaturan Favorites",
               "Pengaturan Favorites, digunakan untuk mengelola Dokumen Favorites seperti Pembuatan Folder, Mengubah "
               "Nama Folder atau Dokumen Favorites, Menghapus dan Memindahkan Folder atau Dokumen Favorites.")
               .separated()
               .small(),
-          CommandSpec::fromUtf8(1027, "Backup Favorites",
+          CommandSpec::fromUtf8(cmd::BackupFavorites, "Backup Favorites",
               "Backup Favorites, digunakan untuk mencadangkan database Dokumen Favorites agar tidak hilang jika "
               "komputer mengalami masalah atau terjadi masalah pada database sehingga harus dilakukan instalasi "
               "ulang program Vestara 6.0.")
               .small(),
-          CommandSpec::fromUtf8(1028, "Restore Favorites",
+          CommandSpec::fromUtf8(cmd::RestoreFavorites, "Restore Favorites",
               "Restore Favorites, digunakan untuk membuka database Dokumen Favorites yang pernah dicadangkan "
               "melalui menu Backup Favorites.")
               .small()}}};
@@ -138,7 +137,7 @@ docview::WindowConfig RegulationBars(const QString& familyName)
         "Pengaturan, digunakan untuk mengatur tampilan fitur Peraturan seperti merubah Posisi Katalog Peraturan/ "
         "Dokumen Favorites, Menampilkan atau menyembunyikan Katalog Peraturan/ Dokumen Favorites , Mengganti huruf "
         "pada dokumen dsb."));
-    settings.items.insert(settings.items.begin() + 2, CommandSpec::fromUtf8(1031, "Ganti Huruf"));
+    settings.items.insert(settings.items.begin() + 2, CommandSpec::fromUtf8(cmd::ChangeFont, "Ganti Huruf"));
     settings.items.insert(settings.items.end() - 1,
                           {CommandSpec::fromUtf8(cmd::DockSecondPaneLeft, "Pindahkan Panel Favorites ke Kiri").separated(),
                            CommandSpec::fromUtf8(cmd::DockSecondPaneLeft + 1, "Pindahkan Panel Favorites ke Kanan"),
@@ -146,8 +145,8 @@ docview::WindowConfig RegulationBars(const QString& familyName)
                            CommandSpec::fromUtf8(cmd::DockSecondPaneLeft + 3, "Pindahkan Panel Favorites ke Bawah")});
     settings.items.push_back(CommandSpec::fromUtf8(cmd::ShowSecondPane, "Tampilkan Panel Favorites"));
     c.quickAccess = {docview::HomeCommand(QStringLiteral("peraturan")), settings};
-    c.keys = {{QStringLiteral("Ctrl+S"), cmd::Search},         {QStringLiteral("Ctrl+N"), 1003},
-              {QStringLiteral("Ctrl+R"), 1004},                {QStringLiteral("Ctrl+P"), cmd::PrintDocument},
+    c.keys = {{QStringLiteral("Ctrl+S"), cmd::Search},         {QStringLiteral("Ctrl+N"), cmd::NextSearch},
+              {QStringLiteral("Ctrl+R"), cmd::ReloadFamily},   {QStringLiteral("Ctrl+P"), cmd::PrintDocument},
               {QStringLiteral("Ctrl+F"), cmd::FindBar},        {QStringLiteral("Ctrl+E"), cmd::ExportDocument},
               {QStringLiteral("Ctrl+K"), cmd::PrintCatalogue}, {QStringLiteral("Ctrl+X"), cmd::Exit},
               {QStringLiteral("F1"), cmd::Help}};
@@ -206,15 +205,15 @@ void FrmPeraturan::documentCommand(int id)
     case cmd::Print:
         executeCommand(cmd::PrintDocument);
         return;
-    case 1043:
+    case cmd::Attachment:
         OpenAttachment(this, m_document->shown());
         return;
-    case 1044:
-    case 1045:
-    case 1046: {
-        const LinkListKind kind = id == 1044   ? LinkListKind::Status
-                                  : id == 1045 ? LinkListKind::History
-                                               : LinkListKind::Related;
+    case cmd::StatusList:
+    case cmd::HistoryList:
+    case cmd::RelatedList: {
+        const LinkListKind kind = id == cmd::StatusList    ? LinkListKind::Status
+                                  : id == cmd::HistoryList ? LinkListKind::History
+                                                           : LinkListKind::Related;
         ShowLinkList(this, icons(), kind, md().shownRegulationId,
                      [this](std::int32_t target) { openLinked(target); });
         return;
@@ -244,10 +243,10 @@ void FrmPeraturan::executeCommand(int id)
     if (s.secondaryWindowOpen && m_linked)
         shownText = m_linked->document()->textView()->document();
     switch (id) {
-    case 1001:
+    case cmd::Search:
         dialogService(services().search);
         return;
-    case 1002:
+    case cmd::SaveSearch:
         if (!s.searchResultActive) {
             ShowMessage(
                 QStringLiteral("Hasil Pencarian tidak ditemukan. Anda harus melakukan pencarian terlebih "
@@ -257,25 +256,25 @@ void FrmPeraturan::executeCommand(int id)
         }
         dialogService(services().saveSearch);
         return;
-    case 1003:
+    case cmd::NextSearch:
         if (!s.searchResultActive) {
-            executeCommand(1001);
+            executeCommand(cmd::Search);
             return;
         }
         dialogService(services().nextSearch);
         return;
-    case 1004:
+    case cmd::ReloadFamily:
         ReloadDatabase(s);
         refreshCatalogueGrid();
         return;
-    case 1005:
+    case cmd::SearchHistory:
         dialogService(services().searchHistory);
         return;
     case cmd::PrintDocument:
         if (shownText)
             output::ShowRegulationTextPreview(this, *shownText);
         return;
-    case 1007:
+    case cmd::Compare:
         s.compareBaseTitle = m_document->shown().title();
         if (services().compare)
             services().compare(this, s.compareBaseTitle, m_document->textView()->plainTextRichEdit());
@@ -296,10 +295,10 @@ void FrmPeraturan::executeCommand(int id)
     case cmd::PrintCatalogue:
         output::ShowCataloguePreview(this, QStringLiteral("Peraturan"));
         return;
-    case 1012:
+    case cmd::ExportCatalogue:
         output::ShowCatalogueExport(this, QStringLiteral("Peraturan"));
         return;
-    case 1025:
+    case cmd::AddFavorite:
         if (s.secondaryWindowOpen && m_linked) {
             m_linked->close();
             return;
@@ -311,7 +310,7 @@ void FrmPeraturan::executeCommand(int id)
         if (services().addFavorite(this, m_document->shown().number.trimmed(), s.shownRegulationId))
             rebuildFavorites();
         return;
-    case 1026:
+    case cmd::ManageFavorites:
         if (s.secondaryWindowOpen && m_linked) {
             m_linked->close();
             return;
@@ -323,13 +322,13 @@ void FrmPeraturan::executeCommand(int id)
         if (services().manageFavorites(this))
             rebuildFavorites();
         return;
-    case 1027:
+    case cmd::BackupFavorites:
         backupFavorites();
         return;
-    case 1028:
+    case cmd::RestoreFavorites:
         restoreFavorites();
         return;
-    case 1031:
+    case cmd::ChangeFont:
         changeDocumentFont();
         return;
     default:

@@ -7,11 +7,14 @@
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "docview/commandtexts.h"
 #include "docview/documentbars.h"
 #include "docview/documentcolumn.h"
 #include "docview/viewerrules.h"
+#include "docview/windowbars.h"
 #include "output/printerhooks.h"
-#include "regulations/attachmentviewers.h"
+#include "regulations/attachmentwindows.h"
+#include "regulations/commandids.h"
 #include "shell/choices.h"
 #include "shell/dialoghelpers.h"
 
@@ -31,6 +34,7 @@ namespace regulations {
 using commandbars::ButtonStyle;
 using commandbars::Item;
 using namespace common;
+namespace pane = docview::pane;
 
 namespace {
 
@@ -105,6 +109,33 @@ QString selectScript(int start, int length)
                                                      .arg(length);
 }
 
+// The document bar's own commands; the right-click menu shows the same captions.
+Item previousPageItem()
+{
+    return Item::button(cmd::weblink::PagePrevious, QStringLiteral("Sebelumnya"),
+                        QStringLiteral("Kembali ke halaman sebelumnya"));
+}
+
+Item nextPageItem()
+{
+    return Item::button(cmd::weblink::PageNext, QStringLiteral("Berikutnya"),
+                        QStringLiteral("Maju ke halaman berikutnya"));
+}
+
+Item refreshItem()
+{
+    return Item::button(cmd::weblink::Refresh, QStringLiteral("Refresh"),
+                        QStringLiteral("Memuat kembali halaman"));
+}
+
+Item saveDocumentItem()
+{
+    return Item::button(
+        cmd::weblink::SaveDocument, QStringLiteral("Simpan Dokumen"),
+        QStringLiteral("Simpan Dokumen, digunakan untuk menyimpan dokumen ke dalam format html "
+                       "di lokasi yang diinginkan."));
+}
+
 } // namespace
 
 // `PicText`: the area around the page column, in the theme's page colour.
@@ -136,43 +167,42 @@ private:
 QList<Item> FrmWebLink::documentBarItems()
 {
     return {
-        Item::button(1625, QStringLiteral("Sebelumnya"), QStringLiteral("Kembali ke halaman sebelumnya")),
-        Item::button(1626, QStringLiteral("Berikutnya"), QStringLiteral("Maju ke halaman berikutnya")),
-        Item::button(1609, QStringLiteral("Refresh"), QStringLiteral("Memuat kembali halaman")).separated(),
-        docview::DocumentBarItem(1032).separated(),
-        docview::DocumentBarItem(1048).separated(),
-        docview::DocumentBarItem(1008).separated(),
-        Item::button(1027, QStringLiteral("Simpan Dokumen"),
-                     QStringLiteral("Simpan Dokumen, digunakan untuk menyimpan dokumen ke dalam format html "
-                                    "di lokasi yang diinginkan."))
-            .withStyle(ButtonStyle::IconAndCaption)
-            .separated(),
-        docview::DocumentBarItem(1047).separated(),
-        docview::DocumentBarItem(1602).separated(),
+        previousPageItem(),
+        nextPageItem(),
+        refreshItem().separated(),
+        docview::DocumentBarItem(cmd::ViewerPageSetup).separated(),
+        docview::DocumentBarItem(cmd::Print).separated(),
+        docview::DocumentBarItem(cmd::FindBar).separated(),
+        saveDocumentItem().withStyle(ButtonStyle::IconAndCaption).separated(),
+        docview::DocumentBarItem(cmd::Copy).separated(),
+        docview::DocumentBarItem(cmd::CloseViewer).separated(),
     };
 }
 
 QList<Item> FrmWebLink::findBarItems()
 {
     return {
-        docview::DocumentBarItem(1700),
-        docview::DocumentBarItem(1701),
-        docview::DocumentBarItem(1611),
-        docview::DocumentBarItem(1610).separated(),
-        docview::DocumentBarItem(1702).separated(),
-        docview::DocumentBarItem(1703).separated(),
+        docview::DocumentBarItem(cmd::FindLabel),
+        docview::DocumentBarItem(cmd::FindBox),
+        docview::DocumentBarItem(cmd::FindNext),
+        docview::DocumentBarItem(cmd::FindPrevious).separated(),
+        docview::DocumentBarItem(cmd::WholeWord).separated(),
+        docview::DocumentBarItem(cmd::MatchCase).separated(),
     };
 }
 
 QList<Item> FrmWebLink::contextMenuItems()
 {
-    return {Item::button(1625, QStringLiteral("Sebelumnya")),
-            Item::button(1626, QStringLiteral("Berikutnya")),
-            Item::button(1609, QStringLiteral("Refresh")),
-            Item::button(1008, QStringLiteral("Pencarian Kata")).separated(),
-            Item::button(1027, QStringLiteral("Simpan Dokumen")).separated(),
-            Item::button(1047, QStringLiteral("Salin")).separated(),
-            Item::button(1058, QStringLiteral("Pilih Semua"))};
+    // A bar's own command as a menu entry: the same caption, without help text.
+    const auto entry = [](const Item& barItem) { return Item::button(barItem.id, barItem.caption); };
+    const auto shared = [](int id) { return docview::Items({docview::MenuCommand(id)}).constFirst(); };
+    return {entry(previousPageItem()),
+            entry(nextPageItem()),
+            entry(refreshItem()),
+            shared(cmd::FindBar).separated(),
+            entry(saveDocumentItem()).separated(),
+            shared(cmd::Copy).separated(),
+            shared(cmd::SelectAll)};
 }
 
 FrmWebLink::FrmWebLink(QWidget* owner) : docview::DocumentFrame(owner)
@@ -194,13 +224,13 @@ FrmWebLink::~FrmWebLink()
 
 FrmWebLink* FrmWebLink::current()
 {
-    return LoadedViewer<FrmWebLink>();
+    return qobject_cast<FrmWebLink*>(OpenAttachmentViewer(AttachmentViewerKind::Page));
 }
 
 bool FrmWebLink::load()
 {
     m_open = true;
-    AttachmentViewersChanged();
+    NoteAttachmentViewer(AttachmentViewerKind::Page, this, true);
     m_findBarVisible = false;
     m_fullWidth = false;
     QVBoxLayout* layout = buildClient(documentBarItems());
@@ -217,29 +247,31 @@ bool FrmWebLink::load()
     bars().setUpdateHandler([this](commandbars::Control& c) { updateControl(c); });
 
     commandbars::StatusBar* sb = bars().statusBar();
-    commandbars::StatusPane* caption = sb->addPane(1502, QString());
+    commandbars::StatusPane* caption = sb->addPane(pane::Caption, QString());
     caption->setCaption(QStringLiteral("Dokumen"));
     caption->setStretch(true);
     caption->setMargins(8, 8);
-    commandbars::StatusPane* view = sb->addSwitchPane(1507,
-                                                  {{1505, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
-                                                   {1506, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
-                                                  1505);
+    commandbars::StatusPane* view =
+        sb->addSwitchPane(pane::ViewSwitch,
+                          {{pane::CentredView, QStringLiteral("Tampilkan Dokumen di Tengah"), {}},
+                           {pane::FullView, QStringLiteral("Tampilkan Dokumen Penuh"), {}}},
+                          pane::CentredView);
     view->setCaption(QStringLiteral("Panel Posisi Dokumen"));
     view->setToolTip(QStringLiteral("Panel Posisi Dokumen"));
-    commandbars::StatusPane* label = sb->addPane(1508, QStringLiteral("Panel Posisi Dokumen"));
+    // A label where the text viewers show the zoom.
+    commandbars::StatusPane* label = sb->addPane(pane::ZoomText, QStringLiteral("Panel Posisi Dokumen"));
     label->setMargins(8, 8);
     sb->setDividerAfter(0);
     connect(sb, &commandbars::StatusBar::switchClicked, this, [this](int paneId, int itemId) {
-        if (paneId == 1507)
+        if (paneId == pane::ViewSwitch)
             switchPaneClick(itemId);
     });
 
-    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), 1048);
-    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), 1008);
-    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+S")), 1027);
-    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+A")), 1058);
-    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+C")), 1047);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+P")), cmd::Print);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+F")), cmd::FindBar);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+S")), cmd::weblink::SaveDocument);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+A")), cmd::SelectAll);
+    bars().addKeyBinding(QKeySequence(QStringLiteral("Ctrl+C")), cmd::Copy);
 
     // Every navigation (by the opener, back, forward, refresh or a link) changes the history's
     // state and starts the page find over on the page then shown. Queued: the first signals come
@@ -267,7 +299,7 @@ void FrmWebLink::closed()
         return;
     m_open = false;
     m_find.reset();
-    AttachmentViewersChanged();
+    NoteAttachmentViewer(AttachmentViewerKind::Page, this, false);
 }
 
 void FrmWebLink::closeEvent(QCloseEvent* event)
@@ -292,7 +324,7 @@ bool FrmWebLink::navigate(const QString& helpFile, const QString& page)
 
 void FrmWebLink::reloadSB()
 {
-    bars().statusBar()->setPaneText(1502, windowTitle());
+    bars().statusBar()->setPaneText(pane::Caption, windowTitle());
 }
 
 QPrinter* FrmWebLink::printer()
@@ -309,50 +341,50 @@ void FrmWebLink::executeCommand(int id)
     if (!m_view)
         return;
     switch (id) {
-    case 1008:
+    case cmd::FindBar:
         m_findBarVisible = !m_findBarVisible;
         m_findBar->setVisible(m_findBarVisible);
         break;
-    case 1027:
+    case cmd::weblink::SaveDocument:
         saveDocument();
         break;
-    case 1032:
+    case cmd::ViewerPageSetup:
         pageSetup();
         break;
-    case 1047:
+    case cmd::Copy:
         m_view->setFocus();
         m_view->triggerPageAction(QWebEnginePage::Copy);
         break;
-    case 1048:
+    case cmd::Print:
         printPreview();
         break;
-    case 1058:
+    case cmd::SelectAll:
         // The page's frame acts on the selection only while the browser has the keyboard.
         m_view->setFocus();
         m_view->triggerPageAction(QWebEnginePage::SelectAll);
         break;
-    case 1602:
+    case cmd::CloseViewer:
         close();
         return;
-    case 1609:
+    case cmd::weblink::Refresh:
         m_view->reload();
         break;
-    case 1610:
+    case cmd::FindPrevious:
         m_searchForward = false;
         findInPage(false);
         break;
-    case 1611:
+    case cmd::FindNext:
         m_searchForward = true;
         findInPage(true);
         break;
-    case 1625:
+    case cmd::weblink::PagePrevious:
         m_view->back();
         break;
-    case 1626:
+    case cmd::weblink::PageNext:
         m_view->forward();
         break;
-    case 1702:
-    case 1703:
+    case cmd::WholeWord:
+    case cmd::MatchCase:
         if (commandbars::Control* c = bars().findControl(id))
             c->setChecked(!c->isChecked());
         break;
@@ -365,16 +397,16 @@ void FrmWebLink::executeCommand(int id)
 void FrmWebLink::updateControl(commandbars::Control& c)
 {
     switch (c.id()) {
-    case 1008:
+    case cmd::FindBar:
         c.setChecked(m_findBarVisible);
         break;
-    case 1047:
+    case cmd::Copy:
         c.setEnabled(m_hasSelection);
         break;
-    case 1625:
+    case cmd::weblink::PagePrevious:
         c.setEnabled(m_canGoBack);
         break;
-    case 1626:
+    case cmd::weblink::PageNext:
         c.setEnabled(m_canGoForward);
         break;
     default:
@@ -394,11 +426,11 @@ void FrmWebLink::trackNavigationState()
 
 void FrmWebLink::switchPaneClick(int itemId)
 {
-    if (commandbars::StatusPane* view = bars().statusBar()->pane(1507))
+    if (commandbars::StatusPane* view = bars().statusBar()->pane(pane::ViewSwitch))
         view->setSelected(itemId);
-    if (itemId != 1505 && itemId != 1506)
+    if (itemId != pane::CentredView && itemId != pane::FullView)
         return;
-    m_fullWidth = itemId == 1506;
+    m_fullWidth = itemId == pane::FullView;
     layoutBrowser();
 }
 
@@ -440,8 +472,8 @@ void FrmWebLink::findInPage(bool forward)
     const QString text = findText();
     if (text.trimmed().isEmpty() || !m_view)
         return;
-    commandbars::Control* whole = bars().findControl(1702);
-    commandbars::Control* exact = bars().findControl(1703);
+    commandbars::Control* whole = bars().findControl(cmd::WholeWord);
+    commandbars::Control* exact = bars().findControl(cmd::MatchCase);
     const bool wholeWord = whole && whole->isChecked();
     const bool matchCase = exact && exact->isChecked();
     QPointer<FrmWebLink> self(this);

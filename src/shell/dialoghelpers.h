@@ -12,6 +12,7 @@
 //   m_bar = shell::MakePercentBar(page);
 //   m_fields = new shell::FieldBehaviour(this);
 //   m_fields->watch(m_no1, [this](QLineEdit* e) { leaveNumber(e); }, shell::FieldBehaviour::DigitsOnly);
+#include "shell/dialogicons.h"
 #include "shell/hintpanel.h"
 
 #include <QHash>
@@ -30,9 +31,6 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 
-namespace commandbars {
-class IconStore;
-}
 namespace markup {
 class MarkupLabel;
 }
@@ -41,13 +39,6 @@ namespace shell {
 
 // A fixed dialog frame with a title and a close box, modal, with its object name and caption.
 void MakeFixedDialog(QDialog* dialog, const QString& objectName, const QString& caption);
-
-// The pictures of dialog buttons and hint panels: the main window's (light in every theme); with
-// no main window, the program folder's "Icons/IM2", loaded on first use.
-const commandbars::IconStore& DialogIcons();
-// The pictures of the bars of secondary windows (the main window's second store, drawn for the
-// theme's bars); with no main window, the program folder's "Icons/IM2".
-const commandbars::IconStore& BarIcons();
 
 // The button shows picture `iconId` of the dialog icons at 16 pixels (none for 0).
 void SetButtonIcon(QAbstractButton* button, int iconId);

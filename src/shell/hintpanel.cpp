@@ -2,7 +2,7 @@
 
 #include "commandbars/iconstore.h"
 #include "markup/markuplabel.h"
-#include "shell/dialoghelpers.h"
+#include "shell/dialogicons.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -12,6 +12,7 @@
 #include "output/printerhooks.h"
 #include "regtestenv.h"
 #include "regulations/attachmentviewers.h"
+#include "regulations/attachmentwindows.h"
 #include "regulations/documentpane.h"
 #include "regulations/frmlamptxtext.h"
 #include "regulations/frmperaturan.h"
@@ -194,6 +195,35 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
     EXPECT_FALSE(md().attachmentWindowOpen);
     w->close();
     QApplication::processEvents();
+}
+
+TEST(AttachmentViewers, ViewersMadeWithoutTheOpenersKeepTheFlagToo)
+{
+    md().attachmentWindowOpen = false;
+    auto* text = new FrmLampTXText(nullptr);
+    EXPECT_FALSE(md().attachmentWindowOpen);
+    ASSERT_TRUE(text->load());
+    EXPECT_TRUE(md().attachmentWindowOpen);
+    EXPECT_EQ(FrmLampTXText::current(), text);
+    EXPECT_EQ(FrmWebLink::current(), nullptr);
+
+    QPointer<FrmWebLink> page = new FrmWebLink(nullptr);
+    ASSERT_TRUE(page->load());
+    EXPECT_EQ(FrmWebLink::current(), page.data());
+    EXPECT_EQ(FrmLampTXText::current(), text);
+
+    // The page viewer closes: the text viewer keeps the flag.
+    page->close();
+    EXPECT_FALSE(AttachmentViewerOpen(AttachmentViewerKind::Page));
+    EXPECT_EQ(FrmWebLink::current(), nullptr);
+    EXPECT_TRUE(md().attachmentWindowOpen);
+    delete page.data();
+
+    // Deleted without a close, the text viewer's end still counts.
+    delete text;
+    EXPECT_FALSE(AttachmentViewerOpen(AttachmentViewerKind::Text));
+    EXPECT_EQ(FrmLampTXText::current(), nullptr);
+    EXPECT_FALSE(md().attachmentWindowOpen);
 }
 
 class PageViewer : public ::testing::Test
