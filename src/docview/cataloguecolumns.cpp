@@ -1,6 +1,9 @@
 #include "docview/cataloguecolumns.h"
 
 #include "common/tablecalls.h"
+#include "docview/commandids.h"
+
+#include <algorithm>
 
 namespace docview {
 
@@ -61,6 +64,16 @@ QList<int> ColumnWidths(const QList<CatalogueColumn>& columns)
     QList<int> widths;
     for (const CatalogueColumn& c : columns)
         widths << c.width;
+    return widths;
+}
+
+QList<int> ColumnWidths(const QList<CatalogueColumn>& columns,
+                        const std::function<int(const QString&)>& textWidth)
+{
+    QList<int> widths;
+    for (const CatalogueColumn& c : columns)
+        widths << (c.fitText.isEmpty() || !textWidth ? c.width
+                                                     : std::max(c.width, textWidth(c.fitText) + 18));
     return widths;
 }
 
@@ -165,6 +178,84 @@ std::optional<QString> SortForCommand(const QList<SortCommand>& commands, int id
         if (c.id == id)
             return c.expression;
     return std::nullopt;
+}
+
+namespace {
+
+// The ids of a ribbon slot: its pop-up, its ascending and its descending command.
+struct RibbonIds
+{
+    int popup, ascending, descending;
+};
+
+RibbonIds ribbonIds(RibbonSort slot)
+{
+    switch (slot) {
+    case RibbonSort::First:
+        return {cmd::SortColumnFirst, cmd::SortFirstAsc, cmd::SortFirstDesc};
+    case RibbonSort::Second:
+        return {cmd::SortColumnSecond, cmd::SortSecondAsc, cmd::SortSecondDesc};
+    case RibbonSort::Third:
+        return {cmd::SortColumnThird, cmd::SortThirdAsc, cmd::SortThirdDesc};
+    case RibbonSort::None:
+        break;
+    }
+    return {0, 0, 0};
+}
+
+} // namespace
+
+QList<HeaderSortRule> HeaderSorts(const QList<CatalogueColumn>& columns)
+{
+    QList<HeaderSortRule> rules;
+    for (int i = 0; i < columns.size(); ++i) {
+        const std::optional<ColumnSort>& sort = columns[i].sort;
+        if (!sort || sort->key.isEmpty())
+            continue;
+        const QString stem = sort->tag.isEmpty() ? sort->key : sort->tag;
+        rules.push_back({i, sort->key, stem + QStringLiteral("DESC"), stem + QStringLiteral("ASC")});
+    }
+    return rules;
+}
+
+QList<SortCommand> SortCommands(const QList<CatalogueColumn>& columns)
+{
+    QList<SortCommand> commands;
+    for (RibbonSort slot : {RibbonSort::First, RibbonSort::Second, RibbonSort::Third})
+        for (const CatalogueColumn& c : columns) {
+            if (!c.sort || c.sort->ribbon != slot || c.sort->key.isEmpty())
+                continue;
+            const RibbonIds ids = ribbonIds(slot);
+            commands.push_back({ids.ascending, QStringLiteral("ASCEND(%1)").arg(c.sort->key)});
+            commands.push_back({ids.descending, QStringLiteral("DESCEND(%1)").arg(c.sort->key)});
+        }
+    return commands;
+}
+
+std::vector<SortColumnSpec> SortMenu(const QList<CatalogueColumn>& columns)
+{
+    std::vector<SortColumnSpec> menu;
+    for (const CatalogueColumn& c : columns) {
+        if (!c.sort || c.sort->ribbon == RibbonSort::None)
+            continue;
+        const RibbonIds ids = ribbonIds(c.sort->ribbon);
+        menu.push_back({ids.popup, c.sort->ribbonCaption.isEmpty() ? c.header : c.sort->ribbonCaption,
+                        ids.ascending, ids.descending});
+    }
+    return menu;
+}
+
+std::optional<HeaderSort> HeaderToggle::next(int column) const
+{
+    return ToggleHeaderSort(m_rules, column, m_tags.value(column));
+}
+
+std::optional<HeaderSort> HeaderToggle::click(int column)
+{
+    std::optional<HeaderSort> sort = next(column);
+    if (sort)
+        keep(column, *sort);
+    return sort;
 }
 
 } // namespace docview

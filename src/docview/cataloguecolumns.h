@@ -9,11 +9,20 @@
 //       docview::CatalogueColumn::field("Tanggal", 75, docview::TableSlot::Main, "TGL",
 //                                        docview::CellFormat::Date)};
 //
+// A column that sorts says so where it is declared, and every sort of the catalogue comes from
+// there: the header click's rule (HeaderSorts), the ribbon's commands (SortCommands) and their
+// pop-ups under "Urut Berdasarkan" (SortMenu):
+//
+//   CatalogueColumn::field("Tanggal", 75, TableSlot::Main, "TGL", CellFormat::Date)
+//       .sortedBy("TGL").inRibbon(RibbonSort::First)
+//
 // A CatalogueColumnReader reads one row's texts: it goes to the row's record, follows the relation
 // to the joined tables and formats each cell. Widget-free.
 #include "common/state.h"
+#include "docview/commandtexts.h"
 #include "docview/featuretables.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +31,25 @@
 #include <vector>
 
 namespace docview {
+
+// The ribbon's sort of a column: its pop-up under "Urut Berdasarkan" and its two commands.
+enum class RibbonSort
+{
+    None,
+    First,  // 1055, ascending 1015, descending 1016
+    Second, // 1056, 1017 and 1018
+    Third   // 1057, 1019 and 1020
+};
+
+// How a column sorts: the key of the header click's sort and of the ribbon's, the tag the header
+// leaves on the column, and the ribbon's place and caption.
+struct ColumnSort
+{
+    QString key; // "TGL", "LISTJENIS->DESC": the sort expressions' key
+    QString tag; // the tag's stem: "NO" tags the column "NODESC" / "NOASC"; empty: the key
+    RibbonSort ribbon = RibbonSort::None;
+    QString ribbonCaption; // the pop-up's caption ("Tanggal Awal"); empty: the column's header
+};
 
 enum class CellFormat
 {
@@ -55,6 +83,11 @@ struct CatalogueColumn
     Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     // A cell text the column shows whole at the font in use (the grid widens it): "99999".
     QString widestText;
+    // The designs' widths were made for an 8-point font: the column is at least as wide as this
+    // text at the window's font and 18 pixels ("999,9 MB"); empty: `width` as it stands.
+    QString fitText;
+    // The column's sort; none: a header click on it does nothing.
+    std::optional<ColumnSort> sort;
 
     static CatalogueColumn rowNumber(const QString& header, int width);
     static CatalogueColumn recordNumber(const QString& header, int width);
@@ -87,12 +120,41 @@ struct CatalogueColumn
         formatter = std::move(f);
         return *this;
     }
+    CatalogueColumn& wideEnoughFor(const QString& text)
+    {
+        fitText = text;
+        return *this;
+    }
+    // A header click sorts by `key` (first descending, then the other way each time), tagging the
+    // column `tag` & "DESC" / "ASC" (`tag` empty: the key).
+    CatalogueColumn& sortedBy(const QString& key, const QString& tag = {})
+    {
+        if (!sort)
+            sort.emplace();
+        sort->key = key;
+        sort->tag = tag;
+        return *this;
+    }
+    // The ribbon sorts by the column's key too, from the pop-up of `slot` captioned `caption`
+    // (empty: the header); sortedBy() gives the key.
+    CatalogueColumn& inRibbon(RibbonSort slot, const QString& caption = {})
+    {
+        if (!sort)
+            sort.emplace();
+        sort->ribbon = slot;
+        sort->ribbonCaption = caption;
+        return *this;
+    }
 };
 
 QStringList ColumnHeaders(const QList<CatalogueColumn>& columns);
 // The same columns, every header centred.
 QList<CatalogueColumn> WithCentredHeaders(QList<CatalogueColumn> columns);
 QList<int> ColumnWidths(const QList<CatalogueColumn>& columns);
+// The widths with each column's fitText measured by `textWidth` (the window's font): at least the
+// text's width and 18 pixels.
+QList<int> ColumnWidths(const QList<CatalogueColumn>& columns,
+                        const std::function<int(const QString&)>& textWidth);
 
 // Reads catalogue rows from the program-wide state's tables (the field handles are taken once).
 class CatalogueColumnReader
@@ -152,5 +214,39 @@ struct SortCommand
     QString expression; // "ASCEND(TGL)"
 };
 std::optional<QString> SortForCommand(const QList<SortCommand>& commands, int id);
+
+// --- the sorts a catalogue's columns declare -------------------------------------------------------
+
+// The header rules of the columns that sort: {column, key, stem & "DESC", stem & "ASC"}.
+QList<HeaderSortRule> HeaderSorts(const QList<CatalogueColumn>& columns);
+// The ribbon's sort commands, by slot: {ascending id, "ASCEND(key)"}, {descending id,
+// "DESCEND(key)"}.
+QList<SortCommand> SortCommands(const QList<CatalogueColumn>& columns);
+// The pop-ups under "Urut Berdasarkan" (SortByCommand), in column order.
+std::vector<SortColumnSpec> SortMenu(const QList<CatalogueColumn>& columns);
+
+// The header-click sorts of one catalogue: its rules and the tag each column keeps.
+//
+//   HeaderToggle toggle(HeaderSorts(columns));
+//   if (const auto sort = toggle.click(column)) sortBy(sort->expression);
+class HeaderToggle
+{
+public:
+    explicit HeaderToggle(QList<HeaderSortRule> rules = {}) : m_rules(std::move(rules)) {}
+    const QList<HeaderSortRule>& rules() const { return m_rules; }
+
+    // The sort a click on `column` gives (ToggleHeaderSort from the column's tag); the tag stays.
+    std::optional<HeaderSort> next(int column) const;
+    // The column keeps the tag of `sort` (once it ran).
+    void keep(int column, const HeaderSort& sort) { m_tags[column] = sort.newTag; }
+    // next() and keep() in one.
+    std::optional<HeaderSort> click(int column);
+    // The tag the last click left on `column` ("" before any).
+    QString tag(int column) const { return m_tags.value(column); }
+
+private:
+    QList<HeaderSortRule> m_rules;
+    QHash<int, QString> m_tags;
+};
 
 } // namespace docview

@@ -9,6 +9,15 @@
 //    declared columns; a sort rebuilds the list through the relation, keeping a search's hits;
 //  - RowVector<Row>: rows read once into memory, with a table of comparators, one per key a
 //    header or a command sorts by; a sort re-orders the rows and `recordList` follows them.
+//    Its columns are RowColumn<Row>s, each declared once with its cell, its sort and its order:
+//
+//      using C = docview::RowColumn<DecreeRow>;
+//      QList<C> columns{C::number("RecNo.", 40, &DecreeRow::record).hiddenColumn(),
+//                       C::text("Nomor", 140, &DecreeRow::number).sortedBy("NOMOR", "NO"),
+//                       C::date("Tanggal", 75, &DecreeRow::start, format).sortedBy("TGL")
+//                           .inRibbon(docview::RibbonSort::First)};
+//      docview::RowVector<DecreeRow> rows(columns);
+//      rows.setRows(WalkAll(...), {"TGL", true});   // cataloguefill.h; newest first
 //
 // Widget-free; the catalogue grid's model reads its texts through CatalogueRows::texts().
 #include "common/state.h"
@@ -22,6 +31,8 @@
 #include <cstdint>
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace docview {
@@ -48,6 +59,12 @@ public:
     // `listQuery` is the relation's query of the whole list. False when the rows know no such
     // order: the catalogue stays as it is.
     virtual bool sort(common::ModDefinition& state, const QString& expression, const QString& listQuery) = 0;
+    // The columns the rows are read through (and their sorts); empty when the window gives its
+    // own.
+    virtual QList<CatalogueColumn> columns() const { return {}; }
+    // `recordList` and `recordCount` follow the rows (rows in memory); nothing for rows read from
+    // `recordList` itself.
+    virtual void publish(common::ModDefinition& /*state*/) const {}
 };
 
 // The relation's record list read through the declared columns. With a `cursor` (a second
@@ -58,13 +75,20 @@ class RecordListRows : public CatalogueRows
 public:
     RecordListRows(const common::ModDefinition& state, const QList<CatalogueColumn>& columns,
                    common::TableHandle cursor = nullptr)
-        : m_reader(state, columns, cursor)
+        : m_state(state), m_columns(columns), m_reader(std::in_place, state, columns, cursor)
     {}
-    QStringList texts(int row, std::int32_t record) const override { return m_reader.row(row, record); }
+    QStringList texts(int row, std::int32_t record) const override { return m_reader->row(row, record); }
     bool sort(common::ModDefinition& state, const QString& expression, const QString& listQuery) override;
+    QList<CatalogueColumn> columns() const override { return m_columns; }
+    // Reads through `cursor` from now on (null: through the relation), its field handles taken
+    // anew: for a cursor that exists only once the tables are open, and to let go of it before
+    // they close.
+    void setCursor(common::TableHandle cursor) { m_reader.emplace(m_state, m_columns, cursor); }
 
 private:
-    CatalogueColumnReader m_reader;
+    const common::ModDefinition& m_state;
+    QList<CatalogueColumn> m_columns;
+    std::optional<CatalogueColumnReader> m_reader;
 };
 
 // --- rows in memory -----------------------------------------------------------------------------
@@ -166,14 +190,137 @@ bool SortRows(std::vector<Row>& rows, const QList<RowOrder<Row>>& orders, const 
     return true;
 }
 
-// Rows read once into memory (a row type with its `record`), shown in the grid through `cells`
-// and sorted through the table of orders.
+// --- a column of rows in memory, declared once ------------------------------------------------
+
+// A catalogue column over rows of `Row`: the column (a `given` one), its cell's text from a row
+// and, for a column that sorts, how two rows compare by its key.
+template <class Row> struct RowColumn
+{
+    CatalogueColumn column;
+    // The cell of `row` standing at `index` of the catalogue.
+    std::function<QString(const Row& row, int index)> cell;
+    // Ascending order of the column's sort key (below 0: `a` first); none: the key has no order.
+    std::function<int(const Row& a, const Row& b)> compare;
+    // Rows without a key, after every other row either way; none: every row has one.
+    std::function<bool(const Row& row)> keyless;
+
+    // The field's text; ordered without regard to letter case.
+    static RowColumn text(const QString& header, int width, QString Row::*field)
+    {
+        return {CatalogueColumn::given(header, width),
+                [field](const Row& r, int) { return r.*field; },
+                TextOrder<Row>("", field).compare,
+                {}};
+    }
+    // The number as written by QString::number; ordered by value.
+    template <class Number> static RowColumn number(const QString& header, int width, Number Row::*field)
+    {
+        return {CatalogueColumn::given(header, width),
+                [field](const Row& r, int) { return QString::number(r.*field); },
+                NumberOrder<Row>("", field).compare,
+                {}};
+    }
+    // The date as `format` writes it; ordered by date, undated rows last.
+    static RowColumn date(const QString& header, int width, QDate Row::*field,
+                          std::function<QString(const QDate&)> format)
+    {
+        const RowOrder<Row> order = DateOrder<Row>("", field);
+        return {CatalogueColumn::given(header, width),
+                [field, format = std::move(format)](const Row& r, int) { return format(r.*field); },
+                order.compare, order.keyless};
+    }
+    // A cell of the window's own making; no order until comparedBy().
+    static RowColumn given(const QString& header, int width, std::function<QString(const Row&, int)> cell)
+    {
+        return {CatalogueColumn::given(header, width), std::move(cell), {}, {}};
+    }
+
+    RowColumn& sortedBy(const QString& key, const QString& tag = {})
+    {
+        column.sortedBy(key, tag);
+        return *this;
+    }
+    RowColumn& inRibbon(RibbonSort slot, const QString& caption = {})
+    {
+        column.inRibbon(slot, caption);
+        return *this;
+    }
+    RowColumn& comparedBy(std::function<int(const Row&, const Row&)> order,
+                          std::function<bool(const Row&)> withoutKey = {})
+    {
+        compare = std::move(order);
+        keyless = std::move(withoutKey);
+        return *this;
+    }
+    RowColumn& aligned(Qt::Alignment a)
+    {
+        column.aligned(a);
+        return *this;
+    }
+    RowColumn& centredHeader()
+    {
+        column.centredHeader();
+        return *this;
+    }
+    RowColumn& hiddenColumn()
+    {
+        column.hiddenColumn();
+        return *this;
+    }
+    RowColumn& fitting(const QString& widest)
+    {
+        column.fitting(widest);
+        return *this;
+    }
+    RowColumn& wideEnoughFor(const QString& text)
+    {
+        column.wideEnoughFor(text);
+        return *this;
+    }
+};
+
+// The catalogue columns of `columns`.
+template <class Row> QList<CatalogueColumn> ColumnsOf(const QList<RowColumn<Row>>& columns)
+{
+    QList<CatalogueColumn> out;
+    for (const RowColumn<Row>& c : columns)
+        out << c.column;
+    return out;
+}
+
+// The orders of the columns that sort and compare (keyed by their sort key), then `extra` (keys
+// no column shows: an opening order).
+template <class Row>
+QList<RowOrder<Row>> OrdersOf(const QList<RowColumn<Row>>& columns, QList<RowOrder<Row>> extra = {})
+{
+    QList<RowOrder<Row>> orders;
+    for (const RowColumn<Row>& c : columns)
+        if (c.column.sort && !c.column.sort->key.isEmpty() && c.compare)
+            orders.push_back({c.column.sort->key, c.compare, c.keyless});
+    orders << extra;
+    return orders;
+}
+
+// Rows read once into memory (a row type with its `record`), shown in the grid through their
+// columns' cells (or `cells`) and sorted through the table of orders.
 template <class Row> class RowVector : public CatalogueRows
 {
 public:
     // The texts of a row, by column; `index` is its place in the catalogue.
     using Cells = std::function<QStringList(const Row& row, int index)>;
 
+    // The rows of `columns`: their cells, their sorts' orders and `extraOrders`.
+    explicit RowVector(QList<RowColumn<Row>> columns, EqualRows equal = EqualRows::FillOrder,
+                       QList<RowOrder<Row>> extraOrders = {})
+        : m_orders(OrdersOf(columns, std::move(extraOrders))), m_equal(equal), m_columns(ColumnsOf(columns))
+    {
+        m_cells = [columns = std::move(columns)](const Row& r, int index) {
+            QStringList texts;
+            for (const RowColumn<Row>& c : columns)
+                texts << (c.cell ? c.cell(r, index) : QString());
+            return texts;
+        };
+    }
     explicit RowVector(QList<RowOrder<Row>> orders, EqualRows equal = EqualRows::FillOrder, Cells cells = {})
         : m_orders(std::move(orders)), m_equal(equal), m_cells(std::move(cells))
     {}
@@ -183,12 +330,15 @@ public:
     const Row* row(int index) const { return index >= 0 && index < count() ? &m_rows[std::size_t(index)] : nullptr; }
     void setCells(Cells cells) { m_cells = std::move(cells); }
 
-    // New rows, in the order they were filled in.
-    void setRows(std::vector<Row> rows)
+    // New rows, in the order a walk read them (their fill order), then put in the `opening` order
+    // (its key empty: as read, for rows the engine sorted). Rows of equal keys stay in fill order.
+    void setRows(std::vector<Row> rows, const SortExpression& opening = {})
     {
         m_rows = std::move(rows);
         m_fill.resize(m_rows.size());
         std::iota(m_fill.begin(), m_fill.end(), 0);
+        if (!opening.key.isEmpty())
+            sortBy(opening);
     }
     void clear() { setRows({}); }
 
@@ -217,7 +367,7 @@ public:
     bool sortBy(const SortExpression& sort) { return sortBy(sort.key, sort.descending); }
 
     // `recordList` becomes the rows' records in their order and `recordCount` their number.
-    void publish(common::ModDefinition& state) const
+    void publish(common::ModDefinition& state) const override
     {
         state.recordList.clear();
         state.recordList.reserve(m_rows.size());
@@ -238,11 +388,13 @@ public:
         publish(state);
         return true;
     }
+    QList<CatalogueColumn> columns() const override { return m_columns; }
 
 private:
     QList<RowOrder<Row>> m_orders;
     EqualRows m_equal;
     Cells m_cells;
+    QList<CatalogueColumn> m_columns;
     std::vector<Row> m_rows;
     std::vector<int> m_fill; // each row's place in the fill
 };

@@ -10,52 +10,68 @@ struct SharedText
 {
     int id;
     const char* caption;
-    const char* help;        // nullptr: none
+    const char* help;        // nullptr: none (the find box: the hint it shows while empty)
     const char* menuCaption; // nullptr: the caption
+    const char* barHelp;     // the document viewers' bars' own help text; nullptr: the help
 };
 
 constexpr SharedText kShared[] = {
-    {cmd::PrintDocument, "Cetak Dokumen", "Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.",
-     nullptr},
-    {cmd::Print, "Cetak Dokumen", "Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.", nullptr},
+    {cmd::PrintDocument, "Cetak Dokumen",
+     "Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.", nullptr, nullptr},
+    {cmd::Print, "Cetak Dokumen", "Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.",
+     nullptr, nullptr},
     {cmd::FindBar, "Pencarian Kata",
-     "Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.", nullptr},
+     "Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.", nullptr, nullptr},
     {cmd::FindBarLibrary, "Pencarian Kata",
-     "Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.", nullptr},
+     "Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.", nullptr, nullptr},
     {cmd::ExportDocument, "Ekspor Dokumen",
      "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format pdf maupun rtf yang kemudian dapat "
      "disimpan di lokasi yang diinginkan.",
-     nullptr},
+     nullptr, nullptr},
     {cmd::Export, "Ekspor Dokumen",
-     "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format Ms Word, rtf, pdf dan format lainnya "
-     "yang kemudian dapat disimpan di lokasi yang diinginkan.",
-     nullptr},
+     "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format Ms Word, rtf, pdf dan format "
+     "lainnya yang kemudian dapat disimpan di lokasi yang diinginkan.",
+     nullptr, nullptr},
     {cmd::CopyAll, "Salin Isi Dokumen",
      "Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen yang sedang dibuka ke dalam "
      "Memory yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, "
      "Notepad dsb.",
-     nullptr},
+     nullptr, nullptr},
     {cmd::Copy, "Salin",
-     "Salin Teks Terpilih, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam memory yang kemudian "
-     "dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad dsb.",
-     nullptr},
-    {cmd::SelectAll, "Pilih Semua", nullptr, nullptr},
+     "Salin Teks Terpilih, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam memory yang "
+     "kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad dsb.",
+     nullptr,
+     "Salin, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam memory yang kemudian dapat "
+     "dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad dsb."},
+    {cmd::SelectAll, "Pilih Semua", nullptr, nullptr, nullptr},
     {cmd::PageSetup, "Pengaturan Halaman", "Pengaturan Halaman, digunakan untuk mengatur halaman dokumen.",
-     "Pengaturan Dokumen"},
-    {cmd::First, "Awal", nullptr, nullptr},
-    {cmd::Previous, "Sebelumnya", nullptr, nullptr},
-    {cmd::Next, "Berikutnya", nullptr, nullptr},
-    {cmd::Last, "Akhir", nullptr, nullptr},
-    {cmd::ShowCataloguePane, "Tampilkan Panel Katalog", nullptr, nullptr},
-    {cmd::SaveDisplaySettings, "Simpan Pengaturan", nullptr, nullptr},
-    {cmd::ResetDisplaySettings, "Reset Pengaturan (default)", nullptr, nullptr},
-    {cmd::DockCatalogueLeft, "Pindahkan Panel Katalog ke Kiri", nullptr, nullptr},
-    {cmd::DockCatalogueRight, "Pindahkan Panel Katalog ke Kanan", nullptr, nullptr},
-    {cmd::DockCatalogueTop, "Pindahkan Panel Katalog ke Atas", nullptr, nullptr},
-    {cmd::DockCatalogueBottom, "Pindahkan Panel Katalog ke Bawah", nullptr, nullptr},
-    {cmd::Help, "User's Guide", nullptr, nullptr},
-    {cmd::Exit, "Keluar", nullptr, nullptr},
-    {cmd::Reload, "Reload Database", nullptr, nullptr},
+     "Pengaturan Dokumen", nullptr},
+    {cmd::First, "Awal", nullptr, nullptr, nullptr},
+    {cmd::Previous, "Sebelumnya", nullptr, nullptr, nullptr},
+    {cmd::Next, "Berikutnya", nullptr, nullptr, nullptr},
+    {cmd::Last, "Akhir", nullptr, nullptr, nullptr},
+    {cmd::ShowCataloguePane, "Tampilkan Panel Katalog", nullptr, nullptr, nullptr},
+    {cmd::SaveDisplaySettings, "Simpan Pengaturan", nullptr, nullptr, nullptr},
+    {cmd::ResetDisplaySettings, "Reset Pengaturan (default)", nullptr, nullptr, nullptr},
+    {cmd::DockCatalogueLeft, "Pindahkan Panel Katalog ke Kiri", nullptr, nullptr, nullptr},
+    {cmd::DockCatalogueRight, "Pindahkan Panel Katalog ke Kanan", nullptr, nullptr, nullptr},
+    {cmd::DockCatalogueTop, "Pindahkan Panel Katalog ke Atas", nullptr, nullptr, nullptr},
+    {cmd::DockCatalogueBottom, "Pindahkan Panel Katalog ke Bawah", nullptr, nullptr, nullptr},
+    {cmd::Help, "User's Guide", nullptr, nullptr, nullptr},
+    {cmd::Exit, "Keluar", nullptr, nullptr, nullptr},
+    {cmd::Reload, "Reload Database", nullptr, nullptr, nullptr},
+    // The document viewers' own bars and their "Find" bar.
+    {cmd::ViewerPageSetup, "Pengaturan Halaman",
+     "Pengaturan Halaman, digunakan untuk mengatur halaman atau dokumen yang akan dicetak.", nullptr,
+     nullptr},
+    {cmd::CloseViewer, "Tutup", nullptr, nullptr, nullptr},
+    {cmd::MarkAll, "Tandai Semua", nullptr, nullptr, nullptr},
+    {cmd::FindPrevious, "Sebelumnya", nullptr, nullptr, nullptr},
+    {cmd::FindNext, "Berikutnya", nullptr, nullptr, nullptr},
+    {cmd::FindLabel, "Cari Kata :", nullptr, nullptr, nullptr},
+    {cmd::FindBox, "Pencarian Kata", "Ketik kata yang ingin anda cari...", nullptr, nullptr},
+    {cmd::WholeWord, "Cari Kata yang Tepat", nullptr, nullptr, nullptr},
+    {cmd::MatchCase, "Perhatikan BESAR/kecil Huruf", nullptr, nullptr, nullptr},
 };
 
 const SharedText* sharedText(int id)
@@ -78,6 +94,14 @@ CommandSpec SharedCommand(int id)
 {
     const SharedText* t = sharedText(id);
     return t ? CommandSpec::button(id, utf8OrEmpty(t->caption), utf8OrEmpty(t->help)) : CommandSpec::button(id, {});
+}
+
+CommandSpec DocumentBarCommand(int id)
+{
+    const SharedText* t = sharedText(id);
+    if (!t)
+        return CommandSpec::button(id, {});
+    return CommandSpec::button(id, utf8OrEmpty(t->caption), utf8OrEmpty(t->barHelp ? t->barHelp : t->help));
 }
 
 CommandSpec MenuCommand(int id)

@@ -22,7 +22,15 @@ namespace docview {
 //   1060 "Pengaturan Halaman"; without help text: 1021-1024 the navigation, 1029 "Tampilkan Panel
 //   Katalog", 1033 "Simpan Pengaturan", 1034 "Reset Pengaturan (default)", 1035-1038 "Pindahkan
 //   Panel Katalog ke ...", 1051 "User's Guide", 1052 "Keluar", 1633 "Reload Database".
+// The document viewers' own bars: 1032 "Pengaturan Halaman" (a help text of its own; elsewhere
+// 1032 is the quick-access "Pengaturan"), 1602 "Tutup"; their "Find" bar: 1607 "Tandai Semua",
+// 1610 "Sebelumnya", 1611 "Berikutnya", 1700 "Cari Kata :", 1701 "Pencarian Kata" (its help is
+// the hint "Ketik kata yang ingin anda cari..."), 1702 "Cari Kata yang Tepat", 1703 "Perhatikan
+// BESAR/kecil Huruf".
 CommandSpec SharedCommand(int id);
+// The same command on a document viewer's own bar (documentbars.h): its help text there, where
+// it reads otherwise (1047 "Salin, digunakan untuk ...").
+CommandSpec DocumentBarCommand(int id);
 // The same command as an entry of a menu: no help text, and the menu's own caption where it has
 // one (1060 "Pengaturan Dokumen").
 CommandSpec MenuCommand(int id);

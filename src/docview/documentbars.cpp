@@ -1,6 +1,7 @@
 #include "docview/documentbars.h"
 
 #include "commandbars/commandbars.h"
+#include "docview/commandids.h"
 #include "docview/commandtexts.h"
 
 #include <QWidget>
@@ -12,11 +13,10 @@ using commandbars::Item;
 
 namespace {
 
-constexpr int kFindBox = 1701;
-
-Item captioned(int id, const QString& caption, const QString& help = {})
+Item captioned(int id)
 {
-    return Item::button(id, caption, help).withStyle(ButtonStyle::IconAndCaption);
+    const CommandSpec c = DocumentBarCommand(id);
+    return Item::button(id, c.caption, c.help).withStyle(ButtonStyle::IconAndCaption);
 }
 
 } // namespace
@@ -24,39 +24,26 @@ Item captioned(int id, const QString& caption, const QString& help = {})
 Item DocumentBarItem(int id)
 {
     switch (id) {
-    case 1008:
-    case 1009:
-    case 1010:
-    case 1048: {
-        const CommandSpec shared = SharedCommand(id);
-        return captioned(id, shared.caption, shared.help);
+    case cmd::FindBar:
+    case cmd::ExportDocument:
+    case cmd::CopyAll:
+    case cmd::Print:
+    case cmd::ViewerPageSetup:
+    case cmd::Copy:
+    case cmd::CloseViewer:
+    case cmd::MarkAll:
+    case cmd::FindPrevious:
+    case cmd::FindNext:
+        return captioned(id);
+    case cmd::FindLabel:
+        return Item::label(id, DocumentBarCommand(id).caption);
+    case cmd::FindBox: {
+        const CommandSpec c = DocumentBarCommand(id);
+        return Item::edit(id, c.caption, 200, c.help);
     }
-    case 1032:
-        return captioned(id, QStringLiteral("Pengaturan Halaman"),
-                         QStringLiteral("Pengaturan Halaman, digunakan untuk mengatur halaman atau "
-                                        "dokumen yang akan dicetak."));
-    case 1047:
-        return captioned(id, QStringLiteral("Salin"),
-                         QStringLiteral("Salin, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam "
-                                        "memory yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah "
-                                        "kata seperti MS Word, Wordpad, Notepad dsb."));
-    case 1602:
-        return captioned(id, QStringLiteral("Tutup"));
-    case 1607:
-        return captioned(id, QStringLiteral("Tandai Semua"));
-    case 1610:
-        return captioned(id, QStringLiteral("Sebelumnya"));
-    case 1611:
-        return captioned(id, QStringLiteral("Berikutnya"));
-    case 1700:
-        return Item::label(id, QStringLiteral("Cari Kata :"));
-    case kFindBox:
-        return Item::edit(id, QStringLiteral("Pencarian Kata"), 200,
-                          QStringLiteral("Ketik kata yang ingin anda cari..."));
-    case 1702:
-        return Item::checkBox(id, QStringLiteral("Cari Kata yang Tepat"), true);
-    case 1703:
-        return Item::checkBox(id, QStringLiteral("Perhatikan BESAR/kecil Huruf"));
+    case cmd::WholeWord:
+    case cmd::MatchCase:
+        return Item::checkBox(id, DocumentBarCommand(id).caption, id == cmd::WholeWord);
     default:
         Q_ASSERT_X(false, "DocumentBarItem", "not a shared document-bar command");
         return Item::button(id, QString());
@@ -65,19 +52,19 @@ Item DocumentBarItem(int id)
 
 QString FindBoxText(const commandbars::CommandBars& bars)
 {
-    const commandbars::Control* c = bars.findControl(kFindBox);
+    const commandbars::Control* c = bars.findControl(cmd::FindBox);
     return c ? c->text() : QString();
 }
 
 void SetFindBoxText(commandbars::CommandBars& bars, const QString& text)
 {
-    if (commandbars::Control* c = bars.findControl(kFindBox))
+    if (commandbars::Control* c = bars.findControl(cmd::FindBox))
         c->setText(text);
 }
 
 QWidget* FocusFindBox(const commandbars::CommandBars& bars)
 {
-    commandbars::Control* c = bars.findControl(kFindBox);
+    commandbars::Control* c = bars.findControl(cmd::FindBox);
     QWidget* editor = c ? c->editorWidget() : nullptr;
     if (editor)
         editor->setFocus();

@@ -6,9 +6,11 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "docview/commandids.h"
+#include "docview/commandtexts.h"
 #include "docview/documentbars.h"
 #include "docview/viewerrules.h"
 #include "docview/viewpanes.h"
+#include "docview/windowbars.h"
 #include "output/fileexport.h"
 #include "output/output.h"
 #include "output/previewwindow.h"
@@ -61,12 +63,9 @@ QList<Item> TextViewer::findBarItems()
 
 QList<Item> TextViewer::contextMenuItems()
 {
-    return {Item::button(cmd::Copy, QStringLiteral("Salin")),
-            Item::button(cmd::SelectAll, QStringLiteral("Pilih Semua")),
-            Item::button(cmd::Print, QStringLiteral("Cetak Dokumen")).separated(),
-            Item::button(cmd::FindBar, QStringLiteral("Pencarian Kata")).separated(),
-            Item::button(cmd::ExportDocument, QStringLiteral("Ekspor Dokumen")).separated(),
-            Item::button(cmd::CopyAll, QStringLiteral("Salin Isi Dokumen"))};
+    return Items({MenuCommand(cmd::Copy), MenuCommand(cmd::SelectAll), MenuCommand(cmd::Print).separated(),
+                  MenuCommand(cmd::FindBar).separated(), MenuCommand(cmd::ExportDocument).separated(),
+                  MenuCommand(cmd::CopyAll)});
 }
 
 TextViewer::TextViewer(commandbars::CommandBars* bars, const TextViewerOptions& options, QWidget* parent)

@@ -124,3 +124,125 @@ TEST(CatalogueColumns, HeaderSortsToggleFromTheTagAndTheCounterReads)
     EXPECT_EQ(CounterText(0, 2543), QStringLiteral("1 dari 2543"));
     EXPECT_EQ(CounterText(-1, 5), QString());
 }
+
+// Every sort of a catalogue comes from its declared columns: the header rules (tag stems that are
+// not the key kept), the ribbon's commands by slot whatever the column order, and the pop-ups in
+// column order with their own captions.
+TEST(CatalogueColumns, SortsAreDerivedFromTheColumnsThatDeclareThem)
+{
+    const auto field = [](const char* header, const char* name) {
+        return CatalogueColumn::field(QString::fromUtf8(header), 80, TableSlot::Main,
+                                      QString::fromLatin1(name));
+    };
+    const QList<CatalogueColumn> columns{
+        CatalogueColumn::rowNumber(QStringLiteral("No."), 40),
+        field("Nomor Dokumen", "NOMORDOKUMEN")
+            .sortedBy(QStringLiteral("NOMOR"), QStringLiteral("NO"))
+            .inRibbon(RibbonSort::Second, QStringLiteral("Nomor")),
+        field("Tanggal", "TGL").sortedBy(QStringLiteral("TGL")).inRibbon(RibbonSort::First),
+        field("Jenis", "DESC")
+            .sortedBy(QStringLiteral("LISTJENIS->DESC"), QStringLiteral("JENIS"))
+            .inRibbon(RibbonSort::Third),
+        field("Sumber", "SUMBER").sortedBy(QStringLiteral("SUMBER")), // header only
+        field("Perihal", "PERIHAL")};
+
+    const struct
+    {
+        int column;
+        const char* key;
+        const char* descTag;
+        const char* ascTag;
+    } rules[] = {{1, "NOMOR", "NODESC", "NOASC"},
+                 {2, "TGL", "TGLDESC", "TGLASC"},
+                 {3, "LISTJENIS->DESC", "JENISDESC", "JENISASC"},
+                 {4, "SUMBER", "SUMBERDESC", "SUMBERASC"}};
+    const QList<HeaderSortRule> derived = HeaderSorts(columns);
+    ASSERT_EQ(derived.size(), qsizetype(std::size(rules)));
+    for (std::size_t i = 0; i < std::size(rules); ++i) {
+        SCOPED_TRACE(rules[i].key);
+        EXPECT_EQ(derived[qsizetype(i)].column, rules[i].column);
+        EXPECT_EQ(derived[qsizetype(i)].expression, QString::fromLatin1(rules[i].key));
+        EXPECT_EQ(derived[qsizetype(i)].descTag, QString::fromLatin1(rules[i].descTag));
+        EXPECT_EQ(derived[qsizetype(i)].ascTag, QString::fromLatin1(rules[i].ascTag));
+    }
+
+    const struct
+    {
+        int id;
+        const char* expression;
+    } commands[] = {{1015, "ASCEND(TGL)"},
+                    {1016, "DESCEND(TGL)"},
+                    {1017, "ASCEND(NOMOR)"},
+                    {1018, "DESCEND(NOMOR)"},
+                    {1019, "ASCEND(LISTJENIS->DESC)"},
+                    {1020, "DESCEND(LISTJENIS->DESC)"}};
+    const QList<SortCommand> sortCommands = SortCommands(columns);
+    ASSERT_EQ(sortCommands.size(), qsizetype(std::size(commands)));
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        EXPECT_EQ(sortCommands[qsizetype(i)].id, commands[i].id);
+        EXPECT_EQ(sortCommands[qsizetype(i)].expression, QString::fromLatin1(commands[i].expression));
+    }
+
+    const std::vector<SortColumnSpec> menu = SortMenu(columns);
+    ASSERT_EQ(menu.size(), 3u);
+    const struct
+    {
+        int popup;
+        const char* caption;
+        int ascending, descending;
+    } popups[] = {{1056, "Nomor", 1017, 1018}, {1055, "Tanggal", 1015, 1016}, {1057, "Jenis", 1019, 1020}};
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        EXPECT_EQ(menu[i].popupId, popups[i].popup);
+        EXPECT_EQ(menu[i].caption, QString::fromLatin1(popups[i].caption));
+        EXPECT_EQ(menu[i].ascending, popups[i].ascending);
+        EXPECT_EQ(menu[i].descending, popups[i].descending);
+    }
+
+    // No column sorts: nothing is derived.
+    const QList<CatalogueColumn> plain{field("Negara", "NEGARA")};
+    EXPECT_TRUE(HeaderSorts(plain).isEmpty());
+    EXPECT_TRUE(SortCommands(plain).isEmpty());
+    EXPECT_TRUE(SortMenu(plain).empty());
+}
+
+// The header toggle of one catalogue: each column keeps its own tag, a column without a rule does
+// nothing, and asking for the next sort leaves the tag until it is kept.
+TEST(CatalogueColumns, HeaderToggleKeepsEachColumnsTag)
+{
+    HeaderToggle toggle({HeaderSortOn(1, QStringLiteral("TGL")),
+                         {2, QStringLiteral("NOMOR"), QStringLiteral("NODESC"), QStringLiteral("NOASC")}});
+    const struct
+    {
+        int column;
+        const char* expression; // "" for none
+        const char* tagAfter;
+    } clicks[] = {
+        {1, "DESCEND(TGL)", "TGLDESC"}, {1, "ASCEND(TGL)", "TGLASC"},  {2, "DESCEND(NOMOR)", "NODESC"},
+        {1, "DESCEND(TGL)", "TGLDESC"}, {2, "ASCEND(NOMOR)", "NOASC"}, {0, "", ""},
+    };
+    for (const auto& c : clicks) {
+        const auto sort = toggle.click(c.column);
+        EXPECT_EQ(sort ? sort->expression : QString(), QString::fromLatin1(c.expression)) << c.column;
+        EXPECT_EQ(toggle.tag(c.column), QString::fromLatin1(c.tagAfter)) << c.column;
+    }
+    const auto peek = toggle.next(1);
+    ASSERT_TRUE(peek);
+    EXPECT_EQ(peek->expression, QStringLiteral("ASCEND(TGL)"));
+    EXPECT_EQ(toggle.tag(1), QStringLiteral("TGLDESC"));
+    toggle.keep(1, *peek);
+    EXPECT_EQ(toggle.tag(1), QStringLiteral("TGLASC"));
+}
+
+// A column with a text to fit is at least that text's width and 18 pixels at the window's font;
+// the others keep their designed width.
+TEST(CatalogueColumns, FitTextsWidenColumnsAtTheWindowsFont)
+{
+    const QList<CatalogueColumn> columns{
+        CatalogueColumn::given(QStringLiteral("No."), 40).wideEnoughFor(QStringLiteral("999.")),
+        CatalogueColumn::given(QStringLiteral("File Name"), 90)
+            .wideEnoughFor(QStringLiteral("UPD20150601P.zip")),
+        CatalogueColumn::given(QStringLiteral("Size"), 70)};
+    const auto sevenPerLetter = [](const QString& text) { return int(text.size()) * 7; };
+    EXPECT_EQ(ColumnWidths(columns, sevenPerLetter), (QList<int>{46, 130, 70}));
+    EXPECT_EQ(ColumnWidths(columns), (QList<int>{40, 90, 70}));
+}

@@ -422,6 +422,32 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
     EXPECT_EQ(keys.join(' '), QStringLiteral("Ctrl+P=1048 Ctrl+F=1008 Ctrl+A=1058 Ctrl+C=1047"));
 }
 
+// The document's right-click menu reads as the shared commands' menu entries: captions only, in
+// three groups.
+TEST(ViewerMenu, EntriesAreTheSharedCommandsCaptions)
+{
+    const struct
+    {
+        int id;
+        const char* caption;
+        bool separated;
+    } entries[] = {{1047, "Salin", false},         {1058, "Pilih Semua", false},
+                   {1048, "Cetak Dokumen", true},  {1008, "Pencarian Kata", true},
+                   {1009, "Ekspor Dokumen", true}, {1010, "Salin Isi Dokumen", false}};
+    const QList<commandbars::Item> menu = TextViewer::contextMenuItems();
+    ASSERT_EQ(menu.size(), qsizetype(std::size(entries)));
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const commandbars::Item& item = menu[qsizetype(i)];
+        SCOPED_TRACE(entries[i].id);
+        EXPECT_EQ(item.id, entries[i].id);
+        EXPECT_EQ(item.kind, commandbars::ItemKind::Button);
+        EXPECT_EQ(item.caption, QString::fromLatin1(entries[i].caption));
+        EXPECT_TRUE(item.description.isEmpty());
+        EXPECT_EQ(item.beginGroup, entries[i].separated);
+        EXPECT_EQ(item.style, commandbars::ButtonStyle::Automatic);
+    }
+}
+
 TEST_F(Viewer, PrintsThroughThePrinterDialogAndShowsThePreview)
 {
     window->reload(sampleRtf(1, 70, QStringLiteral("Dokumen cetak.")));

@@ -89,3 +89,63 @@ TEST(WindowConfig, FindCommandLooksThroughMenusGroupsPopupsAndTheHelpButton)
     EXPECT_NE(FindCommand(c, 1051), nullptr);
     EXPECT_EQ(FindCommand(c, 1006), nullptr);
 }
+
+// The document viewers' bars: each shared control's kind, texts and style. Copy and the page setup
+// keep help texts of their own on these bars (the ribbon's 1047 and 1060 read otherwise).
+TEST(WindowConfig, DocumentBarItemsTakeTheirTextsFromTheSharedTable)
+{
+    using commandbars::ItemKind;
+    const struct
+    {
+        int id;
+        ItemKind kind;
+        const char* caption;
+        const char* help;
+        bool iconAndCaption;
+    } cases[] = {
+        {1008, ItemKind::Button, "Pencarian Kata",
+         "Pencarian Kata, digunakan untuk mencari kata pada dokumen yang sedang dibuka.", true},
+        {1009, ItemKind::Button, "Ekspor Dokumen",
+         "Ekspor Dokumen, digunakan untuk mengekspor dokumen ke dalam format pdf maupun rtf yang kemudian "
+         "dapat "
+         "disimpan di lokasi yang diinginkan.",
+         true},
+        {1010, ItemKind::Button, "Salin Isi Dokumen",
+         "Salin Isi Dokumen, digunakan untuk menyalin/ Copy seluruh isi dokumen yang sedang dibuka ke dalam "
+         "Memory "
+         "yang kemudian dapat dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad "
+         "dsb.",
+         true},
+        {1032, ItemKind::Button, "Pengaturan Halaman",
+         "Pengaturan Halaman, digunakan untuk mengatur halaman atau dokumen yang akan dicetak.", true},
+        {1047, ItemKind::Button, "Salin",
+         "Salin, digunakan untuk menyalin/ Copy isi teks yang dipilih ke dalam memory yang kemudian dapat "
+         "dipindahkan/ Paste ke aplikasi pengolah kata seperti MS Word, Wordpad, Notepad dsb.",
+         true},
+        {1048, ItemKind::Button, "Cetak Dokumen",
+         "Cetak Dokumen, digunakan untuk mencetak dokumen yang sedang dibuka.", true},
+        {1602, ItemKind::Button, "Tutup", "", true},
+        {1607, ItemKind::Button, "Tandai Semua", "", true},
+        {1610, ItemKind::Button, "Sebelumnya", "", true},
+        {1611, ItemKind::Button, "Berikutnya", "", true},
+        {1700, ItemKind::Label, "Cari Kata :", "", false},
+        {1701, ItemKind::Edit, "Pencarian Kata", "", false},
+        {1702, ItemKind::CheckBox, "Cari Kata yang Tepat", "", false},
+        {1703, ItemKind::CheckBox, "Perhatikan BESAR/kecil Huruf", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const commandbars::Item item = DocumentBarItem(c.id);
+        EXPECT_EQ(item.id, c.id);
+        EXPECT_EQ(item.kind, c.kind);
+        EXPECT_EQ(item.caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(item.description, QString::fromUtf8(c.help));
+        EXPECT_EQ(item.style == commandbars::ButtonStyle::IconAndCaption, c.iconAndCaption);
+    }
+    const commandbars::Item box = DocumentBarItem(1701);
+    EXPECT_EQ(box.width, 200);
+    EXPECT_EQ(box.placeholder, QStringLiteral("Ketik kata yang ingin anda cari..."));
+    EXPECT_TRUE(DocumentBarItem(1702).checked);
+    EXPECT_FALSE(DocumentBarItem(1703).checked);
+    EXPECT_NE(DocumentBarItem(1047).description, SharedCommand(1047).help);
+}
