@@ -247,10 +247,11 @@ int main(int argc, char** argv)
     const QLocale locale(QLocale::Indonesian, QLocale::Indonesia);
 
     // Opening the by-date view: every date, then the newest date's two tables.
+    BiDateRows catalogue(BiDateColumns(), docview::EqualRows::ShownOrder);
     const Figures oursOpen = measure(repeats, [&] {
-        const auto dates = bi.loadAllDates([](int) {});
-        const auto day = bi.dayRates(dates->front().record);
-        std::int64_t sum = std::int64_t(dates->size());
+        bi.fillDates(catalogue, [](int) {});
+        const auto day = bi.dayRates(catalogue.rows().front().record);
+        std::int64_t sum = std::int64_t(catalogue.rows().size());
         for (const auto* rows : {&day->transaction, &day->banknote})
             for (const BiRateRow& r : *rows)
                 sum += r.texts(locale).join(QString()).size();
@@ -399,11 +400,12 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(documents))
         qFatal("the folder for the documents cannot be made");
     {
-        const auto allDates = bi.loadAllDates([](int) {});
-        const auto newest = allDates ? bi.dayRates(allDates->front().record) : std::nullopt;
+        BiDateRows allDates(BiDateColumns(), docview::EqualRows::ShownOrder);
+        const auto newest =
+            bi.fillDates(allDates, [](int) {}) ? bi.dayRates(allDates.rows().front().record) : std::nullopt;
         if (!newest)
             qFatal("the newest rate date cannot be read");
-        const QString dateText = FixedDateText(allDates->front().date);
+        const QString dateText = FixedDateText(allDates.rows().front().date);
         reportDocument("bi-document", repeats, documents, [&](textcontrol::TextControl& rtf1) {
             PutBiDocument(rtf1, dateText, newest->transaction, newest->banknote, locale, s.productTitle);
         });
@@ -411,10 +413,11 @@ int main(int argc, char** argv)
     bi.close();
     KmkData kmk(s);
     if (kmk.open()) {
-        const auto decrees = kmk.listDecrees();
-        const auto memo = decrees ? kmk.rateMemo(decrees->front().record) : std::nullopt;
+        KmkDecreeRows decrees(KmkColumns({}), docview::EqualRows::ShownOrder);
+        const auto memo =
+            kmk.fillDecrees(decrees) ? kmk.rateMemo(decrees.rows().front().record) : std::nullopt;
         if (memo) {
-            const KmkDecreeRow& decree = decrees->front();
+            const KmkDecreeRow& decree = decrees.rows().front();
             const KmkDocumentInput input{decree.number, FixedDateText(decree.start),
                                          FixedDateText(decree.end), *memo};
             reportDocument("kmk-document", repeats, documents, [&](textcontrol::TextControl& rtf1) {

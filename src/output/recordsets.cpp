@@ -1,11 +1,11 @@
 #include "output/recordsets.h"
 
+#include "common/progress.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace output {
 
@@ -14,14 +14,6 @@ using namespace common;
 BuildError::BuildError(const QString& description, bool cancelled)
     : std::runtime_error(description.toStdString()), m_description(description), m_cancelled(cancelled)
 {}
-
-int RowPercent(qint64 part, qint64 whole)
-{
-    if (whole <= 0)
-        return 0;
-    // nearbyint rounds halves to even under the default rounding mode.
-    return std::clamp(static_cast<int>(std::nearbyint(100.0 * double(part) / double(whole))), 0, 100);
-}
 
 namespace {
 
@@ -92,7 +84,7 @@ std::vector<QStringList> buildCatalogRows(bool trimNumber, const QString& captio
     progress.start(caption);
     for (qint64 i = 0; i < n; ++i) {
         progress.yield();
-        progress.set(RowPercent(i, n));
+        progress.set(WalkPercent(i, n));
         const std::int32_t record = state.recordList[size_t(i)];
         state.lastResult = GoToRecord(state.mainTable, record);
         // Reading on after a failed positioning would repeat the previous record's values.
@@ -149,7 +141,7 @@ std::vector<QStringList> buildTreatyRows(bool hideBar, const RowProgress& sink)
         progress.yield();
         rows.push_back({TrimTrailingSpace(ReadFieldText(country)), TrimTrailingSpace(ReadFieldText(status)),
                         treatyDate(signedOn), treatyDate(effective), ReadMemoText(subject)});
-        progress.set(RowPercent(i + 1, n));
+        progress.set(WalkPercent(i + 1, n));
         ++i;
         state.lastResult = relate4skip(state.mainRelation, 1);
     }
@@ -193,7 +185,7 @@ std::vector<QStringList> buildRateRows(const std::vector<QStringList>& grid, con
         while (row.size() < 4)
             row.append(QString());
         rows.push_back(std::move(row));
-        progress.set(RowPercent(i, n));
+        progress.set(WalkPercent(i, n));
     }
     progress.finish(true);
     return rows;

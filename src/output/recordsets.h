@@ -101,7 +101,4 @@ public:
     explicit ClassBI(const std::vector<QStringList>& gridRows, const RowProgress& progress = {});
 };
 
-// Whole percent of `part` in `whole`, halves to even (0 when `whole` is not positive).
-int RowPercent(qint64 part, qint64 whole);
-
 } // namespace output

@@ -1,6 +1,7 @@
 #include "rates/bidata.h"
 
 #include "common/tablecalls.h"
+#include "docview/cataloguefill.h"
 #include "rates/ratedates.h"
 #include "xbase/table.h"
 
@@ -20,6 +21,9 @@ docview::FeatureTableSet biTables()
             {docview::TableSlot::Main, docview::TableSlot::Lookup}};
 }
 
+// The order every list of dates opens in.
+const docview::SortExpression kNewestFirst{QStringLiteral("SHOWTGL"), true};
+
 void sortByCode(std::vector<BiRateRow>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(),
@@ -28,9 +32,18 @@ void sortByCode(std::vector<BiRateRow>& rows)
 
 } // namespace
 
-QList<docview::RowOrder<BiDateRow>> BiDateOrders()
+QList<docview::RowColumn<BiDateRow>> BiDateColumns()
 {
-    return {docview::DateOrder("SHOWTGL", &BiDateRow::date)};
+    using C = docview::RowColumn<BiDateRow>;
+    return HiddenRecordColumns<BiDateRow>()
+           << C::number(QStringLiteral("ID."), 50, &BiDateRow::number)
+                  .aligned(Qt::AlignRight | Qt::AlignVCenter)
+                  .centredHeader()
+           << C::date(QStringLiteral("Tanggal"), 130, &BiDateRow::date, FixedDateText)
+                  .aligned(Qt::AlignCenter)
+                  .centredHeader()
+                  .sortedBy(QStringLiteral("SHOWTGL"))
+                  .inRibbon(docview::RibbonSort::First);
 }
 
 QStringList BiRateRow::texts(const QLocale& locale) const
@@ -148,45 +161,41 @@ void BiData::close()
     m_currencies.clear();
 }
 
-std::optional<std::vector<BiDateRow>> BiData::loadAllDates(const ProgressFn& progress)
+BiDateRow BiData::readDate(int index) const
 {
-    ModDefinition& s = m_state;
-    if (!isOpen() || !s.mainRelation)
-        return std::nullopt;
-    s.lastResult = relate4querySet(s.mainRelation, QString());
-    s.recordCount = std::max<std::int32_t>(0, relate4count(s.mainRelation));
-    if (s.recordCount == 0)
-        return std::nullopt;
-    return listDates(progress);
+    BiDateRow row;
+    row.record = d4recNoLow(m_data);
+    row.id = f4long(m_id);
+    row.number = std::int32_t(index) + 1;
+    row.date = DateFromStored(ReadFieldText(m_date));
+    return row;
 }
 
-std::vector<BiDateRow> BiData::listDates(const ProgressFn& progress)
+bool BiData::fillDates(BiDateRows& into, const ProgressFn& progress)
+{
+    if (!isOpen())
+        return false;
+    // A grid painting or a click meanwhile may move DFBIDATA: the walk reads the date it stands on.
+    std::optional<std::vector<BiDateRow>> rows =
+        docview::WalkAll(m_state, {}, progress, [this](int index) { return readDate(index); });
+    if (!rows)
+        return false;
+    into.setRows(std::move(*rows), kNewestFirst);
+    return true;
+}
+
+void BiData::fillFoundDates(BiDateRows& into, const ProgressFn& progress)
 {
     ModDefinition& s = m_state;
     std::vector<BiDateRow> rows;
-    const RelationHandle relation = s.mainRelation;
-    if (!isOpen() || !relation)
-        return rows;
-    rows.reserve(std::size_t(std::max(0, s.recordCount)));
-    // From the selection's top, not from where the table stands: the event loop ran since the
-    // caller chose the dates (a click on a date moves DFBIDATA).
-    s.lastResult = relate4top(relation);
-    while (s.lastResult == 0) {
-        // A grid painting or a click meanwhile may move DFBIDATA: the walk reads the date it stands on.
-        if (!YieldInWalk(s, relation) || !isOpen())
-            break; // closed while the events ran
-        BiDateRow row;
-        row.record = d4recNoLow(m_data);
-        row.id = f4long(m_id);
-        row.number = std::int32_t(rows.size()) + 1;
-        row.date = DateFromStored(ReadFieldText(m_date));
-        rows.push_back(row);
-        if (progress)
-            progress(HalfEvenPercent(row.number, s.recordCount));
-        s.lastResult = relate4skip(relation, 1);
+    if (isOpen() && s.mainRelation) {
+        // From the selection's top, not from where the table stands: the event loop ran since the
+        // caller chose the dates (a click on a date moves DFBIDATA).
+        s.lastResult = relate4top(s.mainRelation);
+        rows =
+            docview::WalkRelation(s, s.recordCount, progress, [this](int index) { return readDate(index); });
     }
-    docview::SortRows(rows, BiDateOrders(), QStringLiteral("SHOWTGL"), true);
-    return rows;
+    into.setRows(std::move(rows), kNewestFirst);
 }
 
 const BiData::Currency& BiData::currency(const QString& code)
@@ -300,23 +309,17 @@ ByCurrencyList BiData::listCurrency(const RateFieldNames& names, const ProgressF
             QStringLiteral("Info"), MessageIcon::Warning};
         return list;
     }
-    list.rows.reserve(std::size_t(std::max(0, s.recordCount)));
     s.lastResult = relate4top(relation); // from the selection's top, as the dates are
-    while (s.lastResult == 0) {
-        // A grid painting or a click meanwhile may move DFBIDATA: the walk reads the date it stands on.
-        if (!YieldInWalk(s, relation) || !isOpen())
-            break; // closed while the events ran
+    // A grid painting or a click meanwhile may move DFBIDATA: the walk reads the date it stands on.
+    list.rows = docview::WalkRelation(s, s.recordCount, progress, [&](int index) {
         ByCurrencyRow row;
-        row.number = std::int32_t(list.rows.size()) + 1;
+        row.number = std::int32_t(index) + 1;
         row.date = DateFromStored(ReadFieldText(m_date));
         row.selling = fields[0]->toDouble();
         row.buying = fields[1]->toDouble();
         row.middle = fields[2]->toDouble();
-        list.rows.push_back(row);
-        if (progress)
-            progress(HalfEvenPercent(row.number, s.recordCount));
-        s.lastResult = relate4skip(relation, 1);
-    }
+        return row;
+    });
     docview::SortRows(list.rows, {docview::DateOrder("SHOWTGL", &ByCurrencyRow::date)}, QStringLiteral("SHOWTGL"), true);
     if (!list.rows.empty())
         list.tanggalLabel = TanggalLabel(list.rows.back().date, list.rows.front().date);

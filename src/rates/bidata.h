@@ -31,9 +31,12 @@ struct BiDateRow
     QDate date;              // invalid for a record without its date ("-", sorted last)
 };
 
-// The date catalogue's order "SHOWTGL": newest first (descending) or oldest first; undated rows
-// last either way; rows of one date keep their order.
-QList<docview::RowOrder<BiDateRow>> BiDateOrders();
+// The date catalogue's columns, headings centred: the record number and ID (hidden), the running
+// number "ID." and the date "Tanggal" ("DD/MM/CCYY", "-" for none), sorted as "SHOWTGL" (the
+// ribbon's first sort) with undated rows last either way.
+QList<docview::RowColumn<BiDateRow>> BiDateColumns();
+// The date catalogue's rows; rows of one date keep the order they are shown in.
+using BiDateRows = docview::RowVector<BiDateRow>;
 
 // One rate of a currency: its value and the field it came from (empty when the record has no
 // such field; the cell is then empty).
@@ -125,12 +128,12 @@ public:
     void close();
     bool isOpen() const { return m_tables.isOpen(); }
 
-    // All dates (the relation's query cleared), newest first; nullopt when DFBIDATA has none
-    // (the catalogue keeps what it shows).
-    std::optional<std::vector<BiDateRow>> loadAllDates(const ProgressFn& progress = {});
-    // The dates the relation selects, newest first. The caller has set the query and
-    // `recordCount`; the walk starts at the relation's top.
-    std::vector<BiDateRow> listDates(const ProgressFn& progress = {});
+    // All dates (the relation's query cleared) into `into`, newest first. False when DFBIDATA has
+    // none: `into` keeps what it holds (the catalogue keeps what it shows).
+    bool fillDates(BiDateRows& into, const ProgressFn& progress = {});
+    // The dates the relation selects (a search narrowed it) into `into`, newest first. The caller
+    // has set the query and `recordCount`; the walk starts at the relation's top.
+    void fillFoundDates(BiDateRows& into, const ProgressFn& progress = {});
 
     // The rates of one date; nullopt when its record cannot be reached (`lastResult` holds the
     // engine's code, the engine's error is cleared).
@@ -166,6 +169,8 @@ private:
         QString unit;
     };
     const Currency& currency(const QString& code);
+    // The date DFBIDATA stands on, the `index`-th of a walk.
+    BiDateRow readDate(int index) const;
 
     common::ModDefinition& m_state;
     docview::TableSession m_tables;

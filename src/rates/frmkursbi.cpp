@@ -71,7 +71,7 @@ docview::WindowConfig BiBars()
          {docview::SearchCommand(QStringLiteral("Pencarian Data"), QStringLiteral("data Kurs BI")),
           docview::ReloadCommand(cmd::Reload, bi).separated(),
           docview::SortByCommand(bi, QStringLiteral("Tanggal"),
-                               {{cmd::SortColumnFirst, QStringLiteral("Tanggal"), cmd::SortFirstAsc, cmd::SortFirstDesc}})
+                                 docview::SortMenu(docview::ColumnsOf(BiDateColumns())))
               .separated()
               .small(),
           docview::NavigateCommand(bi).small()}}};
@@ -121,25 +121,13 @@ bool FrmKursBI::load()
     m_commandBusy = false;
 
     // The catalogue shows the rows the fill made, sorted in memory.
-    m_dates->setCells([](const BiDateRow& row, int) {
-        return QStringList{QString::number(row.record), QString::number(row.id), QString::number(row.number),
-                           FixedDateText(row.date)};
-    });
-    using docview::CatalogueColumn;
     docview::CatalogueSpec catalogue;
     catalogue.title = QStringLiteral("Katalog Kurs BI");
     catalogue.sideWidth = 210;
     catalogue.rows = m_dates;
-    catalogue.columns = docview::WithCentredHeaders(
-        {CatalogueColumn::given(QStringLiteral("RecNo."), 40)
-             .aligned(Qt::AlignRight | Qt::AlignVCenter)
-             .hiddenColumn(),
-         CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignCenter).hiddenColumn(),
-         CatalogueColumn::given(QStringLiteral("ID."), 50).aligned(Qt::AlignRight | Qt::AlignVCenter),
-         CatalogueColumn::given(QStringLiteral("Tanggal"), 130).aligned(Qt::AlignCenter)});
-    catalogue.headerSorts = {{3, QStringLiteral("SHOWTGL"), QStringLiteral("SHOWTGLDESC"), QStringLiteral("SHOWTGLASC")}};
-    catalogue.sortCommands = {{cmd::SortFirstAsc, QStringLiteral("ASCEND(SHOWTGL)")},
-                              {cmd::SortFirstDesc, QStringLiteral("DESCEND(SHOWTGL)")}};
+    catalogue.columns = m_dates->columns();
+    catalogue.headerSorts = docview::HeaderSorts(catalogue.columns);
+    catalogue.sortCommands = docview::SortCommands(catalogue.columns);
     createCatalogue(catalogue);
 
     m_views = new BiViews(clientArea());
@@ -227,28 +215,27 @@ void FrmKursBI::loadDates()
 {
     m_filling = true;
     setBusy(true); // the window does not close while the walk holds the tables
-    std::optional<std::vector<BiDateRow>> rows = m_data.loadAllDates(progress());
+    const bool filled = m_data.fillDates(*m_dates, progress());
     m_filling = false;
     setBusy(false);
     m_initialLoad = false;
-    if (rows)
-        showDates(std::move(*rows));
+    if (filled)
+        showDates();
 }
 
 void FrmKursBI::generateResultBI()
 {
     m_filling = true;
     setBusy(true); // the window does not close while the walk holds the tables
-    std::vector<BiDateRow> rows = m_data.listDates(progress());
+    m_data.fillFoundDates(*m_dates, progress());
     m_filling = false;
     setBusy(false);
     m_initialLoad = false;
-    showDates(std::move(rows));
+    showDates();
 }
 
-void FrmKursBI::showDates(std::vector<BiDateRow> rows)
+void FrmKursBI::showDates()
 {
-    m_dates->setRows(std::move(rows));
     // The counter counts the rows listed (the found dates after a search).
     m_dates->publish(md());
     // The first fill is shown when the window is (prepareForShow).

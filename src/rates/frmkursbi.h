@@ -58,7 +58,8 @@ private:
     void updateCommandStates(commandbars::Control& control);
     void loadDates();
     void loadDefaultCurrency();
-    void showDates(std::vector<BiDateRow> rows);
+    // The catalogue after a fill of its rows.
+    void showDates();
     void showCurrency(const ByCurrencyList& list);
     void switchView(bool byDate);
     void search();
@@ -71,8 +72,8 @@ private:
     ProgressFn progress();
 
     BiData m_data;
-    std::shared_ptr<docview::RowVector<BiDateRow>> m_dates =
-        std::make_shared<docview::RowVector<BiDateRow>>(BiDateOrders(), docview::EqualRows::ShownOrder);
+    std::shared_ptr<BiDateRows> m_dates =
+        std::make_shared<BiDateRows>(BiDateColumns(), docview::EqualRows::ShownOrder);
     BiDayRates m_day;
     BiViews* m_views = nullptr;
     textcontrol::TextControl* m_rtf1 = nullptr;

@@ -59,10 +59,8 @@ docview::WindowConfig KmkBars()
                                  QStringLiteral("Pencarian dilakukan berdasarkan tanggal berlakunya Kurs yang "
                                                 "bersangkutan.")),
           docview::ReloadCommand(cmd::Reload, kmk).separated(),
-          docview::SortByCommand(
-              kmk, QStringLiteral("Tanggal"),
-              {{cmd::SortColumnFirst, QStringLiteral("Tanggal Awal"), cmd::SortFirstAsc, cmd::SortFirstDesc},
-               {cmd::SortColumnSecond, QStringLiteral("Tanggal Akhir"), cmd::SortSecondAsc, cmd::SortSecondDesc}})
+          docview::SortByCommand(kmk, QStringLiteral("Tanggal"),
+                                 docview::SortMenu(docview::ColumnsOf(KmkColumns({}))))
               .separated()
               .small(),
           docview::NavigateCommand(kmk).small()}}};
@@ -99,7 +97,10 @@ const std::vector<RateColumn>& rateColumns()
 
 } // namespace
 
-FrmKursKMK::FrmKursKMK(shell::MainWindowHost* host) : CatalogueWindow(host), m_data(md())
+FrmKursKMK::FrmKursKMK(shell::MainWindowHost* host)
+    : CatalogueWindow(host), m_data(md()),
+      m_decrees(std::make_shared<KmkDecreeRows>(KmkColumns(ShortDateFormat(UserLocale())),
+                                                docview::EqualRows::ShownOrder))
 {
     setObjectName(QStringLiteral("frmKursKMK"));
     docview::DisplaySettingsSpec spec;
@@ -120,30 +121,12 @@ bool FrmKursKMK::load()
     buildRibbon();
 
     // The catalogue shows the rows the fill made, sorted in memory.
-    const QString dateFormat = ShortDateFormat(UserLocale());
-    m_decrees->setCells([dateFormat](const KmkDecreeRow& row, int) {
-        return QStringList{QString::number(row.record), QString::number(row.id), DateText(row.start, dateFormat),
-                           DateText(row.end, dateFormat), row.number};
-    });
-    using docview::CatalogueColumn;
     docview::CatalogueSpec catalogue;
     catalogue.title = QStringLiteral("Katalog Kurs KMK");
     catalogue.rows = m_decrees;
-    catalogue.columns = docview::WithCentredHeaders(
-        {CatalogueColumn::given(QStringLiteral("RecNo."), 40)
-             .aligned(Qt::AlignRight | Qt::AlignVCenter)
-             .hiddenColumn(),
-         CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(Qt::AlignCenter).hiddenColumn(),
-         CatalogueColumn::given(QStringLiteral("Tgl Awal"), 80).aligned(Qt::AlignCenter),
-         CatalogueColumn::given(QStringLiteral("Tgl Akhir"), 80).aligned(Qt::AlignCenter),
-         CatalogueColumn::given(QStringLiteral("Dasar Hukum"), 105)});
-    catalogue.headerSorts = {{2, QStringLiteral("TGLAWAL"), QStringLiteral("TGLAWALDESC"), QStringLiteral("TGLAWALASC")},
-                             {3, QStringLiteral("TGLAKHIR"), QStringLiteral("TGLAKHIRDESC"),
-                              QStringLiteral("TGLAKHIRASC")}};
-    catalogue.sortCommands = {{cmd::SortFirstAsc, QStringLiteral("ASCEND(TGLAWAL)")},
-                              {cmd::SortFirstDesc, QStringLiteral("DESCEND(TGLAWAL)")},
-                              {cmd::SortSecondAsc, QStringLiteral("ASCEND(TGLAKHIR)")},
-                              {cmd::SortSecondDesc, QStringLiteral("DESCEND(TGLAKHIR)")}};
+    catalogue.columns = m_decrees->columns();
+    catalogue.headerSorts = docview::HeaderSorts(catalogue.columns);
+    catalogue.sortCommands = docview::SortCommands(catalogue.columns);
     createCatalogue(catalogue);
 
     m_rates = new RateGrid(QStringLiteral("CJGrid2"), rateColumns(), RateShading::Rows, clientArea());
@@ -196,14 +179,13 @@ void FrmKursKMK::loadDecrees()
     // The rows are the catalogue's only after the fill: a row selected meanwhile is not shown.
     m_filling = true;
     setBusy(true); // the window does not close while the walk holds the tables
-    std::optional<std::vector<KmkDecreeRow>> rows = m_data.listDecrees(progress);
+    const bool filled = m_data.fillDecrees(*m_decrees, progress);
     m_filling = false;
     setBusy(false);
     m_initialLoad = false;
     progressPanel()->setPercent(0);
-    if (!rows)
+    if (!filled)
         return; // no decree: the grids keep what they show
-    m_decrees->setRows(std::move(*rows));
     m_decrees->publish(md());
     // The first fill is shown when the window is (prepareForShow).
     if (m_loaded)

@@ -63,8 +63,8 @@ private:
     int selectedRow() const;
 
     KmkData m_data;
-    std::shared_ptr<docview::RowVector<KmkDecreeRow>> m_decrees =
-        std::make_shared<docview::RowVector<KmkDecreeRow>>(KmkDecreeOrders(), docview::EqualRows::ShownOrder);
+    // In the user's short date form.
+    std::shared_ptr<KmkDecreeRows> m_decrees;
     RateGrid* m_rates = nullptr;
     textcontrol::TextControl* m_rtf1 = nullptr;
     QPointer<FrmDasarHukum> m_legalBasis;

@@ -1,6 +1,7 @@
 #include "rates/kmkdata.h"
 
 #include "common/tablecalls.h"
+#include "docview/cataloguefill.h"
 #include "rates/ratedates.h"
 
 #include <algorithm>
@@ -21,9 +22,23 @@ docview::FeatureTableSet kmkTables()
 
 } // namespace
 
-QList<docview::RowOrder<KmkDecreeRow>> KmkDecreeOrders()
+QList<docview::RowColumn<KmkDecreeRow>> KmkColumns(const QString& dateFormat)
 {
-    return {docview::DateOrder("TGLAWAL", &KmkDecreeRow::start), docview::DateOrder("TGLAKHIR", &KmkDecreeRow::end)};
+    using C = docview::RowColumn<KmkDecreeRow>;
+    using docview::RibbonSort;
+    const auto date = [dateFormat](const QDate& d) { return DateText(d, dateFormat); };
+    return HiddenRecordColumns<KmkDecreeRow>()
+           << C::date(QStringLiteral("Tgl Awal"), 80, &KmkDecreeRow::start, date)
+                  .aligned(Qt::AlignCenter)
+                  .centredHeader()
+                  .sortedBy(QStringLiteral("TGLAWAL"))
+                  .inRibbon(RibbonSort::First, QStringLiteral("Tanggal Awal"))
+           << C::date(QStringLiteral("Tgl Akhir"), 80, &KmkDecreeRow::end, date)
+                  .aligned(Qt::AlignCenter)
+                  .centredHeader()
+                  .sortedBy(QStringLiteral("TGLAKHIR"))
+                  .inRibbon(RibbonSort::Second, QStringLiteral("Tanggal Akhir"))
+           << C::text(QStringLiteral("Dasar Hukum"), 105, &KmkDecreeRow::number).centredHeader();
 }
 
 KmkData::KmkData(ModDefinition& state) : m_state(state), m_tables(kmkTables()) {}
@@ -79,37 +94,24 @@ void KmkData::close()
     m_id = m_start = m_end = m_ruleId = m_rates = m_number = m_body = nullptr;
 }
 
-std::optional<std::vector<KmkDecreeRow>> KmkData::listDecrees(const ProgressFn& progress)
+bool KmkData::fillDecrees(KmkDecreeRows& into, const ProgressFn& progress)
 {
-    ModDefinition& s = m_state;
-    const RelationHandle relation = s.mainRelation;
-    if (!isOpen() || !relation)
-        return std::nullopt;
-    s.lastResult = relate4querySet(relation, QString());
-    s.recordCount = std::max<std::int32_t>(0, relate4count(relation));
-    if (s.recordCount == 0)
-        return std::nullopt;
-    const std::int32_t total = s.recordCount;
-    std::vector<KmkDecreeRow> rows;
-    rows.reserve(std::size_t(total));
-    s.lastResult = relate4top(relation);
-    while (s.lastResult == 0) {
-        // A grid painting or a click meanwhile may move DFKMK: the walk reads the decree it stands on.
-        if (!YieldInWalk(s, relation) || !isOpen())
-            break; // closed while the events ran
+    if (!isOpen())
+        return false;
+    // A grid painting or a click meanwhile may move DFKMK: the walk reads the decree it stands on.
+    std::optional<std::vector<KmkDecreeRow>> rows = docview::WalkAll(m_state, {}, progress, [this](int) {
         KmkDecreeRow row;
         row.record = d4recNoLow(m_kmk);
         row.id = f4long(m_id);
         row.start = DateFromStored(ReadFieldText(m_start));
         row.end = DateFromStored(ReadFieldText(m_end));
         row.number = TrimTrailingSpace(ReadFieldText(m_number));
-        rows.push_back(std::move(row));
-        if (progress)
-            progress(HalfEvenPercent(qint64(rows.size()), total));
-        s.lastResult = relate4skip(relation, 1);
-    }
-    docview::SortRows(rows, KmkDecreeOrders(), QStringLiteral("TGLAWAL"), true);
-    return rows;
+        return row;
+    });
+    if (!rows)
+        return false;
+    into.setRows(std::move(*rows), {QStringLiteral("TGLAWAL"), true});
+    return true;
 }
 
 std::optional<QString> KmkData::rateMemo(std::int32_t record)

@@ -31,9 +31,28 @@ struct KmkDecreeRow
     QString number; // NOMORDOKUMEN of the decree in DFRULE, trailing blanks cut; empty when missing
 };
 
-// The catalogue's orders: "TGLAWAL" ("Tgl Awal") and "TGLAKHIR" ("Tgl Akhir"). Decrees with the
-// same date keep their order; undated decrees go last either way.
-QList<docview::RowOrder<KmkDecreeRow>> KmkDecreeOrders();
+// The two hidden columns a rate catalogue starts with: the row's record number "RecNo." and its ID
+// "ID.", headings centred.
+template <class Row> QList<docview::RowColumn<Row>> HiddenRecordColumns()
+{
+    using C = docview::RowColumn<Row>;
+    return {C::number(QStringLiteral("RecNo."), 40, &Row::record)
+                .aligned(Qt::AlignRight | Qt::AlignVCenter)
+                .hiddenColumn()
+                .centredHeader(),
+            C::number(QStringLiteral("ID."), 40, &Row::id)
+                .aligned(Qt::AlignCenter)
+                .hiddenColumn()
+                .centredHeader()};
+}
+
+// The catalogue's columns, headings centred: the record number and ID (hidden), "Tgl Awal" and
+// "Tgl Akhir" in `dateFormat` ("-" for no date), each a sort of its own ("TGLAWAL", "TGLAKHIR";
+// the ribbon's first and second, "Tanggal Awal" and "Tanggal Akhir"), and the decree's number
+// "Dasar Hukum". Undated decrees sort last either way.
+QList<docview::RowColumn<KmkDecreeRow>> KmkColumns(const QString& dateFormat);
+// The catalogue's rows; decrees with the same date keep the order they are shown in.
+using KmkDecreeRows = docview::RowVector<KmkDecreeRow>;
 
 // The decree's text for the legal-basis viewer.
 struct LegalBasis
@@ -60,9 +79,9 @@ public:
     bool isOpen() const { return m_tables.isOpen(); }
     common::TableHandle ruleTable() const { return m_rule; }
 
-    // Every decree, newest start date first; nullopt (the catalogue keeps what it shows) when
-    // DFKMK has none. Yields to the event loop per decree.
-    std::optional<std::vector<KmkDecreeRow>> listDecrees(const ProgressFn& progress = {});
+    // Every decree into `into`, newest start date first. False when DFKMK has none: `into` keeps
+    // what it holds (the catalogue keeps what it shows). Yields to the event loop per decree.
+    bool fillDecrees(KmkDecreeRows& into, const ProgressFn& progress = {});
 
     // DAFTARKURSKMK of a decree; nullopt when its record cannot be reached (`lastResult` then
     // holds the engine's code, and the engine's error is cleared).

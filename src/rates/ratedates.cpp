@@ -1,7 +1,6 @@
 #include "rates/ratedates.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 namespace rates {
 
@@ -55,14 +54,6 @@ QDate ParseTypedDate(const QString& text)
 QString TypedDateText(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-int HalfEvenPercent(qint64 part, qint64 whole)
-{
-    if (whole <= 0)
-        return 0;
-    return int(
-        std::nearbyint(double(part) * 100.0 / double(whole))); // the default mode rounds halves to even
 }
 
 } // namespace rates

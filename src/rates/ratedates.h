@@ -38,7 +38,4 @@ QDate ParseTypedDate(const QString& text);
 // How the date boxes write a date: "dd/MM/yyyy".
 QString TypedDateText(const QDate& date);
 
-// Whole percent of `part` in `whole`, halves to even (0 when `whole` is not positive).
-int HalfEvenPercent(qint64 part, qint64 whole);
-
 } // namespace rates

@@ -30,17 +30,6 @@ QString iconFolder()
     return JoinPath(ProgramFolder(), QStringLiteral("Face/icon"));
 }
 
-QList<docview::CatalogueColumn> catalogueColumns()
-{
-    using docview::CatalogueColumn;
-    using docview::TableSlot;
-    return {
-        CatalogueColumn::rowNumber(QStringLiteral("No."), 30),
-        CatalogueColumn::field(QStringLiteral("Negara"), 170, TableSlot::Lookup, QStringLiteral("NEGARA")),
-        CatalogueColumn::field(QStringLiteral("Status"), 65, TableSlot::Auxiliary,
-                               QStringLiteral("NAMASTATUSTREATY"))};
-}
-
 } // namespace
 
 FrmTreaty::FrmTreaty(shell::MainWindowHost* host) : docview::CatalogueWindow(host)
@@ -64,7 +53,7 @@ bool FrmTreaty::load()
 
     docview::CatalogueSpec catalogue;
     catalogue.title = QStringLiteral("Katalog P3B");
-    catalogue.columns = catalogueColumns();
+    catalogue.columns = TreatyColumns();
     // The effective list is striped; the archive is coloured by the status's name.
     catalogue.rowColour = [this](int row, const QStringList& texts) -> std::optional<QColor> {
         return RowBackground(m_catalogue.mode(), row, texts.value(2));

@@ -1,13 +1,13 @@
 #include "treaties/treatytables.h"
 
 #include "common/files.h"
+#include "common/progress.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "xbase/inspect.h"
 #include "xbase/relation.h"
 
 #include <QDir>
-#include <cmath>
 
 namespace treaties {
 
@@ -53,6 +53,17 @@ const docview::FeatureTableSet& TreatyTableSet()
                                                {TableSlot::Auxiliary, TableFolder::Database, kStatusTable}},
                                               {TableSlot::Main, TableSlot::Lookup, TableSlot::Auxiliary}};
     return set;
+}
+
+QList<docview::CatalogueColumn> TreatyColumns()
+{
+    using docview::CatalogueColumn;
+    using docview::TableSlot;
+    return {
+        CatalogueColumn::rowNumber(QStringLiteral("No."), 30),
+        CatalogueColumn::field(QStringLiteral("Negara"), 170, TableSlot::Lookup, QStringLiteral("NEGARA")),
+        CatalogueColumn::field(QStringLiteral("Status"), 65, TableSlot::Auxiliary,
+                               QStringLiteral("NAMASTATUSTREATY"))};
 }
 
 bool OpenTreatyTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* failure)
@@ -137,16 +148,12 @@ bool ListTreaties(ModDefinition& s, CatalogueMode mode, const ProgressFn& progre
     const std::size_t n = records.size();
     std::vector<std::int32_t> list;
     list.reserve(n);
-    int lastPercent = -1;
+    PercentReporter percent(progress, std::int64_t(n));
     for (std::size_t i = 0; i < n; ++i) {
         list.push_back(std::int32_t(records[i]));
         if (progress) {
             YieldToEventLoop();
-            const int percent = int(std::nearbyint(double(i + 1) * 100.0 / double(n)));
-            if (percent != lastPercent) {
-                progress(percent);
-                lastPercent = percent;
-            }
+            percent.step(std::int64_t(i + 1));
         }
     }
     s.recordList = std::move(list);

@@ -9,6 +9,7 @@
 // relation keeps the query and sort of the list shown: the catalogue reports walk it.
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/cataloguecolumns.h"
 #include "docview/featuretables.h"
 #include "treaties/treatyrules.h"
 
@@ -25,6 +26,10 @@ inline constexpr char kStatusTag[] = "IDSTATUS_TG";
 const docview::FeatureTableSet& TreatyTableSet();
 
 using docview::ProgressFn;
+
+// The catalogue's columns, read through the relation: the row's number "No.", the country
+// "Negara" (DFTREATYNEGARA) and the status "Status" (DFTREATYSTATUS). No column sorts.
+QList<docview::CatalogueColumn> TreatyColumns();
 
 // The opener's table work: opens the three tables, joins the countries (on "IDNEGARA" through
 // IDNEGARA_TG) and the statuses (on "IDSTATUS" through IDSTATUS_TG), applies the memory

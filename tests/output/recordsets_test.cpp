@@ -1,5 +1,6 @@
 // The report recordsets: the regulation catalogue read from DFRULE in list order, the treaty
 // catalogue from a relation, the rates from grid rows; their progress; the cursor contract.
+#include "common/progress.h"
 #include "fixture.h"
 #include "output/recordsets.h"
 #include "xbase/table.h"
@@ -90,7 +91,7 @@ TEST_F(RecordsetTest, CatalogueProgressAndCaption)
     EXPECT_EQ(preview.percents.back(), 0); // back to 0 when done
     const int n = int(family.size());
     // Before each row: i / n, so the last value before the reset is (n - 1) / n.
-    EXPECT_EQ(preview.percents[preview.percents.size() - 2], RowPercent(n - 1, n));
+    EXPECT_EQ(preview.percents[preview.percents.size() - 2], common::WalkPercent(n - 1, n));
     EXPECT_EQ(preview.shown, (std::vector<bool>{true, false})); // the preview hides its bar
 
     Recorder exported;
@@ -98,10 +99,6 @@ TEST_F(RecordsetTest, CatalogueProgressAndCaption)
     EXPECT_TRUE(exported.captions.isEmpty());             // the dialog's own label stays
     EXPECT_EQ(exported.shown, (std::vector<bool>{true})); // left shown at 0 %
     EXPECT_EQ(exported.percents.back(), 0);
-
-    EXPECT_EQ(RowPercent(1, 8), 12); // 12.5: half to even
-    EXPECT_EQ(RowPercent(3, 8), 38); // 37.5
-    EXPECT_EQ(RowPercent(5, 0), 0);
 }
 
 TEST_F(RecordsetTest, CursorContract)

@@ -57,6 +57,9 @@ protected:
         return 0;
     }
 
+    // The dates as the catalogue opens on them.
+    static BiDateRows catalogue() { return BiDateRows(BiDateColumns(), docview::EqualRows::ShownOrder); }
+
     RatesFixture fx;
 };
 
@@ -66,10 +69,10 @@ TEST_F(BiDataTest, ADatesTablesAreInCodeOrderWithZeroRatesDroppedPerTable)
 {
     BiData data(fx.state());
     ASSERT_TRUE(data.open());
-    const auto dates = data.loadAllDates();
-    ASSERT_TRUE(dates);
+    BiDateRows dates = catalogue();
+    ASSERT_TRUE(data.fillDates(dates));
 
-    const auto first = data.dayRates(recordOf(*dates, QDate(2010, 1, 4)));
+    const auto first = data.dayRates(recordOf(dates.rows(), QDate(2010, 1, 4)));
     ASSERT_TRUE(first);
     EXPECT_EQ(codes(first->transaction), (QStringList{"JPY", "USD", "XXX"})); // AUD is 0 that day
     EXPECT_EQ(codes(first->banknote), (QStringList{"EUR", "USD"}));
@@ -87,7 +90,7 @@ TEST_F(BiDataTest, ADatesTablesAreInCodeOrderWithZeroRatesDroppedPerTable)
     EXPECT_TRUE(IsShadedRateCell(eur.cellTag(4)));
     EXPECT_EQ(eur.cellTag(5), QStringLiteral("EUR_K_TNGH"));
 
-    const auto second = data.dayRates(recordOf(*dates, QDate(2010, 1, 5)));
+    const auto second = data.dayRates(recordOf(dates.rows(), QDate(2010, 1, 5)));
     ASSERT_TRUE(second);
     EXPECT_EQ(codes(second->transaction), (QStringList{"AUD", "JPY"})); // USD and XXX are 0
     EXPECT_EQ(codes(second->banknote), (QStringList{"USD"}));           // USD banknotes are still quoted
@@ -101,18 +104,88 @@ TEST_F(BiDataTest, DatesAreListedNewestFirstWithTheirRunningNumbers)
     BiData data(fx.state());
     ASSERT_TRUE(data.open());
     std::vector<int> progress;
-    const auto dates = data.loadAllDates([&](int p) { progress.push_back(p); });
-    ASSERT_TRUE(dates);
+    BiDateRows dates = catalogue();
+    ASSERT_TRUE(data.fillDates(dates, [&](int p) { progress.push_back(p); }));
     EXPECT_EQ(fx.state().recordCount, 4);
-    ASSERT_EQ(dates->size(), 4u);
-    EXPECT_EQ(dates->front().date, QDate(2011, 1, 3));
-    EXPECT_EQ(dates->front().number, 4);
-    EXPECT_EQ(dates->back().date, QDate(2010, 1, 4));
-    EXPECT_EQ(dates->back().number, 1);
+    ASSERT_EQ(dates.rows().size(), 4u);
+    EXPECT_EQ(dates.rows().front().date, QDate(2011, 1, 3));
+    EXPECT_EQ(dates.rows().front().number, 4);
+    EXPECT_EQ(dates.rows().back().date, QDate(2010, 1, 4));
+    EXPECT_EQ(dates.rows().back().number, 1);
     EXPECT_EQ(progress, (std::vector<int>{25, 50, 75, 100}));
-    auto ascending = *dates;
-    docview::SortRows(ascending, BiDateOrders(), QStringLiteral("SHOWTGL"), false);
-    EXPECT_EQ(ascending.front().date, QDate(2010, 1, 4));
+    ASSERT_TRUE(dates.sortBy(QStringLiteral("SHOWTGL"), false));
+    EXPECT_EQ(dates.rows().front().date, QDate(2010, 1, 4));
+}
+
+TEST_F(BiDataTest, AnEmptyTableFillsNothingAndKeepsTheCatalogue)
+{
+    BiDateRows rows = catalogue();
+    {
+        BiData full(fx.state());
+        ASSERT_TRUE(full.open());
+        ASSERT_TRUE(full.fillDates(rows));
+    }
+    fx.writeRateDays(kFields, {});
+    BiData data(fx.state());
+    ASSERT_TRUE(data.open());
+    EXPECT_FALSE(data.fillDates(rows));
+    EXPECT_EQ(fx.state().recordCount, 0);
+    EXPECT_EQ(rows.count(), 4); // the dates shown before stay
+}
+
+// Each rate catalogue declares its columns once: headings, widths, what is hidden, and the sorts
+// the header clicks, the ribbon's commands and its pop-ups under "Urut Berdasarkan" take from them.
+TEST(RateCatalogues, ColumnsDeclareTheirHeadingsAndSorts)
+{
+    const auto described = [](const QList<docview::CatalogueColumn>& columns) {
+        QStringList out;
+        for (const docview::CatalogueColumn& c : columns)
+            out << QStringLiteral("%1 %2%3%4")
+                       .arg(c.header)
+                       .arg(c.width)
+                       .arg(c.hidden ? QStringLiteral(" hidden") : QString())
+                       .arg(c.headerAlignment == (Qt::AlignHCenter | Qt::AlignVCenter)
+                                ? QStringLiteral(" centred")
+                                : QString());
+        for (const docview::HeaderSortRule& r : docview::HeaderSorts(columns))
+            out << QStringLiteral("header %1 %2 %3 %4").arg(r.column).arg(r.expression, r.descTag, r.ascTag);
+        for (const docview::SortCommand& c : docview::SortCommands(columns))
+            out << QStringLiteral("command %1 %2").arg(c.id).arg(c.expression);
+        for (const docview::SortColumnSpec& m : docview::SortMenu(columns))
+            out << QStringLiteral("menu %1 %2 %3 %4")
+                       .arg(m.popupId)
+                       .arg(m.caption)
+                       .arg(m.ascending)
+                       .arg(m.descending);
+        return out;
+    };
+    EXPECT_EQ(
+        described(docview::ColumnsOf(KmkColumns(QStringLiteral("dd/MM/yyyy")))),
+        (QStringList{"RecNo. 40 hidden centred", "ID. 40 hidden centred", "Tgl Awal 80 centred",
+                     "Tgl Akhir 80 centred", "Dasar Hukum 105 centred",
+                     "header 2 TGLAWAL TGLAWALDESC TGLAWALASC", "header 3 TGLAKHIR TGLAKHIRDESC TGLAKHIRASC",
+                     "command 1015 ASCEND(TGLAWAL)", "command 1016 DESCEND(TGLAWAL)",
+                     "command 1017 ASCEND(TGLAKHIR)", "command 1018 DESCEND(TGLAKHIR)",
+                     "menu 1055 Tanggal Awal 1015 1016", "menu 1056 Tanggal Akhir 1017 1018"}));
+    EXPECT_EQ(described(docview::ColumnsOf(BiDateColumns())),
+              (QStringList{"RecNo. 40 hidden centred", "ID. 40 hidden centred", "ID. 50 centred",
+                           "Tanggal 130 centred", "header 3 SHOWTGL SHOWTGLDESC SHOWTGLASC",
+                           "command 1015 ASCEND(SHOWTGL)", "command 1016 DESCEND(SHOWTGL)",
+                           "menu 1055 Tanggal 1015 1016"}));
+
+    // The cells: the decree's dates in the form given, "-" for none.
+    KmkDecreeRow decree;
+    decree.record = 7;
+    decree.id = 14;
+    decree.start = QDate(2015, 2, 1);
+    decree.number = QStringLiteral("KMK-1/KM.10/2015");
+    KmkDecreeRows decrees(KmkColumns(QStringLiteral("d/M/yyyy")));
+    decrees.setRows({decree});
+    EXPECT_EQ(decrees.texts(0, 7), (QStringList{"7", "14", "1/2/2015", "-", "KMK-1/KM.10/2015"}));
+    BiDateRows dates(BiDateColumns());
+    dates.setRows({BiDateRow{3, 30, 2, QDate(2010, 1, 5)}, BiDateRow{4, 31, 3, QDate()}});
+    EXPECT_EQ(dates.texts(0, 3), (QStringList{"3", "30", "2", "05/01/2010"}));
+    EXPECT_EQ(dates.texts(1, 4), (QStringList{"4", "31", "3", "-"}));
 }
 
 TEST_F(BiDataTest, TheDefaultByCurrencyViewListsEveryDateZeroRatesIncluded)
@@ -167,16 +240,17 @@ TEST_F(BiDataTest, SearchByDateNarrowsTheCatalogueOrSaysNothingWasFound)
     common::ModDefinition& s = fx.state();
     BiData data(s);
     ASSERT_TRUE(data.open());
-    ASSERT_TRUE(data.loadAllDates());
+    BiDateRows rows = catalogue();
+    ASSERT_TRUE(data.fillDates(rows));
 
     BiSearchOutcome found = SearchRatesByDate(data, QDate(2010, 1, 1), QDate(2010, 12, 31));
     EXPECT_TRUE(found.found);
     EXPECT_EQ(s.recordCount, 3);
     EXPECT_EQ(s.mainRelation->query(),
               QByteArray("DTOS(Showtgl)>='20100101' .AND. DTOS(Showtgl)<='20101231'"));
-    const auto rows = data.listDates();
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows.front().date, QDate(2010, 12, 31));
+    data.fillFoundDates(rows);
+    ASSERT_EQ(rows.rows().size(), 3u);
+    EXPECT_EQ(rows.rows().front().date, QDate(2010, 12, 31));
 
     // Nothing in the range, or a start after the end: the message, and the catalogue stays.
     for (const auto& [from, to] : {std::pair{QDate(2012, 1, 1), QDate(2013, 1, 1)},

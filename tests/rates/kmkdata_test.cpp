@@ -40,10 +40,17 @@ protected:
         });
     }
 
+    // The decrees as the catalogue opens on them.
+    static KmkDecreeRows catalogue()
+    {
+        return KmkDecreeRows(KmkColumns(QStringLiteral("dd/MM/yyyy")), docview::EqualRows::ShownOrder);
+    }
+
     std::vector<KmkDecreeRow> list(KmkData& data)
     {
-        auto rows = data.listDecrees();
-        return rows ? *rows : std::vector<KmkDecreeRow>{};
+        KmkDecreeRows rows = catalogue();
+        data.fillDecrees(rows);
+        return rows.rows();
     }
 
     static std::vector<std::int32_t> ids(const std::vector<KmkDecreeRow>& rows)
@@ -64,25 +71,25 @@ TEST_F(KmkDataTest, ListsNewestFirstWithUndatedDecreesLast)
     KmkData data(fx.state());
     ASSERT_TRUE(data.open());
     std::vector<int> progress;
-    auto rows = data.listDecrees([&](int p) { progress.push_back(p); });
-    ASSERT_TRUE(rows);
+    KmkDecreeRows rows = catalogue();
+    ASSERT_TRUE(data.fillDecrees(rows, [&](int p) { progress.push_back(p); }));
     EXPECT_EQ(fx.state().recordCount, 6);
-    EXPECT_EQ(ids(*rows), (std::vector<std::int32_t>{14, 13, 12, 11, 10, 15}));
+    EXPECT_EQ(ids(rows.rows()), (std::vector<std::int32_t>{14, 13, 12, 11, 10, 15}));
     EXPECT_EQ(progress.back(), 100);
-    const KmkDecreeRow& newest = rows->front();
+    const KmkDecreeRow& newest = rows.rows().front();
     EXPECT_EQ(newest.start, QDate(2015, 2, 1));
     EXPECT_FALSE(newest.end.isValid());
-    EXPECT_EQ((*rows)[3].number, QStringLiteral("KMK-2/KM.10/2015")); // trailing blanks cut
-    EXPECT_EQ((*rows)[1].number, QString());                          // its regulation is missing
-    EXPECT_EQ(FixedDateText(rows->back().start), QStringLiteral("-"));
+    EXPECT_EQ(rows.rows()[3].number, QStringLiteral("KMK-2/KM.10/2015")); // trailing blanks cut
+    EXPECT_EQ(rows.rows()[1].number, QString());                          // its regulation is missing
+    EXPECT_EQ(FixedDateText(rows.rows().back().start), QStringLiteral("-"));
 
     // Sorting by either date, either way, keeps the undated decree last.
-    docview::SortRows(*rows, KmkDecreeOrders(), QStringLiteral("TGLAKHIR"), false);
-    EXPECT_EQ(ids(*rows), (std::vector<std::int32_t>{10, 11, 13, 12, 14, 15}));
-    docview::SortRows(*rows, KmkDecreeOrders(), QStringLiteral("TGLAKHIR"), true);
-    EXPECT_EQ(ids(*rows), (std::vector<std::int32_t>{12, 13, 11, 10, 14, 15}));
-    docview::SortRows(*rows, KmkDecreeOrders(), QStringLiteral("TGLAWAL"), false);
-    EXPECT_EQ(ids(*rows), (std::vector<std::int32_t>{10, 11, 12, 13, 14, 15}));
+    ASSERT_TRUE(rows.sortBy(QStringLiteral("TGLAKHIR"), false));
+    EXPECT_EQ(ids(rows.rows()), (std::vector<std::int32_t>{10, 11, 13, 12, 14, 15}));
+    ASSERT_TRUE(rows.sortBy(QStringLiteral("TGLAKHIR"), true));
+    EXPECT_EQ(ids(rows.rows()), (std::vector<std::int32_t>{12, 13, 11, 10, 14, 15}));
+    ASSERT_TRUE(rows.sortBy(QStringLiteral("TGLAWAL"), false));
+    EXPECT_EQ(ids(rows.rows()), (std::vector<std::int32_t>{10, 11, 12, 13, 14, 15}));
 }
 
 TEST_F(KmkDataTest, RateMemoAndLegalBasisOfADecree)
@@ -111,8 +118,10 @@ TEST_F(KmkDataTest, SearchFindsTheDecreeWhosePeriodHoldsTheDate)
 {
     KmkData data(fx.state());
     ASSERT_TRUE(data.open());
-    auto rows = list(data);
-    docview::SortRows(rows, KmkDecreeOrders(), QStringLiteral("TGLAKHIR"), true); // the shown order does not matter
+    KmkDecreeRows shown = catalogue();
+    ASSERT_TRUE(data.fillDecrees(shown));
+    ASSERT_TRUE(shown.sortBy(QStringLiteral("TGLAKHIR"), true)); // the shown order does not matter
+    const std::vector<KmkDecreeRow>& rows = shown.rows();
     const struct
     {
         QDate date;
@@ -201,10 +210,17 @@ TEST_F(KmkDataTest, AFailedOpenUndoesEverythingAndAllowsAnotherOpen)
 
 TEST_F(KmkDataTest, AnEmptyTableListsNothingAndKeepsTheCatalogue)
 {
+    KmkDecreeRows rows = catalogue();
+    {
+        KmkData full(fx.state());
+        ASSERT_TRUE(full.open());
+        ASSERT_TRUE(full.fillDecrees(rows));
+    }
     fx.writeDecrees({});
     KmkData data(fx.state());
     ASSERT_TRUE(data.open());
-    EXPECT_FALSE(data.listDecrees());
+    EXPECT_FALSE(data.fillDecrees(rows));
     EXPECT_EQ(fx.state().recordCount, 0);
+    EXPECT_EQ(rows.count(), 6); // the rows shown before stay
     EXPECT_EQ(SearchDecreeByDate(data, {}, QDate(2015, 1, 1)).row, -1);
 }

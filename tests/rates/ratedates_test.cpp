@@ -67,13 +67,3 @@ TEST(RateDates, ACLocaleSessionReadsAsIndonesian)
     EXPECT_EQ(UserLocale().language(), QLocale::English);
     QLocale::setDefault(before);
 }
-
-TEST(RateDates, PercentsRoundHalvesToEven)
-{
-    EXPECT_EQ(HalfEvenPercent(1, 8), 12);  // 12.5
-    EXPECT_EQ(HalfEvenPercent(3, 8), 38);  // 37.5
-    EXPECT_EQ(HalfEvenPercent(1, 200), 0); // 0.5
-    EXPECT_EQ(HalfEvenPercent(2, 3), 67);
-    EXPECT_EQ(HalfEvenPercent(5, 5), 100);
-    EXPECT_EQ(HalfEvenPercent(1, 0), 0);
-}

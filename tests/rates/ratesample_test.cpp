@@ -74,8 +74,9 @@ TEST_F(RateSampleTest, SixHundredWeeklyDecreesWithTheirLegalBases)
 {
     KmkData kmk(common::md());
     ASSERT_TRUE(kmk.open());
-    auto rows = kmk.listDecrees();
-    ASSERT_TRUE(rows);
+    KmkDecreeRows decrees(KmkColumns({}), docview::EqualRows::ShownOrder);
+    ASSERT_TRUE(kmk.fillDecrees(decrees));
+    const std::vector<KmkDecreeRow>* rows = &decrees.rows();
     ASSERT_EQ(rows->size(), 600u);
     EXPECT_EQ(rows->front().start, QDate(2015, 6, 24));
     EXPECT_EQ(rows->front().end, QDate(2015, 6, 30));
@@ -113,8 +114,9 @@ TEST_F(RateSampleTest, SixHundredWeeklyDecreesWithTheirLegalBases)
     BiData bi(common::md());
     kmk.close();
     ASSERT_TRUE(bi.open());
-    const auto dates = bi.loadAllDates();
-    ASSERT_TRUE(dates);
+    BiDateRows dateRows(BiDateColumns(), docview::EqualRows::ShownOrder);
+    ASSERT_TRUE(bi.fillDates(dateRows));
+    const std::vector<BiDateRow>* dates = &dateRows.rows();
     const auto basisDay = std::find_if(dates->begin(), dates->end(),
                                        [&](const BiDateRow& d) { return d.date == QDate(2015, 6, 23); });
     ASSERT_NE(basisDay, dates->end());
@@ -130,8 +132,9 @@ TEST_F(RateSampleTest, FifteenYearsOfDailyRatesWithRealQuirks)
 {
     BiData bi(common::md());
     ASSERT_TRUE(bi.open());
-    const auto dates = bi.loadAllDates();
-    ASSERT_TRUE(dates);
+    BiDateRows dateRows(BiDateColumns(), docview::EqualRows::ShownOrder);
+    ASSERT_TRUE(bi.fillDates(dateRows));
+    const std::vector<BiDateRow>* dates = &dateRows.rows();
     EXPECT_GT(dates->size(), 3800u);
     EXPECT_LT(dates->size(), 3950u);
     EXPECT_EQ(dates->front().date, QDate(2015, 6, 30));

@@ -58,7 +58,9 @@ TEST_F(SearchDialogsTest, KmkSearchFindsTheDecreeOrSaysWhyNot)
 {
     KmkData data(fx.state());
     ASSERT_TRUE(data.open());
-    const std::vector<KmkDecreeRow> rows = *data.listDecrees();
+    KmkDecreeRows decrees(KmkColumns({}), docview::EqualRows::ShownOrder);
+    ASSERT_TRUE(data.fillDecrees(decrees));
+    const std::vector<KmkDecreeRow>& rows = decrees.rows();
     FrmSearchKursKMK dialog(&owner, data, rows);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -118,7 +120,8 @@ TEST_F(SearchDialogsTest, BiDateSearchNarrowsTheCatalogue)
     common::ModDefinition& s = fx.state();
     BiData data(s);
     ASSERT_TRUE(data.open());
-    ASSERT_TRUE(data.loadAllDates());
+    BiDateRows dates(BiDateColumns(), docview::EqualRows::ShownOrder);
+    ASSERT_TRUE(data.fillDates(dates));
     FrmSearchBI dialog(&owner, data);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -201,7 +204,9 @@ TEST_F(SearchDialogsTest, EachDialogIsWideEnoughForItsWholeTitle)
 {
     KmkData kmk(fx.state());
     ASSERT_TRUE(kmk.open());
-    const std::vector<KmkDecreeRow> rows = *kmk.listDecrees();
+    KmkDecreeRows decrees(KmkColumns({}), docview::EqualRows::ShownOrder);
+    ASSERT_TRUE(kmk.fillDecrees(decrees));
+    const std::vector<KmkDecreeRow>& rows = decrees.rows();
     FrmSearchKursKMK kmkDialog(&owner, kmk, rows);
     kmk.close();
     BiData bi(fx.state());
