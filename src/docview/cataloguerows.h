@@ -65,6 +65,9 @@ public:
     // `recordList` and `recordCount` follow the rows (rows in memory); nothing for rows read from
     // `recordList` itself.
     virtual void publish(common::ModDefinition& /*state*/) const {}
+    // The tables the rows are read from were opened after the rows were made: what they read
+    // through is taken anew.
+    virtual void tablesOpened() {}
 };
 
 // The relation's record list read through the declared columns. With a `cursor` (a second
@@ -75,19 +78,27 @@ class RecordListRows : public CatalogueRows
 public:
     RecordListRows(const common::ModDefinition& state, const QList<CatalogueColumn>& columns,
                    common::TableHandle cursor = nullptr)
-        : m_state(state), m_columns(columns), m_reader(std::in_place, state, columns, cursor)
+        : m_state(state), m_columns(columns), m_cursor(cursor),
+          m_reader(std::in_place, state, columns, cursor)
     {}
     QStringList texts(int row, std::int32_t record) const override { return m_reader->row(row, record); }
     bool sort(common::ModDefinition& state, const QString& expression, const QString& listQuery) override;
     QList<CatalogueColumn> columns() const override { return m_columns; }
+    // The field handles taken anew from the tables open now.
+    void tablesOpened() override { m_reader.emplace(m_state, m_columns, m_cursor); }
     // Reads through `cursor` from now on (null: through the relation), its field handles taken
     // anew: for a cursor that exists only once the tables are open, and to let go of it before
     // they close.
-    void setCursor(common::TableHandle cursor) { m_reader.emplace(m_state, m_columns, cursor); }
+    void setCursor(common::TableHandle cursor)
+    {
+        m_cursor = cursor;
+        tablesOpened();
+    }
 
 private:
     const common::ModDefinition& m_state;
     QList<CatalogueColumn> m_columns;
+    common::TableHandle m_cursor = nullptr;
     std::optional<CatalogueColumnReader> m_reader;
 };
 

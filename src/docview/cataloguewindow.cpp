@@ -9,6 +9,7 @@
 #include "docview/commandids.h"
 #include "docview/documentcolumn.h"
 #include "docview/documenthalf.h"
+#include "docview/windowbars.h"
 #include "shell/features.h"
 #include "shell/host.h"
 #include "shell/loadingpanel.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,9 +34,21 @@ const commandbars::IconStore& emptyIcons()
 }
 } // namespace
 
+CatalogueWindow::CatalogueWindow(CatalogueWindowConfig config, shell::MainWindowHost* host)
+    : DocumentViewerWindow(host ? host->mainWindow() : nullptr), m_host(host), m_config(std::move(config)),
+      m_session(m_config.tablesOpenedBy == TablesOpenedBy::Frame ? m_config.tables : FeatureTableSet{}),
+      m_tables(m_config.tablesOpenedBy == TablesOpenedBy::Opener ? m_config.tables : FeatureTableSet{})
+{
+    if (!m_config.display.key.isEmpty())
+        setDisplaySettingsSpec(m_config.display);
+}
+
 CatalogueWindow::CatalogueWindow(shell::MainWindowHost* host)
     : DocumentViewerWindow(host ? host->mainWindow() : nullptr), m_host(host)
-{}
+{
+    // The window's own load gives its tables through setFeatureTables().
+    m_config.tablesOpenedBy = TablesOpenedBy::Opener;
+}
 
 CatalogueWindow::~CatalogueWindow()
 {
@@ -56,6 +70,146 @@ int CatalogueWindow::zoomPercent() const
 // ---------------------------------------------------------------------------------------------
 // Load
 
+bool CatalogueWindow::load()
+{
+    ModDefinition& s = md();
+    m_running = false;
+    loadStarting();
+    beginLoad(m_config.caption);
+    commandBars().setExecuteHandler([this](int id) { executeCommand(id); });
+    commandBars().setUpdateHandler([this](commandbars::Control& c) { updateCommandState(c); });
+    BuildRibbon(commandBars(), m_config);
+    DocumentHalf* half = m_config.documentFirst ? createDocument() : nullptr;
+    if (m_config.catalogue)
+        makeCatalogue();
+    if (!m_config.documentFirst)
+        half = createDocument();
+    Q_ASSERT_X(half, "CatalogueWindow::load", "a window on the frame makes its document half");
+    if (!half)
+        return failed();
+    AddStatusPanes(*commandBars().statusBar(), m_config);
+    if (m_config.zoom) {
+        ViewPaneOptions view;
+        view.range = *m_config.zoom;
+        view.texts = m_config.viewPaneTexts;
+        addViewPanes(view);
+    }
+    setDocumentHalf(half, m_config.placement);
+    makePanes();
+
+    if (!m_config.display.key.isEmpty() && !loadDisplaySettings())
+        return failed();
+    half->applyThemePageColour(s.themeNumber);
+    s.pageUnit = 2;
+    if (m_config.progressPanelOffset != 0)
+        setProgressPanelOffset(m_config.progressPanelOffset);
+    if (!m_config.progressTabCaption.isEmpty())
+        progressPanel()->setTabCaption(m_config.progressTabCaption);
+
+    if (m_config.tablesOpenedBy == TablesOpenedBy::Frame) {
+        ErrorInfo failure;
+        if (!m_session.open(s, &failure)) {
+            reportOpenFailure(failure);
+            return failed();
+        }
+        // The catalogue was made before its tables were open.
+        if (m_rows)
+            m_rows->tablesOpened();
+        tablesOpened();
+    }
+    if (!loadContent())
+        return failed();
+    finishLoad();
+    return true;
+}
+
+bool CatalogueWindow::failed()
+{
+    md().formLoadFailed = true;
+    return false;
+}
+
+void CatalogueWindow::makeCatalogue()
+{
+    const CatalogueConfig& c = *m_config.catalogue;
+    CatalogueSpec spec;
+    spec.paneId = pane::Catalogue;
+    for (const PaneConfig& p : m_config.panes)
+        if (p.id == pane::Catalogue)
+            spec.title = p.title;
+    spec.barTitle = c.barTitle;
+    spec.rows = catalogueRows();
+    Q_ASSERT_X(spec.rows, "CatalogueWindow::load", "a catalogue has a row source");
+    if (spec.rows)
+        spec.columns = spec.rows->columns();
+    spec.headerSorts = HeaderSorts(spec.columns);
+    spec.sortCommands = SortCommands(spec.columns);
+    spec.rowColour = m_rowColours;
+    spec.emptyCounter = c.emptyCounter;
+    spec.barPlace =
+        c.bar == CatalogueBar::Top ? CatalogueGrid::BarPlace::Top : CatalogueGrid::BarPlace::Bottom;
+    spec.navigationNeedsRows = c.navigationNeedsRows;
+    // A text a column fits is measured at the window's font, before the grid fits its headers.
+    const QFontMetrics fm(font());
+    const QList<int> widths =
+        ColumnWidths(spec.columns, [&fm](const QString& text) { return fm.horizontalAdvance(text); });
+    for (qsizetype i = 0; i < spec.columns.size(); ++i)
+        spec.columns[i].width = widths[i];
+    createCatalogue(spec);
+}
+
+int CatalogueWindow::paneWidth(const PaneConfig& p) const
+{
+    int width = p.sideWidth;
+    if (p.fitCharacters > 0 && m_catalogue)
+        width = std::max(width, m_catalogue->fontMetrics().averageCharWidth() * p.fitCharacters);
+    if (p.fitColumns && p.id == pane::Catalogue && m_catalogue) {
+        const QTableView* view = m_catalogue->view();
+        // The columns, the grid's frame and room for a vertical scroll bar.
+        int columns =
+            2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            if (!view->isColumnHidden(column))
+                columns += view->columnWidth(column);
+        width = std::max(width, columns);
+    }
+    return width;
+}
+
+void CatalogueWindow::makePanes()
+{
+    if (m_config.panes.empty())
+        return;
+    QList<PaneSpec> panes;
+    for (const PaneConfig& p : m_config.panes) {
+        PaneSpec spec;
+        spec.id = p.id;
+        spec.title = p.title;
+        spec.content = p.id == pane::Catalogue && m_catalogue ? m_catalogue : paneContent(p.id);
+        spec.sideWidth = paneWidth(p);
+        spec.fixed = p.fixed;
+        spec.inFront = p.id == m_config.frontPane;
+        panes << spec;
+    }
+    createPanes(panes);
+    QList<PaneCommands> commands;
+    for (const PaneConfig& p : m_config.panes) {
+        if (PaneDock* dock = pane(p.id); dock && !p.captionBar) {
+            // No caption bar: no close button and nothing to drag the pane by, and no entry of its
+            // own in the window's pane menu; the pane comes and goes with the window's commands.
+            dock->setTitleBarWidget(new QWidget(dock));
+            dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        }
+        if (!p.commands)
+            continue;
+        if (p.id == pane::Catalogue)
+            commands.push_back({p.id, cmd::ShowCataloguePane, cmd::DockCatalogueLeft});
+        else if (p.id == pane::Second)
+            commands.push_back({p.id, cmd::ShowSecondPane, cmd::DockSecondPaneLeft});
+    }
+    setPaneCommands(commands);
+}
+
 void CatalogueWindow::beginLoad(const QString& caption)
 {
     if (m_host)
@@ -67,6 +221,7 @@ void CatalogueWindow::beginLoad(const QString& caption)
 CatalogueGrid* CatalogueWindow::createCatalogue(const CatalogueSpec& spec)
 {
     m_spec = spec;
+    m_headerSorts = HeaderToggle(spec.headerSorts);
     m_catalogue =
         new CatalogueGrid(spec.barTitle.isEmpty() ? spec.title : spec.barTitle, ColumnHeaders(spec.columns),
                           ColumnWidths(spec.columns), icons(), spec.extraBarItems, this);
@@ -91,8 +246,11 @@ CatalogueGrid* CatalogueWindow::createCatalogue(const CatalogueSpec& spec)
         m_catalogue->setBarPlace(spec.barPlace);
     if (spec.navigationNeedsRows)
         m_catalogue->setNavigationNeedsRows(true);
-    connect(m_catalogue, &CatalogueGrid::currentRowChanged, this,
-            [this](int row) { showSelectedRecord(row); });
+    connect(m_catalogue, &CatalogueGrid::currentRowChanged, this, [this](int row) {
+        // The rows are the catalogue's only after the fill: a row selected meanwhile is not shown.
+        if (!m_filling)
+            showSelectedRecord(row);
+    });
     connect(m_catalogue, &CatalogueGrid::headerClicked, this, &CatalogueWindow::toggleColumnSort);
     return m_catalogue;
 }
@@ -197,17 +355,125 @@ void CatalogueWindow::applySort(const QString& expression)
 
 void CatalogueWindow::toggleColumnSort(int column)
 {
-    const auto sort = ToggleHeaderSort(m_spec.headerSorts, column, m_tags.value(column));
+    const auto sort = m_headerSorts.next(column);
     if (!sort)
         return;
     applySort(sort->expression);
     // The tag is kept only after the sort ran.
-    m_tags[column] = sort->newTag;
+    m_headerSorts.keep(column, *sort);
     m_catalogue->showSortDirection(column, sort->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void CatalogueWindow::clearSortArrow()
+{
+    if (m_catalogue)
+        m_catalogue->showSortDirection(-1, Qt::DescendingOrder);
+}
+
+void CatalogueWindow::rowsChanged()
+{
+    if (m_rows)
+        m_rows->publish(md());
+    // Before the window shows, prepareForShow() shows the rows.
+    if (!m_shown)
+        return;
+    if (m_config.catalogue && m_config.catalogue->newRowsClearArrow)
+        clearSortArrow();
+    refreshCatalogueGrid();
+}
+
+void CatalogueWindow::beforeShow()
+{
+    m_shown = true;
+    prepareForShow();
+}
+
+ProgressFn CatalogueWindow::fillProgress() const
+{
+    if (!m_shown) {
+        shell::MainWindowHost* host = m_host;
+        return [host](int percent) {
+            if (host)
+                host->setLoadingProgress(percent);
+        };
+    }
+    if (progressPanel()->isVisible())
+        return [panel = QPointer<ProgressPanel>(progressPanel())](int percent) {
+            if (panel)
+                panel->setPercent(percent);
+        };
+    return {};
+}
+
+void CatalogueWindow::runWithReloadPanel(const QString& caption, const std::function<void()>& work)
+{
+    ProgressPanel* panel = progressPanel();
+    panel->setCaption(caption);
+    panel->setPercent(0);
+    panel->show();
+    panel->raise();
+    work();
+    panel->setPercent(0);
+    panel->hide();
+}
+
+CatalogueWindow::FillHold::FillHold(CatalogueWindow& window)
+    : m_window(window), m_busy(window.m_busy), m_filling(window.m_filling)
+{
+    m_window.m_busy = true; // the window does not close while the walk holds the tables
+    m_window.m_filling = true;
+}
+
+CatalogueWindow::FillHold::~FillHold()
+{
+    m_window.m_busy = m_busy;
+    m_window.m_filling = m_filling;
+}
+
+void CatalogueWindow::showInfo(int paneId, const QString& value)
+{
+    commandbars::StatusBar* sb = commandBars().statusBar();
+    commandbars::StatusPane* pane = sb ? sb->pane(paneId) : nullptr;
+    if (!pane)
+        return;
+    QString prefix;
+    for (const StatusPaneSpec& p : m_config.statusPanes)
+        if (p.id == paneId)
+            prefix = p.prefix;
+    pane->setText(prefix + value);
+    pane->setValue(value);
+}
+
+void CatalogueWindow::setFeatureCaption(const QString& caption)
+{
+    setWindowTitle(md().productTitle + QStringLiteral(" - ") + caption);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Commands
+
+void CatalogueWindow::executeCommand(int id)
+{
+    if (!m_document || busy() || (m_config.guard == CommandGuard::WhileRunning && m_running))
+        return;
+    // A command a command runs (CommandGuard::WhileBusy) leaves the outer one running.
+    const bool outer = m_running;
+    m_running = true;
+    commandStarting(id);
+    if (!ownCommand(id) && !m_document->executeCommand(id))
+        executeFrameCommand(id);
+    m_running = outer;
+    commandFinished(id);
+}
+
+void CatalogueWindow::updateCommandState(commandbars::Control& control)
+{
+    if (updateFrameCommandState(control))
+        return;
+    ownCommandState(control);
+    if (m_document)
+        m_document->updateCommandState(control);
+}
 
 bool CatalogueWindow::executeFrameCommand(int id)
 {
@@ -344,7 +610,16 @@ void CatalogueWindow::runClosePath()
 
 void CatalogueWindow::closeTables()
 {
-    CloseFeatureTables(md(), m_tables);
+    switch (m_config.tablesOpenedBy) {
+    case TablesOpenedBy::Opener:
+        CloseFeatureTables(md(), m_tables);
+        break;
+    case TablesOpenedBy::Frame:
+        m_session.close();
+        break;
+    case TablesOpenedBy::Window:
+        break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -353,7 +628,9 @@ void CatalogueWindow::closeTables()
 std::function<void(shell::MainWindowHost&)> MakeCatalogueOpener(CatalogueOpener opener)
 {
     shell::FeatureWindowSpec spec;
-    spec.frame = opener.openTables ? shell::OpenerFrame::WithTables : shell::OpenerFrame::Plain;
+    spec.frame = opener.openTables     ? shell::OpenerFrame::WithTables
+                 : opener.loadingPanel ? shell::OpenerFrame::Plain
+                                       : shell::OpenerFrame::WithoutPanel;
     if (opener.openTables) {
         spec.prepareTables = [open = opener.openTables](shell::MainWindowHost& host) {
             ErrorInfo failure;
@@ -377,9 +654,15 @@ std::function<void(shell::MainWindowHost&)> MakeCatalogueOpener(CatalogueOpener 
     };
     spec.beforeShow = [](QWidget* window) {
         if (auto* w = qobject_cast<CatalogueWindow*>(window))
-            w->prepareForShow();
+            w->beforeShow();
     };
     return shell::MakeFeatureOpener(std::move(spec));
+}
+
+void RegisterCatalogueOpener(const char* name, CatalogueOpener opener)
+{
+    shell::FeatureRegistry::instance().registerOpener(QLatin1String(name),
+                                                      MakeCatalogueOpener(std::move(opener)));
 }
 
 } // namespace docview

@@ -2,28 +2,17 @@
 // The per-window display-settings record (`DisplaySettingsRecord`) in SETTING of the settings
 // folder: the pane layout, the ribbon's two states and, for some windows, the document font and
 // the view mode. One record per window key, found through the tag "FITUR_TG" with the key padded
-// to 50 characters. SETTING is opened and closed inside each call.
+// to 50 characters. SETTING is opened and closed inside each call. Which fields a window keeps is
+// its DisplaySettingsSpec (windowconfig.h).
 #include "common/errors.h"
 #include "common/state.h"
+#include "docview/windowconfig.h"
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
 namespace docview {
-
-// Which fields a window reads and writes (the layout and the ribbon states always).
-struct DisplaySettingsSpec
-{
-    QString key;                                       // "Peraturan", "Treaty", "KMK", ...
-    bool font = false;                                 // FONTNAME, FONTSIZE, FONTBOLD, FONTITALIC
-    bool fullPage = false;                             // FULLPAGE
-    bool skinOnAppend = false;                         // SKIN := 0 when the record is appended
-    QString successTitle = QStringLiteral("Berhasil"); // title of the saved message
-    // A SETTING that cannot be opened on a save is said like a refused append (otherwise the save
-    // ends without a word).
-    bool reportUnopenable = false;
-};
 
 struct DisplaySettings
 {

@@ -3,6 +3,7 @@
 // regulation's rich-text pane, or a window's own widget (a rate grid). The window shows it in
 // its client area, routes the commands to it, and keeps its zoom and view in step with the
 // status bar's slider and switch (ViewPanes).
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -27,6 +28,9 @@ public:
     virtual bool executeCommand(int /*id*/) { return false; }
     // Ticks and enabled states of those commands.
     virtual void updateCommandState(commandbars::Control& /*control*/) {}
+    // The colour around the document follows the theme `themeNumber` names (a text document's
+    // pages); nothing by default.
+    virtual void applyThemePageColour(const QString& /*themeNumber*/) {}
 
     // Called with the new zoom when the document zoomed by itself (Ctrl+wheel, Ctrl+plus/minus),
     // so the slider and the zoom text follow.

@@ -116,7 +116,7 @@ public:
     // `AddPageFooters`: `productTitle` & " Document - Page : " and the page number on every page.
     void addPageFooters();
     // `ApplyThemePageColour`: the colour around the pages follows the theme `themeNumber` names.
-    void applyThemePageColour(const QString& themeNumber);
+    void applyThemePageColour(const QString& themeNumber) override;
 
     // The commands the viewer does itself (the find bar 1008 and the page setup 1032, or the ids
     // the options give them; 1009, 1010, 1047, 1048, 1058, 1607, 1610, 1611, 1702, 1703); false

@@ -11,7 +11,16 @@
 //   c.groups = {{ribbon::DocumentGroup, "Dokumen", {SharedCommand(cmd::PageSetup), ...}}, ...};
 //   c.quickAccess = {HomeCommand("Dokumentasi P3B"), SettingsCommand("P3B")};
 //   c.keys = {{"Ctrl+P", cmd::PrintDocument}, {"F1", cmd::Help}};
+//
+// A catalogue window (cataloguewindow.h) is a CatalogueWindowConfig: these bars and what the
+// frame builds around them (caption, catalogue, panes, document placement, zoom, display
+// settings, tables, the command guard), described at the end of this file.
+#include "commandbars/zoomslider.h"
+#include "docview/commandids.h"
+#include "docview/featuretables.h"
+
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace docview {
@@ -99,6 +108,102 @@ struct WindowConfig
     int statusDividerAfter = 0;           // index of the pane after which the view part starts
     ViewPaneTexts viewPaneTexts;          // the view part's names and tool tips
     std::vector<CommandSpec> contextMenu; // the document's right-click menu; empty: the viewer's own
+};
+
+// --- a catalogue window ------------------------------------------------------------------------
+
+// Which fields of the window's display-settings record (DisplaySettingsRecord in SETTING, see
+// displaysettings.h) a window reads and writes; the layout and the ribbon states always.
+struct DisplaySettingsSpec
+{
+    QString key;                                       // "Peraturan", "Treaty", "KMK", ...
+    bool font = false;                                 // FONTNAME, FONTSIZE, FONTBOLD, FONTITALIC
+    bool fullPage = false;                             // FULLPAGE
+    bool skinOnAppend = false;                         // SKIN := 0 when the record is appended
+    QString successTitle = QStringLiteral("Berhasil"); // title of the saved message
+    // A SETTING that cannot be opened on a save is said like a refused append (otherwise the save
+    // ends without a word).
+    bool reportUnopenable = false;
+};
+
+// Where the document half stands in the client area.
+enum class DocumentPlacement
+{
+    Column, // the centred column of the designs (DocumentColumn); full width in the full view
+    Fill    // the whole client area
+};
+
+// Where the catalogue's bar ("Awal", "Sebelumnya", the counter, ...) stands: under the grid (the
+// regulation, treaty and rate windows) or above it (the library windows).
+enum class CatalogueBar
+{
+    Bottom,
+    Top
+};
+
+// When the frame drops a command: only while a long loop holds a table (the window is busy), or
+// also while another command of the window runs (a modal search or preview included).
+enum class CommandGuard
+{
+    WhileBusy,   // a command may run a command of the window (the regulation window's 1003)
+    WhileRunning // one command at a time
+};
+
+// Who opens the window's tables: the opener before the load (with the list, its percent on the
+// loading panel), the frame in the load (closed on every path after it), or the window itself
+// (its own data class; it closes them in its closeTables()).
+enum class TablesOpenedBy
+{
+    Opener,
+    Frame,
+    Window
+};
+
+// A docking pane, docked left; the later ones are tabbed with the first.
+struct PaneConfig
+{
+    int id = pane::Catalogue; // 161 or 162
+    QString title;
+    int sideWidth = 290; // width docked left or right (pixels)
+    // At least this many average characters of the catalogue's font wide (0: none): the designs'
+    // widths were made for an 8-point font.
+    int fitCharacters = 0;
+    // At least as wide as the catalogue's shown columns with the grid's frame and a scroll bar.
+    bool fitColumns = false;
+    bool fixed = false;     // it can be neither closed nor moved
+    bool captionBar = true; // false: no caption bar; the pane comes and goes with the window's commands
+    bool commands = true;   // its show/hide and dock commands: 161 1029 and 1035-1038, 162 1030 and 1039-1042
+};
+
+// The catalogue grid of the pane pane::Catalogue.
+struct CatalogueConfig
+{
+    QString barTitle; // empty: the catalogue pane's title
+    CatalogueBar bar = CatalogueBar::Bottom;
+    QString emptyCounter;             // the counter before a row is shown ("" or "0 dari 0")
+    bool navigationNeedsRows = false; // 1021-1024 disabled on an empty catalogue
+    bool newRowsClearArrow = true;    // rowsChanged() takes the header's sort arrow away
+};
+
+// A catalogue window, as data: its bars (WindowConfig) and what the frame builds around them.
+struct CatalogueWindowConfig : WindowConfig
+{
+    QString caption;                          // the window's caption: productTitle & " - " & caption
+    DisplaySettingsSpec display;              // key empty: the window keeps no display settings
+    std::optional<CatalogueConfig> catalogue; // none: no catalogue grid
+    std::vector<PaneConfig> panes;            // none: no docking pane
+    int frontPane = pane::Catalogue;          // the tab in front when the panes form one group
+    DocumentPlacement placement = DocumentPlacement::Fill;
+    // The document half made before the catalogue grid (its controls come first in the window's
+    // Tab order); otherwise after it.
+    bool documentFirst = false;
+    // The zoom panes' range after the status panes (with the view switch); none: no view panes.
+    std::optional<commandbars::ZoomRange> zoom = commandbars::kDocumentZoom;
+    FeatureTableSet tables;
+    TablesOpenedBy tablesOpenedBy = TablesOpenedBy::Window;
+    CommandGuard guard = CommandGuard::WhileRunning;
+    int progressPanelOffset = 0; // the window's progress panel, twips up and left of the centre
+    QString progressTabCaption;  // the progress panel's tab ("Harap Tunggu ....      "); empty: none
 };
 
 // The first command with this id anywhere in the window's bars and menus; null when none.

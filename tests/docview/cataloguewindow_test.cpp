@@ -1,7 +1,7 @@
-// The catalogue window base through a small window made on it the way a feature's window is: its
+// The catalogue window frame through a small window made on it the way a feature's window is: its
 // opener and tables, catalogue, sorts, navigation, panes, view and zoom kept in step with the text
-// control (Ctrl+wheel, Ctrl+plus/minus), display settings, and the close path.
-#include "commandbars/ribbon.h"
+// control (Ctrl+wheel, Ctrl+plus/minus), display settings, and the close path. A second window of
+// rows in memory shows the command guard's two kinds and when new rows show.
 #include "commandbars/statusbar.h"
 #include "common/messages.h"
 #include "common/state.h"
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,77 +45,77 @@ QByteArray rtf(const QString& text)
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 " + text.toLatin1() + "\\par}";
 }
 
-// A feature window as small as the base allows: a catalogue of DFCONTOH with its category joined,
-// and the selected row's body in the text-control viewer.
+// A feature window as small as the frame allows: a catalogue of DFCONTOH with its category joined,
+// and the selected row's body in the text-control viewer. Its configuration, its rows, its document
+// and what a row shows are all it writes.
+CatalogueWindowConfig contohConfig(TablesOpenedBy tablesOpenedBy)
+{
+    CatalogueWindowConfig c;
+    c.caption = QStringLiteral("Dokumentasi Contoh");
+    c.tabCaption = QStringLiteral("Dokumentasi Contoh");
+    c.groups = {{ribbon::CatalogueGroup,
+                 QStringLiteral("Katalog Contoh"),
+                 {CommandSpec::button(cmd::SortFirstAsc, QStringLiteral("Tanggal Ascending")),
+                  CommandSpec::button(cmd::Last, QStringLiteral("Akhir"))}}};
+    StatusPaneSpec caption;
+    caption.id = pane::Caption;
+    caption.stretch = true;
+    c.statusPanes = {caption};
+    c.display.key = QStringLiteral("Contoh");
+    c.display.fullPage = true;
+    c.catalogue = CatalogueConfig{};
+    c.panes = {{pane::Catalogue, QStringLiteral("Katalog Contoh")}};
+    c.tables = sampleTables();
+    c.tablesOpenedBy = tablesOpenedBy;
+    if (tablesOpenedBy == TablesOpenedBy::Frame) // the opener joins them otherwise
+        c.tables.joins = {{"LISTKATEGORI", QStringLiteral("IDKATEGORI"), QStringLiteral("IDKAT_TG")}};
+    return c;
+}
+
 class FrmContoh : public CatalogueWindow
 {
 public:
-    explicit FrmContoh(shell::MainWindowHost* host) : CatalogueWindow(host)
-    {
-        DisplaySettingsSpec spec;
-        spec.key = QStringLiteral("Contoh");
-        spec.fullPage = true;
-        setDisplaySettingsSpec(spec);
-        setFeatureTables(sampleTables());
-    }
-
-    bool load() override
-    {
-        beginLoad(QStringLiteral("Dokumentasi Contoh"));
-        commandBars().setExecuteHandler([this](int id) { executeCommand(id); });
-        commandBars().setUpdateHandler([this](commandbars::Control& c) {
-            if (!updateFrameCommandState(c))
-                m_viewer->updateControl(c);
-        });
-        commandBars().ribbon()->insertTab(
-            0, {130,
-                QStringLiteral("Dokumentasi Contoh"),
-                {{153,
-                  QStringLiteral("Katalog Contoh"),
-                  {commandbars::Item::button(1015, QStringLiteral("Tanggal Ascending")),
-                   commandbars::Item::button(cmd::Last, QStringLiteral("Akhir"))}}}});
-
-        CatalogueSpec spec;
-        spec.title = QStringLiteral("Katalog Contoh");
-        spec.columns = {
-            CatalogueColumn::rowNumber(QStringLiteral("No."), 30),
-            CatalogueColumn::field(QStringLiteral("Nama"), 150, TableSlot::Main, QStringLiteral("NAMA")),
-            CatalogueColumn::field(QStringLiteral("Tanggal"), 75, TableSlot::Main, QStringLiteral("TGL"),
-                                   CellFormat::Date),
-            CatalogueColumn::field(QStringLiteral("Kategori"), 120, TableSlot::Lookup,
-                                   QStringLiteral("KATEGORI"))};
-        spec.headerSorts = {{2, QStringLiteral("TGL"), QStringLiteral("TGLDESC"), QStringLiteral("TGLASC")}};
-        spec.sortCommands = {{1015, QStringLiteral("ASCEND(TGL)")}};
-        createCatalogue(spec);
-
-        TextViewerOptions options;
-        options.pageCounter = PageCounter::FirstVisible;
-        m_viewer = new TextViewer(&commandBars(), options, clientArea());
-        commandbars::StatusBar* sb = commandBars().statusBar();
-        sb->addPane(pane::Caption, QString())->setStretch(true);
-        m_viewer->setStatusBar(sb);
-        addViewPanes();
-        sb->setDividerAfter(0);
-        setDocumentHalf(m_viewer, DocumentPlacement::Fill);
-
-        createPanes({{pane::Catalogue, spec.title, catalogue(), 290}});
-        setPaneCommands({{pane::Catalogue, cmd::ShowCataloguePane, cmd::DockCatalogueLeft}});
-        if (!loadDisplaySettings())
-            return false;
-        m_body = d4field(md().mainTable, QStringLiteral("BODY"));
-        finishLoad();
-        return true;
-    }
-
-    void executeCommand(int id)
-    {
-        if (!m_viewer->execute(id))
-            executeFrameCommand(id);
-    }
+    explicit FrmContoh(shell::MainWindowHost* host, TablesOpenedBy tablesOpenedBy = TablesOpenedBy::Opener)
+        : CatalogueWindow(contohConfig(tablesOpenedBy), host)
+    {}
 
     TextViewer* viewer() const { return m_viewer; }
 
 protected:
+    std::shared_ptr<CatalogueRows> catalogueRows() const override
+    {
+        return std::make_shared<RecordListRows>(
+            md(),
+            QList<CatalogueColumn>{
+                CatalogueColumn::rowNumber(QStringLiteral("No."), 30),
+                CatalogueColumn::field(QStringLiteral("Nama"), 150, TableSlot::Main, QStringLiteral("NAMA")),
+                CatalogueColumn::field(QStringLiteral("Tanggal"), 75, TableSlot::Main, QStringLiteral("TGL"),
+                                       CellFormat::Date)
+                    .sortedBy(QStringLiteral("TGL"))
+                    .inRibbon(RibbonSort::First),
+                CatalogueColumn::field(QStringLiteral("Kategori"), 120, TableSlot::Lookup,
+                                       QStringLiteral("KATEGORI"))});
+    }
+
+    DocumentHalf* createDocument() override
+    {
+        TextViewerOptions options;
+        options.pageCounter = PageCounter::FirstVisible;
+        m_viewer = new TextViewer(&commandBars(), options, clientArea());
+        m_viewer->setStatusBar(commandBars().statusBar());
+        return m_viewer;
+    }
+
+    bool loadContent() override
+    {
+        m_body = d4field(md().mainTable, QStringLiteral("BODY"));
+        if (config().tablesOpenedBy == TablesOpenedBy::Frame) {
+            ListInOrder(md(), QStringLiteral("DESCEND(TGL)"), fillProgress());
+            rowsChanged();
+        }
+        return true;
+    }
+
     void showSelectedRecord(int row) override
     {
         const std::int32_t record = catalogue()->model()->recordAt(row);
@@ -188,6 +189,17 @@ protected:
     FrmContoh* open()
     {
         MakeCatalogueOpener(contohOpener())(host);
+        window = dynamic_cast<FrmContoh*>(host.shown.data());
+        return window;
+    }
+    // The same window holding its tables itself: no openTables, the frame opens them in the load.
+    FrmContoh* openHoldingTables()
+    {
+        CatalogueOpener opener;
+        opener.makeWindow = [](shell::MainWindowHost& h) -> std::unique_ptr<CatalogueWindow> {
+            return std::make_unique<FrmContoh>(&h, TablesOpenedBy::Frame);
+        };
+        MakeCatalogueOpener(std::move(opener))(host);
         window = dynamic_cast<FrmContoh*>(host.shown.data());
         return window;
     }
@@ -359,6 +371,43 @@ TEST_F(CatalogueWindowTest, AFailedOpenOrLoadLeavesNothingOpen)
     }
 }
 
+// The frame opens the tables the window holds (TablesOpenedBy::Frame): the window lists them in
+// its load with the percent on the loading panel, and the tables close on the close path; a table
+// that does not open is named over the main window and leaves nothing open.
+TEST_F(CatalogueWindowTest, TheFrameOpensAndClosesTheTablesAWindowHolds)
+{
+    FrmContoh* w = openHoldingTables();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(host.maxProgress, 100);
+    EXPECT_FALSE(host.panelVisible);
+    RecordListModel* model = w->catalogue()->model();
+    ASSERT_EQ(model->rowCount(), 5);
+    EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(model->data(model->index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("Khusus"));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 5"));
+    EXPECT_TRUE(w->viewer()->textControl()->document()->toPlainText().contains(QStringLiteral("nomor 5")));
+    EXPECT_EQ(md().codeEngine->tables().size(), 2u);
+    w->executeCommand(cmd::HomePage);
+    QApplication::processEvents();
+    EXPECT_EQ(host.closedCount, 1);
+    EXPECT_TRUE(md().codeEngine->tables().empty());
+    EXPECT_EQ(md().mainRelation, nullptr);
+    EXPECT_TRUE(md().recordList.empty());
+
+    ASSERT_TRUE(QFile::remove(database + QStringLiteral("LISTKATEGORI.dbf")));
+    MessageCapture capture;
+    EXPECT_EQ(openHoldingTables(), nullptr);
+    ASSERT_EQ(capture.count(), 1);
+    EXPECT_TRUE(capture.last().text.startsWith(QLatin1String("Tabel LISTKATEGORI tidak dapat dibuka.")))
+        << qPrintable(capture.last().text);
+    EXPECT_EQ(capture.last().parent, host.mainWindow());
+    EXPECT_TRUE(md().codeEngine->tables().empty());
+    EXPECT_EQ(md().mainRelation, nullptr);
+    EXPECT_FALSE(md().formLoadFailed);
+    EXPECT_FALSE(host.panelVisible);
+    EXPECT_EQ(host.closedCount, 1);
+}
+
 TEST_F(CatalogueWindowTest, TheViewModeIsSavedAppliedAndReset)
 {
     FrmContoh* w = open();
@@ -388,4 +437,212 @@ TEST_F(CatalogueWindowTest, TheViewModeIsSavedAppliedAndReset)
     EXPECT_FALSE(w->fullPageView());
     EXPECT_FALSE(w->viewer()->fullWidthView());
     EXPECT_EQ(w->commandBars().statusBar()->pane(pane::ViewSwitch)->selected(), pane::CentredView);
+}
+
+namespace {
+
+// A window of rows in memory and no tables: its commands log the frame's calls, and its fills go
+// through the frame's row steps.
+struct Baris
+{
+    std::int32_t record = 0;
+    QString name;
+    int year = 0;
+};
+
+std::vector<Baris> barisRows(int count)
+{
+    std::vector<Baris> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.push_back({i, QStringLiteral("Baris %1").arg(i), 2000 + i % 3});
+    return rows;
+}
+
+class FrmBaris : public CatalogueWindow
+{
+public:
+    FrmBaris(shell::MainWindowHost* host, CommandGuard guard, bool newRowsClearArrow)
+        : CatalogueWindow(config(guard, newRowsClearArrow), host)
+    {}
+
+    // A later fill: the walk under the hold, then the rows.
+    void fill(int count)
+    {
+        {
+            FillHold hold(*this);
+            EXPECT_TRUE(busy());
+            catalogue()->selectRow(1); // a click while the walk runs
+        }
+        m_rows->setRows(barisRows(count), {QStringLiteral("TAHUN"), true});
+        rowsChanged();
+    }
+    void reload()
+    {
+        runWithReloadPanel(QStringLiteral("Reload Database  .... "), [this] {
+            panelDuring = progressPanel()->isVisible();
+            if (const ProgressFn progress = fillProgress())
+                progress(40);
+            percentDuring = progressPanel()->percent();
+        });
+    }
+    bool reportsProgress() const { return bool(fillProgress()); }
+
+    QStringList log;
+    std::vector<int> shownRows;
+    int rowsAtLoad = -1;
+    std::vector<std::int32_t> listAtLoad;
+    bool panelDuring = false;
+    int percentDuring = -1;
+
+protected:
+    std::shared_ptr<CatalogueRows> catalogueRows() const override { return m_rows; }
+    DocumentHalf* createDocument() override
+    {
+        m_half = std::make_unique<WidgetHalf>(new QLabel(clientArea()));
+        return m_half.get();
+    }
+    bool loadContent() override
+    {
+        const ProgressFn progress = fillProgress();
+        progress(50);
+        progress(100);
+        m_rows->setRows(barisRows(3), {QStringLiteral("TAHUN"), true});
+        rowsChanged();
+        rowsAtLoad = catalogue()->model()->rowCount();
+        listAtLoad = md().recordList;
+        return true;
+    }
+    void showSelectedRecord(int row) override { shownRows.push_back(row); }
+    void commandStarting(int id) override { log << QStringLiteral("start %1").arg(id); }
+    bool ownCommand(int id) override
+    {
+        switch (id) {
+        case 1001:
+            log << QStringLiteral("own 1001");
+            return true;
+        case 1002: // a command that runs another
+            log << QStringLiteral("own 1002");
+            executeCommand(1001);
+            return true;
+        case 1004: { // a walk that holds the tables
+            log << QStringLiteral("own 1004");
+            FillHold hold(*this);
+            executeCommand(1001);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    void commandFinished(int id) override { log << QStringLiteral("finish %1").arg(id); }
+
+private:
+    static CatalogueWindowConfig config(CommandGuard guard, bool newRowsClearArrow)
+    {
+        CatalogueWindowConfig c;
+        c.caption = QStringLiteral("Baris");
+        c.tabCaption = QStringLiteral("Baris");
+        CatalogueConfig catalogue;
+        catalogue.newRowsClearArrow = newRowsClearArrow;
+        c.catalogue = catalogue;
+        c.panes = {{pane::Catalogue, QStringLiteral("Katalog Baris")}};
+        c.zoom = std::nullopt;
+        c.guard = guard;
+        return c;
+    }
+
+    std::shared_ptr<RowVector<Baris>> m_rows = std::make_shared<RowVector<Baris>>(QList<RowColumn<Baris>>{
+        RowColumn<Baris>::number(QStringLiteral("RecNo."), 40, &Baris::record).hiddenColumn(),
+        RowColumn<Baris>::text(QStringLiteral("Nama"), 100, &Baris::name).sortedBy(QStringLiteral("NAMA")),
+        RowColumn<Baris>::number(QStringLiteral("Tahun"), 50, &Baris::year)
+            .sortedBy(QStringLiteral("TAHUN"))
+            .inRibbon(RibbonSort::First)});
+    std::unique_ptr<WidgetHalf> m_half;
+};
+
+FrmBaris* openBaris(testsupport::StandInHost& host, CommandGuard guard, bool newRowsClearArrow)
+{
+    CatalogueOpener opener;
+    opener.makeWindow = [guard,
+                         newRowsClearArrow](shell::MainWindowHost& h) -> std::unique_ptr<CatalogueWindow> {
+        return std::make_unique<FrmBaris>(&h, guard, newRowsClearArrow);
+    };
+    MakeCatalogueOpener(std::move(opener))(host);
+    return dynamic_cast<FrmBaris*>(host.shown.data());
+}
+
+} // namespace
+
+// WhileBusy lets a command run a command of the window; WhileRunning drops it. A walk holding the
+// tables drops both, and every command that runs is framed by commandStarting and
+// commandFinished, the frame's own included.
+TEST_F(CatalogueWindowTest, TheCommandGuardsDropWhatTheirKindDrops)
+{
+    const struct
+    {
+        CommandGuard guard;
+        int command;
+        const char* log;
+    } cases[] = {
+        {CommandGuard::WhileBusy, 1002, "start 1002,own 1002,start 1001,own 1001,finish 1001,finish 1002"},
+        {CommandGuard::WhileRunning, 1002, "start 1002,own 1002,finish 1002"},
+        {CommandGuard::WhileBusy, 1004, "start 1004,own 1004,finish 1004"},
+        {CommandGuard::WhileRunning, 1004, "start 1004,own 1004,finish 1004"},
+        {CommandGuard::WhileRunning, cmd::Last, "start 1024,finish 1024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        FrmBaris* w = openBaris(host, c.guard, true);
+        ASSERT_NE(w, nullptr);
+        w->executeCommand(c.command);
+        EXPECT_EQ(w->log.join(','), QString::fromLatin1(c.log));
+        EXPECT_FALSE(w->commandBusy());
+        EXPECT_FALSE(w->busy());
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// New rows are in `recordList` at once; the grid shows them once the window was shown, the first
+// row selected (not a row clicked during the walk), with or without the header's arrow as the
+// configuration says. The first fill reports to the loading panel, a reload to the window's panel.
+TEST_F(CatalogueWindowTest, NewRowsShowOnceTheWindowWasShown)
+{
+    const struct
+    {
+        bool clearArrow;
+        int arrowAfter;
+    } cases[] = {{true, -1}, {false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clearArrow);
+        host.progressSeen.clear();
+        FrmBaris* w = openBaris(host, CommandGuard::WhileRunning, c.clearArrow);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->rowsAtLoad, 0) << "not shown before the window";
+        EXPECT_EQ(w->listAtLoad, (std::vector<std::int32_t>{2, 1, 3})) << "2002 first, equal years as filled";
+        EXPECT_EQ(host.progressSeen, (std::vector<int>{50, 100}));
+        RecordListModel* model = w->catalogue()->model();
+        EXPECT_EQ(model->rowCount(), 3);
+        EXPECT_EQ(w->shownRows, (std::vector<int>{0}));
+
+        emit w->catalogue()->view()->horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(w->catalogue()->sortColumn(), 1);
+        w->shownRows.clear();
+        w->fill(5);
+        EXPECT_EQ(model->rowCount(), 5);
+        EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{2, 5, 1, 4, 3}));
+        EXPECT_EQ(w->shownRows, (std::vector<int>{0}));
+        EXPECT_EQ(w->catalogue()->sortColumn(), c.arrowAfter);
+        EXPECT_FALSE(w->busy());
+
+        EXPECT_FALSE(w->reportsProgress()) << "no panel shows";
+        w->reload();
+        EXPECT_TRUE(w->panelDuring);
+        EXPECT_EQ(w->percentDuring, 40);
+        EXPECT_FALSE(w->progressPanel()->isVisible());
+        EXPECT_EQ(w->progressPanel()->percent(), 0);
+        EXPECT_EQ(w->progressPanel()->caption(), QStringLiteral("Reload Database  .... "));
+        w->close();
+        QApplication::processEvents();
+    }
 }
