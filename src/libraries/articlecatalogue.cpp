@@ -1,6 +1,8 @@
 #include "libraries/articlecatalogue.h"
 
 #include "common/tablecalls.h"
+#include "docview/cataloguefill.h"
+#include "libraries/recordcolumns.h"
 
 #include <algorithm>
 
@@ -17,49 +19,49 @@ docview::FeatureTableSet ArticleTablesSpec()
     return spec;
 }
 
+QList<docview::RowColumn<ArticleRow>> ArticleColumns()
+{
+    using C = docview::RowColumn<ArticleRow>;
+    // "Judul", "Penulis" and "Sumber" sort by their field's text.
+    const auto byText = [](const char* header, int width, QString ArticleRow::*field, const char* key) {
+        return C::text(QLatin1String(header), width, field).centredHeader().sortedBy(QLatin1String(key));
+    };
+    QList<C> columns = HiddenRecordColumns<ArticleRow>();
+    columns << C::number(QStringLiteral("No."), 30, &ArticleRow::number)
+                   .aligned(Qt::AlignRight | Qt::AlignVCenter)
+                   .centredHeader()
+                   .sortedBy(QStringLiteral("NO"))
+            << byText("Judul", 300, &ArticleRow::title, "JUDULARTIKEL")
+            << byText("Penulis", 150, &ArticleRow::author, "PENULISARTIKEL")
+            << byText("Sumber", 80, &ArticleRow::source, "SUMBERARTIKEL");
+    return columns;
+}
+
 ArticleCatalogue::ArticleCatalogue()
-    : RowVector({docview::NumberOrder("ID", &ArticleRow::id), docview::NumberOrder("NO", &ArticleRow::number),
-                 docview::TextOrder("JUDULARTIKEL", &ArticleRow::title),
-                 docview::TextOrder("PENULISARTIKEL", &ArticleRow::author),
-                 docview::TextOrder("SUMBERARTIKEL", &ArticleRow::source)},
-                docview::EqualRows::FillOrder,
-                [](const ArticleRow& r, int) {
-                    return QStringList{QString::number(r.record), QString::number(r.id), QString::number(r.number),
-                                       r.title, r.author, r.source};
-                })
+    : RowVector(ArticleColumns(), docview::EqualRows::FillOrder,
+                {docview::NumberOrder("ID", &ArticleRow::id)})
 {
 }
 
-void ArticleCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
+void ArticleCatalogue::loadAll(ModDefinition& s, const docview::ProgressFn& progress)
 {
-    std::vector<ArticleRow> rows;
-    s.lastResult = relate4querySet(s.mainRelation, QString());
-    s.recordCount = std::max(0, relate4count(s.mainRelation));
-    if (s.recordCount > 0) {
-        FieldHandle id = d4field(s.mainTable, QStringLiteral("ID"));
-        FieldHandle title = d4field(s.mainTable, QStringLiteral("JUDULARTIKEL"));
-        FieldHandle author = d4field(s.mainTable, QStringLiteral("PENULISARTIKEL"));
-        FieldHandle source = d4field(s.mainTable, QStringLiteral("SUMBERARTIKEL"));
-        CodeBaseErrorPending(s.codeEngine);
-        rows.reserve(std::size_t(s.recordCount));
-        ProgressReporter percent(progress, s.recordCount);
-        for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0;
-             s.lastResult = relate4skip(s.mainRelation, 1)) {
-            YieldInWalk(s, s.mainRelation);
-            ArticleRow r;
-            r.record = d4recNoLow(s.mainTable);
-            r.id = f4long(id);
-            r.number = int(rows.size()) + 1;
-            r.title = QLatin1Char(' ') + TrimTrailingBlanks(ReadFieldText(title));
-            r.author = TrimTrailingBlanks(ReadFieldText(author));
-            r.source = TrimTrailingBlanks(ReadFieldText(source));
-            rows.push_back(std::move(r));
-            percent.step(std::int64_t(rows.size()));
-        }
-    }
+    FieldHandle id = d4field(s.mainTable, QStringLiteral("ID"));
+    FieldHandle title = d4field(s.mainTable, QStringLiteral("JUDULARTIKEL"));
+    FieldHandle author = d4field(s.mainTable, QStringLiteral("PENULISARTIKEL"));
+    FieldHandle source = d4field(s.mainTable, QStringLiteral("SUMBERARTIKEL"));
     CodeBaseErrorPending(s.codeEngine);
-    setRows(std::move(rows));
-    sortBy(QStringLiteral("ID"), true);
+    const auto read = [&](int index) {
+        ArticleRow r;
+        r.record = d4recNoLow(s.mainTable);
+        r.id = f4long(id);
+        r.number = index + 1;
+        r.title = QLatin1Char(' ') + TrimTrailingBlanks(ReadFieldText(title));
+        r.author = TrimTrailingBlanks(ReadFieldText(author));
+        r.source = TrimTrailingBlanks(ReadFieldText(source));
+        return r;
+    };
+    setRows(docview::WalkAll(s, {}, progress, read).value_or(std::vector<ArticleRow>{}),
+            {QStringLiteral("ID"), true});
 }
 
 } // namespace libraries

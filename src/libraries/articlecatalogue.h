@@ -5,7 +5,6 @@
 #include "common/state.h"
 #include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
-#include "libraries/libraryrules.h"
 
 #include <QString>
 #include <cstdint>
@@ -25,8 +24,13 @@ struct ArticleRow
     QString source;
 };
 
-// The articles in memory: sorts by "ID", "NO" and "JUDULARTIKEL", "PENULISARTIKEL",
-// "SUMBERARTIKEL" (letter case ignored); equal keys keep their record order.
+// The catalogue's columns: the hidden "RecNo." and "ID.", then "No.", "Judul", "Penulis" and
+// "Sumber", every header centred. A header click sorts the visible ones: "NO" by the number,
+// "JUDULARTIKEL", "PENULISARTIKEL" and "SUMBERARTIKEL" by their text, letter case ignored.
+QList<docview::RowColumn<ArticleRow>> ArticleColumns();
+
+// The articles in memory, through ArticleColumns(), and by "ID" (the opening order); equal keys
+// keep their record order.
 class ArticleCatalogue : public docview::RowVector<ArticleRow>
 {
 public:
@@ -34,7 +38,7 @@ public:
 
     // Every article (the relation's query all records, `recordCount` their number), highest ID
     // first. Yields when the event loop's time slice has passed.
-    void loadAll(common::ModDefinition& state, const ProgressFn& progress = {});
+    void loadAll(common::ModDefinition& state, const docview::ProgressFn& progress = {});
 };
 
 } // namespace libraries

@@ -1,7 +1,8 @@
 #include "libraries/courtcatalogue.h"
 
 #include "common/tablecalls.h"
-#include "docview/commandids.h"
+#include "docview/cataloguefill.h"
+#include "libraries/recordcolumns.h"
 
 #include <algorithm>
 
@@ -20,14 +21,25 @@ docview::FeatureTableSet CourtTablesSpec()
     return spec;
 }
 
-QList<docview::SortCommand> CourtSortCommands()
+QList<docview::RowColumn<CourtRow>> CourtColumns()
 {
-    return {{docview::cmd::SortFirstAsc, QStringLiteral("ASCEND(NOMORPUTUSAN)")},
-            {docview::cmd::SortFirstDesc, QStringLiteral("DESCEND(NOMORPUTUSAN)")},
-            {docview::cmd::SortSecondAsc, QStringLiteral("ASCEND(TAHUNPAJAK)")},
-            {docview::cmd::SortSecondDesc, QStringLiteral("DESCEND(TAHUNPAJAK)")},
-            {docview::cmd::SortThirdAsc, QStringLiteral("ASCEND(DESC)")},
-            {docview::cmd::SortThirdDesc, QStringLiteral("DESCEND(DESC)")}};
+    using C = docview::RowColumn<CourtRow>;
+    using docview::RibbonSort;
+    QList<C> columns = HiddenRecordColumns<CourtRow>();
+    columns << C::text(QStringLiteral("Nomor Putusan"), 140, &CourtRow::number)
+                   .centredHeader()
+                   .sortedBy(QStringLiteral("NOMORPUTUSAN"), QStringLiteral("NO"))
+                   .inRibbon(RibbonSort::First, QStringLiteral("Nomor"))
+            << C::number(QStringLiteral("Tahun"), 50, &CourtRow::year)
+                   .aligned(Qt::AlignHCenter | Qt::AlignVCenter)
+                   .centredHeader()
+                   .sortedBy(QStringLiteral("TAHUNPAJAK"), QStringLiteral("THN"))
+                   .inRibbon(RibbonSort::Second)
+            << C::text(QStringLiteral("Kategori"), 110, &CourtRow::category)
+                   .centredHeader()
+                   .sortedBy(QStringLiteral("DESC"), QStringLiteral("KAT"))
+                   .inRibbon(RibbonSort::Third);
+    return columns;
 }
 
 CourtRowReader::CourtRowReader(const ModDefinition& s) : m_state(s)
@@ -61,52 +73,22 @@ CourtRow CourtRowReader::read() const
     return r;
 }
 
-CourtCatalogue::CourtCatalogue()
-    : RowVector({docview::TextOrder("NOMORPUTUSAN", &CourtRow::number),
-                 docview::NumberOrder("TAHUNPAJAK", &CourtRow::year),
-                 docview::TextOrder("DESC", &CourtRow::category)},
-                docview::EqualRows::FillOrder,
-                [](const CourtRow& r, int) {
-                    return QStringList{QString::number(r.record), QString::number(r.id), r.number,
-                                       QString::number(r.year), r.category};
-                })
-{
-}
+CourtCatalogue::CourtCatalogue() : RowVector(CourtColumns()) {}
 
-void CourtCatalogue::generate(ModDefinition& s, const ProgressFn& progress)
+void CourtCatalogue::generate(ModDefinition& s, const docview::ProgressFn& progress)
 {
-    std::vector<CourtRow> rows;
-    rows.reserve(std::size_t(std::max(0, s.recordCount)));
     const CourtRowReader reader(s);
-    ProgressReporter percent(progress, s.recordCount);
-    while (s.lastResult == 0) {
-        YieldInWalk(s, s.mainRelation);
-        rows.push_back(reader.read());
-        percent.step(std::int64_t(rows.size()));
-        s.lastResult = relate4skip(s.mainRelation, 1);
-    }
-    CodeBaseErrorPending(s.codeEngine);
-    setRows(std::move(rows));
+    setRows(docview::WalkRelation(s, s.recordCount, progress, [&reader](int) { return reader.read(); }),
+            kCourtOpening);
 }
 
-void CourtCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
+void CourtCatalogue::loadAll(ModDefinition& s, const docview::ProgressFn& progress)
 {
     s.highlightWords = QStringList{QString()};
-    s.lastResult = relate4querySet(s.mainRelation, QString());
-    s.recordCount = std::max(0, relate4count(s.mainRelation));
-    if (s.recordCount > 0) {
-        s.lastResult = relate4top(s.mainRelation);
-        generate(s, progress);
-    } else {
-        clear();
-        CodeBaseErrorPending(s.codeEngine);
-    }
-}
-
-void CourtCatalogue::setRows(std::vector<CourtRow> rows)
-{
-    RowVector::setRows(std::move(rows));
-    sortBy(QStringLiteral("TAHUNPAJAK"), true);
+    const CourtRowReader reader(s);
+    setRows(docview::WalkAll(s, {}, progress, [&reader](int) { return reader.read(); })
+                .value_or(std::vector<CourtRow>{}),
+            kCourtOpening);
 }
 
 } // namespace libraries

@@ -6,7 +6,6 @@
 #include "common/state.h"
 #include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
-#include "libraries/libraryrules.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,9 +27,15 @@ struct CourtRow
     QString category; // DESC of the joined category; empty when the category is unknown
 };
 
-// The ribbon's sorts 1015-1020 ("Nomor", "Tahun", "Kategori"; ascending, descending). The keys
-// are the header clicks' too; equal keys keep their fill order.
-QList<docview::SortCommand> CourtSortCommands();
+// The catalogue's columns: the hidden "RecNo." and "ID.", then "Nomor Putusan", "Tahun" and
+// "Kategori", every header centred. The three visible ones sort, by a header click (tags "NO",
+// "THN", "KAT") and from the ribbon's "Nomor", "Tahun" and "Kategori" (1015-1020); "Nomor
+// Putusan" and "Kategori" by their text, letter case ignored, "Tahun" by the year.
+QList<docview::RowColumn<CourtRow>> CourtColumns();
+
+// The order a fill and a search's hits are shown in: newest tax year first, one year in fill
+// order.
+inline const docview::SortExpression kCourtOpening{QStringLiteral("TAHUNPAJAK"), true};
 
 // Reads the row of the record the relation stands on (the slave positioned with it).
 class CourtRowReader
@@ -50,25 +55,21 @@ private:
     common::FieldHandle m_category = nullptr;
 };
 
-// The decisions in memory: sorts by "NOMORPUTUSAN" and "DESC" (letter case ignored) and
-// "TAHUNPAJAK"; equal keys keep their fill order.
+// The decisions in memory, through CourtColumns(); equal keys keep their fill order.
 class CourtCatalogue : public docview::RowVector<CourtRow>
 {
 public:
     CourtCatalogue();
 
     // Rows from the relation's current record (reached with relate4top, `lastResult` 0) to the
-    // end, replacing the list, shown by "Tahun" descending. `recordCount` is the number of
-    // records the walk meets (the percent's denominator); it and `highlightWords` stay as the
-    // caller set them. Yields when the event loop's time slice has passed.
-    void generate(common::ModDefinition& state, const ProgressFn& progress = {});
+    // end, replacing the list, in the opening order. `recordCount` is the number of records the
+    // walk meets (the percent's denominator); it and `highlightWords` stay as the caller set them.
+    // Yields when the event loop's time slice has passed.
+    void generate(common::ModDefinition& state, const docview::ProgressFn& progress = {});
 
     // Every decision again: `highlightWords` one empty word, the relation's query all records,
     // `recordCount` their number, and the rows newest first (none for an empty table).
-    void loadAll(common::ModDefinition& state, const ProgressFn& progress = {});
-
-    // A search's hits, shown by "Tahun" descending.
-    void setRows(std::vector<CourtRow> rows);
+    void loadAll(common::ModDefinition& state, const docview::ProgressFn& progress = {});
 };
 
 } // namespace libraries

@@ -154,7 +154,7 @@ CourtSearchResult RunCourtSearch(ModDefinition& s, CourtCatalogue& catalogue,
     }
     s.recordCount = std::int32_t(hits.size());
     s.highlightWords = QStringList{criteria.keyword};
-    catalogue.setRows(std::move(hits));
+    catalogue.setRows(std::move(hits), kCourtOpening);
     result.outcome = CourtSearchOutcome::Hits;
     return result;
 }

@@ -8,7 +8,6 @@
 #include "common/numberbox.h"
 #include "common/state.h"
 #include "libraries/courtcatalogue.h"
-#include "libraries/libraryrules.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,8 +78,8 @@ struct CourtSearchResult
 
 struct CourtSearchHooks
 {
-    ProgressFn fillProgress; // the catalogue's fill when no keyword is given
-    ProgressFn scanProgress; // the keyword scan
+    docview::ProgressFn fillProgress; // the catalogue's fill when no keyword is given
+    docview::ProgressFn scanProgress; // the keyword scan
     // A keyword new to `keywordHistory` (the dialog adds it to its list).
     std::function<void(const QString&)> keywordAdded;
 };

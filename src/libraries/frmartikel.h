@@ -18,9 +18,7 @@ public:
     const ArticleCatalogue& articleCatalogue() const { return *m_catalogue; }
 
 protected:
-    QList<docview::CatalogueColumn> catalogueColumns() const override;
-    QList<docview::HeaderSortRule> headerSorts() const override;
-    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override;
+    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_catalogue; }
     bool loadContent() override;
     void showSelectedRecord(int row) override;
     void prepareForShow() override;

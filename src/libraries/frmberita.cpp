@@ -10,41 +10,12 @@
 namespace libraries {
 
 using namespace common;
-using docview::CatalogueColumn;
-using docview::TableSlot;
 
-FrmBerita::FrmBerita(shell::MainWindowHost* host) : LibraryWindow(NewsWindowConfig(), host) {}
+FrmBerita::FrmBerita(shell::MainWindowHost* host)
+    : LibraryWindow(NewsWindowConfig(), host), m_rows(std::make_shared<NewsListRows>(md(), NewsColumns()))
+{}
 
 FrmBerita::~FrmBerita() = default;
-
-QList<CatalogueColumn> FrmBerita::catalogueColumns() const
-{
-    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    // The row numbers run past 10000 in a full archive: the column shows five digits whole.
-    // "Judul" keeps the grid's own header place.
-    return {
-        CatalogueColumn::rowNumber(QStringLiteral("No."), 40)
-            .aligned(Qt::AlignRight | Qt::AlignVCenter)
-            .centredHeader()
-            .fitting(QStringLiteral("99999")),
-        CatalogueColumn::field(QStringLiteral("Tanggal"), 80, TableSlot::Main, QStringLiteral("TGL"),
-                               docview::CellFormat::Date)
-            .aligned(centre)
-            .centredHeader(),
-        CatalogueColumn::field(QStringLiteral("Sumber"), 190, TableSlot::Main, QStringLiteral("SUMBERBERITA"))
-            .centredHeader(),
-        CatalogueColumn::field(QStringLiteral("Judul"), 500, TableSlot::Main, QStringLiteral("JUDULBERITA"))};
-}
-
-QList<docview::HeaderSortRule> FrmBerita::headerSorts() const
-{
-    return NewsHeaderSorts();
-}
-
-QList<docview::SortCommand> FrmBerita::sortCommands() const
-{
-    return NewsSortCommands();
-}
 
 bool FrmBerita::loadContent()
 {
@@ -52,8 +23,7 @@ bool FrmBerita::loadContent()
     // The grid reads its rows through the second handle: painting, even during a search's yields,
     // never moves the table the relation walks.
     m_clippings.setCursor(tables().extraTable(kNewsCursor));
-    setCatalogueRows(
-        std::make_shared<docview::RecordListRows>(s, catalogueColumns(), tables().extraTable(kNewsCursor)));
+    m_rows->setCursor(tables().extraTable(kNewsCursor));
     s.keywordHistory.clear();
     ErrorInfo failure;
     if (!BuildNewsList(s, loadingProgress(), &failure)) {
@@ -78,13 +48,6 @@ void FrmBerita::showSelectedRecord(int row)
     showBody(m_clippings.body(*record));
     showCounter(row);
     showInfo(docview::pane::Caption, r ? r->source : QString());
-}
-
-void FrmBerita::applySort(const QString& expression)
-{
-    // A sort the engine refuses leaves the list as it was.
-    if (ResortNewsList(md(), expression))
-        refreshCatalogueGrid();
 }
 
 void FrmBerita::newsListChanged()

@@ -3,8 +3,8 @@
 // `recordList` (row number, date, source, title), newest first; the grid reads its cells through a
 // second handle on DFBERITA, so painting never moves the table the relation and a running search
 // stand on. Its own commands: the search dialog (1001) and "Reload Database" (1633); the sorts by
-// date and source (1017-1020 and the header clicks) are the frame's re-sort, which keeps a search
-// result's hits.
+// date and source (1017-1020 and the header clicks) are the frame's, through the rows' re-sort,
+// which keeps a search result's hits.
 #include "libraries/frmsearchberita.h"
 #include "libraries/librarywindow.h"
 #include "libraries/newscatalogue.h"
@@ -30,17 +30,15 @@ public:
     FrmSearchBerita* searchDialog() const { return m_search; }
 
 protected:
-    QList<docview::CatalogueColumn> catalogueColumns() const override;
-    QList<docview::HeaderSortRule> headerSorts() const override;
-    QList<docview::SortCommand> sortCommands() const override;
+    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_rows; }
     bool loadContent() override;
     bool ownCommand(int id) override;
     void showSelectedRecord(int row) override;
-    void applySort(const QString& expression) override;
     void closeTables() override;
 
 private:
-
+    // The grid's rows, read through the second handle once the tables are open.
+    std::shared_ptr<NewsListRows> m_rows;
     NewsRowReader m_clippings;
     FrmSearchBerita* m_search = nullptr;
 };

@@ -10,26 +10,6 @@
 namespace libraries {
 
 using namespace common;
-using docview::CatalogueColumn;
-
-namespace {
-
-// The grid's columns.
-enum Column
-{
-    RecNo,
-    Id,
-    Number,
-    Year,
-    Category
-};
-
-// Header-click keys of the sortable columns.
-const QString kNumberKey = QStringLiteral("NOMORPUTUSAN");
-const QString kYearKey = QStringLiteral("TAHUNPAJAK");
-const QString kCategoryKey = QStringLiteral("DESC");
-
-} // namespace
 
 FrmPengadilanPajak::FrmPengadilanPajak(shell::MainWindowHost* host)
     : LibraryWindow(CourtWindowConfig(), host)
@@ -37,36 +17,6 @@ FrmPengadilanPajak::FrmPengadilanPajak(shell::MainWindowHost* host)
 }
 
 FrmPengadilanPajak::~FrmPengadilanPajak() = default;
-
-QList<CatalogueColumn> FrmPengadilanPajak::catalogueColumns() const
-{
-    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    return docview::WithCentredHeaders(
-        {CatalogueColumn::given(QStringLiteral("RecNo."), 40)
-             .aligned(Qt::AlignRight | Qt::AlignVCenter)
-             .hiddenColumn(),
-         CatalogueColumn::given(QStringLiteral("ID."), 40).aligned(centre).hiddenColumn(),
-         CatalogueColumn::given(QStringLiteral("Nomor Putusan"), 140),
-         CatalogueColumn::given(QStringLiteral("Tahun"), 50).aligned(centre),
-         CatalogueColumn::given(QStringLiteral("Kategori"), 110)});
-}
-
-QList<docview::HeaderSortRule> FrmPengadilanPajak::headerSorts() const
-{
-    return {{Number, kNumberKey, QStringLiteral("NODESC"), QStringLiteral("NOASC")},
-            {Year, kYearKey, QStringLiteral("THNDESC"), QStringLiteral("THNASC")},
-            {Category, kCategoryKey, QStringLiteral("KATDESC"), QStringLiteral("KATASC")}};
-}
-
-QList<docview::SortCommand> FrmPengadilanPajak::sortCommands() const
-{
-    return CourtSortCommands();
-}
-
-std::shared_ptr<docview::CatalogueRows> FrmPengadilanPajak::catalogueRows() const
-{
-    return m_catalogue;
-}
 
 bool FrmPengadilanPajak::loadContent()
 {
@@ -78,7 +28,7 @@ bool FrmPengadilanPajak::loadContent()
     return true;
 }
 
-void FrmPengadilanPajak::fill(const ProgressFn& progress)
+void FrmPengadilanPajak::fill(const docview::ProgressFn& progress)
 {
     m_catalogue->loadAll(md(), progress);
 }
@@ -96,7 +46,7 @@ void FrmPengadilanPajak::catalogueChanged()
 
 void FrmPengadilanPajak::loadData()
 {
-    ProgressFn progress;
+    docview::ProgressFn progress;
     if (progressPanel()->isVisible())
         progress = [this](int percent) { progressPanel()->setPercent(percent); };
     fill(progress);

@@ -34,17 +34,14 @@ public:
     FrmSearchPengadilan* searchDialog() const { return m_search; }
 
 protected:
-    QList<docview::CatalogueColumn> catalogueColumns() const override;
-    QList<docview::HeaderSortRule> headerSorts() const override;
-    QList<docview::SortCommand> sortCommands() const override;
-    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override;
+    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_catalogue; }
     bool loadContent() override;
     bool ownCommand(int id) override;
     void showSelectedRecord(int row) override;
     void prepareForShow() override;
 
 private:
-    void fill(const ProgressFn& progress);
+    void fill(const docview::ProgressFn& progress);
 
     std::shared_ptr<CourtCatalogue> m_catalogue = std::make_shared<CourtCatalogue>();
     FrmSearchPengadilan* m_search = nullptr;

@@ -31,20 +31,12 @@ namespace {
 
 constexpr int kNodeRole = Qt::UserRole; // the node's index in nodes()
 
-// The result grid's columns; the first two are hidden.
-enum ResultColumn
-{
-    ResultRecNo,
-    ResultId,
-    ResultCategory,
-    ResultTopic,
-    ResultTitle,
-    ResultColumnCount
-};
-
 } // namespace
 
-FrmTaxLearning::FrmTaxLearning(shell::MainWindowHost* host) : LibraryWindow(LearningWindowConfig(), host) {}
+FrmTaxLearning::FrmTaxLearning(shell::MainWindowHost* host)
+    : LibraryWindow(LearningWindowConfig(), host), m_columns(LearningColumns()),
+      m_sorts(docview::HeaderSorts(docview::ColumnsOf(m_columns)))
+{}
 
 FrmTaxLearning::~FrmTaxLearning() = default;
 
@@ -116,20 +108,19 @@ QWidget* FrmTaxLearning::buildSearchPane()
     grid->addWidget(m_flood, 2, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
-    m_results = new QTableWidget(0, ResultColumnCount, pic);
+    const QList<docview::CatalogueColumn> columns = docview::ColumnsOf(m_columns);
+    m_results = new QTableWidget(0, int(columns.size()), pic);
     m_results->setObjectName(QStringLiteral("CJGrid1"));
     m_results->setHorizontalHeader(new docview::SortHeader(m_results));
-    m_results->setHorizontalHeaderLabels({QStringLiteral("RecNo."), QStringLiteral("ID."), QStringLiteral("Kategori"),
-                                          QStringLiteral("Topik"), QStringLiteral("Judul")});
-    // Every header but "Judul" is centred.
-    for (int column = ResultRecNo; column < ResultColumnCount; ++column)
-        m_results->horizontalHeaderItem(column)->setTextAlignment(
-            column == ResultTitle ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    m_results->setColumnHidden(ResultRecNo, true);
-    m_results->setColumnHidden(ResultId, true);
-    m_results->setColumnWidth(ResultCategory, 60);
-    m_results->setColumnWidth(ResultTopic, 175);
-    m_results->setColumnWidth(ResultTitle, 200);
+    m_results->setHorizontalHeaderLabels(docview::ColumnHeaders(columns));
+    for (int column = 0; column < columns.size(); ++column) {
+        const docview::CatalogueColumn& c = columns[column];
+        m_results->horizontalHeaderItem(column)->setTextAlignment(c.headerAlignment);
+        if (c.hidden)
+            m_results->setColumnHidden(column, true);
+        else
+            m_results->setColumnWidth(column, c.width);
+    }
     m_results->horizontalHeader()->setStretchLastSection(true);
     m_results->horizontalHeader()->setHighlightSections(false);
     m_results->horizontalHeader()->setSectionsClickable(true);
@@ -248,18 +239,13 @@ void FrmTaxLearning::fillResults()
     m_results->setUpdatesEnabled(false);
     m_results->setRowCount(int(m_rows.size()));
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const LearningRow& r = m_rows[i];
         const int row = int(i);
-        auto put = [&](int column, const QString& text, Qt::Alignment alignment) {
-            auto* item = new QTableWidgetItem(text);
-            item->setTextAlignment(alignment);
+        for (int column = 0; column < m_columns.size(); ++column) {
+            const docview::RowColumn<LearningRow>& c = m_columns[column];
+            auto* item = new QTableWidgetItem(c.cell(m_rows[i], row));
+            item->setTextAlignment(c.column.alignment);
             m_results->setItem(row, column, item);
-        };
-        put(ResultRecNo, QString::number(r.record), Qt::AlignRight | Qt::AlignVCenter);
-        put(ResultId, QString::number(r.id), Qt::AlignCenter);
-        put(ResultCategory, r.category, Qt::AlignCenter);
-        put(ResultTopic, r.topic, Qt::AlignLeft | Qt::AlignVCenter);
-        put(ResultTitle, r.title, Qt::AlignLeft | Qt::AlignVCenter);
+        }
     }
     m_results->setUpdatesEnabled(true);
 }
@@ -270,19 +256,15 @@ void FrmTaxLearning::sortResults(int column)
     if (m_searching)
         return;
     // As the catalogues' headers: descending at the first click, then the other way each time.
-    const QList<docview::HeaderSortRule> rules{docview::HeaderSortOn(ResultCategory, QStringLiteral("NAMAJENISPAJAK")),
-                                               docview::HeaderSortOn(ResultTopic, QStringLiteral("NAMAJENISTOPIK")),
-                                               docview::HeaderSortOn(ResultTitle, QStringLiteral("JUDULELEARNING"))};
-    const std::optional<docview::HeaderSort> sort = docview::ToggleHeaderSort(rules, column, m_sortTags.value(column));
+    const std::optional<docview::HeaderSort> sort = m_sorts.click(column);
     if (!sort)
         return;
-    m_sortTags[column] = sort->newTag;
     const bool descending = sort->descending;
     const int selected = m_results->currentRow();
     const std::int32_t record =
         selected >= 0 && std::size_t(selected) < m_rows.size() ? m_rows[std::size_t(selected)].record : 0;
     const docview::SortExpression order = docview::ParseSortExpression(sort->expression);
-    docview::SortRows(m_rows, LearningRowOrders(), order.key, order.descending);
+    docview::SortRows(m_rows, docview::OrdersOf(m_columns), order.key, order.descending);
     {
         // The shown document stays; its row moves with it and the counter follows.
         const QSignalBlocker blocker(m_results);
@@ -292,7 +274,7 @@ void FrmTaxLearning::sortResults(int column)
         for (std::size_t i = 0; i < m_rows.size(); ++i)
             if (record != 0 && m_rows[i].record == record) {
                 m_results->selectRow(int(i));
-                m_flood->setFormat(RowCounterText(int(i), md().recordCount));
+                m_flood->setFormat(docview::CounterText(int(i), md().recordCount));
             }
     }
     m_results->viewport()->update();
@@ -364,7 +346,7 @@ void FrmTaxLearning::showResult(int row)
     if (document.record == 0)
         return; // the record cannot be reached: the view keeps what it showed
     showDocument(document, true);
-    m_flood->setFormat(RowCounterText(row, s.recordCount));
+    m_flood->setFormat(docview::CounterText(row, s.recordCount));
 }
 
 bool FrmTaxLearning::ownCommand(int id)

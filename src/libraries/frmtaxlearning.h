@@ -11,7 +11,6 @@
 #include "libraries/learning.h"
 #include "libraries/librarywindow.h"
 
-#include <QHash>
 #include <vector>
 
 class QComboBox;
@@ -71,9 +70,11 @@ private:
     void setCaption(const QString& caption);
 
     std::vector<LearningNode> m_nodes;
+    // The result grid's columns and the tags their header clicks leave.
+    const QList<docview::RowColumn<LearningRow>> m_columns;
+    docview::HeaderToggle m_sorts;
     std::vector<LearningRow> m_rows;
     std::vector<std::int32_t> m_categoryIds;
-    QHash<int, QString> m_sortTags; // by column: the tag of its last header sort
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_category = nullptr;

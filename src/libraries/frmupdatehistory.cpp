@@ -8,20 +8,9 @@
 #include "textcontrol/pageddocument.h"
 #include "textcontrol/textcontrol.h"
 
-#include <QFontMetrics>
-#include <algorithm>
-
 namespace libraries {
 
 using namespace common;
-using docview::CatalogueColumn;
-
-namespace {
-
-// Header-click keys of the visible columns ("No.", "File Name", "Date", "Size"), from column 1.
-constexpr const char* kHistorySortKeys[] = {"NO", "NAMAFILE", "TGL", "SIZE"};
-
-} // namespace
 
 FrmUpdateHistory::FrmUpdateHistory(shell::MainWindowHost* host)
     : LibraryWindow(UpdateHistoryWindowConfig(), host)
@@ -29,37 +18,6 @@ FrmUpdateHistory::FrmUpdateHistory(shell::MainWindowHost* host)
 }
 
 FrmUpdateHistory::~FrmUpdateHistory() = default;
-
-QList<CatalogueColumn> FrmUpdateHistory::catalogueColumns() const
-{
-    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    // The widths were made for an 8-point font: a column is at least as wide as a usual name,
-    // a date and a size at the font in use.
-    const QFontMetrics fm(font());
-    const auto fit = [&fm](int designed, const char* widest) {
-        return std::max(designed, fm.horizontalAdvance(QLatin1String(widest)) + 18);
-    };
-    return {CatalogueColumn::given(QStringLiteral("RecNo."), 50).hiddenColumn(),
-            CatalogueColumn::given(QStringLiteral("No."), fit(40, "999.")).aligned(right),
-            CatalogueColumn::given(QStringLiteral("File Name"), fit(90, "UPD20150601P.zip")).aligned(centred),
-            CatalogueColumn::given(QStringLiteral("Date"), fit(70, "00/00/0000")).aligned(centred),
-            CatalogueColumn::given(QStringLiteral("Size"), fit(70, "999,9 MB")).aligned(right)};
-}
-
-QList<docview::HeaderSortRule> FrmUpdateHistory::headerSorts() const
-{
-    QList<docview::HeaderSortRule> rules;
-    int column = 1;
-    for (const char* key : kHistorySortKeys)
-        rules.push_back(docview::HeaderSortOn(column++, QLatin1String(key)));
-    return rules;
-}
-
-std::shared_ptr<docview::CatalogueRows> FrmUpdateHistory::catalogueRows() const
-{
-    return m_catalogue;
-}
 
 bool FrmUpdateHistory::loadContent()
 {

@@ -21,9 +21,7 @@ public:
     bool whatsNewShown() const { return m_whatsNewShown; }
 
 protected:
-    QList<docview::CatalogueColumn> catalogueColumns() const override;
-    QList<docview::HeaderSortRule> headerSorts() const override;
-    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override;
+    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_catalogue; }
     bool loadContent() override;
     void prepareForShow() override;
     void showSelectedRecord(int row) override;

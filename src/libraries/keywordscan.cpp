@@ -1,5 +1,6 @@
 #include "libraries/keywordscan.h"
 
+#include "common/progress.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "xbase/codepage.h"
@@ -80,7 +81,7 @@ KeywordScanResult ScanMemos(ModDefinition& s, FieldHandle memo, const StoredText
                             std::int64_t total, const KeywordScanHooks& hooks)
 {
     KeywordScanResult result;
-    ProgressReporter progress(hooks.progress, total);
+    PercentReporter progress(hooks.progress, total);
     if (!memo) {
         result.error = makeError(err::TableLayout, QStringLiteral("Kolom yang dicari tidak ada pada tabel."));
         return result;

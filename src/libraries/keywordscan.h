@@ -9,7 +9,7 @@
 // half-way leaves the catalogue and the lists as they were.
 #include "common/errors.h"
 #include "common/state.h"
-#include "libraries/libraryrules.h"
+#include "docview/featuretables.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -52,7 +52,7 @@ struct KeywordScanResult
 struct KeywordScanHooks
 {
     // Percent of `total` records read, when it changes.
-    ProgressFn progress;
+    docview::ProgressFn progress;
     // Asked each time the scan has let the event loop run, before it reads the next record; true
     // ends the scan with the hits found until then.
     std::function<bool()> stopRequested;

@@ -1,8 +1,10 @@
 #include "libraries/learning.h"
 
+#include "common/progress.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "libraries/keywordscan.h"
+#include "libraries/recordcolumns.h"
 #include "xbase/relation.h"
 #include "xbase/table.h"
 
@@ -352,7 +354,7 @@ LearningSearchResult RunLearningSearch(ModDefinition& s, const LearningSearchCri
         return result;
     }
 
-    ProgressReporter percent(hooks.progress, count);
+    PercentReporter percent(hooks.progress, count);
     result.rows.reserve(std::size_t(count));
     while (s.lastResult == 0) {
         const std::int32_t record = d4recNoLow(s.mainTable);
@@ -377,11 +379,20 @@ LearningSearchResult RunLearningSearch(ModDefinition& s, const LearningSearchCri
     return result;
 }
 
-QList<docview::RowOrder<LearningRow>> LearningRowOrders()
+QList<docview::RowColumn<LearningRow>> LearningColumns()
 {
-    return {docview::TextOrder("NAMAJENISPAJAK", &LearningRow::category),
-            docview::TextOrder("NAMAJENISTOPIK", &LearningRow::topic),
-            docview::TextOrder("JUDULELEARNING", &LearningRow::title)};
+    using C = docview::RowColumn<LearningRow>;
+    QList<C> columns = HiddenRecordColumns<LearningRow>();
+    columns << C::text(QStringLiteral("Kategori"), 60, &LearningRow::category)
+                   .aligned(Qt::AlignHCenter | Qt::AlignVCenter)
+                   .centredHeader()
+                   .sortedBy(QStringLiteral("NAMAJENISPAJAK"))
+            << C::text(QStringLiteral("Topik"), 175, &LearningRow::topic)
+                   .centredHeader()
+                   .sortedBy(QStringLiteral("NAMAJENISTOPIK"))
+            << C::text(QStringLiteral("Judul"), 200, &LearningRow::title)
+                   .sortedBy(QStringLiteral("JUDULELEARNING"));
+    return columns;
 }
 
 } // namespace libraries

@@ -7,7 +7,6 @@
 #include "common/state.h"
 #include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
-#include "libraries/libraryrules.h"
 
 #include <QByteArray>
 #include <QString>
@@ -122,7 +121,7 @@ struct LearningSearchResult
 
 struct LearningSearchHooks
 {
-    ProgressFn progress; // percent of the category's documents walked
+    docview::ProgressFn progress; // percent of the category's documents walked
     // Asked whenever the search has let the event loop run; true ends it with nothing listed.
     std::function<bool()> stopRequested;
     std::function<void(const QString&)> keywordAdded;
@@ -137,9 +136,10 @@ LearningSearchResult RunLearningSearch(common::ModDefinition& state, const Learn
 
 inline const QString kLearningNotFoundText = QStringLiteral("Data tidak ditemukan");
 
-// The result grid's orders: "NAMAJENISPAJAK" (category), "NAMAJENISTOPIK" (topic) and
-// "JUDULELEARNING" (title), by their text with letter case ignored; rows of equal text keep their
-// order.
-QList<docview::RowOrder<LearningRow>> LearningRowOrders();
+// The result grid's columns: the hidden "RecNo." and "ID.", then "Kategori" (centred), "Topik" and
+// "Judul"; every header but "Judul" centred. A header click sorts "Kategori" by
+// "NAMAJENISPAJAK", "Topik" by "NAMAJENISTOPIK" and "Judul" by "JUDULELEARNING", by their text
+// with letter case ignored; rows of equal text keep their order.
+QList<docview::RowColumn<LearningRow>> LearningColumns();
 
 } // namespace libraries

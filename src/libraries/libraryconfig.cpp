@@ -113,9 +113,7 @@ const LibraryWindowConfig& CourtWindowConfig()
         w.bodyField = QStringLiteral("BODYDOKUMEN");
         w.groups.push_back(catalogueGroup(
             "Putusan Pengadilan Pajak", "Nomor, Tahun atau Kategori",
-            {{cmd::SortColumnFirst, QStringLiteral("Nomor"), cmd::SortFirstAsc, cmd::SortFirstDesc},
-             {cmd::SortColumnSecond, QStringLiteral("Tahun"), cmd::SortSecondAsc, cmd::SortSecondDesc},
-             {cmd::SortColumnThird, QStringLiteral("Kategori"), cmd::SortThirdAsc, cmd::SortThirdDesc}},
+            docview::SortMenu(docview::ColumnsOf(CourtColumns())),
             QStringLiteral("Pencarian dilakukan berdasarkan Kategori, Tahun dan Nomor Putusan.")));
         w.catalogueBarCaption = QStringLiteral("Katalog Putusan Pengadilan Pajak");
         w.statusPanes = {infoPane(docview::pane::Caption, "Nomor :", "Putusan Pengadilan Pajak Nomor : ")};
@@ -134,9 +132,7 @@ const LibraryWindowConfig& NewsWindowConfig()
                             "Kliping Berita Perpajakan");
         w.tables = NewsTablesSpec();
         w.groups.push_back(catalogueGroup(
-            "Berita Perpajakan", "Tanggal atau Sumber Berita",
-            {{cmd::SortColumnSecond, QStringLiteral("Tanggal"), cmd::SortSecondAsc, cmd::SortSecondDesc},
-             {cmd::SortColumnThird, QStringLiteral("Sumber Berita"), cmd::SortThirdAsc, cmd::SortThirdDesc}},
+            "Berita Perpajakan", "Tanggal atau Sumber Berita", docview::SortMenu(NewsColumns()),
             QStringLiteral("Pencarian dilakukan berdasarkan Tanggal dan Kata Kunci.")));
         w.catalogueBarCaption = QStringLiteral("Katalog Berita Perpajakan");
         w.statusPanes = {infoPane(docview::pane::Caption, "Sumber Berita :", "Sumber Berita : ")};

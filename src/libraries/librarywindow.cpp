@@ -4,12 +4,13 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
-#include "shell/host.h"
 #include "docview/textviewer.h"
 #include "docview/windowbars.h"
+#include "shell/host.h"
 #include "textcontrol/pageddocument.h"
 #include "textcontrol/textcontrol.h"
 
+#include <QFontMetrics>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
@@ -116,10 +117,18 @@ void LibraryWindow::buildCatalogue()
     spec.title = m_config.panes.front().title;
     spec.barTitle = m_config.catalogueBarCaption;
     spec.sideWidth = m_config.panes.front().sideWidth;
-    spec.columns = catalogueColumns();
     spec.rows = catalogueRows();
-    spec.headerSorts = headerSorts();
-    spec.sortCommands = sortCommands();
+    if (spec.rows)
+        spec.columns = spec.rows->columns();
+    // The designs' widths were made for an 8-point font: a column with a fitText is at least as
+    // wide as it at the font in use.
+    const QFontMetrics fm(font());
+    const QList<int> widths = docview::ColumnWidths(
+        spec.columns, [&fm](const QString& text) { return fm.horizontalAdvance(text); });
+    for (int i = 0; i < spec.columns.size(); ++i)
+        spec.columns[i].width = widths[i];
+    spec.headerSorts = docview::HeaderSorts(spec.columns);
+    spec.sortCommands = docview::SortCommands(spec.columns);
     spec.emptyCounter = m_config.rowCounterStart;
     spec.barPlace = docview::CatalogueGrid::BarPlace::Top;
     spec.navigationNeedsRows = true;
@@ -211,7 +220,7 @@ void LibraryWindow::closeTables()
     m_tables.close();
 }
 
-ProgressFn LibraryWindow::loadingProgress() const
+docview::ProgressFn LibraryWindow::loadingProgress() const
 {
     shell::MainWindowHost* h = host();
     return [h](int percent) {

@@ -16,7 +16,7 @@
 //   class FrmArtikel : public LibraryWindow
 //   {
 //       FrmArtikel(shell::MainWindowHost* host) : LibraryWindow(ArticleWindowConfig(), host) {}
-//       QList<docview::CatalogueColumn> catalogueColumns() const override;  // the grid's columns
+//       std::shared_ptr<docview::CatalogueRows> catalogueRows() const override; // the grid's rows
 //       bool loadContent() override;             // the first fill (the frame opened the tables)
 //       void showSelectedRecord(int row) override;  // a row's document: showRecord() or showBody()
 //       bool ownCommand(int id) override;        // search, reload, ... (false: not mine)
@@ -26,7 +26,6 @@
 #include "docview/cataloguewindow.h"
 #include "docview/featuretables.h"
 #include "libraries/libraryconfig.h"
-#include "libraries/libraryrules.h"
 
 #include <QByteArray>
 #include <QList>
@@ -59,12 +58,10 @@ protected:
     LibraryWindow(const LibraryWindowConfig& config, shell::MainWindowHost* host);
 
     // --- what a window gives --------------------------------------------------------------------
-    // The catalogue grid's columns (a window with a catalogue pane).
-    virtual QList<docview::CatalogueColumn> catalogueColumns() const { return {}; }
-    // Where the catalogue's rows come from; empty: `recordList` read through the columns.
+    // The catalogue grid's rows (a window with a catalogue pane). Their columns are the grid's
+    // (each at least as wide as its fitText at the window's font), and the columns' sorts are the
+    // header clicks' and the ribbon's sort commands.
     virtual std::shared_ptr<docview::CatalogueRows> catalogueRows() const { return {}; }
-    virtual QList<docview::HeaderSortRule> headerSorts() const { return {}; }
-    virtual QList<docview::SortCommand> sortCommands() const { return {}; }
     // Fills the window's catalogue (or shows its document), the configuration's tables open;
     // false when the load failed (`formLoadFailed` is then set by the frame).
     virtual bool loadContent() = 0;
@@ -80,7 +77,7 @@ protected:
     // The configuration's tables while the window is open (extraTable() for the further ones).
     const docview::TableSession& tables() const { return m_tables; }
     // The opener's loading panel percent, for the first fill.
-    ProgressFn loadingProgress() const;
+    docview::ProgressFn loadingProgress() const;
     // A body in the document: the page footers, the caret at the start, and, unless `mark` is
     // false, the first occurrence of `highlightWords`(0) painted yellow.
     void showBody(const QByteArray& rtf, bool mark = true);

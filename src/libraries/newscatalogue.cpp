@@ -1,8 +1,8 @@
 #include "libraries/newscatalogue.h"
 
+#include "common/progress.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
-#include "docview/commandids.h"
 #include "docview/recordlists.h"
 #include "xbase/table.h"
 
@@ -107,7 +107,7 @@ std::optional<std::int32_t> NewsRecordAt(const ModDefinition& s, int row)
     return record;
 }
 
-bool BuildNewsList(ModDefinition& s, const ProgressFn& progress, ErrorInfo* error)
+bool BuildNewsList(ModDefinition& s, const docview::ProgressFn& progress, ErrorInfo* error)
 {
     s.highlightWords = QStringList{QString()};
     s.resultListed = false;
@@ -120,7 +120,7 @@ bool BuildNewsList(ModDefinition& s, const ProgressFn& progress, ErrorInfo* erro
     // The opener's walk over the list: one yield per clipping, its percent with halves to the even
     // neighbour.
     if (progress) {
-        ProgressReporter reporter(progress, s.recordCount);
+        PercentReporter reporter(progress, s.recordCount);
         for (std::int32_t done = 1; done <= s.recordCount; ++done) {
             YieldToEventLoop();
             reporter.step(done);
@@ -139,19 +139,29 @@ bool ReloadNewsList(ModDefinition& s, ErrorInfo* error)
     return true;
 }
 
-QList<docview::SortCommand> NewsSortCommands()
+QList<docview::CatalogueColumn> NewsColumns()
 {
-    return {{docview::cmd::SortSecondAsc, QStringLiteral("ASCEND(TGL)")},
-            {docview::cmd::SortSecondDesc, QStringLiteral("DESCEND(TGL)")},
-            {docview::cmd::SortThirdAsc, QStringLiteral("ASCEND(SUMBERBERITA)")},
-            {docview::cmd::SortThirdDesc, QStringLiteral("DESCEND(SUMBERBERITA)")}};
-}
-
-QList<docview::HeaderSortRule> NewsHeaderSorts()
-{
-    return {{kNewsDateColumn, QStringLiteral("TGL"), QStringLiteral("TGLDESC"), QStringLiteral("TGLASC")},
-            {kNewsSourceColumn, QStringLiteral("SUMBERBERITA"), QStringLiteral("SUMBERDESC"),
-             QStringLiteral("SUMBERASC")}};
+    using docview::CatalogueColumn;
+    using docview::RibbonSort;
+    using docview::TableSlot;
+    // The row numbers run past 10000 in a full archive: the column shows five digits whole.
+    // "Judul" keeps the grid's own header place.
+    return {
+        CatalogueColumn::rowNumber(QStringLiteral("No."), 40)
+            .aligned(Qt::AlignRight | Qt::AlignVCenter)
+            .centredHeader()
+            .fitting(QStringLiteral("99999")),
+        CatalogueColumn::field(QStringLiteral("Tanggal"), 80, TableSlot::Main, QStringLiteral("TGL"),
+                               docview::CellFormat::Date)
+            .aligned(Qt::AlignHCenter | Qt::AlignVCenter)
+            .centredHeader()
+            .sortedBy(QStringLiteral("TGL"))
+            .inRibbon(RibbonSort::Second),
+        CatalogueColumn::field(QStringLiteral("Sumber"), 190, TableSlot::Main, QStringLiteral("SUMBERBERITA"))
+            .centredHeader()
+            .sortedBy(QStringLiteral("SUMBERBERITA"), QStringLiteral("SUMBER"))
+            .inRibbon(RibbonSort::Third, QStringLiteral("Sumber Berita")),
+        CatalogueColumn::field(QStringLiteral("Judul"), 500, TableSlot::Main, QStringLiteral("JUDULBERITA"))};
 }
 
 bool ResortNewsList(ModDefinition& s, const QString& sortExpression, ErrorInfo* error)
@@ -160,6 +170,11 @@ bool ResortNewsList(ModDefinition& s, const QString& sortExpression, ErrorInfo* 
         return false;
     docview::ResortKeepingHits(s, sortExpression, QString());
     return true;
+}
+
+bool NewsListRows::sort(ModDefinition& s, const QString& expression, const QString& /*listQuery*/)
+{
+    return ResortNewsList(s, expression);
 }
 
 } // namespace libraries

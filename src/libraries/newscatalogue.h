@@ -10,8 +10,8 @@
 #include "common/errors.h"
 #include "common/state.h"
 #include "docview/cataloguecolumns.h"
+#include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
-#include "libraries/libraryrules.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -73,26 +73,32 @@ std::optional<std::int32_t> NewsRecordAt(const common::ModDefinition& state, int
 // when the event loop's time slice has passed and reports the percent (halves to the even
 // neighbour). `highlightWords` one empty word, `resultListed` false. On an engine failure the list
 // is empty and `error` says why.
-bool BuildNewsList(common::ModDefinition& state, const ProgressFn& progress = {},
+bool BuildNewsList(common::ModDefinition& state, const docview::ProgressFn& progress = {},
                    common::ErrorInfo* error = nullptr);
 // "Reload Database" and the search's way back to everything: the same list, without yielding. On
 // failure the list is left as it was.
 bool ReloadNewsList(common::ModDefinition& state, common::ErrorInfo* error = nullptr);
 
-// --- sorting ----------------------------------------------------------------------------------------
-// The grid's columns "No.", "Tanggal", "Sumber", "Judul"; the date and source sort.
-inline constexpr int kNewsDateColumn = 1;
-inline constexpr int kNewsSourceColumn = 2;
-// The ribbon's commands 1017-1020: date ascending / descending, source ascending / descending.
-QList<docview::SortCommand> NewsSortCommands();
-// The header clicks: "Tanggal" sorts newest first unless its tag is "TGLDESC" (so the first click
-// keeps the opening order), "Sumber" descending unless its tag is "SUMBERDESC".
-QList<docview::HeaderSortRule> NewsHeaderSorts();
+// --- the columns and their sorts ---------------------------------------------------------------------
+// The grid's columns "No." (the row's place, five digits shown whole), "Tanggal", "Sumber" and
+// "Judul", read from DFBERITA; every header but "Judul" centred. "Tanggal" and "Sumber" sort: a
+// header click newest (or last) first unless the column's tag is "TGLDESC" / "SUMBERDESC", the
+// ribbon's "Tanggal" (1017, 1018) and "Sumber Berita" (1019, 1020).
+QList<docview::CatalogueColumn> NewsColumns();
 
 // The list in the order of `sortExpression` (the catalogues' shared re-sort): the whole table,
 // or, after a search, exactly the same hits in the new order. The relation ends with every record
 // selected and no sort. A sort the engine refuses leaves the list as it was, and `error` says why.
 bool ResortNewsList(common::ModDefinition& state, const QString& sortExpression,
                     common::ErrorInfo* error = nullptr);
+
+// The news grid's rows: `recordList` read through `columns` (with a cursor, through it), sorted
+// by ResortNewsList, so a sort the engine refuses leaves the list as it was.
+class NewsListRows : public docview::RecordListRows
+{
+public:
+    using RecordListRows::RecordListRows;
+    bool sort(common::ModDefinition& state, const QString& expression, const QString& listQuery) override;
+};
 
 } // namespace libraries

@@ -8,7 +8,7 @@
 // relation always ends with every record selected and no sort.
 #include "common/errors.h"
 #include "common/state.h"
-#include "libraries/libraryrules.h"
+#include "docview/featuretables.h"
 
 #include <QDate>
 #include <QString>
@@ -81,7 +81,7 @@ struct NewsSearchResult
 
 struct NewsSearchHooks
 {
-    ProgressFn progress; // the keyword scan's percent
+    docview::ProgressFn progress; // the keyword scan's percent
     // Asked whenever the scan has let the event loop run; true stops it (the hits so far stand).
     std::function<bool()> stopRequested;
     // Each hit as the scan finds it (the dialog's stop question counts them).

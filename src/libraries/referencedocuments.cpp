@@ -1,7 +1,6 @@
 #include "libraries/referencedocuments.h"
 
 #include "common/tablecalls.h"
-#include "libraries/libraryrules.h"
 
 namespace libraries {
 

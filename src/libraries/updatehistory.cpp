@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/tablecalls.h"
+#include "docview/cataloguefill.h"
 
 #include <QCollator>
 #include <QFile>
@@ -20,12 +21,6 @@ docview::FeatureTableSet UpdateHistoryTablesSpec()
     docview::FeatureTableSet spec;
     spec.tables = {{TableSlot::Main, docview::TableFolder::Database, "Update/UPDHIST"}};
     return spec;
-}
-
-QStringList UpdateHistoryCells(const UpdateHistoryRow& r)
-{
-    return {QString::number(r.record), QString::number(r.number) + QLatin1Char('.'), r.name,
-            r.date.isValid() ? r.date.toString(QStringLiteral("dd/MM/yyyy")) : QString(), r.size};
 }
 
 namespace {
@@ -48,33 +43,60 @@ QCollator caseBlindCollator()
 
 } // namespace
 
-UpdateHistoryCatalogue::UpdateHistoryCatalogue()
-    : RowVector(
-          {docview::NumberOrder("NO", &UpdateHistoryRow::number),
-           {QStringLiteral("NAMAFILE"),
-            [text = caseBlindCollator()](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
+QList<docview::RowColumn<UpdateHistoryRow>> UpdateHistoryColumns()
+{
+    using C = docview::RowColumn<UpdateHistoryRow>;
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    return {
+        C::number(QStringLiteral("RecNo."), 50, &UpdateHistoryRow::record).hiddenColumn(),
+        C::given(QStringLiteral("No."), 40,
+                 [](const UpdateHistoryRow& r, int) { return QString::number(r.number) + QLatin1Char('.'); })
+            .comparedBy(docview::NumberOrder<UpdateHistoryRow>("", &UpdateHistoryRow::number).compare)
+            .aligned(right)
+            .sortedBy(QStringLiteral("NO"))
+            .wideEnoughFor(QStringLiteral("999.")),
+        C::text(QStringLiteral("File Name"), 90, &UpdateHistoryRow::name)
+            .comparedBy([text = caseBlindCollator()](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
                 return text.compare(a.name, b.name);
-            },
-            {}},
-           // No date sorts before every date.
-           {QStringLiteral("TGL"),
-            [](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
+            })
+            .aligned(centred)
+            .sortedBy(QStringLiteral("NAMAFILE"))
+            .wideEnoughFor(QStringLiteral("UPD20150601P.zip")),
+        C::date(
+            QStringLiteral("Date"), 70, &UpdateHistoryRow::date,
+            [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); })
+            // No date sorts before every date.
+            .comparedBy([](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
                 const auto day = [](const QDate& d) {
                     return d.isValid() ? d.toJulianDay() : std::numeric_limits<std::int64_t>::min();
                 };
                 return docview::CompareNumbers(day(a.date), day(b.date));
-            },
-            {}},
-           {QStringLiteral("SIZE"),
-            [text = caseBlindCollator()](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
+            })
+            .aligned(centred)
+            .sortedBy(QStringLiteral("TGL"))
+            .wideEnoughFor(QStringLiteral("00/00/0000")),
+        C::text(QStringLiteral("Size"), 70, &UpdateHistoryRow::size)
+            .comparedBy([text = caseBlindCollator()](const UpdateHistoryRow& a, const UpdateHistoryRow& b) {
                 return compareSizes(a, b, text);
-            },
-            {}}},
-          docview::EqualRows::FillOrder, [](const UpdateHistoryRow& r, int) { return UpdateHistoryCells(r); })
-{
+            })
+            .aligned(right)
+            .sortedBy(QStringLiteral("SIZE"))
+            .wideEnoughFor(QStringLiteral("999,9 MB"))};
 }
 
-ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& progress)
+QStringList UpdateHistoryCells(const UpdateHistoryRow& r)
+{
+    static const QList<docview::RowColumn<UpdateHistoryRow>> columns = UpdateHistoryColumns();
+    QStringList texts;
+    for (const docview::RowColumn<UpdateHistoryRow>& c : columns)
+        texts << c.cell(r, 0);
+    return texts;
+}
+
+UpdateHistoryCatalogue::UpdateHistoryCatalogue() : RowVector(UpdateHistoryColumns()) {}
+
+ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const docview::ProgressFn& progress)
 {
     clear();
     s.recordCount = 0;
@@ -99,24 +121,10 @@ ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& pr
             return makeError(err::TableLayout,
                              QStringLiteral("Tabel UPDHIST tidak memuat kolom %1.").arg(QLatin1String(fieldName)));
 
-    s.lastResult = relate4querySet(s.mainRelation, QString());
-    if (s.lastResult == 0)
-        s.lastResult = relate4sortSet(s.mainRelation, QLatin1String(kUpdateHistorySort));
-    if (s.lastResult != 0) {
-        ErrorInfo reason = EngineError(s.codeEngine);
-        CodeBaseErrorPending(s.codeEngine);
-        return makeError(err::TableLayout, QStringLiteral("Riwayat update tidak dapat diurutkan.") +
-                                               (reason.text.isEmpty() ? QString() : QStringLiteral("\r\n") + reason.text));
-    }
-    const std::int32_t total = std::max(0, relate4count(s.mainRelation));
-    std::vector<UpdateHistoryRow> rows;
-    rows.reserve(std::size_t(total));
-    ProgressReporter percent(progress, total);
-    for (s.lastResult = relate4top(s.mainRelation); s.lastResult == 0; s.lastResult = relate4skip(s.mainRelation, 1)) {
-        YieldInWalk(s, s.mainRelation);
+    const auto read = [&](int index) {
         UpdateHistoryRow r;
         r.record = d4recNoLow(s.mainTable);
-        r.number = int(rows.size()) + 1;
+        r.number = index + 1;
         r.name = TrimTrailingBlanks(ReadFieldText(name));
         // A record without a date (or with a malformed one) is listed with an empty date cell.
         r.date = QDate::fromString(ReadFieldText(date), QStringLiteral("yyyyMMdd"));
@@ -126,11 +134,17 @@ ErrorInfo UpdateHistoryCatalogue::loadAll(ModDefinition& s, const ProgressFn& pr
             const qlonglong n = ReadFieldText(bytes).trimmed().toLongLong(&ok);
             r.bytes = ok && n > 0 ? n : -1; // no package is empty: 0 means not recorded
         }
-        rows.push_back(std::move(r));
-        percent.step(std::int64_t(rows.size()));
-    }
-    CodeBaseErrorPending(s.codeEngine);
-    setRows(std::move(rows));
+        return r;
+    };
+    // The engine sorts the walk; "No." numbers the rows in that order, which is the opening one.
+    ErrorInfo reason;
+    std::optional<std::vector<UpdateHistoryRow>> rows =
+        docview::WalkAll(s, {QString(), QLatin1String(kUpdateHistorySort)}, progress, read, &reason);
+    if (!rows && s.lastResult != 0)
+        return makeError(err::TableLayout,
+                         QStringLiteral("Riwayat update tidak dapat diurutkan.") +
+                             (reason.text.isEmpty() ? QString() : QStringLiteral("\r\n") + reason.text));
+    setRows(std::move(rows).value_or(std::vector<UpdateHistoryRow>{}));
     s.recordCount = count();
     return {};
 }

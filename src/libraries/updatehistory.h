@@ -6,7 +6,6 @@
 #include "common/state.h"
 #include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
-#include "libraries/libraryrules.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -33,24 +32,29 @@ struct UpdateHistoryRow
     std::int64_t bytes = -1; // REALSIZE when recorded (the size column sorts by it); -1 otherwise
 };
 
+// The catalogue's columns: the hidden "RecNo.", then "No.", "File Name", "Date" and "Size", each at
+// least as wide as a usual entry at the window's font. A header click sorts the visible ones: "NO"
+// by the number, "NAMAFILE" by the name (letter case ignored), "TGL" by the date (no date before
+// every date, so not the catalogues' usual date order) and "SIZE" by the bytes when known, else by
+// the size the text names.
+QList<docview::RowColumn<UpdateHistoryRow>> UpdateHistoryColumns();
+
 // The cell texts of a row, by column: record number, "1.", name, "DD/MM/CCYY" (blank for no date),
 // size.
 QStringList UpdateHistoryCells(const UpdateHistoryRow& row);
 
-// The history in memory, its cells UpdateHistoryCells. Sorts by "NO", "NAMAFILE" (letter case
-// ignored), "TGL" (dates as dates, no date before every date) and "SIZE" (by the bytes when known,
-// else by the size the text names); equal keys keep their first order, and every row keeps its
-// "No.".
+// The history in memory, through UpdateHistoryColumns(); equal keys keep their first order, and
+// every row keeps its "No.".
 class UpdateHistoryCatalogue : public docview::RowVector<UpdateHistoryRow>
 {
 public:
     UpdateHistoryCatalogue();
 
-    // Every history record through `mainRelation` sorted by kUpdateHistorySort; `recordCount`
-    // becomes their number and `lastResult` follows the walk. Reports the percent of the walk and
-    // yields to the event loop now and then. Fails, naming the field, when the table lacks one of
-    // the fields the viewer reads, or when the relation refuses the sort.
-    common::ErrorInfo loadAll(common::ModDefinition& state, const ProgressFn& progress = {});
+    // Every history record through `mainRelation` sorted by kUpdateHistorySort, in that order;
+    // `recordCount` becomes their number. Reports the percent of the walk and yields to the event
+    // loop now and then. Fails, naming the field, when the table lacks one of the fields the viewer
+    // reads, or when the relation refuses the sort.
+    common::ErrorInfo loadAll(common::ModDefinition& state, const docview::ProgressFn& progress = {});
 };
 
 // The bytes a size text stands for ("940 KB", "2,4 MB", "512 B", a bare number of bytes); -1 when

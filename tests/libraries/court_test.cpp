@@ -5,7 +5,6 @@
 #include "libraries/courtcatalogue.h"
 #include "libraries/courtsearch.h"
 #include "libraries/libraryconfig.h"
-#include "libraries/libraryrules.h"
 #include "libtestenv.h"
 #include "xbase/engine.h"
 
@@ -77,7 +76,7 @@ TEST_F(Court, ListsNewestTaxYearFirstWithTheJoinedCategory)
     EXPECT_EQ(catalogue.row(2)->category, QString()) << "a category JENISCOURT does not hold shows empty";
     EXPECT_EQ(docview::StatusPaneText(CourtWindowConfig().statusPanes.front(), first.number),
               QStringLiteral("Putusan Pengadilan Pajak Nomor : PUT-205/PP/M.I/15/2012"));
-    EXPECT_EQ(RowCounterText(2, md().recordCount), QStringLiteral("3 dari 5"));
+    EXPECT_EQ(docview::CounterText(2, md().recordCount), QStringLiteral("3 dari 5"));
 }
 
 TEST_F(Court, SortCommandsReorderTheSameRows)
@@ -94,13 +93,14 @@ TEST_F(Court, SortCommandsReorderTheSameRows)
         {cmd::SortThirdAsc, {3, 5, 1, 4, 2}}, // "" < "Bea Masuk" < "PPh Badan" < "PPN"
         {cmd::SortThirdDesc, {2, 1, 4, 5, 3}},
     };
+    const QList<docview::SortCommand> commands = docview::SortCommands(docview::ColumnsOf(CourtColumns()));
     for (const auto& c : cases) {
-        const std::optional<QString> sort = docview::SortForCommand(CourtSortCommands(), c.command);
+        const std::optional<QString> sort = docview::SortForCommand(commands, c.command);
         ASSERT_TRUE(sort) << c.command;
         catalogue.sortBy(docview::ParseSortExpression(*sort));
         EXPECT_EQ(records(catalogue), c.order) << c.command;
     }
-    EXPECT_FALSE(docview::SortForCommand(CourtSortCommands(), cmd::First));
+    EXPECT_FALSE(docview::SortForCommand(commands, cmd::First));
 }
 
 TEST(CourtTables, EmptyTablesOpenAnEmptyCatalogueAndPlainLists)
@@ -370,16 +370,4 @@ TEST(CourtScan, AnUnreadableBodyEndsTheScanAndLeavesEverythingUsable)
     c.category = 1;
     EXPECT_EQ(RunCourtSearch(md(), catalogue, c).outcome, CourtSearchOutcome::Hits)
         << "a search around it works";
-}
-
-TEST(LibraryRules, PercentRoundsHalvesToEven)
-{
-    const struct
-    {
-        std::int64_t done, total;
-        int percent;
-    } cases[] = {{1, 8, 12}, {3, 8, 38},  {5, 8, 62}, {1, 3, 33},
-                 {2, 3, 67}, {8, 8, 100}, {0, 0, 0},  {5, 0, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ProgressPercent(c.done, c.total), c.percent) << c.done << "/" << c.total;
 }

@@ -213,7 +213,7 @@ TEST_F(Learning, EveryCategoryWithoutKeywordListsAllByCategoryTopicAndIdWithProg
     EXPECT_EQ(third.category, QStringLiteral("PPh"));
     EXPECT_EQ(third.topic, QStringLiteral("Pasal 23"));
     EXPECT_EQ(third.title, QStringLiteral("PPh 23"));
-    EXPECT_EQ(RowCounterText(2, md().recordCount), QStringLiteral("3 dari 5"));
+    EXPECT_EQ(docview::CounterText(2, md().recordCount), QStringLiteral("3 dari 5"));
 
     percents.clear();
     r = search(1, QStringLiteral("  "), hooks);

@@ -98,7 +98,8 @@ TEST(NewsSort, HeaderClicksAlternateFromTheirRememberedTagAndRibbonCommandsMapTo
         {3, "", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        const auto sort = docview::ToggleHeaderSort(NewsHeaderSorts(), c.column, QString::fromLatin1(c.tag));
+        const auto sort = docview::ToggleHeaderSort(docview::HeaderSorts(NewsColumns()), c.column,
+                                                    QString::fromLatin1(c.tag));
         if (!c.sort) {
             EXPECT_FALSE(sort) << c.column;
             continue;
@@ -107,7 +108,7 @@ TEST(NewsSort, HeaderClicksAlternateFromTheirRememberedTagAndRibbonCommandsMapTo
         EXPECT_EQ(sort->expression, QString::fromLatin1(c.sort)) << c.column << " " << c.tag;
         EXPECT_EQ(sort->newTag, QString::fromLatin1(c.newTag)) << c.column << " " << c.tag;
     }
-    const QList<docview::SortCommand> commands = NewsSortCommands();
+    const QList<docview::SortCommand> commands = docview::SortCommands(NewsColumns());
     EXPECT_EQ(docview::SortForCommand(commands, 1017), QStringLiteral("ASCEND(TGL)"));
     EXPECT_EQ(docview::SortForCommand(commands, 1018), QStringLiteral("DESCEND(TGL)"));
     EXPECT_EQ(docview::SortForCommand(commands, 1019), QStringLiteral("ASCEND(SUMBERBERITA)"));
@@ -136,6 +137,9 @@ TEST_F(News, SortsReorderTheWholeListOrKeepExactlyTheHitsAndReloadBringsEverythi
     EXPECT_FALSE(ResortNewsList(s, QStringLiteral("ASCEND(NOSUCHFIELD)"), &error));
     EXPECT_TRUE(error.failed());
     EXPECT_EQ(s.recordList, (Records{2, 1, 5, 3})) << "a failed sort leaves the list";
+    NewsListRows rows(s, NewsColumns());
+    EXPECT_FALSE(rows.sort(s, QStringLiteral("ASCEND(NOSUCHFIELD)"), QString()));
+    EXPECT_EQ(s.recordList, (Records{2, 1, 5, 3})) << "so does the news grid's";
 
     ASSERT_TRUE(ReloadNewsList(s));
     EXPECT_EQ(s.recordList, (Records{2, 4, 5, 1, 3, 6}));
