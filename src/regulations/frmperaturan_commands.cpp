@@ -106,11 +106,9 @@ docview::WindowConfig RegulationBars(const QString& familyName)
               "Ekspor Katalog, digunakan untuk mengekspor Katalog Peraturan yang sedang aktif ke dalam format pdf "
               "maupun rtf yang kemudian dapat disimpan dilokasi yang diinginkan."),
           docview::PrintCatalogueCommand(QStringLiteral("Peraturan")).separated().small(),
-          docview::SortByCommand(
-              QStringLiteral("Peraturan"), QStringLiteral("Nomor Dokumen, Tanggal atau Jenis Dokumen"),
-              {{cmd::SortColumnSecond, QStringLiteral("Nomor"), cmd::SortSecondAsc, cmd::SortSecondDesc},
-               {cmd::SortColumnFirst, QStringLiteral("Tanggal"), cmd::SortFirstAsc, cmd::SortFirstDesc},
-               {cmd::SortColumnThird, QStringLiteral("Jenis"), cmd::SortThirdAsc, cmd::SortThirdDesc}})
+          docview::SortByCommand(QStringLiteral("Peraturan"),
+                                 QStringLiteral("Nomor Dokumen, Tanggal atau Jenis Dokumen"),
+                                 docview::SortMenu(CatalogueColumns()))
               .small(),
           docview::NavigateCommand(QStringLiteral("Peraturan")).small()}},
         {docview::ribbon::TrailGroup,
