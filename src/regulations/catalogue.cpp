@@ -1,7 +1,6 @@
 #include "regulations/catalogue.h"
 
 #include "docview/recordlists.h"
-#include "regulations/commandids.h"
 #include "regulations/regulationtables.h"
 
 namespace regulations {
@@ -13,32 +12,21 @@ using docview::TableSlot;
 
 QList<CatalogueColumn> CatalogueColumns()
 {
+    using docview::RibbonSort;
     return {CatalogueColumn::rowNumber(QStringLiteral("No."), 40),
             CatalogueColumn::field(QStringLiteral("Nomor Dokumen"), 120, TableSlot::Main,
-                                   QStringLiteral("NOMORDOKUMEN")),
+                                   QStringLiteral("NOMORDOKUMEN"))
+                .sortedBy(QStringLiteral("NOMOR"), QStringLiteral("NO"))
+                .inRibbon(RibbonSort::Second, QStringLiteral("Nomor")),
             CatalogueColumn::field(QStringLiteral("Tanggal"), 75, TableSlot::Main, QStringLiteral("TGL"),
-                                   CellFormat::Date),
-            CatalogueColumn::field(QStringLiteral("Jenis"), 150, TableSlot::Lookup, QStringLiteral("DESC")),
+                                   CellFormat::Date)
+                .sortedBy(QStringLiteral("TGL"))
+                .inRibbon(RibbonSort::First),
+            CatalogueColumn::field(QStringLiteral("Jenis"), 150, TableSlot::Lookup, QStringLiteral("DESC"))
+                .sortedBy(QStringLiteral("LISTJENIS->DESC"), QStringLiteral("JENIS"))
+                .inRibbon(RibbonSort::Third),
             CatalogueColumn::field(QStringLiteral("Perihal"), 750, TableSlot::Main,
                                    QStringLiteral("PERIHALSHOW"))};
-}
-
-QList<docview::HeaderSortRule> CatalogueHeaderSorts()
-{
-    return {{ColumnNumber, QStringLiteral("NOMOR"), QStringLiteral("NODESC"), QStringLiteral("NOASC")},
-            {ColumnDate, QStringLiteral("TGL"), QStringLiteral("TGLDESC"), QStringLiteral("TGLASC")},
-            {ColumnType, QStringLiteral("LISTJENIS->DESC"), QStringLiteral("JENISDESC"),
-             QStringLiteral("JENISASC")}};
-}
-
-QList<docview::SortCommand> CatalogueSortCommands()
-{
-    return {{cmd::SortFirstAsc, QStringLiteral("ASCEND(TGL)")},
-            {cmd::SortFirstDesc, QStringLiteral("DESCEND(TGL)")},
-            {cmd::SortSecondAsc, QStringLiteral("ASCEND(NOMOR)")},
-            {cmd::SortSecondDesc, QStringLiteral("DESCEND(NOMOR)")},
-            {cmd::SortThirdAsc, QStringLiteral("ASCEND(LISTJENIS->DESC)")},
-            {cmd::SortThirdDesc, QStringLiteral("DESCEND(LISTJENIS->DESC)")}};
 }
 
 std::int32_t ApplySort(ModDefinition& s, const QString& sortExpression)

@@ -20,13 +20,11 @@ enum CatalogueColumnIndex
     ColumnSubject = 4
 };
 // "No." (the row), NOMORDOKUMEN, TGL as "DD/MM/CCYY", LISTJENIS DESC and PERIHALSHOW, the texts
-// right-trimmed.
+// right-trimmed. "Nomor Dokumen" sorts by NOMOR (tag "NO", the ribbon's second pop-up "Nomor"),
+// "Tanggal" by TGL (the first) and "Jenis" by LISTJENIS->DESC (tag "JENIS", the third); "No." and
+// "Perihal" do not sort. The header clicks (docview::HeaderSorts), the ribbon's sorts 1015-1020
+// (docview::SortCommands) and their pop-ups (docview::SortMenu) all come from these columns.
 QList<docview::CatalogueColumn> CatalogueColumns();
-// Header clicks sort "Nomor Dokumen" by NOMOR, "Tanggal" by TGL and "Jenis" by LISTJENIS->DESC
-// (first descending, then ascending, and so on); "No." and "Perihal" do not sort.
-QList<docview::HeaderSortRule> CatalogueHeaderSorts();
-// The ribbon's sorts 1015-1020: "ASCEND(TGL)" ... "DESCEND(LISTJENIS->DESC)".
-QList<docview::SortCommand> CatalogueSortCommands();
 
 // Sets the sort on `mainRelation` and rebuilds `recordList` in that order: the whole family when
 // no result is listed, otherwise exactly the current hits (each once, those outside the family

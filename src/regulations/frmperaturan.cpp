@@ -80,8 +80,8 @@ bool FrmPeraturan::load()
     spec.paneId = pane::Catalogue;
     spec.title = QStringLiteral("Katalog Peraturan");
     spec.columns = CatalogueColumns();
-    spec.headerSorts = CatalogueHeaderSorts();
-    spec.sortCommands = CatalogueSortCommands();
+    spec.headerSorts = docview::HeaderSorts(spec.columns);
+    spec.sortCommands = docview::SortCommands(spec.columns);
     createCatalogue(spec);
 
     m_favorites = new FavoritesPane(

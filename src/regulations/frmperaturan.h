@@ -22,6 +22,7 @@ namespace regulations {
 
 class DocumentPane;
 class FavoritesPane;
+struct CopyResult;
 
 class FrmPeraturan : public docview::CatalogueWindow
 {
@@ -75,6 +76,10 @@ private:
     void showCurrentRegulation(const RegulationSnapshot& regulation);
     void changeDocumentFont();
     void rebuildFavorites();
+    // A favourites backup or restore: `copy` under the progress panel captioned `caption` &
+    // " .... " & its percent & "%", the window busy meanwhile (the copy holds FAVORITE open).
+    CopyResult copyUnderPanel(const QString& caption,
+                              const std::function<CopyResult(const std::function<void(int)>&)>& copy);
     void documentCommand(int id);
     void linkClicked(int index);
 

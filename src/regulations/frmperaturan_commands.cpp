@@ -106,11 +106,9 @@ docview::WindowConfig RegulationBars(const QString& familyName)
               "Ekspor Katalog, digunakan untuk mengekspor Katalog Peraturan yang sedang aktif ke dalam format pdf "
               "maupun rtf yang kemudian dapat disimpan dilokasi yang diinginkan."),
           docview::PrintCatalogueCommand(QStringLiteral("Peraturan")).separated().small(),
-          docview::SortByCommand(
-              QStringLiteral("Peraturan"), QStringLiteral("Nomor Dokumen, Tanggal atau Jenis Dokumen"),
-              {{cmd::SortColumnSecond, QStringLiteral("Nomor"), cmd::SortSecondAsc, cmd::SortSecondDesc},
-               {cmd::SortColumnFirst, QStringLiteral("Tanggal"), cmd::SortFirstAsc, cmd::SortFirstDesc},
-               {cmd::SortColumnThird, QStringLiteral("Jenis"), cmd::SortThirdAsc, cmd::SortThirdDesc}})
+          docview::SortByCommand(QStringLiteral("Peraturan"),
+                                 QStringLiteral("Nomor Dokumen, Tanggal atau Jenis Dokumen"),
+                                 docview::SortMenu(CatalogueColumns()))
               .small(),
           docview::NavigateCommand(QStringLiteral("Peraturan")).small()}},
         {docview::ribbon::TrailGroup,
@@ -239,6 +237,20 @@ void FrmPeraturan::executeCommand(int id)
         if (service(this))
             refreshCatalogueGrid();
     };
+    // A favourites dialog (`available` when the program has it): while the linked window shows, the
+    // command closes it instead; the tree is built anew after the dialog changed the favourites.
+    auto favoritesDialog = [this, &s](bool available, const std::function<bool()>& changed) {
+        if (s.secondaryWindowOpen && m_linked) {
+            m_linked->close();
+            return;
+        }
+        if (!available) {
+            ShowServiceNotAvailable(this);
+            return;
+        }
+        if (changed())
+            rebuildFavorites();
+    };
     const QTextDocument* shownText = m_document ? m_document->textView()->document() : nullptr;
     if (s.secondaryWindowOpen && m_linked)
         shownText = m_linked->document()->textView()->document();
@@ -299,28 +311,13 @@ void FrmPeraturan::executeCommand(int id)
         output::ShowCatalogueExport(this, QStringLiteral("Peraturan"));
         return;
     case cmd::AddFavorite:
-        if (s.secondaryWindowOpen && m_linked) {
-            m_linked->close();
-            return;
-        }
-        if (!services().addFavorite) {
-            ShowServiceNotAvailable(this);
-            return;
-        }
-        if (services().addFavorite(this, m_document->shown().number.trimmed(), s.shownRegulationId))
-            rebuildFavorites();
+        favoritesDialog(bool(services().addFavorite), [this, &s] {
+            return services().addFavorite(this, m_document->shown().number.trimmed(), s.shownRegulationId);
+        });
         return;
     case cmd::ManageFavorites:
-        if (s.secondaryWindowOpen && m_linked) {
-            m_linked->close();
-            return;
-        }
-        if (!services().manageFavorites) {
-            ShowServiceNotAvailable(this);
-            return;
-        }
-        if (services().manageFavorites(this))
-            rebuildFavorites();
+        favoritesDialog(bool(services().manageFavorites),
+                        [this] { return services().manageFavorites(this); });
         return;
     case cmd::BackupFavorites:
         backupFavorites();
@@ -350,6 +347,26 @@ void FrmPeraturan::changeDocumentFont()
     m_document->setViewFont(f);
 }
 
+CopyResult FrmPeraturan::copyUnderPanel(const QString& caption,
+                                        const std::function<CopyResult(const CopyProgress&)>& copy)
+{
+    docview::ProgressPanel* panel = progressPanel();
+    const auto show = [panel, &caption](int percent) {
+        panel->setPercent(percent);
+        panel->setCaption(caption + QStringLiteral(" .... %1%").arg(percent));
+    };
+    show(0);
+    panel->show();
+    panel->raise();
+    YieldToEventLoop(true);
+    setBusy(true);
+    const CopyResult r = copy(show);
+    setBusy(false);
+    panel->setPercent(0);
+    panel->hide();
+    return r;
+}
+
 void FrmPeraturan::backupFavorites()
 {
     ModDefinition& s = md();
@@ -358,20 +375,9 @@ void FrmPeraturan::backupFavorites()
     const QString file = chooseFavoritesTable(this, true, QStringLiteral("Backup Favorites"), suggested);
     if (file.isEmpty())
         return;
-    docview::ProgressPanel* panel = progressPanel();
-    panel->setCaption(QStringLiteral("Mecadangkan Database Favorites .... 0%"));
-    panel->setPercent(0);
-    panel->show();
-    panel->raise();
-    YieldToEventLoop(true);
-    setBusy(true);
-    const CopyResult r = BackupFavorites(s, file, [panel](int percent) {
-        panel->setPercent(percent);
-        panel->setCaption(QStringLiteral("Mecadangkan Database Favorites .... %1%").arg(percent));
-    });
-    setBusy(false);
-    panel->setPercent(0);
-    panel->hide();
+    const CopyResult r = copyUnderPanel(
+        QStringLiteral("Mecadangkan Database Favorites"),
+        [&s, &file](const CopyProgress& progress) { return BackupFavorites(s, file, progress); });
     switch (r.outcome) {
     case CopyOutcome::Done:
         return;
@@ -406,20 +412,9 @@ void FrmPeraturan::restoreFavorites()
     const QString file = chooseFavoritesTable(this, false, QStringLiteral("Restore Favorites"), UserFilesFolder());
     if (file.isEmpty())
         return;
-    docview::ProgressPanel* panel = progressPanel();
-    panel->setCaption(QStringLiteral("Membuka Cadangan Database Favorites .... 0%"));
-    panel->setPercent(0);
-    panel->show();
-    panel->raise();
-    YieldToEventLoop(true);
-    setBusy(true);
-    const CopyResult r = RestoreFavorites(s, file, [panel](int percent) {
-        panel->setPercent(percent);
-        panel->setCaption(QStringLiteral("Membuka Cadangan Database Favorites .... %1%").arg(percent));
-    });
-    setBusy(false);
-    panel->setPercent(0);
-    panel->hide();
+    const CopyResult r = copyUnderPanel(
+        QStringLiteral("Membuka Cadangan Database Favorites"),
+        [&s, &file](const CopyProgress& progress) { return RestoreFavorites(s, file, progress); });
     const QString title = QStringLiteral("Error membuka cadangan database");
     auto warn = [this](const QString& text, const QString& caption) {
         ShowMessage(text, caption, MessageIcon::Warning, MessageButtons::Ok, this);

@@ -156,24 +156,27 @@ TEST(Zoom, SliderStepsAndRatios)
 
 TEST(CatalogueRules, HeaderClicksAlternateFromTheColumnsTag)
 {
-    auto sort = docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnDate, QString());
+    const QList<docview::HeaderSortRule> headerSorts = docview::HeaderSorts(CatalogueColumns());
+    const QList<docview::SortCommand> sortCommands = docview::SortCommands(CatalogueColumns());
+    auto sort = docview::ToggleHeaderSort(headerSorts, ColumnDate, QString());
     ASSERT_TRUE(sort);
     EXPECT_EQ(sort->expression, QStringLiteral("DESCEND(TGL)"));
     EXPECT_EQ(sort->newTag, QStringLiteral("TGLDESC"));
-    sort = docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnDate, sort->newTag);
+    sort = docview::ToggleHeaderSort(headerSorts, ColumnDate, sort->newTag);
     EXPECT_EQ(sort->expression, QStringLiteral("ASCEND(TGL)"));
-    EXPECT_EQ(
-        docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnNumber, QStringLiteral("NODESC"))->expression,
-        QStringLiteral("ASCEND(NOMOR)"));
-    EXPECT_EQ(
-        docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnType, QStringLiteral("junk"))->expression,
-        QStringLiteral("DESCEND(LISTJENIS->DESC)"));
-    EXPECT_FALSE(docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnNo, QString()));
-    EXPECT_FALSE(docview::ToggleHeaderSort(CatalogueHeaderSorts(), ColumnSubject, QString()));
-    EXPECT_EQ(docview::SortForCommand(CatalogueSortCommands(), 1015).value(), QStringLiteral("ASCEND(TGL)"));
-    EXPECT_EQ(docview::SortForCommand(CatalogueSortCommands(), 1020).value(),
+    EXPECT_EQ(docview::ToggleHeaderSort(headerSorts, ColumnNumber, QStringLiteral("NODESC"))->expression,
+              QStringLiteral("ASCEND(NOMOR)"));
+    EXPECT_EQ(docview::ToggleHeaderSort(headerSorts, ColumnType, QStringLiteral("junk"))->expression,
               QStringLiteral("DESCEND(LISTJENIS->DESC)"));
-    EXPECT_FALSE(docview::SortForCommand(CatalogueSortCommands(), 1021));
+    // "Jenis" sorts by the type's description but keeps a tag of its own.
+    EXPECT_EQ(docview::ToggleHeaderSort(headerSorts, ColumnType, QStringLiteral("JENISDESC"))->newTag,
+              QStringLiteral("JENISASC"));
+    EXPECT_FALSE(docview::ToggleHeaderSort(headerSorts, ColumnNo, QString()));
+    EXPECT_FALSE(docview::ToggleHeaderSort(headerSorts, ColumnSubject, QString()));
+    EXPECT_EQ(docview::SortForCommand(sortCommands, 1015).value(), QStringLiteral("ASCEND(TGL)"));
+    EXPECT_EQ(docview::SortForCommand(sortCommands, 1020).value(),
+              QStringLiteral("DESCEND(LISTJENIS->DESC)"));
+    EXPECT_FALSE(docview::SortForCommand(sortCommands, 1021));
 }
 
 TEST(Families, FiltersAndNames)

@@ -761,6 +761,11 @@ TEST_F(RegulationWindow, FavoritesOpenTheirRegulationAndRoundTrip)
         EXPECT_EQ(capture.count(), 0); // a good backup says nothing
     }
     ASSERT_TRUE(QFileInfo::exists(backup));
+    // The panel counted the copy up in its caption and is gone again.
+    const docview::ProgressPanel* panel = w->progressPanel();
+    EXPECT_EQ(panel->caption(), QStringLiteral("Mecadangkan Database Favorites .... 100%"));
+    EXPECT_EQ(panel->percent(), 0);
+    EXPECT_FALSE(panel->isVisible());
     // Restore with the confirmation: the same nodes, root expanded and selected.
     {
         MessageCapture capture;
@@ -769,6 +774,9 @@ TEST_F(RegulationWindow, FavoritesOpenTheirRegulationAndRoundTrip)
         ASSERT_EQ(capture.count(), 1);
         EXPECT_EQ(capture.last().title, QStringLiteral("Konfirmasi"));
     }
+    EXPECT_EQ(panel->caption(), QStringLiteral("Membuka Cadangan Database Favorites .... 100%"));
+    EXPECT_EQ(panel->percent(), 0);
+    EXPECT_FALSE(panel->isVisible());
     int after = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         ++after;
@@ -778,6 +786,70 @@ TEST_F(RegulationWindow, FavoritesOpenTheirRegulationAndRoundTrip)
     EXPECT_FALSE(md().formLoadFailed);
     qputenv("HOME", oldHome);
     EXPECT_EQ(startedIn, QStringList({documents, documents}));
+}
+
+TEST_F(RegulationWindow, TheFavoritesDialogsGiveWayToTheLinkedWindowAndRebuildTheTreeAfterAChange)
+{
+    FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
+    ASSERT_NE(w, nullptr);
+    QTreeWidget* tree = w->favorites()->tree();
+    const std::int32_t shown = md().shownRegulationId;
+    ASSERT_GT(shown, 0);
+    int calls = 0;
+    bool answer = false;
+    QString proposedName;
+    std::int32_t proposedId = 0;
+    const auto install = [&](int command) {
+        if (command == 1025)
+            services().addFavorite = [&](QWidget*, const QString& name, std::int32_t id) {
+                ++calls;
+                proposedName = name;
+                proposedId = id;
+                return answer;
+            };
+        else
+            services().manageFavorites = [&](QWidget*) {
+                ++calls;
+                return answer;
+            };
+    };
+    for (const int command : {1025, 1026}) {
+        resetServices();
+        calls = 0;
+        // Not in this program: the one "not available" message.
+        {
+            MessageCapture capture;
+            w->executeCommand(command);
+            EXPECT_EQ(capture.count(), 1) << command;
+        }
+        install(command);
+        // No change: the tree is not read again.
+        tree->clear();
+        answer = false;
+        w->executeCommand(command);
+        EXPECT_EQ(calls, 1) << command;
+        EXPECT_EQ(tree->topLevelItemCount(), 0) << command;
+        // A change: the tree is read again from FAVORITE.
+        answer = true;
+        w->executeCommand(command);
+        EXPECT_EQ(calls, 2) << command;
+        EXPECT_EQ(tree->topLevelItemCount(), 1) << command;
+        // While the linked window shows, the command only closes it.
+        w->openLinked(shown);
+        ASSERT_NE(w->linkedWindow(), nullptr);
+        {
+            MessageCapture capture;
+            w->executeCommand(command);
+            EXPECT_EQ(capture.count(), 0) << command;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(w->linkedWindow(), nullptr) << command;
+        EXPECT_FALSE(md().secondaryWindowOpen) << command;
+        EXPECT_EQ(calls, 2) << command;
+    }
+    // The shown regulation is proposed by its number and ID.
+    EXPECT_EQ(proposedName, w->document()->shown().number.trimmed());
+    EXPECT_EQ(proposedId, shown);
 }
 
 TEST_F(RegulationWindow, FavoritesBackupAndRestoreSayWhatWentWrong)
