@@ -8,6 +8,7 @@
 #include "regulations/catalogue.h"
 #include "regulations/commandids.h"
 #include "regulations/documentpane.h"
+#include "regulations/family.h"
 #include "regulations/favoritespane.h"
 #include "regulations/regulationactions.h"
 #include "regulations/regulationtables.h"
@@ -25,18 +26,11 @@ namespace regulations {
 using namespace common;
 namespace pane = docview::pane;
 
-FrmPeraturan::FrmPeraturan(shell::MainWindowHost* host) : docview::CatalogueWindow(host)
+FrmPeraturan::FrmPeraturan(shell::MainWindowHost* host)
+    : docview::CatalogueWindow(RegulationWindowConfig(FamilyName(md().documentFamily)), host)
 {
     setObjectName(QStringLiteral("frmPeraturan"));
     setWindowTitle(QStringLiteral("Peraturan"));
-    docview::DisplaySettingsSpec spec;
-    spec.key = QStringLiteral("Peraturan");
-    spec.font = true;
-    spec.fullPage = true;
-    spec.skinOnAppend = true;
-    spec.successTitle = QStringLiteral("Info");
-    setDisplaySettingsSpec(spec);
-    setFeatureTables(RegulationTables());
 }
 
 FrmPeraturan::~FrmPeraturan()
@@ -58,16 +52,20 @@ QString FrmPeraturan::listQuery() const
     return FamilyFilter(md().documentFamily);
 }
 
-bool FrmPeraturan::load()
+void FrmPeraturan::loadStarting()
 {
     ModDefinition& s = md();
-    beginLoad(QStringLiteral("Dokumentasi Peraturan"));
     s.secondaryWindowOpen = false;
     s.attachmentWindowOpen = false;
+}
 
-    // The bars: ribbon, document bars (with the document side), catalogue bar, favourites bar,
-    // status bar; then the keys.
-    buildRibbon();
+std::shared_ptr<docview::CatalogueRows> FrmPeraturan::catalogueRows() const
+{
+    return std::make_shared<docview::RecordListRows>(md(), CatalogueColumns());
+}
+
+docview::DocumentHalf* FrmPeraturan::createDocument()
+{
     m_document = new DocumentPane(DocumentPane::Style::Regulation, icons(), clientArea());
     // The document column keeps a readable width in a narrow window: the panes beside it give
     // way (their bars fold what does not fit) rather than leave it no room at all.
@@ -75,15 +73,13 @@ bool FrmPeraturan::load()
     connect(m_document, &DocumentPane::commandRequested, this, &FrmPeraturan::documentCommand);
     connect(m_document, &DocumentPane::statusLinkClicked, this, [this] { documentCommand(cmd::StatusList); });
     connect(m_document, &DocumentPane::linkClicked, this, &FrmPeraturan::linkClicked);
+    return m_document;
+}
 
-    docview::CatalogueSpec spec;
-    spec.paneId = pane::Catalogue;
-    spec.title = QStringLiteral("Katalog Peraturan");
-    spec.columns = CatalogueColumns();
-    spec.headerSorts = docview::HeaderSorts(spec.columns);
-    spec.sortCommands = docview::SortCommands(spec.columns);
-    createCatalogue(spec);
-
+QWidget* FrmPeraturan::paneContent(int paneId)
+{
+    if (paneId != pane::Second)
+        return nullptr;
     m_favorites = new FavoritesPane(
         icons(), [this](const QString& key) { return host() ? host()->treeImage(key) : QIcon(); }, this);
     connect(m_favorites, &FavoritesPane::nodeClicked, this, &FrmPeraturan::openFavoriteDocument);
@@ -104,22 +100,12 @@ bool FrmPeraturan::load()
             break;
         }
     });
-    buildStatusBar();
-    setDocumentHalf(m_document, docview::DocumentPlacement::Column);
+    return m_favorites;
+}
 
-    // The panes' 290 units were sized for an 8-point font; the catalogue keeps its number, date
-    // and type in view at the program's font.
-    const int paneWidth = std::max(290, catalogue()->fontMetrics().averageCharWidth() * 62);
-    createPanes({{pane::Catalogue, QStringLiteral("Katalog Peraturan"), catalogue(), paneWidth},
-                 {pane::Second, QStringLiteral("Dokumen Favorites"), m_favorites, paneWidth}});
-    setPaneCommands({{pane::Catalogue, cmd::ShowCataloguePane, cmd::DockCatalogueLeft},
-                     {pane::Second, cmd::ShowSecondPane, cmd::DockSecondPaneLeft}});
-
-    if (!loadDisplaySettings()) {
-        s.formLoadFailed = true;
-        return false;
-    }
-
+bool FrmPeraturan::loadContent()
+{
+    ModDefinition& s = md();
     m_fields = RegulationFields(s.mainTable, s.lookupTable);
     s.regulationIdField = s.mainTable ? d4field(s.mainTable, QStringLiteral("ID")) : nullptr;
     CodeBaseErrorPending(s.codeEngine);
@@ -129,7 +115,6 @@ bool FrmPeraturan::load()
         ReportError(e, this);
         return false;
     }
-    finishLoad();
     return true;
 }
 

@@ -1,13 +1,10 @@
-// The regulation window's bars and commands: ribbon, quick-access bar, keys, status bar, the
-// command handler and its check marks, the font, favourites backup and restore.
-#include "commandbars/statusbar.h"
+// The regulation window's configuration (ribbon, quick-access bar, keys, status bar, panes) and
+// commands: its own commands and their check marks, the font, favourites backup and restore.
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/yield.h"
-#include "docview/cataloguegrid.h"
 #include "docview/commandtexts.h"
-#include "docview/windowbars.h"
 #include "output/output.h"
 #include "regulations/catalogue.h"
 #include "regulations/commandids.h"
@@ -55,15 +52,15 @@ QString chooseFavoritesTable(QWidget* owner, bool save, const QString& title, co
     return shell::ChooseFile(choice);
 }
 
-// The regulation window's bars: "&Berkas", the tab "Dokumentasi Peraturan" with its search,
-// document, catalogue and favourites groups, the quick-access bar, the keys and the status panes
-// (the first shows `familyName`).
-docview::WindowConfig RegulationBars(const QString& familyName)
+} // namespace
+
+docview::CatalogueWindowConfig RegulationWindowConfig(const QString& familyName)
 {
     using docview::CommandSpec;
     using docview::MenuCommand;
+    using docview::PaneConfig;
     using docview::SharedCommand;
-    docview::WindowConfig c;
+    docview::CatalogueWindowConfig c;
     c.tabCaption = QStringLiteral("Dokumentasi Peraturan");
     c.systemMenu = {CommandSpec::fromUtf8(cmd::Search, "Pencarian Dokumen"),
                     CommandSpec::fromUtf8(cmd::SaveSearch, "Simpan Hasil Pencarian"),
@@ -163,33 +160,45 @@ docview::WindowConfig RegulationBars(const QString& familyName)
     c.statusPanes.back().stretch = true;
     c.statusPanes.back().margins = false;
     c.statusDividerAfter = 3;
+
+    c.caption = QStringLiteral("Dokumentasi Peraturan");
+    c.display.key = QStringLiteral("Peraturan");
+    c.display.font = true;
+    c.display.fullPage = true;
+    c.display.skinOnAppend = true;
+    c.display.successTitle = QStringLiteral("Info");
+    // A search result or a reload keeps the header's arrow.
+    c.catalogue = docview::CatalogueConfig{};
+    c.catalogue->newRowsClearArrow = false;
+    // The panes' 290 units were sized for an 8-point font; the catalogue keeps its number, date
+    // and type in view at the program's font.
+    PaneConfig catalogue;
+    catalogue.id = pane::Catalogue;
+    catalogue.title = QStringLiteral("Katalog Peraturan");
+    catalogue.fitCharacters = 62;
+    PaneConfig favorites = catalogue;
+    favorites.id = pane::Second;
+    favorites.title = QStringLiteral("Dokumen Favorites");
+    c.panes = {catalogue, favorites};
+    c.placement = docview::DocumentPlacement::Column;
+    c.documentFirst = true;
+    c.zoom = kRegulationZoom;
+    c.tables = RegulationTables();
+    c.tablesOpenedBy = docview::TablesOpenedBy::Opener;
+    // "Pencarian Berikutnya" without a result runs the search from inside its own command.
+    c.guard = docview::CommandGuard::WhileBusy;
     return c;
 }
 
-} // namespace
-
-void FrmPeraturan::buildRibbon()
+void FrmPeraturan::commandStarting(int /*id*/)
 {
-    commandbars::CommandBars& bars = commandBars();
-    bars.setExecuteHandler([this](int id) { executeCommand(id); });
-    bars.setUpdateHandler([this](commandbars::Control& c) { updateCommandStates(c); });
-    docview::BuildRibbon(bars, RegulationBars(FamilyName(md().documentFamily)));
+    m_document->textView()->setFocus();
 }
 
-void FrmPeraturan::buildStatusBar()
-{
-    docview::AddStatusPanes(*commandBars().statusBar(), RegulationBars(FamilyName(md().documentFamily)));
-    docview::ViewPaneOptions view;
-    view.range = kRegulationZoom;
-    addViewPanes(view);
-}
-
-void FrmPeraturan::updateCommandStates(commandbars::Control& c)
+void FrmPeraturan::ownCommandState(commandbars::Control& c)
 {
     if (c.id() == cmd::FindBar)
         c.setChecked(m_document && m_document->findBarVisible());
-    else
-        updateFrameCommandState(c);
 }
 
 void FrmPeraturan::documentCommand(int id)
@@ -221,21 +230,16 @@ void FrmPeraturan::documentCommand(int id)
     }
 }
 
-void FrmPeraturan::executeCommand(int id)
+bool FrmPeraturan::ownCommand(int id)
 {
-    // Nothing runs beside a favourites backup or restore: they hold FAVORITE open in their loop.
-    if (busy())
-        return;
     ModDefinition& s = md();
-    if (m_document)
-        m_document->textView()->setFocus();
     auto dialogService = [this](const std::function<bool(QWidget*)>& service) {
         if (!service) {
             ShowServiceNotAvailable(this);
             return;
         }
         if (service(this))
-            refreshCatalogueGrid();
+            rowsChanged();
     };
     // A favourites dialog (`available` when the program has it): while the linked window shows, the
     // command closes it instead; the tree is built anew after the dialog changed the favourites.
@@ -257,81 +261,79 @@ void FrmPeraturan::executeCommand(int id)
     switch (id) {
     case cmd::Search:
         dialogService(services().search);
-        return;
+        break;
     case cmd::SaveSearch:
-        if (!s.searchResultActive) {
+        if (!s.searchResultActive)
             ShowMessage(
                 QStringLiteral("Hasil Pencarian tidak ditemukan. Anda harus melakukan pencarian terlebih "
                                "dahulu."),
                 QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, this);
-            return;
-        }
-        dialogService(services().saveSearch);
-        return;
+        else
+            dialogService(services().saveSearch);
+        break;
     case cmd::NextSearch:
-        if (!s.searchResultActive) {
+        if (!s.searchResultActive)
             executeCommand(cmd::Search);
-            return;
-        }
-        dialogService(services().nextSearch);
-        return;
+        else
+            dialogService(services().nextSearch);
+        break;
     case cmd::ReloadFamily:
         ReloadDatabase(s);
-        refreshCatalogueGrid();
-        return;
+        rowsChanged();
+        break;
     case cmd::SearchHistory:
         dialogService(services().searchHistory);
-        return;
+        break;
     case cmd::PrintDocument:
         if (shownText)
             output::ShowRegulationTextPreview(this, *shownText);
-        return;
+        break;
     case cmd::Compare:
         s.compareBaseTitle = m_document->shown().title();
         if (services().compare)
             services().compare(this, s.compareBaseTitle, m_document->textView()->plainTextRichEdit());
         else
             ShowServiceNotAvailable(this);
-        return;
+        break;
     case cmd::FindBar:
         m_document->toggleFindBar();
-        return;
+        break;
     case cmd::ExportDocument:
         if (shownText)
             output::ShowRegulationTextExport(this, *shownText);
-        return;
+        break;
     case cmd::CopyAll:
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(m_document->textView()->plainTextRichEdit());
-        return;
+        break;
     case cmd::PrintCatalogue:
         output::ShowCataloguePreview(this, QStringLiteral("Peraturan"));
-        return;
+        break;
     case cmd::ExportCatalogue:
         output::ShowCatalogueExport(this, QStringLiteral("Peraturan"));
-        return;
+        break;
     case cmd::AddFavorite:
         favoritesDialog(bool(services().addFavorite), [this, &s] {
             return services().addFavorite(this, m_document->shown().number.trimmed(), s.shownRegulationId);
         });
-        return;
+        break;
     case cmd::ManageFavorites:
         favoritesDialog(bool(services().manageFavorites),
                         [this] { return services().manageFavorites(this); });
-        return;
+        break;
     case cmd::BackupFavorites:
         backupFavorites();
-        return;
+        break;
     case cmd::RestoreFavorites:
         restoreFavorites();
-        return;
+        break;
     case cmd::ChangeFont:
         changeDocumentFont();
-        return;
+        break;
     default:
-        executeFrameCommand(id);
-        return;
+        return false;
     }
+    return true;
 }
 
 void FrmPeraturan::changeDocumentFont()

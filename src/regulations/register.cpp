@@ -5,7 +5,6 @@
 #include "regulations/frmperaturan.h"
 #include "regulations/regulationtables.h"
 #include "shell/dispatch.h"
-#include "shell/features.h"
 
 namespace regulations {
 
@@ -17,11 +16,7 @@ void registerFeatures()
         return OpenRegulationTables(state, progress, &failure);
     };
     opener.tables = RegulationTables();
-    opener.makeWindow = [](shell::MainWindowHost& host) -> std::unique_ptr<docview::CatalogueWindow> {
-        return std::make_unique<FrmPeraturan>(&host);
-    };
-    shell::FeatureRegistry::instance().registerOpener(QLatin1String(shell::names::OpenRegulations),
-                                                      docview::MakeCatalogueOpener(std::move(opener)));
+    docview::RegisterCatalogueWindow<FrmPeraturan>(shell::names::OpenRegulations, std::move(opener));
 }
 
 } // namespace regulations

@@ -1,15 +1,17 @@
 #pragma once
 // Feature openers and modal dialogs by name, so that each subsystem plugs its windows into the
-// main window's dispatch from its own folder:
+// main window's dispatch from its own folder. A catalogue window registers through
+// docview::RegisterCatalogueWindow<FrmX>(name, opener), which builds the spec below from its
+// opener; a window off that frame states the spec itself:
 //
-//   void regulations::registerFeatures()      // listed in src/app/libs.cmake
+//   void x::registerFeatures()      // listed in src/app/libs.cmake
 //   {
 //       shell::FeatureWindowSpec spec;
 //       spec.frame = shell::OpenerFrame::WithTables;
-//       spec.prepareTables = [](shell::MainWindowHost& host) { return openRegulationTables(host); };
-//       spec.loadWindow = [](shell::MainWindowHost& host) { return loadFrmPeraturan(host); };
-//       spec.undoTables = [] { closeRegulationTables(); };
-//       shell::FeatureRegistry::instance().registerOpener(shell::names::OpenRegulations,
+//       spec.prepareTables = [](shell::MainWindowHost& host) { return openXTables(host); };
+//       spec.loadWindow = [](shell::MainWindowHost& host) { return loadFrmX(host); };
+//       spec.undoTables = [] { closeXTables(); };
+//       shell::FeatureRegistry::instance().registerOpener(shell::names::OpenX,
 //                                                         shell::MakeFeatureOpener(std::move(spec)));
 //   }
 //
