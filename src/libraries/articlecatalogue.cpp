@@ -2,7 +2,6 @@
 
 #include "common/tablecalls.h"
 #include "docview/cataloguefill.h"
-#include "libraries/recordcolumns.h"
 
 #include <algorithm>
 
@@ -39,7 +38,7 @@ QList<docview::RowColumn<ArticleRow>> ArticleColumns()
 
 ArticleCatalogue::ArticleCatalogue()
     : RowVector(ArticleColumns(), docview::EqualRows::FillOrder,
-                {docview::NumberOrder("ID", &ArticleRow::id)})
+                {docview::NumberOrder<ArticleRow, std::int32_t>("ID", &ArticleRow::id)})
 {
 }
 

@@ -5,6 +5,7 @@
 #include "common/state.h"
 #include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
+#include "libraries/recordcolumns.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,10 +15,8 @@ namespace libraries {
 
 docview::FeatureTableSet ArticleTablesSpec();
 
-struct ArticleRow
+struct ArticleRow : RecordRow
 {
-    std::int32_t record = 0;
-    std::int32_t id = 0;
     int number = 0; // "No.": 1, 2, 3 ... in record order
     QString title;  // " " & JUDULARTIKEL without trailing blanks
     QString author;

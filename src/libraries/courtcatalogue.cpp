@@ -2,7 +2,6 @@
 
 #include "common/tablecalls.h"
 #include "docview/cataloguefill.h"
-#include "libraries/recordcolumns.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "common/state.h"
 #include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
+#include "libraries/recordcolumns.h"
 
 #include <QString>
 #include <cstdint>
@@ -18,10 +19,8 @@ namespace libraries {
 docview::FeatureTableSet CourtTablesSpec();
 
 // One catalogue row: the hidden "RecNo." and "ID.", then "Nomor Putusan", "Tahun", "Kategori".
-struct CourtRow
+struct CourtRow : RecordRow
 {
-    std::int32_t record = 0;
-    std::int32_t id = 0;
     QString number; // NOMORPUTUSAN without trailing blanks
     std::int32_t year = 0;
     QString category; // DESC of the joined category; empty when the category is unknown

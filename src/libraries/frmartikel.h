@@ -12,8 +12,7 @@ class FrmArtikel : public LibraryWindow
 {
     Q_OBJECT
 public:
-    explicit FrmArtikel(shell::MainWindowHost* host);
-    ~FrmArtikel() override;
+    explicit FrmArtikel(shell::MainWindowHost* host) : LibraryWindow(ArticleWindowConfig(), host) {}
 
     const ArticleCatalogue& articleCatalogue() const { return *m_catalogue; }
 
@@ -21,11 +20,8 @@ protected:
     std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_catalogue; }
     bool loadContent() override;
     void showSelectedRecord(int row) override;
-    void prepareForShow() override;
 
 private:
-    void catalogueChanged();
-
     std::shared_ptr<ArticleCatalogue> m_catalogue = std::make_shared<ArticleCatalogue>();
 };
 

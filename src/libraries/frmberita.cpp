@@ -2,9 +2,6 @@
 
 #include "common/messages.h"
 #include "common/state.h"
-#include "docview/cataloguegrid.h"
-#include "shell/choices.h"
-#include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
 namespace libraries {
@@ -15,21 +12,25 @@ FrmBerita::FrmBerita(shell::MainWindowHost* host)
     : LibraryWindow(NewsWindowConfig(), host), m_rows(std::make_shared<NewsListRows>(md(), NewsColumns()))
 {}
 
-FrmBerita::~FrmBerita() = default;
-
-bool FrmBerita::loadContent()
+void FrmBerita::tablesOpened()
 {
-    ModDefinition& s = md();
+    LibraryWindow::tablesOpened();
     // The grid reads its rows through the second handle: painting, even during a search's yields,
     // never moves the table the relation walks.
     m_clippings.setCursor(tables().extraTable(kNewsCursor));
     m_rows->setCursor(tables().extraTable(kNewsCursor));
+}
+
+bool FrmBerita::loadContent()
+{
+    ModDefinition& s = md();
     s.keywordHistory.clear();
     ErrorInfo failure;
-    if (!BuildNewsList(s, loadingProgress(), &failure)) {
+    if (!BuildNewsList(s, fillProgress(), &failure)) {
         ReportError(failure, host() ? host()->mainWindow() : nullptr);
         return false;
     }
+    rowsChanged();
     return true;
 }
 
@@ -53,8 +54,7 @@ void FrmBerita::showSelectedRecord(int row)
 void FrmBerita::newsListChanged()
 {
     // A search's hits in record order, or the whole list newest first: no column's order.
-    clearSortArrow();
-    refreshCatalogueGrid();
+    rowsChanged();
 }
 
 void FrmBerita::reloadNews()
@@ -62,27 +62,12 @@ void FrmBerita::reloadNews()
     ErrorInfo failure;
     if (!ReloadNewsList(md(), &failure))
         ReportError(failure, this);
-    clearSortArrow();
-    refreshCatalogueGrid();
+    rowsChanged();
 }
 
 void FrmBerita::openSearch()
 {
     OpenLibrarySearch(this, m_search);
-}
-
-bool FrmBerita::ownCommand(int id)
-{
-    switch (id) {
-    case cmd::Search:
-        openSearch();
-        return true;
-    case cmd::Reload:
-        reloadNews();
-        return true;
-    default:
-        return false;
-    }
 }
 
 void FrmBerita::closeTables()

@@ -16,7 +16,6 @@ class FrmBerita : public LibraryWindow, public NewsSearchOwner
     Q_OBJECT
 public:
     explicit FrmBerita(shell::MainWindowHost* host);
-    ~FrmBerita() override;
 
     // --- NewsSearchOwner ----------------------------------------------------------------------------
     // The list in `recordList` is new: the grid takes it and shows its first row.
@@ -24,16 +23,18 @@ public:
     // "Reload Database": every clipping again, newest first, nothing highlighted.
     void reloadNews() override;
 
-    // "Pencarian Dokumen": the modal search dialog.
-    void openSearch();
     // The dialog the search command shows (null when none is open), for the tests.
     FrmSearchBerita* searchDialog() const { return m_search; }
 
 protected:
     std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_rows; }
+    // The grid and the bodies read through the second handle.
+    void tablesOpened() override;
     bool loadContent() override;
-    bool ownCommand(int id) override;
     void showSelectedRecord(int row) override;
+    // "Pencarian Dokumen": the modal search dialog.
+    void openSearch() override;
+    void reload() override { reloadNews(); }
     void closeTables() override;
 
 private:

@@ -9,10 +9,6 @@ namespace libraries {
 
 using namespace common;
 
-FrmDokLain::FrmDokLain(shell::MainWindowHost* host) : LibraryWindow(ReferenceWindowConfig(), host) {}
-
-FrmDokLain::~FrmDokLain() = default;
-
 bool FrmDokLain::loadContent()
 {
     ModDefinition& s = md();

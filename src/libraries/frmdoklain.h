@@ -13,15 +13,13 @@ class FrmDokLain : public LibraryWindow
 {
     Q_OBJECT
 public:
-    explicit FrmDokLain(shell::MainWindowHost* host);
-    ~FrmDokLain() override;
+    explicit FrmDokLain(shell::MainWindowHost* host) : LibraryWindow(ReferenceWindowConfig(), host) {}
 
     const ReferenceDocumentText& document() const { return m_document; }
 
 protected:
     bool loadContent() override;
     void showSelectedRecord(int /*row*/) override {}
-    void prepareForShow() override {}
     void closeTables() override;
 
 private:

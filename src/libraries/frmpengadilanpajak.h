@@ -8,27 +8,19 @@
 #include "libraries/frmsearchpengadilan.h"
 #include "libraries/librarywindow.h"
 
-#include <functional>
-
 namespace libraries {
 
 class FrmPengadilanPajak : public LibraryWindow, public CourtSearchOwner
 {
     Q_OBJECT
 public:
-    explicit FrmPengadilanPajak(shell::MainWindowHost* host);
-    ~FrmPengadilanPajak() override;
+    explicit FrmPengadilanPajak(shell::MainWindowHost* host) : LibraryWindow(CourtWindowConfig(), host) {}
 
     // --- CourtSearchOwner (the search dialog publishes its result through these) ---------------
     CourtCatalogue& courtCatalogue() override { return *m_catalogue; }
     // `LoadData`: every decision again, nothing highlighted, the first row shown.
     void loadData() override;
-    void catalogueChanged() override;
-
-    // "Reload Database": the reload panel over the window while every decision is listed again.
-    void reload();
-    // "Pencarian Dokumen": the modal search dialog.
-    void openSearch();
+    void catalogueChanged() override { rowsChanged(); }
 
     // The dialog the search command shows (null when none is open), for the tests.
     FrmSearchPengadilan* searchDialog() const { return m_search; }
@@ -36,13 +28,13 @@ public:
 protected:
     std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_catalogue; }
     bool loadContent() override;
-    bool ownCommand(int id) override;
     void showSelectedRecord(int row) override;
-    void prepareForShow() override;
+    // "Pencarian Dokumen": the modal search dialog.
+    void openSearch() override;
+    // "Reload Database": the reload panel over the window while every decision is listed again.
+    void reload() override;
 
 private:
-    void fill(const docview::ProgressFn& progress);
-
     std::shared_ptr<CourtCatalogue> m_catalogue = std::make_shared<CourtCatalogue>();
     FrmSearchPengadilan* m_search = nullptr;
 };

@@ -38,8 +38,6 @@ FrmTaxLearning::FrmTaxLearning(shell::MainWindowHost* host)
       m_sorts(docview::HeaderSorts(docview::ColumnsOf(m_columns)))
 {}
 
-FrmTaxLearning::~FrmTaxLearning() = default;
-
 QByteArray FrmTaxLearning::StartPage()
 {
     QFile file(JoinPath(ProgramFolder(), QStringLiteral("Temp.rtf")));
@@ -372,7 +370,7 @@ bool FrmTaxLearning::ownCommand(int id)
         commandBars().updateStates();
         return true;
     }
-    return false;
+    return LibraryWindow::ownCommand(id);
 }
 
 void FrmTaxLearning::closeEvent(QCloseEvent* event)

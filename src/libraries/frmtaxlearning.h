@@ -28,7 +28,6 @@ class FrmTaxLearning : public LibraryWindow
     Q_OBJECT
 public:
     explicit FrmTaxLearning(shell::MainWindowHost* host);
-    ~FrmTaxLearning() override;
 
     // `ShowTreeDocument`: the start page for the "Main" node, the node's document otherwise
     // (nothing for a folder without one).

@@ -12,13 +12,6 @@ namespace libraries {
 
 using namespace common;
 
-FrmUpdateHistory::FrmUpdateHistory(shell::MainWindowHost* host)
-    : LibraryWindow(UpdateHistoryWindowConfig(), host)
-{
-}
-
-FrmUpdateHistory::~FrmUpdateHistory() = default;
-
 bool FrmUpdateHistory::loadContent()
 {
     ModDefinition& s = md();
@@ -26,26 +19,16 @@ bool FrmUpdateHistory::loadContent()
     // be read is said over the home page; the window then does not open.
     m_notes = d4field(s.mainTable, QStringLiteral("KETERANGAN"));
     CodeBaseErrorPending(s.codeEngine);
-    if (const ErrorInfo e = m_catalogue->loadAll(s, loadingProgress())) {
+    if (const ErrorInfo e = m_catalogue->loadAll(s, fillProgress())) {
         closeTables();
         reportOpenFailure(e);
         return false;
     }
+    rowsChanged();
     m_whatsNewShown = false;
     if (m_catalogue->count() == 0)
         showWhatsNew(true);
     return true;
-}
-
-void FrmUpdateHistory::prepareForShow()
-{
-    catalogueChanged();
-}
-
-void FrmUpdateHistory::catalogueChanged()
-{
-    m_catalogue->publish(md());
-    refreshCatalogueGrid();
 }
 
 void FrmUpdateHistory::showSelectedRecord(int row)
@@ -96,7 +79,7 @@ void FrmUpdateHistory::showWhatsNew(bool quiet)
 bool FrmUpdateHistory::ownCommand(int id)
 {
     if (id != kWhatsNewCommand)
-        return false;
+        return LibraryWindow::ownCommand(id);
     showWhatsNew(false);
     return true;
 }
@@ -105,6 +88,7 @@ void FrmUpdateHistory::ownCommandState(commandbars::Control& control)
 {
     if (control.id() == kWhatsNewCommand)
         control.setChecked(m_whatsNewShown);
+    LibraryWindow::ownCommandState(control);
 }
 
 void FrmUpdateHistory::closeTables()

@@ -13,8 +13,8 @@ class FrmUpdateHistory : public LibraryWindow
 {
     Q_OBJECT
 public:
-    explicit FrmUpdateHistory(shell::MainWindowHost* host);
-    ~FrmUpdateHistory() override;
+    explicit FrmUpdateHistory(shell::MainWindowHost* host) : LibraryWindow(UpdateHistoryWindowConfig(), host)
+    {}
 
     const UpdateHistoryCatalogue& history() const { return *m_catalogue; }
     // The document pane holds the "What's New" document (1639 is ticked).
@@ -23,7 +23,6 @@ public:
 protected:
     std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_catalogue; }
     bool loadContent() override;
-    void prepareForShow() override;
     void showSelectedRecord(int row) override;
     bool ownCommand(int id) override;
     void ownCommandState(commandbars::Control& control) override;
@@ -33,7 +32,6 @@ private:
     // `ShowWhatsNew`: the document from the program folder; `quiet` leaves a missing file unsaid
     // (the load of an empty history). A file that cannot be read changes nothing and says nothing.
     void showWhatsNew(bool quiet);
-    void catalogueChanged();
 
     std::shared_ptr<UpdateHistoryCatalogue> m_catalogue = std::make_shared<UpdateHistoryCatalogue>();
     common::FieldHandle m_notes = nullptr;

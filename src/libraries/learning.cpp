@@ -4,7 +4,6 @@
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "libraries/keywordscan.h"
-#include "libraries/recordcolumns.h"
 #include "xbase/relation.h"
 #include "xbase/table.h"
 

@@ -7,6 +7,7 @@
 #include "common/state.h"
 #include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
+#include "libraries/recordcolumns.h"
 
 #include <QByteArray>
 #include <QString>
@@ -87,10 +88,8 @@ inline const QString kAllCategories = QStringLiteral("Semua Kategori");
 common::Result<LearningCategories> LoadLearningCategories(common::ModDefinition& state,
                                                            common::TableHandle categories);
 
-struct LearningRow
+struct LearningRow : RecordRow
 {
-    std::int32_t record = 0;
-    std::int32_t id = 0;
     QString category;
     QString topic;
     QString title; // JUDULELEARNING without trailing blanks

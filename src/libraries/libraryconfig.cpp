@@ -75,22 +75,37 @@ StatusPaneSpec infoPane(int id, const char* caption, const char* prefix, const c
     return p;
 }
 
-DockPaneSpec cataloguePane(const char* title, int width)
+docview::PaneConfig pane(int id, const char* title, int width)
 {
-    DockPaneSpec p;
-    p.id = docview::pane::Catalogue;
+    docview::PaneConfig p;
+    p.id = id;
     p.title = QString::fromUtf8(title);
     p.sideWidth = width;
     return p;
 }
 
-// What every catalogue window has in common.
+// The catalogue grid of pane 161 under its bar "Katalog ..." (the pane's title too), the bar above
+// the grid, navigation only while there are rows.
+void addCatalogue(LibraryWindowConfig& c, const char* title, int width, const char* emptyCounter = "")
+{
+    docview::CatalogueConfig catalogue;
+    catalogue.barTitle = QString::fromUtf8(title);
+    catalogue.bar = docview::CatalogueBar::Top;
+    catalogue.emptyCounter = QString::fromUtf8(emptyCounter);
+    catalogue.navigationNeedsRows = true;
+    c.catalogue = catalogue;
+    c.panes = {pane(docview::pane::Catalogue, title, width)};
+}
+
+// What every window with display settings has in common, with its information panes; the frame
+// opens `tables`.
 LibraryWindowConfig catalogueWindow(const char* feature, const char* key, const char* tab,
-                                    bool searchAndReload, const char* featureInHelp)
+                                    bool searchAndReload, const char* featureInHelp,
+                                    docview::FeatureTableSet tables, std::vector<StatusPaneSpec> statusPanes)
 {
     LibraryWindowConfig c;
-    c.featureName = QString::fromUtf8(feature);
-    c.settingsKey = QString::fromUtf8(key);
+    c.caption = QString::fromUtf8(feature);
+    c.display.key = QString::fromUtf8(key);
     c.tabCaption = QString::fromUtf8(tab);
     c.systemMenu = systemMenu(searchAndReload);
     c.groups = {documentGroup()};
@@ -98,170 +113,143 @@ LibraryWindowConfig catalogueWindow(const char* feature, const char* key, const 
                      docview::SettingsCommand(QString::fromUtf8(featureInHelp))};
     c.helpButton = SharedCommand(cmd::Help);
     c.keys = keys(searchAndReload);
+    c.statusPanes = std::move(statusPanes);
+    c.tables = std::move(tables);
+    c.tablesOpenedBy = docview::TablesOpenedBy::Frame;
     return c;
 }
 
 } // namespace
 
-const LibraryWindowConfig& CourtWindowConfig()
+LibraryWindowConfig CourtWindowConfig()
 {
-    static const LibraryWindowConfig c = [] {
-        LibraryWindowConfig w =
-            catalogueWindow("Putusan Pengadilan Pajak", "Court", "Dokumentasi Putusan Pengadilan Pajak", true,
-                            "Putusan Pengadilan Pajak");
-        w.tables = CourtTablesSpec();
-        w.bodyField = QStringLiteral("BODYDOKUMEN");
-        w.groups.push_back(catalogueGroup(
-            "Putusan Pengadilan Pajak", "Nomor, Tahun atau Kategori",
-            docview::SortMenu(docview::ColumnsOf(CourtColumns())),
-            QStringLiteral("Pencarian dilakukan berdasarkan Kategori, Tahun dan Nomor Putusan.")));
-        w.catalogueBarCaption = QStringLiteral("Katalog Putusan Pengadilan Pajak");
-        w.statusPanes = {infoPane(docview::pane::Caption, "Nomor :", "Putusan Pengadilan Pajak Nomor : ")};
-        w.panes = {cataloguePane("Katalog Putusan Pengadilan Pajak", 325)};
-        w.striping = RowStriping::EvenRowsGrey;
-        return w;
-    }();
-    return c;
+    LibraryWindowConfig w =
+        catalogueWindow("Putusan Pengadilan Pajak", "Court", "Dokumentasi Putusan Pengadilan Pajak", true,
+                        "Putusan Pengadilan Pajak", CourtTablesSpec(),
+                        {infoPane(docview::pane::Caption, "Nomor :", "Putusan Pengadilan Pajak Nomor : ")});
+    w.bodyField = QStringLiteral("BODYDOKUMEN");
+    w.groups.push_back(
+        catalogueGroup("Putusan Pengadilan Pajak", "Nomor, Tahun atau Kategori",
+                       docview::SortMenu(docview::ColumnsOf(CourtColumns())),
+                       QStringLiteral("Pencarian dilakukan berdasarkan Kategori, Tahun dan Nomor Putusan.")));
+    addCatalogue(w, "Katalog Putusan Pengadilan Pajak", 325);
+    w.progressPanelOffset = 100; // the reload panel, 100 twips up and left of the centre
+    return w;
 }
 
-const LibraryWindowConfig& NewsWindowConfig()
+LibraryWindowConfig NewsWindowConfig()
 {
-    static const LibraryWindowConfig c = [] {
-        LibraryWindowConfig w =
-            catalogueWindow("Kliping Berita Perpajakan", "Berita", "Kliping Berita Perpajakan", true,
-                            "Kliping Berita Perpajakan");
-        w.tables = NewsTablesSpec();
-        w.groups.push_back(catalogueGroup(
-            "Berita Perpajakan", "Tanggal atau Sumber Berita", docview::SortMenu(NewsColumns()),
-            QStringLiteral("Pencarian dilakukan berdasarkan Tanggal dan Kata Kunci.")));
-        w.catalogueBarCaption = QStringLiteral("Katalog Berita Perpajakan");
-        w.statusPanes = {infoPane(docview::pane::Caption, "Sumber Berita :", "Sumber Berita : ")};
-        w.panes = {cataloguePane("Katalog Berita Perpajakan", 335)};
-        // The news grid is virtual and stripes its rows in its own row drawing, alike.
-        w.striping = RowStriping::EvenRowsGrey;
-        return w;
-    }();
-    return c;
+    LibraryWindowConfig w = catalogueWindow(
+        "Kliping Berita Perpajakan", "Berita", "Kliping Berita Perpajakan", true, "Kliping Berita Perpajakan",
+        NewsTablesSpec(), {infoPane(docview::pane::Caption, "Sumber Berita :", "Sumber Berita : ")});
+    w.groups.push_back(
+        catalogueGroup("Berita Perpajakan", "Tanggal atau Sumber Berita", docview::SortMenu(NewsColumns()),
+                       QStringLiteral("Pencarian dilakukan berdasarkan Tanggal dan Kata Kunci.")));
+    addCatalogue(w, "Katalog Berita Perpajakan", 335);
+    return w;
 }
 
-const LibraryWindowConfig& ArticleWindowConfig()
+LibraryWindowConfig ArticleWindowConfig()
 {
-    static const LibraryWindowConfig c = [] {
-        LibraryWindowConfig w = catalogueWindow(
-            "Artikel Perpajakan", "Artikel", "Dokumentasi Artikel Perpajakan", false, "Artikel Perpajakan");
-        w.tables = ArticleTablesSpec();
-        w.bodyField = QStringLiteral("BODYDOKUMEN");
-        w.catalogueBarCaption = QStringLiteral("Katalog Artikel Perpajakan");
-        w.statusPanes = {infoPane(docview::pane::Caption, "Sumber :", "Sumber : ")};
-        w.panes = {cataloguePane("Katalog Artikel Perpajakan", 325)};
-        w.striping = RowStriping::EvenRowsGrey;
-        return w;
-    }();
-    return c;
+    LibraryWindowConfig w = catalogueWindow("Artikel Perpajakan", "Artikel", "Dokumentasi Artikel Perpajakan",
+                                            false, "Artikel Perpajakan", ArticleTablesSpec(),
+                                            {infoPane(docview::pane::Caption, "Sumber :", "Sumber : ")});
+    w.bodyField = QStringLiteral("BODYDOKUMEN");
+    addCatalogue(w, "Katalog Artikel Perpajakan", 325);
+    return w;
 }
 
-const LibraryWindowConfig& LearningWindowConfig()
+LibraryWindowConfig LearningWindowConfig()
 {
-    static const LibraryWindowConfig c = [] {
-        LibraryWindowConfig w = catalogueWindow("e-Learning Perpajakan", "Learning", "e-Learning Perpajakan",
-                                                false, "e-Learning Perpajakan");
-        w.tables = LearningTablesSpec();
-        StatusPaneSpec category = infoPane(docview::pane::Page, "Kategori :", "Kategori : ", "Kategori : -");
-        category.stretch = false;
-        category.margins = true;
-        w.statusPanes = {category, infoPane(docview::pane::Caption, "Topik :", "Topik : ", "Topik : -")};
-        w.statusDividerAfter = 1;
-        // The search pane and the topic tree are tabs of one group, the tree in front; neither
-        // floats, auto-hides or shows a caption bar.
-        DockPaneSpec search = cataloguePane("Pencarian Dokumen", 340);
-        search.captionBar = false;
-        DockPaneSpec tree = search;
-        tree.id = docview::pane::Second;
-        tree.title = QStringLiteral("Katalog e-Learning");
-        w.panes = {search, tree};
-        w.frontPane = docview::pane::Second;
-        return w;
-    }();
-    return c;
+    StatusPaneSpec category = infoPane(docview::pane::Page, "Kategori :", "Kategori : ", "Kategori : -");
+    category.stretch = false;
+    category.margins = true;
+    LibraryWindowConfig w =
+        catalogueWindow("e-Learning Perpajakan", "Learning", "e-Learning Perpajakan", false,
+                        "e-Learning Perpajakan", LearningTablesSpec(),
+                        {category, infoPane(docview::pane::Caption, "Topik :", "Topik : ", "Topik : -")});
+    w.statusDividerAfter = 1;
+    // The search pane and the topic tree are tabs of one group, the tree in front; neither
+    // floats, auto-hides or shows a caption bar, and the catalogue pane's commands act on both.
+    docview::PaneConfig search = pane(docview::pane::Catalogue, "Pencarian Dokumen", 340);
+    search.captionBar = false;
+    docview::PaneConfig tree = pane(docview::pane::Second, "Katalog e-Learning", 340);
+    tree.captionBar = false;
+    tree.commands = false;
+    w.panes = {search, tree};
+    w.frontPane = docview::pane::Second;
+    return w;
 }
 
-const LibraryWindowConfig& ReferenceWindowConfig()
+LibraryWindowConfig ReferenceWindowConfig()
 {
-    static const LibraryWindowConfig c = [] {
-        LibraryWindowConfig w;
-        w.tabCaption = QStringLiteral("Dokumentasi Lainnya");
-        using docview::MenuCommand;
-        w.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
-                        MenuCommand(cmd::FindBarLibrary).separated(), MenuCommand(cmd::Export).separated(),
-                        MenuCommand(cmd::Exit).separated()};
-        w.groups = {documentGroup()};
-        w.groups.front().items.push_back(SharedCommand(cmd::Export).separated());
-        w.groups.front().items.push_back(SharedCommand(cmd::CopyAll).separated());
-        w.groups.front().items.push_back(SharedCommand(cmd::Copy));
-        w.quickAccess = {docview::HomeCommand(QStringLiteral("ini"))};
-        w.helpButton = SharedCommand(cmd::Help);
-        w.keys = {{QStringLiteral("Ctrl+P"), cmd::PrintDocument}, {QStringLiteral("Ctrl+F"), cmd::FindBarLibrary},
-                  {QStringLiteral("Ctrl+A"), cmd::SelectAll},     {QStringLiteral("Ctrl+C"), cmd::Copy},
-                  {QStringLiteral("Ctrl+X"), cmd::Exit},          {QStringLiteral("F1"), cmd::Help}};
-        StatusPaneSpec page;
-        page.id = docview::pane::Page;
-        page.margins = true;
-        StatusPaneSpec section = page;
-        section.id = docview::pane::Section;
-        StatusPaneSpec caption;
-        caption.id = docview::pane::Caption;
-        caption.stretch = true;
-        w.statusPanes = {page, section, caption};
-        w.statusDividerAfter = 2;
-        w.contextMenu = {MenuCommand(cmd::Copy),
-                         MenuCommand(cmd::SelectAll),
-                         MenuCommand(cmd::Print).separated(),
-                         MenuCommand(cmd::FindBar).separated(),
-                         MenuCommand(cmd::ExportDocument).separated(),
-                         MenuCommand(cmd::CopyAll)};
-        return w;
-    }();
-    return c;
+    LibraryWindowConfig w;
+    w.tabCaption = QStringLiteral("Dokumentasi Lainnya");
+    using docview::MenuCommand;
+    w.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
+                    MenuCommand(cmd::FindBarLibrary).separated(), MenuCommand(cmd::Export).separated(),
+                    MenuCommand(cmd::Exit).separated()};
+    w.groups = {documentGroup()};
+    w.groups.front().items.push_back(SharedCommand(cmd::Export).separated());
+    w.groups.front().items.push_back(SharedCommand(cmd::CopyAll).separated());
+    w.groups.front().items.push_back(SharedCommand(cmd::Copy));
+    w.quickAccess = {docview::HomeCommand(QStringLiteral("ini"))};
+    w.helpButton = SharedCommand(cmd::Help);
+    w.keys = {{QStringLiteral("Ctrl+P"), cmd::PrintDocument}, {QStringLiteral("Ctrl+F"), cmd::FindBarLibrary},
+              {QStringLiteral("Ctrl+A"), cmd::SelectAll},     {QStringLiteral("Ctrl+C"), cmd::Copy},
+              {QStringLiteral("Ctrl+X"), cmd::Exit},          {QStringLiteral("F1"), cmd::Help}};
+    StatusPaneSpec page;
+    page.id = docview::pane::Page;
+    page.margins = true;
+    StatusPaneSpec section = page;
+    section.id = docview::pane::Section;
+    StatusPaneSpec caption;
+    caption.id = docview::pane::Caption;
+    caption.stretch = true;
+    w.statusPanes = {page, section, caption};
+    w.statusDividerAfter = 2;
+    w.contextMenu = {MenuCommand(cmd::Copy),
+                     MenuCommand(cmd::SelectAll),
+                     MenuCommand(cmd::Print).separated(),
+                     MenuCommand(cmd::FindBar).separated(),
+                     MenuCommand(cmd::ExportDocument).separated(),
+                     MenuCommand(cmd::CopyAll)};
+    return w;
 }
 
-const LibraryWindowConfig& UpdateHistoryWindowConfig()
+LibraryWindowConfig UpdateHistoryWindowConfig()
 {
-    static const LibraryWindowConfig c = [] {
-        LibraryWindowConfig w;
-        w.featureName = QStringLiteral("Riwayat Update Database");
-        w.tabCaption = QStringLiteral("Riwayat Update Database");
-        w.tables = UpdateHistoryTablesSpec();
-        using docview::MenuCommand;
-        w.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
-                        MenuCommand(cmd::FindBarLibrary).separated(),
-                        CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD").separated(),
-                        MenuCommand(cmd::Exit).separated()};
-        w.groups = {documentGroup()};
-        w.groups.front().items.push_back(
-            CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD",
-                                  "What's New On CD, digunakan untuk melihat daftar pembaruan system/data di "
-                                  "Vestara 6.0 edisi terakhir yang terpasang di komputer pengguna.")
-                .separated());
-        w.quickAccess = {docview::HomeCommand(QStringLiteral("Riwayat Update Database"))};
-        w.helpButton = SharedCommand(cmd::Help);
-        w.keys = keys(false);
-        w.catalogueBarCaption = QStringLiteral("Katalog Riwayat Update Database");
-        w.rowCounterStart = QStringLiteral("0 dari 0");
-        // The panes carry their names as tool tips; nothing writes the information pane later.
-        StatusPaneSpec info =
-            infoPane(docview::pane::Caption, "Riwayat Update Database", "", "Riwayat Update Database");
-        info.toolTip = info.caption;
-        w.statusPanes = {info};
-        w.viewPaneTexts = docview::NamedViewPaneTexts();
-        DockPaneSpec p = cataloguePane("Katalog Riwayat Online Update", 280);
-        p.closable = false;
-        p.movable = false;
-        p.fitColumns = true;
-        w.panes = {p};
-        w.striping = RowStriping::EvenRowsGrey;
-        return w;
-    }();
-    return c;
+    LibraryWindowConfig w;
+    w.caption = QStringLiteral("Riwayat Update Database");
+    w.tabCaption = QStringLiteral("Riwayat Update Database");
+    w.tables = UpdateHistoryTablesSpec();
+    w.tablesOpenedBy = docview::TablesOpenedBy::Frame;
+    using docview::MenuCommand;
+    w.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
+                    MenuCommand(cmd::FindBarLibrary).separated(),
+                    CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD").separated(),
+                    MenuCommand(cmd::Exit).separated()};
+    w.groups = {documentGroup()};
+    w.groups.front().items.push_back(
+        CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD",
+                              "What's New On CD, digunakan untuk melihat daftar pembaruan system/data di "
+                              "Vestara 6.0 edisi terakhir yang terpasang di komputer pengguna.")
+            .separated());
+    w.quickAccess = {docview::HomeCommand(QStringLiteral("Riwayat Update Database"))};
+    w.helpButton = SharedCommand(cmd::Help);
+    w.keys = keys(false);
+    // The panes carry their names as tool tips; nothing writes the information pane later.
+    StatusPaneSpec info =
+        infoPane(docview::pane::Caption, "Riwayat Update Database", "", "Riwayat Update Database");
+    info.toolTip = info.caption;
+    w.statusPanes = {info};
+    w.viewPaneTexts = docview::NamedViewPaneTexts();
+    addCatalogue(w, "Katalog Riwayat Update Database", 280, "0 dari 0");
+    // The pane has a title of its own, keeps its place and is as wide as the catalogue's columns.
+    w.panes.front().title = QStringLiteral("Katalog Riwayat Online Update");
+    w.panes.front().fixed = true;
+    w.panes.front().fitColumns = true;
+    return w;
 }
 
 } // namespace libraries

@@ -12,7 +12,7 @@ TEST(LibraryConfig, WindowsDifferWhereTheirTablesSayTheyDo)
     const struct
     {
         const char* name;
-        const LibraryWindowConfig& config;
+        LibraryWindowConfig config;
         const char* key;
         bool searchAndReload;
         const char* catalogueBar;
@@ -31,22 +31,22 @@ TEST(LibraryConfig, WindowsDifferWhereTheirTablesSayTheyDo)
     };
     for (const auto& w : windows) {
         const LibraryWindowConfig& c = w.config;
-        EXPECT_EQ(c.settingsKey, QString::fromLatin1(w.key)) << w.name;
+        EXPECT_EQ(c.display.key, QString::fromLatin1(w.key)) << w.name;
         EXPECT_EQ(FindCommand(c, cmd::Search) != nullptr, w.searchAndReload) << w.name;
         EXPECT_EQ(FindCommand(c, cmd::Reload) != nullptr, w.searchAndReload) << w.name;
         const bool ctrlS = std::any_of(c.keys.begin(), c.keys.end(), [](const docview::KeySpec& k) {
             return k.sequence == QStringLiteral("Ctrl+S");
         });
         EXPECT_EQ(ctrlS, w.searchAndReload) << w.name;
-        EXPECT_EQ(c.catalogueBarCaption, QString::fromLatin1(w.catalogueBar)) << w.name;
+        EXPECT_EQ(c.catalogue ? c.catalogue->barTitle : QString(), QString::fromLatin1(w.catalogueBar)) << w.name;
         ASSERT_EQ(int(c.panes.size()), w.panes) << w.name;
         if (w.panes) {
             EXPECT_EQ(c.panes.front().sideWidth, w.paneWidth) << w.name;
         }
         EXPECT_EQ(c.statusPanes.back().caption, QString::fromLatin1(w.infoCaption)) << w.name;
         // Display-settings commands exactly where a display-settings record is kept.
-        EXPECT_EQ(FindCommand(c, cmd::SaveDisplaySettings) != nullptr, !c.settingsKey.isEmpty()) << w.name;
-        EXPECT_EQ(FindCommand(c, cmd::ShowCataloguePane) != nullptr, !c.settingsKey.isEmpty()) << w.name;
+        EXPECT_EQ(FindCommand(c, cmd::SaveDisplaySettings) != nullptr, !c.display.key.isEmpty()) << w.name;
+        EXPECT_EQ(FindCommand(c, cmd::ShowCataloguePane) != nullptr, !c.display.key.isEmpty()) << w.name;
         // Every window closes, prints, finds and helps alike.
         for (int id : {cmd::PrintDocument, cmd::FindBarLibrary, cmd::Exit, cmd::HomePage, cmd::PageSetup, cmd::Help})
             EXPECT_NE(FindCommand(c, id), nullptr) << w.name << " " << id;
@@ -57,12 +57,14 @@ TEST(LibraryConfig, WindowsDifferWhereTheirTablesSayTheyDo)
     EXPECT_EQ(LearningWindowConfig().frontPane, docview::pane::Second);
     EXPECT_EQ(LearningWindowConfig().statusDividerAfter, 1);
     EXPECT_EQ(ReferenceWindowConfig().statusDividerAfter, 2);
-    EXPECT_EQ(UpdateHistoryWindowConfig().rowCounterStart, QStringLiteral("0 dari 0"));
+    ASSERT_TRUE(UpdateHistoryWindowConfig().catalogue);
+    EXPECT_EQ(UpdateHistoryWindowConfig().catalogue->emptyCounter, QStringLiteral("0 dari 0"));
 }
 
 TEST(LibraryConfig, CourtSortPopupsHoldAscendingThenDescending)
 {
-    const docview::CommandSpec* sort = FindCommand(CourtWindowConfig(), cmd::SortPopup);
+    const LibraryWindowConfig court = CourtWindowConfig();
+    const docview::CommandSpec* sort = FindCommand(court, cmd::SortPopup);
     ASSERT_NE(sort, nullptr);
     ASSERT_EQ(sort->items.size(), 3u);
     const int expected[3][2] = {{cmd::SortFirstAsc, cmd::SortFirstDesc},
@@ -75,7 +77,7 @@ TEST(LibraryConfig, CourtSortPopupsHoldAscendingThenDescending)
         EXPECT_EQ(column.items[0].caption, QStringLiteral("Ascending"));
         EXPECT_EQ(column.items[1].id, expected[i][1]);
     }
-    const docview::CommandSpec* navigate = FindCommand(CourtWindowConfig(), cmd::NavigatePopup);
+    const docview::CommandSpec* navigate = FindCommand(court, cmd::NavigatePopup);
     ASSERT_NE(navigate, nullptr);
     std::vector<int> order;
     for (const docview::CommandSpec& c : navigate->items)
