@@ -383,7 +383,7 @@ int main(int argc, char** argv)
             if (!window->load())
                 fail("the treaty window cannot be loaded");
             window->resize(1400, 900);
-            window->prepareForShow();
+            window->beforeShow();
             window->show();
             window->clientArea()->show();
             QWidget* page = window->viewer()->textControl()->viewport();

@@ -102,27 +102,16 @@ QString TanggalLabel(const QDate& oldest, const QDate& newest)
     return QStringLiteral("Tanggal : %1 s/d %2").arg(FixedDateText(oldest), FixedDateText(newest));
 }
 
-BiData::BiData(ModDefinition& state) : m_state(state), m_tables(biTables()) {}
+BiData::BiData(ModDefinition& state) : RateTables(state, biTables()) {}
 
 BiData::~BiData()
 {
     close();
 }
 
-bool BiData::open(ErrorInfo* failure)
+bool BiData::takeFields(ErrorInfo& why)
 {
-    close();
     ModDefinition& s = m_state;
-    auto fail = [&](const ErrorInfo& why) {
-        close();
-        s.recordCount = 0;
-        if (failure)
-            *failure = why;
-        return false;
-    };
-    ErrorInfo openFailure;
-    if (!m_tables.open(s, &openFailure))
-        return fail(openFailure);
     m_data = s.mainTable;
     m_codes = s.lookupTable;
     TagHandle codeTag = d4tag(m_codes, QStringLiteral("KODE_TG"));
@@ -132,10 +121,10 @@ bool BiData::open(ErrorInfo* failure)
     m_name = d4field(m_codes, QStringLiteral("KETERANGAN"));
     m_unit = d4field(m_codes, QStringLiteral("SATUANMATAUANG"));
     if (!codeTag || !m_id || !m_date || !m_code || !m_name || !m_unit) {
-        return fail(
-            makeError(err::TableLayout,
-                      QStringLiteral("Tabel DFBIDATA atau DFBICODE tidak memuat kolom yang diperlukan "
-                                     "(Id, Showtgl; KODE, KETERANGAN, SATUANMATAUANG dan tag KODE_TG).")));
+        why = makeError(err::TableLayout,
+                        QStringLiteral("Tabel DFBIDATA atau DFBICODE tidak memuat kolom yang diperlukan "
+                                       "(Id, Showtgl; KODE, KETERANGAN, SATUANMATAUANG dan tag KODE_TG)."));
+        return false;
     }
     d4tagSelect(m_codes, codeTag);
     for (int i = kFirstRateField; i < m_data->fieldCount(); ++i) {
@@ -145,16 +134,11 @@ bool BiData::open(ErrorInfo* failure)
         f.rule = ClassifyRateField(f.name);
         m_rateFields.push_back(f);
     }
-    CodeBaseErrorPending(s.codeEngine);
     return true;
 }
 
-void BiData::close()
+void BiData::dropFields()
 {
-    if (m_tables.isOpen()) {
-        m_tables.close();
-        m_state.recordCount = 0;
-    }
     m_data = m_codes = nullptr;
     m_id = m_date = m_code = m_name = m_unit = nullptr;
     m_rateFields.clear();

@@ -10,6 +10,7 @@
 #include "docview/featuretables.h"
 #include "rates/kmkdata.h"
 #include "rates/ratefields.h"
+#include "rates/ratetables.h"
 
 #include <QDate>
 #include <QHash>
@@ -113,20 +114,14 @@ QString MataUangLabel(const CurrencyEntry& currency); // "Mata Uang : ... [USD] 
 QString DefaultMataUangLabel();                       // the US dollar's, per 1 unit
 QString TanggalLabel(const QDate& oldest, const QDate& newest);
 
-class BiData
+class BiData : public RateTables
 {
 public:
     explicit BiData(common::ModDefinition& state);
-    ~BiData();
-    BiData(const BiData&) = delete;
-    BiData& operator=(const BiData&) = delete;
+    ~BiData() override;
 
-    // Opens DFBIDATA and DFBICODE, selects KODE_TG, builds the relation and applies the memory
-    // optimisation. False when a table cannot be opened, lacks its fields or tag, or the relation
-    // cannot be made; everything opened is closed again then.
-    bool open(common::ErrorInfo* failure = nullptr);
-    void close();
-    bool isOpen() const { return m_tables.isOpen(); }
+    // open() (RateTables): DFBIDATA and DFBICODE with KODE_TG selected, the relation over
+    // DFBIDATA, the memory optimisation; a table without its fields or tag fails it.
 
     // All dates (the relation's query cleared) into `into`, newest first. False when DFBIDATA has
     // none: `into` keeps what it holds (the catalogue keeps what it shows).
@@ -156,6 +151,10 @@ public:
     // and true is returned; otherwise nothing changes.
     bool narrowTo(const QString& filter);
 
+protected:
+    bool takeFields(common::ErrorInfo& why) override;
+    void dropFields() override;
+
 private:
     struct RateField
     {
@@ -172,8 +171,6 @@ private:
     // The date DFBIDATA stands on, the `index`-th of a walk.
     BiDateRow readDate(int index) const;
 
-    common::ModDefinition& m_state;
-    docview::TableSession m_tables;
     common::TableHandle m_data = nullptr;
     common::TableHandle m_codes = nullptr;
     common::FieldHandle m_id = nullptr;

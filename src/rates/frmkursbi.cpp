@@ -7,7 +7,6 @@
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
 #include "docview/commandtexts.h"
-#include "docview/windowbars.h"
 #include "output/output.h"
 #include "rates/biviews.h"
 #include "rates/frmsearchbi.h"
@@ -37,19 +36,12 @@ constexpr int kByCurrency = 1635;
 docview::WindowConfig BiBars()
 {
     using docview::CommandSpec;
-    using docview::MenuCommand;
     using docview::SharedCommand;
     const QString bi = QStringLiteral("Kurs BI");
     docview::WindowConfig c;
     c.tabCaption = QStringLiteral("Dokumentasi Kurs BI");
-    c.systemMenu = {CommandSpec::fromUtf8(kByDate, "Pilihan Kurs Berdasarkan Tanggal"),
-                    CommandSpec::fromUtf8(kByCurrency, "Pilihan Kurs Berdasarkan Mata Uang"),
-                    MenuCommand(cmd::PageSetup).separated(),
-                    MenuCommand(cmd::PrintDocument),
-                    MenuCommand(cmd::Export).separated(),
-                    CommandSpec::fromUtf8(cmd::Search, "Pencarian Data").separated(),
-                    MenuCommand(cmd::Reload),
-                    MenuCommand(cmd::Exit).separated()};
+    c.systemMenu = RateSystemMenu({CommandSpec::fromUtf8(kByDate, "Pilihan Kurs Berdasarkan Tanggal"),
+                                   CommandSpec::fromUtf8(kByCurrency, "Pilihan Kurs Berdasarkan Mata Uang")});
     c.helpButton = SharedCommand(cmd::Help);
     c.groups = {
         {docview::ribbon::LeadGroup,
@@ -66,107 +58,54 @@ docview::WindowConfig BiBars()
          {SharedCommand(cmd::PageSetup)
               .withHelp(QStringLiteral("Pengaturan Dokumen, digunakan untuk mengatur halaman dokumen.")),
           SharedCommand(cmd::PrintDocument).separated(), SharedCommand(cmd::Export).separated()}},
-        {docview::ribbon::CatalogueGroup,
-         QStringLiteral("Katalog Kurs BI"),
-         {docview::SearchCommand(QStringLiteral("Pencarian Data"), QStringLiteral("data Kurs BI")),
-          docview::ReloadCommand(cmd::Reload, bi).separated(),
-          docview::SortByCommand(bi, QStringLiteral("Tanggal"),
-                                 docview::SortMenu(docview::ColumnsOf(BiDateColumns())))
-              .separated()
-              .small(),
-          docview::NavigateCommand(bi).small()}}};
+        RateCatalogueGroup(bi, docview::ColumnsOf(BiDateColumns()))};
     c.quickAccess = {docview::HomeCommand(bi)};
     c.keys = {{QStringLiteral("Ctrl+S"), cmd::Search},
               {QStringLiteral("Ctrl+R"), cmd::Reload},
               {QStringLiteral("Ctrl+P"), cmd::PrintDocument},
               {QStringLiteral("Ctrl+X"), cmd::Exit},
               {QStringLiteral("F1"), cmd::Help}};
-    docview::StatusPaneSpec status;
-    status.id = pane::Status;
-    status.initialText = status.caption = QStringLiteral("Kurs Bank Indonesia");
-    status.margins = true;
     docview::StatusPaneSpec choice;
-    choice.id = pane::Caption;
     choice.initialText = QStringLiteral("Pilihan Kurs : Berdasarkan Tanggal");
     choice.caption = QStringLiteral("Pilihan Kurs : ");
     choice.initialValue = QStringLiteral("Berdasarkan Tanggal");
-    choice.stretch = true;
     docview::StatusPaneSpec source;
-    source.id = pane::Detail;
     source.initialText = source.caption = QStringLiteral("Sumber : Bank Indonesia");
-    c.statusPanes = {status, choice, source};
-    c.statusDividerAfter = 1;
+    SetRateStatusPanes(c, QStringLiteral("Kurs Bank Indonesia"), choice, source);
     return c;
 }
 
 } // namespace
 
-FrmKursBI::FrmKursBI(shell::MainWindowHost* host) : CatalogueWindow(host), m_data(md())
+docview::CatalogueWindowConfig BiWindowConfig()
+{
+    docview::CatalogueWindowConfig c =
+        RateWindowConfig(BiBars(), QStringLiteral("Kurs BI"), QStringLiteral("Katalog Kurs BI"));
+    docview::PaneConfig& dates = c.panes.front();
+    dates.sideWidth = 210;
+    dates.fixed = true;
+    dates.commands = false; // the view switch alone hides and shows it
+    c.progressTabCaption = QStringLiteral("Harap Tunggu ....      ");
+    return c;
+}
+
+FrmKursBI::FrmKursBI(shell::MainWindowHost* host) : RateWindow(BiWindowConfig(), host), m_data(md())
 {
     setObjectName(QStringLiteral("frmKursBI"));
 }
 
-FrmKursBI::~FrmKursBI()
+void FrmKursBI::loadStarting()
 {
-    m_data.close();
-}
-
-bool FrmKursBI::load()
-{
-    beginLoad(QStringLiteral("Kurs BI"));
-    buildRibbon();
-    buildStatusBar();
-    m_initialLoad = true;
     m_byDateView = true;
-    m_commandBusy = false;
+}
 
-    // The catalogue shows the rows the fill made, sorted in memory.
-    docview::CatalogueSpec catalogue;
-    catalogue.title = QStringLiteral("Katalog Kurs BI");
-    catalogue.sideWidth = 210;
-    catalogue.rows = m_dates;
-    catalogue.columns = m_dates->columns();
-    catalogue.headerSorts = docview::HeaderSorts(catalogue.columns);
-    catalogue.sortCommands = docview::SortCommands(catalogue.columns);
-    createCatalogue(catalogue);
-
+QWidget* FrmKursBI::createMainArea()
+{
     m_views = new BiViews(clientArea());
-    m_half = std::make_unique<docview::WidgetHalf>(m_views);
-    setDocumentHalf(m_half.get(), docview::DocumentPlacement::Column);
-    m_rtf1 = MakeRateDocumentControl(this);
-    setProgressPanelOffset(100);
-    progressPanel()->setTabCaption(QStringLiteral("Harap Tunggu ....      "));
-
-    DocumentViewerWindow::PaneSpec paneSpec{pane::Catalogue, catalogue.title, this->catalogue(), 210};
-    paneSpec.fixed = true;
-    createPanes({paneSpec});
-
-    common::ErrorInfo failure;
-    if (!m_data.open(&failure)) {
-        reportOpenFailure(failure); // the tables are closed again
-        return false;
-    }
-    md().pageUnit = 2;
-    loadDates();
-    m_loaded = true;
-    finishLoad();
-    return true;
+    return m_views;
 }
 
-void FrmKursBI::buildRibbon()
-{
-    commandbars::CommandBars& bars = commandBars();
-    bars.setExecuteHandler([this](int id) { executeCommand(id); });
-    bars.setUpdateHandler([this](commandbars::Control& c) { updateCommandStates(c); });
-    docview::BuildRibbon(bars, BiBars());
-}
-
-void FrmKursBI::buildStatusBar()
-{
-    docview::AddStatusPanes(*commandBars().statusBar(), BiBars());
-}
-
-void FrmKursBI::updateCommandStates(commandbars::Control& control)
+void FrmKursBI::ownCommandState(commandbars::Control& control)
 {
     switch (control.id()) {
     case cmd::SortPopup:
@@ -186,67 +125,27 @@ void FrmKursBI::updateCommandStates(commandbars::Control& control)
     }
 }
 
-ProgressFn FrmKursBI::progress()
+void FrmKursBI::withReloadPanel(const std::function<void()>& work)
 {
-    const bool initial = m_initialLoad;
-    return [this, initial](int percent) {
-        if (initial && host())
-            host()->setLoadingProgress(percent);
-        else
-            progressPanel()->setPercent(percent);
-    };
+    runWithReloadPanel(QStringLiteral("Reload Database  .... "), work);
 }
 
-void FrmKursBI::beginFill()
+void FrmKursBI::loadRows()
 {
-    progressPanel()->setCaption(QStringLiteral("Reload Database  .... "));
-    progressPanel()->setPercent(0);
-    progressPanel()->show();
-    progressPanel()->raise();
-}
-
-void FrmKursBI::endFill()
-{
-    progressPanel()->setPercent(0);
-    progressPanel()->hide();
-}
-
-void FrmKursBI::loadDates()
-{
-    m_filling = true;
-    setBusy(true); // the window does not close while the walk holds the tables
-    const bool filled = m_data.fillDates(*m_dates, progress());
-    m_filling = false;
-    setBusy(false);
-    m_initialLoad = false;
-    if (filled)
-        showDates();
+    fillRows([this](const ProgressFn& progress) { return m_data.fillDates(*m_dates, progress); });
 }
 
 void FrmKursBI::generateResultBI()
 {
-    m_filling = true;
-    setBusy(true); // the window does not close while the walk holds the tables
-    m_data.fillFoundDates(*m_dates, progress());
-    m_filling = false;
-    setBusy(false);
-    m_initialLoad = false;
-    showDates();
-}
-
-void FrmKursBI::showDates()
-{
-    // The counter counts the rows listed (the found dates after a search).
-    m_dates->publish(md());
-    // The first fill is shown when the window is (prepareForShow).
-    if (m_loaded)
-        refreshCatalogueGrid();
+    // The found dates, even none: the counter counts the rows listed.
+    fillRows([this](const ProgressFn& progress) {
+        m_data.fillFoundDates(*m_dates, progress);
+        return true;
+    });
 }
 
 void FrmKursBI::showSelectedRecord(int row)
 {
-    if (m_filling)
-        return;
     if (row < 0 || static_cast<std::size_t>(row) >= m_dates->rows().size()) {
         showCounter(-1);
         return;
@@ -277,11 +176,11 @@ void FrmKursBI::showSelectedRecord(int row)
 
 void FrmKursBI::loadDefaultCurrency()
 {
-    m_filling = true;
-    setBusy(true); // the window does not close while the walk holds the tables
-    std::optional<ByCurrencyList> list = m_data.loadDefaultCurrency(progress());
-    m_filling = false;
-    setBusy(false);
+    std::optional<ByCurrencyList> list;
+    {
+        FillHold hold(*this);
+        list = m_data.loadDefaultCurrency(fillProgress());
+    }
     if (!list)
         return; // no date at all: the grid and the labels keep what they show
     m_views->kursLabel()->setText(RateKindName(RateKind::Transaction));
@@ -291,11 +190,11 @@ void FrmKursBI::loadDefaultCurrency()
 
 void FrmKursBI::generateResultBIMataUang(const RateFieldNames& fields)
 {
-    m_filling = true;
-    setBusy(true); // the window does not close while the walk holds the tables
-    const ByCurrencyList list = m_data.listCurrency(fields, progress());
-    m_filling = false;
-    setBusy(false);
+    ByCurrencyList list;
+    {
+        FillHold hold(*this);
+        list = m_data.listCurrency(fields, fillProgress());
+    }
     showCurrency(list);
 }
 
@@ -327,60 +226,59 @@ void FrmKursBI::generateDocument()
                                  ? FixedDateText(m_dates->rows()[static_cast<std::size_t>(row)].date)
                                  : QString();
     // Without a selected date the document is its title line alone.
-    PutBiDocument(*m_rtf1, dateText, m_day.transaction, m_day.banknote, UserLocale(), md().productTitle);
+    PutBiDocument(*rtf1(), dateText, m_day.transaction, m_day.banknote, UserLocale(), md().productTitle);
 }
 
-void FrmKursBI::executeCommand(int id)
+bool FrmKursBI::ownCommand(int id)
 {
-    if (m_commandBusy)
-        return;
-    m_commandBusy = true;
     switch (id) {
     case cmd::Search:
         search();
-        break;
+        return true;
     case cmd::PrintDocument:
         print();
-        break;
+        return true;
     case cmd::PageSetup:
         if (m_byDateView)
-            output::ShowPageSetup(m_rtf1);
-        break;
+            output::ShowPageSetup(rtf1());
+        return true;
     case cmd::Export:
         if (m_byDateView)
             exportDocument();
-        break;
+        return true;
     case cmd::Reload:
         reload();
-        break;
+        return true;
     case kByDate:
         if (!m_byDateView)
             switchView(true);
-        break;
+        return true;
     case kByCurrency:
         if (m_byDateView)
             switchView(false);
-        break;
+        return true;
     case cmd::SortPopup:
     case cmd::NavigatePopup:
     case cmd::SortColumnFirst:
-        break;
+        return true;
     default:
-        executeFrameCommand(id);
-        break;
+        return false;
     }
-    m_commandBusy = false;
+}
+
+void FrmKursBI::commandFinished(int /*id*/)
+{
     commandBars().updateStates();
 }
 
 void FrmKursBI::switchView(bool byDate)
 {
-    beginFill();
-    if (byDate)
-        loadDates();
-    else
-        loadDefaultCurrency();
-    endFill();
+    withReloadPanel([this, byDate] {
+        if (byDate)
+            loadRows();
+        else
+            loadDefaultCurrency();
+    });
     m_views->showByDate(byDate);
     m_byDateView = byDate;
     if (docview::PaneDock* dock = pane(pane::Catalogue))
@@ -394,12 +292,12 @@ void FrmKursBI::switchView(bool byDate)
 
 void FrmKursBI::reload()
 {
-    beginFill();
-    if (m_byDateView)
-        loadDates();
-    else
-        loadDefaultCurrency();
-    endFill();
+    withReloadPanel([this] {
+        if (m_byDateView)
+            loadRows();
+        else
+            loadDefaultCurrency();
+    });
 }
 
 void FrmKursBI::search()
@@ -411,9 +309,7 @@ void FrmKursBI::search()
         if (shell::RunModal(dialog) != QDialog::Accepted)
             return;
         common::YieldToEventLoop();
-        beginFill();
-        generateResultBI();
-        endFill();
+        withReloadPanel([this] { generateResultBI(); });
         return;
     }
     FrmSearchBIMataUang dialog(this, m_data);
@@ -425,16 +321,14 @@ void FrmKursBI::search()
     m_views->kursLabel()->setText(outcome.kursLabel);
     m_views->mataUangLabel()->setText(outcome.mataUangLabel);
     common::YieldToEventLoop();
-    beginFill();
-    generateResultBIMataUang(outcome.fields);
-    endFill();
+    withReloadPanel([this, &outcome] { generateResultBIMataUang(outcome.fields); });
 }
 
 void FrmKursBI::print()
 {
     if (m_byDateView) {
         generateDocument();
-        output::ShowPreview(m_rtf1);
+        output::ShowPreview(rtf1());
         return;
     }
     // The report lists what the by-currency grid shows, in its order: "Tanggal" and the rates.
@@ -459,12 +353,7 @@ void FrmKursBI::exportDocument()
     }
     QString name = output::AskExportFileName(this);
     if (!name.isEmpty())
-        output::ExportDocument(this, m_rtf1, name);
-}
-
-void FrmKursBI::closeTables()
-{
-    m_data.close();
+        output::ExportDocument(this, rtf1(), name);
 }
 
 } // namespace rates

@@ -41,27 +41,16 @@ QList<docview::RowColumn<KmkDecreeRow>> KmkColumns(const QString& dateFormat)
            << C::text(QStringLiteral("Dasar Hukum"), 105, &KmkDecreeRow::number).centredHeader();
 }
 
-KmkData::KmkData(ModDefinition& state) : m_state(state), m_tables(kmkTables()) {}
+KmkData::KmkData(ModDefinition& state) : RateTables(state, kmkTables()) {}
 
 KmkData::~KmkData()
 {
     close();
 }
 
-bool KmkData::open(ErrorInfo* failure)
+bool KmkData::takeFields(ErrorInfo& why)
 {
-    close();
     ModDefinition& s = m_state;
-    auto fail = [&](const ErrorInfo& why) {
-        close();
-        s.recordCount = 0;
-        if (failure)
-            *failure = why;
-        return false;
-    };
-    ErrorInfo openFailure;
-    if (!m_tables.open(s, &openFailure))
-        return fail(openFailure);
     m_kmk = s.mainTable;
     m_rule = s.lookupTable;
     m_id = d4field(m_kmk, QStringLiteral("ID"));
@@ -73,23 +62,17 @@ bool KmkData::open(ErrorInfo* failure)
     m_body = d4field(m_rule, QStringLiteral("BODYDOKUMEN"));
     TagHandle ruleIds = d4tag(m_rule, QStringLiteral("ID_TG"));
     if (!m_id || !m_start || !m_end || !m_ruleId || !m_rates || !m_number || !m_body || !ruleIds) {
-        return fail(makeError(err::TableLayout,
-                              QStringLiteral("Tabel DFKMK atau DFRULE tidak memuat kolom yang diperlukan "
-                                             "(ID, TGLAWAL, TGLAKHIR, IDPERATURAN, DAFTARKURSKMK; "
-                                             "NOMORDOKUMEN, BODYDOKUMEN dan tag ID_TG).")));
+        why = makeError(err::TableLayout,
+                        QStringLiteral("Tabel DFKMK atau DFRULE tidak memuat kolom yang diperlukan "
+                                       "(ID, TGLAWAL, TGLAKHIR, IDPERATURAN, DAFTARKURSKMK; "
+                                       "NOMORDOKUMEN, BODYDOKUMEN dan tag ID_TG)."));
+        return false;
     }
-    if (!relate4createSlave(s.mainRelation, m_rule, QStringLiteral("IDPERATURAN"), ruleIds))
-        return fail({});
-    CodeBaseErrorPending(s.codeEngine);
-    return true;
+    return relate4createSlave(s.mainRelation, m_rule, QStringLiteral("IDPERATURAN"), ruleIds) != nullptr;
 }
 
-void KmkData::close()
+void KmkData::dropFields()
 {
-    if (m_tables.isOpen()) {
-        m_tables.close();
-        m_state.recordCount = 0;
-    }
     m_kmk = m_rule = nullptr;
     m_id = m_start = m_end = m_ruleId = m_rates = m_number = m_body = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "common/state.h"
 #include "docview/cataloguerows.h"
 #include "docview/featuretables.h"
+#include "rates/ratetables.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -62,21 +63,16 @@ struct LegalBasis
     common::Notice notice;
 };
 
-class KmkData
+class KmkData : public RateTables
 {
 public:
     explicit KmkData(common::ModDefinition& state);
-    ~KmkData();
-    KmkData(const KmkData&) = delete;
-    KmkData& operator=(const KmkData&) = delete;
+    ~KmkData() override;
 
-    // Opens DFKMK and DFRULE, builds the relation and applies the memory optimisation. False when
-    // a table cannot be opened or the relation cannot be made; everything opened is closed again
-    // then, and `failure` names the table that failed (when the engine reports failed opens).
-    bool open(common::ErrorInfo* failure = nullptr);
-    // Frees the relation, closes both tables and undoes the optimisation.
-    void close();
-    bool isOpen() const { return m_tables.isOpen(); }
+    // open() (RateTables): DFKMK and DFRULE, the relation joining DFRULE on IDPERATURAN through
+    // ID_TG, the memory optimisation; a table without its fields or tag, or a relation that cannot
+    // be made, fails it. close(): the relation freed, both tables closed, the optimisation undone.
+
     common::TableHandle ruleTable() const { return m_rule; }
 
     // Every decree into `into`, newest start date first. False when DFKMK has none: `into` keeps
@@ -94,9 +90,11 @@ public:
     // that starts latest. 0 when none is (a decree without an end date is never valid).
     std::int32_t findDecreeValidOn(const QDate& date);
 
+protected:
+    bool takeFields(common::ErrorInfo& why) override;
+    void dropFields() override;
+
 private:
-    common::ModDefinition& m_state;
-    docview::TableSession m_tables;
     common::TableHandle m_kmk = nullptr;
     common::TableHandle m_rule = nullptr;
     common::FieldHandle m_id = nullptr;

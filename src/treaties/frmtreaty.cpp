@@ -32,35 +32,29 @@ QString iconFolder()
 
 } // namespace
 
-FrmTreaty::FrmTreaty(shell::MainWindowHost* host) : docview::CatalogueWindow(host)
+FrmTreaty::FrmTreaty(shell::MainWindowHost* host) : docview::CatalogueWindow(TreatyWindowConfig(), host)
 {
     setObjectName(QStringLiteral("frmTreaty"));
-    docview::DisplaySettingsSpec spec;
-    spec.key = QStringLiteral("Treaty");
-    spec.fullPage = true;
-    setDisplaySettingsSpec(spec);
-    setFeatureTables(TreatyTableSet());
+    // The effective list is striped; the archive is coloured by the status's name.
+    setRowColours([this](int row, const QStringList& texts) -> std::optional<QColor> {
+        return RowBackground(m_catalogue.mode(), row, texts.value(2));
+    });
 }
 
 FrmTreaty::~FrmTreaty() = default;
 
-bool FrmTreaty::load()
+void FrmTreaty::loadStarting()
 {
-    ModDefinition& s = md();
-    beginLoad(QStringLiteral("Dokumentasi Tax Treaty (P3B)"));
     m_findBarShown = false;
-    buildRibbon();
+}
 
-    docview::CatalogueSpec catalogue;
-    catalogue.title = QStringLiteral("Katalog P3B");
-    catalogue.columns = TreatyColumns();
-    // The effective list is striped; the archive is coloured by the status's name.
-    catalogue.rowColour = [this](int row, const QStringList& texts) -> std::optional<QColor> {
-        return RowBackground(m_catalogue.mode(), row, texts.value(2));
-    };
-    catalogue.navigationNeedsRows = true;
-    createCatalogue(catalogue);
+std::shared_ptr<docview::CatalogueRows> FrmTreaty::catalogueRows() const
+{
+    return std::make_shared<docview::RecordListRows>(md(), TreatyColumns());
+}
 
+docview::DocumentHalf* FrmTreaty::createDocument()
+{
     // The client area: the info strip, the find bar (hidden), then the document.
     auto* client = new QVBoxLayout(clientArea());
     client->setContentsMargins(0, 0, 0, 0);
@@ -91,39 +85,21 @@ bool FrmTreaty::load()
     connect(m_findBar, &TreatyFindBar::textChanged, m_viewer, &docview::TextViewer::resetFindPosition);
     // Enter walks the occurrences forward, one per Enter.
     connect(m_findBar, &TreatyFindBar::findBoxEntered, this, [this] { m_viewer->findFromFindBox(true); });
-    buildStatusBar();
-    setDocumentHalf(m_viewer, docview::DocumentPlacement::Fill);
+    m_viewer->setStatusBar(commandBars().statusBar());
+    return m_viewer;
+}
 
-    createPanes({{pane::Catalogue, QStringLiteral("Katalog P3B"), this->catalogue(), 290}});
-    setPaneCommands({{pane::Catalogue, cmd::ShowCataloguePane, cmd::DockCatalogueLeft}});
-    if (!loadDisplaySettings()) {
-        s.formLoadFailed = true;
-        return false;
-    }
-
-    const Result<TreatyFields> fields = TakeTreatyFields(s);
+bool FrmTreaty::loadContent()
+{
+    const Result<TreatyFields> fields = TakeTreatyFields(md());
     if (!fields.ok()) {
         ReportLoadFailure(fields.error, this);
         return false;
     }
     m_fields = fields.value;
-    m_viewer->applyThemePageColour(s.themeNumber);
-    s.pageUnit = 2;
-    m_catalogue.reset();
-    finishLoad();
-    return true;
-}
-
-void FrmTreaty::prepareForShow()
-{
     // The opener listed the effective treaties.
     m_catalogue.reset();
-    refreshCatalogueGrid();
-}
-
-void FrmTreaty::closeTables()
-{
-    CloseTreatyTables(md());
+    return true;
 }
 
 void FrmTreaty::showSelectedRecord(int row)
@@ -183,7 +159,7 @@ void FrmTreaty::showCatalogue(CatalogueMode mode)
 {
     // A list that cannot be made leaves the mode and the list as they were.
     if (m_catalogue.switchTo(md(), mode) == TreatyCatalogue::Switch::Switched)
-        refreshCatalogueGrid();
+        rowsChanged();
     commandBars().updateStates();
 }
 

@@ -2,9 +2,9 @@
 // The treaty library's window (`frmTreaty`): the catalogue of treaties by country (the effective
 // ones, or the whole archive coloured by status), and for the selected treaty its status, dates
 // and flags over its text in English or Indonesian, with the window's own find bar, zoom and
-// page or full-width view. It stands on the catalogue-document window base; what is its own is
-// here: the ribbon, the status panes, the two catalogue modes, the two languages, the info strip
-// and the find bar.
+// page or full-width view. It stands on the catalogue-document window frame; what is its own is
+// here: its configuration (the ribbon, the status panes), the two catalogue modes, the two
+// languages, the info strip and the find bar.
 #include "docview/cataloguewindow.h"
 #include "treaties/treatyrecord.h"
 #include "treaties/treatyrules.h"
@@ -24,18 +24,16 @@ namespace treaties {
 class TreatyFindBar;
 class TreatyInfoStrip;
 
+// The treaty window as data: its bars, the catalogue pane "Katalog P3B", the display settings
+// "Treaty" (with the view mode) and the three tables the opener opens.
+docview::CatalogueWindowConfig TreatyWindowConfig();
+
 class FrmTreaty : public docview::CatalogueWindow
 {
     Q_OBJECT
 public:
     explicit FrmTreaty(shell::MainWindowHost* host);
     ~FrmTreaty() override;
-
-    bool load() override;
-    void prepareForShow() override;
-
-    // `ExecuteCommand`: every command of the ribbon, menu, quick-access bar, pop-ups and keys.
-    void executeCommand(int id);
 
     CatalogueMode catalogueMode() const { return m_catalogue.mode(); }
     bool englishShown() const { return m_language.englishShown(); }
@@ -46,13 +44,18 @@ public:
     TreatyFindBar* findBar() const { return m_findBar; }
 
 protected:
+    void loadStarting() override;
+    std::shared_ptr<docview::CatalogueRows> catalogueRows() const override;
+    // The info strip, the find bar (hidden) and the text viewer, one under the other.
+    docview::DocumentHalf* createDocument() override;
+    bool loadContent() override;
+    // Every command first gives the document the focus.
+    void commandStarting(int id) override;
+    bool ownCommand(int id) override;
+    void ownCommandState(commandbars::Control& control) override;
     void showSelectedRecord(int row) override;
-    void closeTables() override;
 
 private:
-    void buildRibbon();
-    void buildStatusBar();
-    void updateCommandStates(commandbars::Control& control);
     void setStatusPane(int id, const QString& text);
 
     void showCatalogue(CatalogueMode mode);

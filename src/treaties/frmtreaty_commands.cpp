@@ -1,11 +1,9 @@
-// The treaty window's bars and commands: the ribbon with its "&Berkas" menu, quick-access bar and
-// keys, the status bar, the command handler and its check marks.
-#include "commandbars/statusbar.h"
-#include "common/state.h"
-#include "docview/cataloguegrid.h"
+// The treaty window's configuration (the ribbon with its "&Berkas" menu, quick-access bar and keys,
+// the status panes, the catalogue pane, display settings and tables) and its own commands with
+// their check marks.
+#include "commandbars/control.h"
 #include "docview/commandids.h"
 #include "docview/commandtexts.h"
-#include "docview/windowbars.h"
 #include "docview/textviewer.h"
 #include "output/output.h"
 #include "textcontrol/textcontrol.h"
@@ -27,14 +25,17 @@ constexpr int kIndonesian = 1063;
 constexpr int kEnglish = 1064;
 constexpr int kExportCatalogue = 1065;
 
+} // namespace
+
 // The treaty window's bars: "&Berkas", the tab "Dokumentasi P3B" with its document, catalogue and
-// language groups, the quick-access bar, the keys and the status panes.
-docview::WindowConfig TreatyBars()
+// language groups, the quick-access bar, the keys and the status panes; then what the frame builds
+// around them.
+docview::CatalogueWindowConfig TreatyWindowConfig()
 {
     using docview::CommandSpec;
     using docview::MenuCommand;
     using docview::SharedCommand;
-    docview::WindowConfig c;
+    docview::CatalogueWindowConfig c;
     c.tabCaption = QStringLiteral("Dokumentasi P3B");
     c.systemMenu = {MenuCommand(cmd::PageSetup),
                     MenuCommand(cmd::PrintDocument),
@@ -88,95 +89,85 @@ docview::WindowConfig TreatyBars()
     c.statusPanes.back().margins = false;
     c.statusPanes.back().stretch = true;
     c.statusDividerAfter = 3;
+
+    c.caption = QStringLiteral("Dokumentasi Tax Treaty (P3B)");
+    c.display.key = QStringLiteral("Treaty");
+    c.display.fullPage = true;
+    docview::CatalogueConfig catalogue;
+    catalogue.navigationNeedsRows = true;
+    catalogue.newRowsClearArrow = false; // no column sorts: there is never an arrow
+    c.catalogue = catalogue;
+    c.panes = {{pane::Catalogue, QStringLiteral("Katalog P3B")}};
+    c.tables = TreatyTableSet();
+    c.tablesOpenedBy = docview::TablesOpenedBy::Opener;
+    c.guard = docview::CommandGuard::WhileBusy;
     return c;
 }
 
-} // namespace
-
-void FrmTreaty::buildRibbon()
+void FrmTreaty::commandStarting(int /*id*/)
 {
-    commandbars::CommandBars& bars = commandBars();
-    bars.setExecuteHandler([this](int id) { executeCommand(id); });
-    bars.setUpdateHandler([this](commandbars::Control& c) { updateCommandStates(c); });
-    docview::BuildRibbon(bars, TreatyBars());
-}
-
-void FrmTreaty::buildStatusBar()
-{
-    commandbars::StatusBar* sb = commandBars().statusBar();
-    docview::AddStatusPanes(*sb, TreatyBars());
-    m_viewer->setStatusBar(sb);
-    addViewPanes();
-}
-
-void FrmTreaty::executeCommand(int id)
-{
-    if (!m_viewer)
-        return;
-    // Every command first gives the document the focus.
     m_viewer->textControl()->setFocus();
     update();
+}
+
+bool FrmTreaty::ownCommand(int id)
+{
     switch (id) {
     case cmd::PrintDocument:
         m_viewer->printDocument();
-        return;
+        return true;
     case cmd::FindBar:
         setFindBarShown(!m_findBarShown);
-        return;
+        return true;
     case cmd::PrintCatalogue:
         output::ShowCataloguePreview(this, QStringLiteral("Treaty"));
-        return;
+        return true;
     case kExportCatalogue:
         output::ShowCatalogueExport(this, QStringLiteral("Treaty"));
-        return;
+        return true;
     case cmd::Export:
         m_viewer->exportDocument();
-        return;
+        return true;
     case kEffective:
         showCatalogue(CatalogueMode::Effective);
-        return;
+        return true;
     case kArchive:
         showCatalogue(CatalogueMode::Archive);
-        return;
+        return true;
     case kIndonesian:
         showLanguage(TreatyLanguage::Indonesian);
-        return;
+        return true;
     case kEnglish:
         showLanguage(TreatyLanguage::English);
-        return;
+        return true;
     default:
-        break;
+        // Copy, copy all, select all, print from the context menu, page setup: the viewer's.
+        return false;
     }
-    // Copy, copy all, select all, print from the context menu, page setup: the viewer's.
-    if (m_viewer->execute(id))
-        return;
-    executeFrameCommand(id);
 }
 
-void FrmTreaty::updateCommandStates(commandbars::Control& c)
+void FrmTreaty::ownCommandState(commandbars::Control& c)
 {
     switch (c.id()) {
     case cmd::FindBar:
         c.setChecked(m_findBarShown);
-        return;
+        break;
     case kEffective:
         c.setChecked(m_catalogue.mode() == CatalogueMode::Effective);
-        return;
+        break;
     case kArchive:
         c.setChecked(m_catalogue.mode() == CatalogueMode::Archive);
-        return;
+        break;
     case kIndonesian:
         c.setChecked(!m_language.englishShown());
         c.setEnabled(m_language.indonesianAvailable());
-        return;
+        break;
     case kEnglish:
         c.setChecked(m_language.englishShown());
-        return;
+        break;
     default:
         break;
     }
-    if (!updateFrameCommandState(c) && m_viewer)
-        m_viewer->updateControl(c);
 }
 
 } // namespace treaties

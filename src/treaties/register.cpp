@@ -3,7 +3,6 @@
 #include "common/state.h"
 #include "docview/cataloguewindow.h"
 #include "shell/dispatch.h"
-#include "shell/features.h"
 #include "treaties/frmtreaty.h"
 #include "treaties/treatytables.h"
 
@@ -17,11 +16,7 @@ void registerFeatures()
         return OpenTreatyTables(state, progress, &failure);
     };
     opener.tables = TreatyTableSet();
-    opener.makeWindow = [](shell::MainWindowHost& host) -> std::unique_ptr<docview::CatalogueWindow> {
-        return std::make_unique<FrmTreaty>(&host);
-    };
-    shell::FeatureRegistry::instance().registerOpener(QLatin1String(shell::names::OpenTreaties),
-                                                      docview::MakeCatalogueOpener(std::move(opener)));
+    docview::RegisterCatalogueWindow<FrmTreaty>(shell::names::OpenTreaties, std::move(opener));
 }
 
 } // namespace treaties
