@@ -119,7 +119,8 @@ public:
     void executeCommand(int id);
     // A command runs.
     bool commandBusy() const { return m_running; }
-    // A fill holds the tables (FillHold): commands wait, the window does not close.
+    // A fill (FillHold) or a long operation (setBusy) holds the tables: commands wait, the window
+    // does not close.
     bool busy() const { return m_busy; }
 
     CatalogueGrid* catalogue() const { return m_catalogue; }
