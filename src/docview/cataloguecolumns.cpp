@@ -52,13 +52,6 @@ QStringList ColumnHeaders(const QList<CatalogueColumn>& columns)
     return headers;
 }
 
-QList<CatalogueColumn> WithCentredHeaders(QList<CatalogueColumn> columns)
-{
-    for (CatalogueColumn& c : columns)
-        c.centredHeader();
-    return columns;
-}
-
 QList<int> ColumnWidths(const QList<CatalogueColumn>& columns)
 {
     QList<int> widths;

@@ -148,8 +148,6 @@ struct CatalogueColumn
 };
 
 QStringList ColumnHeaders(const QList<CatalogueColumn>& columns);
-// The same columns, every header centred.
-QList<CatalogueColumn> WithCentredHeaders(QList<CatalogueColumn> columns);
 QList<int> ColumnWidths(const QList<CatalogueColumn>& columns);
 // The widths with each column's fitText measured by `textWidth` (the window's font): at least the
 // text's width and 18 pixels.

@@ -339,7 +339,6 @@ public:
     const std::vector<Row>& rows() const { return m_rows; }
     int count() const { return int(m_rows.size()); }
     const Row* row(int index) const { return index >= 0 && index < count() ? &m_rows[std::size_t(index)] : nullptr; }
-    void setCells(Cells cells) { m_cells = std::move(cells); }
 
     // New rows, in the order a walk read them (their fill order), then put in the `opening` order
     // (its key empty: as read, for rows the engine sorted). Rows of equal keys stay in fill order.

@@ -36,18 +36,10 @@ const commandbars::IconStore& emptyIcons()
 
 CatalogueWindow::CatalogueWindow(CatalogueWindowConfig config, shell::MainWindowHost* host)
     : DocumentViewerWindow(host ? host->mainWindow() : nullptr), m_host(host), m_config(std::move(config)),
-      m_session(m_config.tablesOpenedBy == TablesOpenedBy::Frame ? m_config.tables : FeatureTableSet{}),
-      m_tables(m_config.tablesOpenedBy == TablesOpenedBy::Opener ? m_config.tables : FeatureTableSet{})
+      m_session(m_config.tablesOpenedBy == TablesOpenedBy::Frame ? m_config.tables : FeatureTableSet{})
 {
     if (!m_config.display.key.isEmpty())
         setDisplaySettingsSpec(m_config.display);
-}
-
-CatalogueWindow::CatalogueWindow(shell::MainWindowHost* host)
-    : DocumentViewerWindow(host ? host->mainWindow() : nullptr), m_host(host)
-{
-    // The window's own load gives its tables through setFeatureTables().
-    m_config.tablesOpenedBy = TablesOpenedBy::Opener;
 }
 
 CatalogueWindow::~CatalogueWindow()
@@ -75,7 +67,7 @@ bool CatalogueWindow::load()
     ModDefinition& s = md();
     m_running = false;
     loadStarting();
-    beginLoad(m_config.caption);
+    beginLoad();
     commandBars().setExecuteHandler([this](int id) { executeCommand(id); });
     commandBars().setUpdateHandler([this](commandbars::Control& c) { updateCommandState(c); });
     BuildRibbon(commandBars(), m_config);
@@ -88,13 +80,9 @@ bool CatalogueWindow::load()
     if (!half)
         return failed();
     AddStatusPanes(*commandBars().statusBar(), m_config);
-    if (m_config.zoom) {
-        ViewPaneOptions view;
-        view.range = *m_config.zoom;
-        view.texts = m_config.viewPaneTexts;
-        addViewPanes(view);
-    }
-    setDocumentHalf(half, m_config.placement);
+    if (m_config.zoom)
+        addViewPanes();
+    placeDocument(half);
     makePanes();
 
     if (!m_config.display.key.isEmpty() && !loadDisplaySettings())
@@ -132,30 +120,51 @@ bool CatalogueWindow::failed()
 void CatalogueWindow::makeCatalogue()
 {
     const CatalogueConfig& c = *m_config.catalogue;
-    CatalogueSpec spec;
-    spec.paneId = pane::Catalogue;
-    for (const PaneConfig& p : m_config.panes)
-        if (p.id == pane::Catalogue)
-            spec.title = p.title;
-    spec.barTitle = c.barTitle;
-    spec.rows = catalogueRows();
-    Q_ASSERT_X(spec.rows, "CatalogueWindow::load", "a catalogue has a row source");
-    if (spec.rows)
-        spec.columns = spec.rows->columns();
-    spec.headerSorts = HeaderSorts(spec.columns);
-    spec.sortCommands = SortCommands(spec.columns);
-    spec.rowColour = m_rowColours;
-    spec.emptyCounter = c.emptyCounter;
-    spec.barPlace =
-        c.bar == CatalogueBar::Top ? CatalogueGrid::BarPlace::Top : CatalogueGrid::BarPlace::Bottom;
-    spec.navigationNeedsRows = c.navigationNeedsRows;
+    std::shared_ptr<CatalogueRows> rows = catalogueRows();
+    Q_ASSERT_X(rows, "CatalogueWindow::load", "a catalogue has a row source");
+    m_columns = rows ? rows->columns() : QList<CatalogueColumn>{};
     // A text a column fits is measured at the window's font, before the grid fits its headers.
     const QFontMetrics fm(font());
     const QList<int> widths =
-        ColumnWidths(spec.columns, [&fm](const QString& text) { return fm.horizontalAdvance(text); });
-    for (qsizetype i = 0; i < spec.columns.size(); ++i)
-        spec.columns[i].width = widths[i];
-    createCatalogue(spec);
+        ColumnWidths(m_columns, [&fm](const QString& text) { return fm.horizontalAdvance(text); });
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        m_columns[i].width = widths[i];
+    m_headerSorts = HeaderToggle(HeaderSorts(m_columns));
+    m_sortCommands = SortCommands(m_columns);
+
+    QString barTitle = c.barTitle;
+    for (const PaneConfig& p : m_config.panes)
+        if (p.id == pane::Catalogue && barTitle.isEmpty())
+            barTitle = p.title;
+    m_catalogue =
+        new CatalogueGrid(barTitle, ColumnHeaders(m_columns), ColumnWidths(m_columns), icons(), {}, this);
+    setCatalogueRows(std::move(rows));
+    RecordListModel* model = m_catalogue->model();
+    if (m_rowColours)
+        model->setRowColour(m_rowColours);
+    QList<Qt::Alignment> alignments;
+    QList<Qt::Alignment> headerAlignments;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const CatalogueColumn& column = m_columns[i];
+        alignments << column.alignment;
+        headerAlignments << column.headerAlignment;
+        m_catalogue->view()->setColumnHidden(i, column.hidden);
+        if (!column.widestText.isEmpty())
+            m_catalogue->fitColumnTo(i, column.widestText);
+    }
+    model->setAlignments(alignments);
+    model->setHeaderAlignments(headerAlignments);
+    m_catalogue->setCounter(c.emptyCounter);
+    if (c.bar == CatalogueBar::Top)
+        m_catalogue->setBarPlace(CatalogueGrid::BarPlace::Top);
+    if (c.navigationNeedsRows)
+        m_catalogue->setNavigationNeedsRows(true);
+    connect(m_catalogue, &CatalogueGrid::currentRowChanged, this, [this](int row) {
+        // The rows are the catalogue's only after the fill: a row selected meanwhile is not shown.
+        if (!m_filling)
+            showSelectedRecord(row);
+    });
+    connect(m_catalogue, &CatalogueGrid::headerClicked, this, &CatalogueWindow::toggleColumnSort);
 }
 
 int CatalogueWindow::paneWidth(const PaneConfig& p) const
@@ -192,7 +201,6 @@ void CatalogueWindow::makePanes()
         panes << spec;
     }
     createPanes(panes);
-    QList<PaneCommands> commands;
     for (const PaneConfig& p : m_config.panes) {
         if (PaneDock* dock = pane(p.id); dock && !p.captionBar) {
             // No caption bar: no close button and nothing to drag the pane by, and no entry of its
@@ -203,56 +211,18 @@ void CatalogueWindow::makePanes()
         if (!p.commands)
             continue;
         if (p.id == pane::Catalogue)
-            commands.push_back({p.id, cmd::ShowCataloguePane, cmd::DockCatalogueLeft});
+            m_paneCommands.push_back({p.id, cmd::ShowCataloguePane, cmd::DockCatalogueLeft});
         else if (p.id == pane::Second)
-            commands.push_back({p.id, cmd::ShowSecondPane, cmd::DockSecondPaneLeft});
+            m_paneCommands.push_back({p.id, cmd::ShowSecondPane, cmd::DockSecondPaneLeft});
     }
-    setPaneCommands(commands);
 }
 
-void CatalogueWindow::beginLoad(const QString& caption)
+void CatalogueWindow::beginLoad()
 {
     if (m_host)
         setWindowIcon(m_host->featureWindowIcon());
-    setWindowTitle(md().productTitle + QStringLiteral(" - ") + caption);
+    setFeatureCaption(m_config.caption);
     commandBars().setIconStore(icons());
-}
-
-CatalogueGrid* CatalogueWindow::createCatalogue(const CatalogueSpec& spec)
-{
-    m_spec = spec;
-    m_headerSorts = HeaderToggle(spec.headerSorts);
-    m_catalogue =
-        new CatalogueGrid(spec.barTitle.isEmpty() ? spec.title : spec.barTitle, ColumnHeaders(spec.columns),
-                          ColumnWidths(spec.columns), icons(), spec.extraBarItems, this);
-    setCatalogueRows(spec.rows ? spec.rows : std::make_shared<RecordListRows>(md(), spec.columns));
-    RecordListModel* model = m_catalogue->model();
-    if (spec.rowColour)
-        model->setRowColour(spec.rowColour);
-    QList<Qt::Alignment> alignments;
-    QList<Qt::Alignment> headerAlignments;
-    for (int i = 0; i < spec.columns.size(); ++i) {
-        const CatalogueColumn& c = spec.columns[i];
-        alignments << c.alignment;
-        headerAlignments << c.headerAlignment;
-        m_catalogue->view()->setColumnHidden(i, c.hidden);
-        if (!c.widestText.isEmpty())
-            m_catalogue->fitColumnTo(i, c.widestText);
-    }
-    model->setAlignments(alignments);
-    model->setHeaderAlignments(headerAlignments);
-    m_catalogue->setCounter(spec.emptyCounter);
-    if (spec.barPlace != CatalogueGrid::BarPlace::Bottom)
-        m_catalogue->setBarPlace(spec.barPlace);
-    if (spec.navigationNeedsRows)
-        m_catalogue->setNavigationNeedsRows(true);
-    connect(m_catalogue, &CatalogueGrid::currentRowChanged, this, [this](int row) {
-        // The rows are the catalogue's only after the fill: a row selected meanwhile is not shown.
-        if (!m_filling)
-            showSelectedRecord(row);
-    });
-    connect(m_catalogue, &CatalogueGrid::headerClicked, this, &CatalogueWindow::toggleColumnSort);
-    return m_catalogue;
 }
 
 void CatalogueWindow::setCatalogueRows(std::shared_ptr<CatalogueRows> rows)
@@ -267,8 +237,11 @@ void CatalogueWindow::setCatalogueRows(std::shared_ptr<CatalogueRows> rows)
         m_catalogue->model()->setRowReader({});
 }
 
-ViewPanes* CatalogueWindow::addViewPanes(const ViewPaneOptions& options)
+void CatalogueWindow::addViewPanes()
 {
+    ViewPaneOptions options;
+    options.range = *m_config.zoom;
+    options.texts = m_config.viewPaneTexts;
     m_viewPanes = new ViewPanes(commandBars().statusBar(), options, this);
     connect(m_viewPanes, &ViewPanes::zoomChanged, this, [this](int zoom) {
         if (m_document)
@@ -277,15 +250,12 @@ ViewPanes* CatalogueWindow::addViewPanes(const ViewPaneOptions& options)
     connect(m_viewPanes, &ViewPanes::viewSwitched, this, [this](int itemId) {
         if (itemId == pane::CentredView || itemId == pane::FullView)
             setFullPageView(itemId == pane::FullView);
-        viewSwitched(itemId);
     });
-    return m_viewPanes;
 }
 
-void CatalogueWindow::setDocumentHalf(DocumentHalf* half, DocumentPlacement placement)
+void CatalogueWindow::placeDocument(DocumentHalf* half)
 {
     m_document = half;
-    m_placement = placement;
     m_documentWidget = half->documentWidget();
     // The document zoomed by itself, or asks for the slider's step: the panes stay in step.
     half->setZoomFollower([this](int zoom) {
@@ -296,7 +266,7 @@ void CatalogueWindow::setDocumentHalf(DocumentHalf* half, DocumentPlacement plac
         if (m_viewPanes)
             m_viewPanes->step(larger);
     });
-    if (placement == DocumentPlacement::Fill) {
+    if (m_config.placement == DocumentPlacement::Fill) {
         auto* layout = qobject_cast<QVBoxLayout*>(clientArea()->layout());
         if (!layout) {
             layout = new QVBoxLayout(clientArea());
@@ -477,11 +447,10 @@ void CatalogueWindow::updateCommandState(commandbars::Control& control)
 
 bool CatalogueWindow::executeFrameCommand(int id)
 {
-    if (const auto sort = SortForCommand(m_spec.sortCommands, id)) {
+    if (const auto sort = SortForCommand(m_sortCommands, id)) {
         applySort(*sort);
         // The order is no longer a column's: no arrow on any header.
-        if (m_catalogue)
-            m_catalogue->showSortDirection(-1, Qt::DescendingOrder);
+        clearSortArrow();
         return true;
     }
     switch (id) {
@@ -550,7 +519,7 @@ void CatalogueWindow::setFullPageView(bool full)
 
 void CatalogueWindow::layoutDocument()
 {
-    if (m_documentWidget && m_placement == DocumentPlacement::Column)
+    if (m_documentWidget && m_config.placement == DocumentPlacement::Column)
         m_documentWidget->setGeometry(DocumentColumn(clientArea()->size(), m_fullPage));
 }
 
@@ -612,7 +581,7 @@ void CatalogueWindow::closeTables()
 {
     switch (m_config.tablesOpenedBy) {
     case TablesOpenedBy::Opener:
-        CloseFeatureTables(md(), m_tables);
+        CloseFeatureTables(md(), m_config.tables);
         break;
     case TablesOpenedBy::Frame:
         m_session.close();

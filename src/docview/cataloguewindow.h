@@ -69,10 +69,6 @@
 // the feature's tables closed and the optimisation undone, the home page back); help, exit and
 // home-page commands.
 //
-// A window not yet on the configuration uses the older constructor CatalogueWindow(host) and
-// calls the load's steps itself (beginLoad, createCatalogue, addViewPanes, setDocumentHalf,
-// createPanes, setPaneCommands, loadDisplaySettings, finishLoad) from its own load().
-//
 // See src/docview/README.md for a new window's walk-through.
 #include "docview/cataloguecolumns.h"
 #include "docview/cataloguegrid.h"
@@ -98,38 +94,6 @@ namespace docview {
 
 class DocumentHalf;
 
-// The catalogue: its pane, bar and grid.
-struct CatalogueSpec
-{
-    int paneId = 161;
-    QString title;       // the pane's title, and the bar's unless `barTitle` is given
-    QString barTitle;    // "Katalog P3B"
-    int sideWidth = 290; // the pane's width when docked left or right
-    QList<CatalogueColumn> columns;
-    // Where the rows come from; empty: `recordList` read through `columns` (RecordListRows).
-    std::shared_ptr<CatalogueRows> rows;
-    QList<HeaderSortRule> headerSorts;
-    QList<SortCommand> sortCommands;
-    // Row backgrounds from a row's index and texts; empty: even rows striped grey.
-    std::function<std::optional<QColor>(int row, const QStringList& texts)> rowColour;
-    // Items after "Akhir" on the catalogue bar.
-    QList<commandbars::Item> extraBarItems;
-    // The counter before any row is shown ("" or "0 dari 0").
-    QString emptyCounter;
-    // The bar under the grid, above it, or none; navigation enabled only while there are rows.
-    CatalogueGrid::BarPlace barPlace = CatalogueGrid::BarPlace::Bottom;
-    bool navigationNeedsRows = false;
-};
-
-// The commands of one docking pane: show or hide (`toggle`), and dock left, right, top and bottom
-// (`dockLeft` and the three ids after it); 0 for none.
-struct PaneCommands
-{
-    int paneId = 161;
-    int toggle = 0;
-    int dockLeft = 0;
-};
-
 class CatalogueWindow : public DocumentViewerWindow
 {
     Q_OBJECT
@@ -137,9 +101,9 @@ public:
     ~CatalogueWindow() override;
 
     // The load: the common steps from the configuration, with the window's hooks (the opener
-    // deletes the window when it returns false; `formLoadFailed` is then set). A window on the
-    // older constructor writes its own.
-    virtual bool load();
+    // deletes the window when it returns false; `formLoadFailed` is then set). Final: a window
+    // adds its own steps through the hooks.
+    virtual bool load() final;
     // The last step before the opener shows the window (the grid's first row, by default).
     virtual void prepareForShow() { refreshCatalogueGrid(); }
     // What the opener calls: the window counts as shown from now on (rowsChanged() refreshes the
@@ -155,37 +119,22 @@ public:
     void executeCommand(int id);
     // A command runs.
     bool commandBusy() const { return m_running; }
-
-    CatalogueGrid* catalogue() const { return m_catalogue; }
-    const CatalogueSpec& catalogueSpec() const { return m_spec; }
-    ViewPanes* viewPanes() const { return m_viewPanes; }
-    DocumentHalf* documentHalf() const { return m_document; }
-    int zoomPercent() const;
-    bool fullPageView() const { return m_fullPage; }
-    // The tag the last header click left on a column ("" before any).
-    QString columnTag(int column) const { return m_headerSorts.tag(column); }
-    // A long operation runs (a backup's loop): commands wait, the window does not close.
+    // A fill (FillHold) or a long operation (setBusy) holds the tables: commands wait, the window
+    // does not close.
     bool busy() const { return m_busy; }
 
-    // `RefreshCatalogueGrid`: the grid takes `recordCount` rows of `recordList`, reads them anew and
-    // selects the first (which shows it).
-    void refreshCatalogueGrid();
-    // The catalogue bar's counter for a row (-1: none selected).
-    void showCounter(int row);
-
-    // The commands the frame does: 1021-1024, the catalogue's sort commands, the pane commands,
-    // 1033 save and 1034 reset of the display settings, 1051 help, 1052 and 1059 close. False for
-    // any other id (the window's handler goes on with it).
-    bool executeFrameCommand(int id);
-    // Check marks of the pane commands; false for other ids.
-    bool updateFrameCommandState(commandbars::Control& control);
+    CatalogueGrid* catalogue() const { return m_catalogue; }
+    // The catalogue's columns as the grid was made with them (widths at the window's font).
+    const QList<CatalogueColumn>& catalogueColumns() const { return m_columns; }
+    // The tag the last header click left on a column ("" before any).
+    QString columnTag(int column) const { return m_headerSorts.tag(column); }
+    int zoomPercent() const;
+    bool fullPageView() const { return m_fullPage; }
 
 protected:
     // A window from its configuration. `host` lends the icons, the loading panel and the way back
     // to the home page; it may be null (no icons, nothing to return to).
     CatalogueWindow(CatalogueWindowConfig config, shell::MainWindowHost* host);
-    // A window that writes its own load (the configuration's bars and settings unused).
-    explicit CatalogueWindow(shell::MainWindowHost* host);
 
     // --- hooks, in the order load() calls them ------------------------------------------------
     // The window's own state reset, before anything is built.
@@ -197,8 +146,8 @@ protected:
     // constructor or in loadStarting().
     virtual std::shared_ptr<CatalogueRows> catalogueRows() const { return {}; }
     // The document half, its widgets made in clientArea() (a window may lay out more around it
-    // there); the frame places it. Null fails the load.
-    virtual DocumentHalf* createDocument() { return nullptr; }
+    // there); the frame places it.
+    virtual DocumentHalf* createDocument() = 0;
     // The content of a docking pane other than the catalogue's; null: an empty pane the window
     // fills later.
     virtual QWidget* paneContent(int /*paneId*/) { return nullptr; }
@@ -218,6 +167,24 @@ protected:
     // After each command that ran (whoever did it).
     virtual void commandFinished(int /*id*/) {}
 
+    // --- what the window decides ----------------------------------------------------------------
+    // The catalogue's selection changed to `row` (-1 for an empty catalogue).
+    virtual void showSelectedRecord(int row) = 0;
+    // The relation's query of the whole list (a family filter) a re-sort keeps to; empty for
+    // every record.
+    virtual QString listQuery() const { return {}; }
+    // The first step of the close path (a linked window goes while the tables are open).
+    virtual void beforeClose() {}
+    // The close path's engine part, skipped after a failed load. By config.tablesOpenedBy: the
+    // opener's tables closed with CloseFeatureTables, the frame's session closed, or nothing (a
+    // window that opens its own closes them here).
+    virtual void closeTables();
+    // The view mode in the display settings (with config.display.fullPage); a window that keeps
+    // fields of its own adds them and calls these.
+    void applyDisplaySettings(const DisplaySettings& settings) override;
+    void collectDisplaySettings(DisplaySettings& settings) const override;
+    void restoreDisplayDefaults() override;
+
     // --- what the frame offers the window -----------------------------------------------------------
     // Row backgrounds from a row's index and texts (set in the constructor); none: even rows
     // striped grey.
@@ -225,6 +192,8 @@ protected:
     {
         m_rowColours = std::move(colours);
     }
+    // Another row source for the grid; null reads nothing (a cursor let go before its table closes).
+    void setCatalogueRows(std::shared_ptr<CatalogueRows> rows);
     // The configuration's tables while the window holds them (TablesOpenedBy::Frame), with their
     // extra tables.
     const TableSession& tables() const { return m_session; }
@@ -232,8 +201,11 @@ protected:
     // once; once the window was shown the grid shows them, its first row selected (and, as the
     // configuration says, without the header's sort arrow).
     void rowsChanged();
-    // No sort arrow on the catalogue's header.
-    void clearSortArrow();
+    // `RefreshCatalogueGrid`: the grid takes `recordCount` rows of `recordList`, reads them anew and
+    // selects the first (which shows it).
+    void refreshCatalogueGrid();
+    // The catalogue bar's counter for a row (-1: none selected).
+    void showCounter(int row);
     // Where a fill reports its percent: the opener's loading panel before the window was shown,
     // then the window's progress panel while it shows; nowhere otherwise.
     ProgressFn fillProgress() const;
@@ -256,94 +228,68 @@ protected:
         bool m_busy;
         bool m_filling;
     };
+    // Busy through a long operation that is no fill (a copy under the progress panel): commands
+    // wait and the window does not close, rows the user selects still show.
+    void setBusy(bool busy) { m_busy = busy; }
     // The status pane `paneId` shows its prefix (from the configuration) and `value`; the value is
     // what the status bar's pane list shows.
     void showInfo(int paneId, const QString& value);
     // The window's caption `productTitle` & " - " & `caption`.
     void setFeatureCaption(const QString& caption);
+    // A table the window could not open: said over the main window once the loading panel is gone.
+    // An empty `failure` (the engine keeps failed opens quiet) says nothing.
+    void reportOpenFailure(const common::ErrorInfo& failure);
 
     shell::MainWindowHost* host() const { return m_host; }
     // The main window's IM2 store (an empty store without a host).
     const commandbars::IconStore* icons() const;
 
-    // --- the load's steps, in their order (load() calls them; a window on the older constructor
-    // calls them itself) ---------------------------------------------------------------------------
-    // The feature window's icon, the caption `productTitle` & " - " & `caption`, and IM2's icons on
-    // the command bars.
-    void beginLoad(const QString& caption);
-    // The catalogue grid and its bar, reading rows through the CatalogueSpec's row source. The caller
-    // makes the panes (createPanes) with catalogue() as the pane's content.
-    CatalogueGrid* createCatalogue(const CatalogueSpec& spec);
-    // Another row source for the grid (one that needs the tables open); null reads nothing.
-    void setCatalogueRows(std::shared_ptr<CatalogueRows> rows);
-    void setPaneCommands(const QList<PaneCommands>& commands) { m_paneCommands = commands; }
-    // The view switch, zoom text and zoom slider at the end of the status bar.
-    ViewPanes* addViewPanes(const ViewPaneOptions& options = {});
-    // The document half, placed in the client area; its zoom and view follow the view panes.
-    void setDocumentHalf(DocumentHalf* half, DocumentPlacement placement);
-    // The tables the close path closes (with the optimisation undone).
-    void setFeatureTables(const FeatureTableSet& tables) { m_tables = tables; }
-    // The window maximised on its screen, the progress panel's bar in the main window's colours,
-    // and the show timer started.
-    void finishLoad();
-    // A table the load could not open: said over the main window once the loading panel is gone.
-    // An empty `failure` (the engine keeps failed opens quiet) says nothing.
-    void reportOpenFailure(const common::ErrorInfo& failure);
-
-    // --- what the window decides ------------------------------------------------------------------
-    // The catalogue's selection changed to `row` (-1 for an empty catalogue).
-    virtual void showSelectedRecord(int row) = 0;
-    // The catalogue in a new order: by default the row source's sort (for the record list, the
-    // re-sort that keeps a search result's hits under listQuery()), then refreshCatalogueGrid().
-    virtual void applySort(const QString& expression);
-    // The relation's query of the whole list (a family filter); empty for every record.
-    virtual QString listQuery() const { return {}; }
-    // The view switch was clicked (after the base set the full view for 1505/1506).
-    virtual void viewSwitched(int /*itemId*/) {}
-    // The first step of the close path (a linked window goes while the tables are open).
-    virtual void beforeClose() {}
-    // The close path's engine part, skipped after a failed load. By config.tablesOpenedBy: the
-    // opener's tables (config.tables, or setFeatureTables()'s) closed with CloseFeatureTables, the
-    // frame's session closed, or nothing (a window that opens its own closes them here).
-    virtual void closeTables();
-
-    void setBusy(bool busy) { m_busy = busy; }
-    // A fill holds the rows (FillHold): rows the grid selects are not shown.
-    bool filling() const { return m_filling; }
-    void toggleColumnSort(int column);
-    void setFullPageView(bool full);
-
-    // The view mode in the display settings (when the CatalogueSpec names FULLPAGE); a window adds its own
-    // fields and calls these.
-    void applyDisplaySettings(const DisplaySettings& settings) override;
-    void collectDisplaySettings(DisplaySettings& settings) const override;
-    void restoreDisplayDefaults() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void runClosePath();
-    void layoutDocument();
-    bool failed();
+    // The commands of one docking pane: show or hide (`toggle`), and dock left, right, top and
+    // bottom (`dockLeft` and the three ids after it).
+    struct PaneCommands
+    {
+        int paneId = 0;
+        int toggle = 0;
+        int dockLeft = 0;
+    };
+
+    // The load's steps, in their order.
+    void beginLoad();
     void makeCatalogue();
+    void addViewPanes();
+    void placeDocument(DocumentHalf* half);
     void makePanes();
     int paneWidth(const PaneConfig& pane) const;
+    void finishLoad();
+    bool failed();
+
+    bool executeFrameCommand(int id);
+    bool updateFrameCommandState(commandbars::Control& control);
     void updateCommandState(commandbars::Control& control);
+    void applySort(const QString& expression);
+    void toggleColumnSort(int column);
+    void clearSortArrow();
+    void setFullPageView(bool full);
+    void layoutDocument();
+    void runClosePath();
 
     shell::MainWindowHost* m_host;
     CatalogueWindowConfig m_config;
     TableSession m_session;
     std::function<std::optional<QColor>(int, const QStringList&)> m_rowColours;
-    CatalogueSpec m_spec;
     CatalogueGrid* m_catalogue = nullptr;
+    QList<CatalogueColumn> m_columns;
+    QList<SortCommand> m_sortCommands;
     std::shared_ptr<CatalogueRows> m_rows;
     QList<PaneCommands> m_paneCommands;
     HeaderToggle m_headerSorts;
     ViewPanes* m_viewPanes = nullptr;
     DocumentHalf* m_document = nullptr;
     QPointer<QWidget> m_documentWidget;
-    DocumentPlacement m_placement = DocumentPlacement::Fill;
-    FeatureTableSet m_tables;
     bool m_fullPage = false;
     bool m_busy = false;
     bool m_closed = false;

@@ -9,7 +9,9 @@
 #include "docview/cataloguegrid.h"
 #include "docview/cataloguewindow.h"
 #include "docview/commandids.h"
+#include "docview/commandtexts.h"
 #include "docview/textviewer.h"
+#include "shell/features.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
 #include "testsupport.h"
@@ -46,9 +48,9 @@ QByteArray rtf(const QString& text)
 }
 
 // A feature window as small as the frame allows: a catalogue of DFCONTOH with its category joined,
-// and the selected row's body in the text-control viewer. Its configuration, its rows, its document
-// and what a row shows are all it writes.
-CatalogueWindowConfig contohConfig(TablesOpenedBy tablesOpenedBy)
+// and the selected row's body in the text-control viewer. Its configuration, its rows, its
+// document, what a row shows and its one command of its own are all it writes.
+CatalogueWindowConfig ContohWindowConfig()
 {
     CatalogueWindowConfig c;
     c.caption = QStringLiteral("Dokumentasi Contoh");
@@ -56,7 +58,8 @@ CatalogueWindowConfig contohConfig(TablesOpenedBy tablesOpenedBy)
     c.groups = {{ribbon::CatalogueGroup,
                  QStringLiteral("Katalog Contoh"),
                  {CommandSpec::button(cmd::SortFirstAsc, QStringLiteral("Tanggal Ascending")),
-                  CommandSpec::button(cmd::Last, QStringLiteral("Akhir"))}}};
+                  CommandSpec::button(cmd::Last, QStringLiteral("Akhir")),
+                  ReloadCommand(cmd::Reload, QStringLiteral("contoh"))}}};
     StatusPaneSpec caption;
     caption.id = pane::Caption;
     caption.stretch = true;
@@ -66,17 +69,15 @@ CatalogueWindowConfig contohConfig(TablesOpenedBy tablesOpenedBy)
     c.catalogue = CatalogueConfig{};
     c.panes = {{pane::Catalogue, QStringLiteral("Katalog Contoh")}};
     c.tables = sampleTables();
-    c.tablesOpenedBy = tablesOpenedBy;
-    if (tablesOpenedBy == TablesOpenedBy::Frame) // the opener joins them otherwise
-        c.tables.joins = {{"LISTKATEGORI", QStringLiteral("IDKATEGORI"), QStringLiteral("IDKAT_TG")}};
+    c.tablesOpenedBy = TablesOpenedBy::Opener; // the opener lists them (contohOpener)
     return c;
 }
 
 class FrmContoh : public CatalogueWindow
 {
 public:
-    explicit FrmContoh(shell::MainWindowHost* host, TablesOpenedBy tablesOpenedBy = TablesOpenedBy::Opener)
-        : CatalogueWindow(contohConfig(tablesOpenedBy), host)
+    explicit FrmContoh(shell::MainWindowHost* host, CatalogueWindowConfig config = ContohWindowConfig())
+        : CatalogueWindow(std::move(config), host)
     {}
 
     TextViewer* viewer() const { return m_viewer; }
@@ -84,17 +85,16 @@ public:
 protected:
     std::shared_ptr<CatalogueRows> catalogueRows() const override
     {
+        using C = CatalogueColumn;
         return std::make_shared<RecordListRows>(
-            md(),
-            QList<CatalogueColumn>{
-                CatalogueColumn::rowNumber(QStringLiteral("No."), 30),
-                CatalogueColumn::field(QStringLiteral("Nama"), 150, TableSlot::Main, QStringLiteral("NAMA")),
-                CatalogueColumn::field(QStringLiteral("Tanggal"), 75, TableSlot::Main, QStringLiteral("TGL"),
-                                       CellFormat::Date)
-                    .sortedBy(QStringLiteral("TGL"))
-                    .inRibbon(RibbonSort::First),
-                CatalogueColumn::field(QStringLiteral("Kategori"), 120, TableSlot::Lookup,
-                                       QStringLiteral("KATEGORI"))});
+            md(), QList<C>{C::rowNumber(QStringLiteral("No."), 30),
+                           C::field(QStringLiteral("Nama"), 150, TableSlot::Main, QStringLiteral("NAMA")),
+                           C::field(QStringLiteral("Tanggal"), 75, TableSlot::Main, QStringLiteral("TGL"),
+                                    CellFormat::Date)
+                               .sortedBy(QStringLiteral("TGL"))
+                               .inRibbon(RibbonSort::First),
+                           C::field(QStringLiteral("Kategori"), 120, TableSlot::Lookup,
+                                    QStringLiteral("KATEGORI"))});
     }
 
     DocumentHalf* createDocument() override
@@ -109,10 +109,8 @@ protected:
     bool loadContent() override
     {
         m_body = d4field(md().mainTable, QStringLiteral("BODY"));
-        if (config().tablesOpenedBy == TablesOpenedBy::Frame) {
-            ListInOrder(md(), QStringLiteral("DESCEND(TGL)"), fillProgress());
-            rowsChanged();
-        }
+        if (config().tablesOpenedBy == TablesOpenedBy::Frame)
+            listAll();
         return true;
     }
 
@@ -126,9 +124,43 @@ protected:
         showCounter(row);
     }
 
+    bool ownCommand(int id) override
+    {
+        if (id != cmd::Reload)
+            return false;
+        runWithReloadPanel(QStringLiteral("Reload Database  .... "), [this] { listAll(); });
+        return true;
+    }
+
 private:
+    // Every record, newest first.
+    void listAll()
+    {
+        {
+            FillHold hold(*this);
+            ListInOrder(md(), QStringLiteral("DESCEND(TGL)"), fillProgress());
+        }
+        rowsChanged();
+    }
+
     TextViewer* m_viewer = nullptr;
     FieldHandle m_body = nullptr;
+};
+
+// The same window holding its tables itself: no openTables, the frame opens them in the load.
+class FrmContohHoldingTables : public FrmContoh
+{
+public:
+    explicit FrmContohHoldingTables(shell::MainWindowHost* host) : FrmContoh(host, config()) {}
+
+private:
+    static CatalogueWindowConfig config()
+    {
+        CatalogueWindowConfig c = ContohWindowConfig();
+        c.tablesOpenedBy = TablesOpenedBy::Frame;
+        c.tables.joins = {{"LISTKATEGORI", QStringLiteral("IDKATEGORI"), QStringLiteral("IDKAT_TG")}};
+        return c;
+    }
 };
 
 CatalogueOpener contohOpener()
@@ -143,10 +175,17 @@ CatalogueOpener contohOpener()
         return true;
     };
     opener.tables = sampleTables();
-    opener.makeWindow = [](shell::MainWindowHost& host) -> std::unique_ptr<CatalogueWindow> {
-        return std::make_unique<FrmContoh>(&host);
-    };
     return opener;
+}
+
+constexpr char kOpenContoh[] = "OpenContoh";
+constexpr char kOpenContohHoldingTables[] = "OpenContohHoldingTables";
+
+// The windows' registration, as a feature's register.cpp writes it.
+void registerContoh()
+{
+    RegisterCatalogueWindow<FrmContoh>(kOpenContoh, contohOpener());
+    RegisterCatalogueWindow<FrmContohHoldingTables>(kOpenContohHoldingTables);
 }
 
 class CatalogueWindowTest : public ::testing::Test
@@ -177,6 +216,7 @@ protected:
         s.settingsFolder = settings;
         s.databaseFolder = database;
         s.productTitle = QStringLiteral("Vestara 6.0");
+        registerContoh();
     }
     void TearDown() override
     {
@@ -186,23 +226,14 @@ protected:
         code4initUndo(md().codeEngine);
         resetModDefinition();
     }
-    FrmContoh* open()
+    FrmContoh* openAs(const char* name)
     {
-        MakeCatalogueOpener(contohOpener())(host);
+        (*shell::FeatureRegistry::instance().opener(QLatin1String(name)))(host);
         window = dynamic_cast<FrmContoh*>(host.shown.data());
         return window;
     }
-    // The same window holding its tables itself: no openTables, the frame opens them in the load.
-    FrmContoh* openHoldingTables()
-    {
-        CatalogueOpener opener;
-        opener.makeWindow = [](shell::MainWindowHost& h) -> std::unique_ptr<CatalogueWindow> {
-            return std::make_unique<FrmContoh>(&h, TablesOpenedBy::Frame);
-        };
-        MakeCatalogueOpener(std::move(opener))(host);
-        window = dynamic_cast<FrmContoh*>(host.shown.data());
-        return window;
-    }
+    FrmContoh* open() { return openAs(kOpenContoh); }
+    FrmContoh* openHoldingTables() { return openAs(kOpenContohHoldingTables); }
     QString paneText(int id) const { return window->commandBars().statusBar()->paneText(id); }
     int sliderPosition() const
     {
@@ -359,7 +390,8 @@ TEST_F(CatalogueWindowTest, AFailedOpenOrLoadLeavesNothingOpen)
         MessageCapture capture;
         EXPECT_EQ(open(), nullptr);
         ASSERT_EQ(capture.count(), 1);
-        EXPECT_TRUE(capture.last().text.startsWith(QLatin1String(c.named))) << qPrintable(capture.last().text);
+        EXPECT_TRUE(capture.last().text.startsWith(QLatin1String(c.named)))
+            << qPrintable(capture.last().text);
         if (QByteArrayView(c.remove).startsWith("database/")) {
             EXPECT_EQ(capture.last().parent, host.mainWindow()); // the opener's failure, before any window
         }
@@ -437,6 +469,26 @@ TEST_F(CatalogueWindowTest, TheViewModeIsSavedAppliedAndReset)
     EXPECT_FALSE(w->fullPageView());
     EXPECT_FALSE(w->viewer()->fullWidthView());
     EXPECT_EQ(w->commandBars().statusBar()->pane(pane::ViewSwitch)->selected(), pane::CentredView);
+}
+
+// The window's own command runs through the frame: the reload lists every record anew under the
+// window's progress panel and shows the first row, whatever order the catalogue was in.
+TEST_F(CatalogueWindowTest, TheWindowsOwnReloadListsAnewUnderThePanel)
+{
+    FrmContoh* w = open();
+    ASSERT_NE(w, nullptr);
+    w->executeCommand(cmd::SortFirstAsc);
+    w->executeCommand(cmd::Last);
+    ASSERT_EQ(md().recordList, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+
+    w->commandBars().execute(cmd::Reload);
+    EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(w->catalogue()->counter(), QStringLiteral("1 dari 5"));
+    EXPECT_TRUE(w->viewer()->textControl()->document()->toPlainText().contains(QStringLiteral("nomor 5")));
+    EXPECT_EQ(w->progressPanel()->caption(), QStringLiteral("Reload Database  .... "));
+    EXPECT_FALSE(w->progressPanel()->isVisible());
+    EXPECT_FALSE(w->commandBusy());
+    EXPECT_FALSE(w->busy());
 }
 
 namespace {

@@ -124,7 +124,7 @@ TEST_F(LibraryWindows, CourtListsNewestYearFirstShowsSortsAndCloses)
     EXPECT_TRUE(grid->view()->isColumnHidden(1));
     // The columns' widths at the designs' font: "Nomor Putusan" 140, "Tahun" 50, "Kategori" 110.
     QList<int> widths;
-    for (const docview::CatalogueColumn& c : w->catalogueSpec().columns)
+    for (const docview::CatalogueColumn& c : w->catalogueColumns())
         widths << c.width;
     EXPECT_EQ(widths, (QList<int>{40, 40, 140, 50, 110}));
 
