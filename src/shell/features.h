@@ -1,8 +1,8 @@
 #pragma once
 // Feature openers and modal dialogs by name, so that each subsystem plugs its windows into the
 // main window's dispatch from its own folder. A catalogue window registers through
-// docview::RegisterCatalogueWindow<FrmX>(name, opener), which builds the spec below from its
-// opener; a window off that frame states the spec itself:
+// docview::RegisterCatalogueWindow<FrmX>(name, opener), which fills in the opening steps below
+// from its opener; a window off that frame states its opening steps itself:
 //
 //   void x::registerFeatures()      // listed in src/app/libs.cmake
 //   {
