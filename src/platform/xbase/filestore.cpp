@@ -1024,19 +1024,27 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
     return runSwap(run, swaps, error, label);
 }
 
+namespace {
+
+// Reads the journal of a replacement of several tables; false when it cannot be read or is not
+// whole (it was never committed: nothing was renamed yet). It is read to its end, however long:
+// one of thousands of templates with long names runs to megabytes.
+bool readSetJournal(const QString& journal, Journal& j)
+{
+    QFile f(journal);
+    return f.open(QIODevice::ReadOnly) && parseJournal(f.readAll(), j, true);
+}
+
+} // namespace
+
 Recovery recoverFileSet(const QString& root)
 {
     const QDir rootDir(root);
     const QString journal = rootDir.filePath(QLatin1String(kSetJournal));
     if (!QFileInfo::exists(journal))
         return Recovery::None;
-    QFile f(journal);
     Journal j;
-    // A journal that is not whole was never committed: nothing was renamed yet. It is read to its
-    // end, however long: one of thousands of templates with long names runs to megabytes.
-    const bool whole = f.open(QIODevice::ReadOnly) && parseJournal(f.readAll(), j, true);
-    f.close();
-    if (whole)
+    if (readSetJournal(journal, j))
         return settleJournal(rootDir, journal, j, true);
     removeIfThere(journal);
     syncFolder(QFileInfo(root).absoluteFilePath());
@@ -1101,9 +1109,8 @@ namespace {
 // in `root` is pending; empty when that replacement does not touch the table's files.
 QString pendingSetBlocks(const QString& root, const QFileInfo& table)
 {
-    QFile f(QDir(root).filePath(QLatin1String(kSetJournal)));
     Journal j;
-    if (!f.open(QIODevice::ReadOnly) || !parseJournal(f.read(4 * 1024 * 1024), j, true))
+    if (!readSetJournal(QDir(root).filePath(QLatin1String(kSetJournal)), j))
         return {};
     const QString folder = table.absolutePath();
     const QString base = baseOf(table.fileName());
