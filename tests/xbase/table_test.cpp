@@ -481,6 +481,33 @@ TEST(Table, ATableIsNotOpenedWhileAReplacementOfItsFilesIsPendingHoweverLongItsJ
     EXPECT_FALSE(QFileInfo::exists(journal.filePath()));
 }
 
+TEST(Table, StagingLeftoversOfGoneProcessesAreRemovedAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString busy = QString::number(QCoreApplication::applicationPid());
+    const QStringList gone = {QStringLiteral(".T.999999999-0000000a.dbf"),
+                              QStringLiteral(".Lama.999999999-0000000b.pdf"),
+                              QStringLiteral("..T.999999999-0000000c.swap")};
+    const QStringList kept = {QStringLiteral(".T.") + busy + QStringLiteral("-0000000d.dbf"),
+                              QStringLiteral(".hidden"), QStringLiteral("T.dbf"),
+                              QStringLiteral("T.999999999-0000000e.dbf")};
+    for (const QString& name : gone + kept)
+        testsupport::WriteFile(dir.filePath(name), "x");
+    // A staging folder (an unpacked archive) and a link named like a staging file.
+    testsupport::WriteFile(dir.filePath(QStringLiteral(".Formulir.999999999-0000000f/a/b.pdf")), "x");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("T.dbf")),
+                            dir.filePath(QStringLiteral(".T.999999999-00000010.cdx"))));
+
+    removeStagingLeftovers(dir.path());
+    QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("T.dbf"))));
+}
+
 TEST(Table, MemoBlockSizesAndDbaseMemos)
 {
     QTemporaryDir dir;

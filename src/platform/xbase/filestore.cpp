@@ -1051,13 +1051,45 @@ Recovery recoverFileSet(const QString& root)
     return Recovery::None;
 }
 
+namespace {
+
+// The names in `folder` that begin with a dot, sorted: of files only, or of entries of every kind
+// (`everyKind`: folders, links and the rest too). Read straight from the folder: every open of a
+// table asks for them, and building a QFileInfo for each of a database folder's files would cost
+// more than the open itself.
+QStringList hiddenNames(const QString& folder, bool everyKind)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] != '.' || std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        bool wanted = everyKind || e->d_type == DT_REG;
+        if (!everyKind && (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK)) {
+            struct stat st;
+            wanted = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (wanted)
+            names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
 void removeStagingLeftovers(const QString& folder)
 {
     if (setReplacementPending(folder))
         return;
     const QDir dir(folder);
     bool changed = false;
-    for (const QString& e : dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    // Staging names begin with a dot.
+    for (const QString& e : hiddenNames(folder, true)) {
         const QRegularExpressionMatch m = stagingPattern().match(e);
         if (!m.hasMatch() || !processGone(m.captured(2).toLongLong()))
             continue;
@@ -1072,36 +1104,6 @@ void removeStagingLeftovers(const QString& folder)
     if (changed)
         syncFolder(folder);
 }
-
-namespace {
-
-// The files (not folders) of `folder` whose names begin with a dot, sorted by name. Read
-// straight from the folder: every open of a table asks for them, and building a QFileInfo for
-// each of a database folder's files would cost more than the open itself.
-QStringList hiddenFileNames(const QString& folder)
-{
-    QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] != '.' || std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        bool file = e->d_type == DT_REG;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            struct stat st;
-            file = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (file)
-            names << QFile::decodeName(e->d_name);
-    }
-    ::closedir(dir);
-    names.sort();
-    return names;
-}
-
-} // namespace
 
 namespace {
 
@@ -1151,7 +1153,7 @@ QString recoverTableFiles(const QString& dbfPath)
     const QString base = baseOf(dbfPath);
     const QString wantedJournal = QLatin1Char('.') + base + QStringLiteral(".swap");
     // The journal and the staging files are hidden files (their names begin with a dot).
-    const QStringList entries = hiddenFileNames(info.absolutePath());
+    const QStringList entries = hiddenNames(info.absolutePath(), false);
     bool changed = false;
     bool tablePending = false;
     for (const QString& e : entries) {
