@@ -139,15 +139,17 @@ void runChild(const QStringList& arguments, Figures& figures)
     figures.peak = std::max(figures.peak, values[1].toLong());
 }
 
-// --- a package of new regulations -----------------------------------------------------------
-
-// The child: unpack and install.
-int installRegulationsOnce(const QString& server, const QString& database)
+// The packages the list of `server` names after the database's data date, each unpacked in the
+// work folder of `database`; the list stays open in `engine`.
+struct Unpacked
 {
-    QElapsedTimer clock;
-    clock.start();
+    xbase::Table* list = nullptr;
+    std::vector<update::ListedPackage> packages;
+};
+
+Unpacked unpackNewerPackages(xbase::Engine& engine, const QString& server, const QString& database)
+{
     const QString work = QDir(database).filePath(QStringLiteral("Update/Temp"));
-    xbase::Engine engine;
     auto list = update::OpenPackageList(engine, QDir(server).filePath(QStringLiteral("UPDHIST.zip")), work);
     if (!list.ok())
         fail(list.error.text);
@@ -157,13 +159,30 @@ int installRegulationsOnce(const QString& server, const QString& database)
     for (const update::ListedPackage& p : packages.value)
         if (const common::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), work, p.name))
             fail(e.text);
+    return {list.value, packages.value};
+}
+
+// Installs them into `database`, whose data date advances.
+void install(xbase::Engine& engine, const Unpacked& unpacked, const QString& database)
+{
     update::InstallOptions options;
     options.databaseFolder = database;
     options.versionText = "Vestara 6.0\r\n20150701";
     const update::InstallOutcome out =
-        update::InstallPackages(engine, *list.value, packages.value, options, update::SilentReporter());
+        update::InstallPackages(engine, *unpacked.list, unpacked.packages, options, update::SilentReporter());
     if (out.error)
         fail(out.error.text);
+}
+
+// --- a package of new regulations -----------------------------------------------------------
+
+// The child: unpack and install.
+int installRegulationsOnce(const QString& server, const QString& database)
+{
+    QElapsedTimer clock;
+    clock.start();
+    xbase::Engine engine;
+    install(engine, unpackNewerPackages(engine, server, database), database);
     return report(elapsedMs(clock));
 }
 
@@ -245,31 +264,19 @@ void writeTemplates(const QString& path, int count)
 // The child: unpack the package, put a templates archive of `count` entries in it, and install it.
 int installTemplatesOnce(const QString& server, const QString& database, int count)
 {
-    const QString work = QDir(database).filePath(QStringLiteral("Update/Temp"));
     xbase::Engine engine;
-    auto list = update::OpenPackageList(engine, QDir(server).filePath(QStringLiteral("UPDHIST.zip")), work);
-    if (!list.ok())
-        fail(list.error.text);
-    auto packages = update::ListNewerPackages(engine, *list.value, QStringLiteral("20150630"));
-    if (!packages.ok() || packages.value.size() != 1)
+    const Unpacked unpacked = unpackNewerPackages(engine, server, database);
+    if (unpacked.packages.size() != 1)
         fail(QStringLiteral("the list does not give the package of templates"));
-    const update::ListedPackage& p = packages.value.front();
-    if (const common::ErrorInfo e = update::UnpackPackage(QDir(server).filePath(p.name), work, p.name))
-        fail(e.text);
-    const QString folder = QDir(work).filePath(p.name);
+    const QString folder =
+        QDir(database).filePath(QStringLiteral("Update/Temp/") + unpacked.packages.front().name);
     for (const QString& old : QDir(folder).entryList({QLatin1String(update::kFormsArchive)}, QDir::Files))
         QFile::remove(QDir(folder).filePath(old));
     writeTemplates(QDir(folder).filePath(QLatin1String(update::kFormsArchive)), count);
 
     QElapsedTimer clock;
     clock.start();
-    update::InstallOptions options;
-    options.databaseFolder = database;
-    options.versionText = "Vestara 6.0\r\n20150701";
-    const update::InstallOutcome out =
-        update::InstallPackages(engine, *list.value, packages.value, options, update::SilentReporter());
-    if (out.error)
-        fail(out.error.text);
+    install(engine, unpacked, database);
     const double ms = elapsedMs(clock);
     const QDir forms(QDir(database).filePath(QLatin1String(update::kFormsFolder)));
     const qsizetype installed = forms.entryList({kTemplatePrefix + QLatin1Char('*')}, QDir::Files).size();

@@ -180,9 +180,6 @@ const Layout* Run::layoutOf(const char* table)
 ErrorInfo Run::checkAll()
 {
     const Check check{engine};
-    // The list the packages and their history come from is whole, as every package table is.
-    if (ErrorInfo e = CheckPackageList(list))
-        return e;
     for (std::size_t i = 0; i < packages.size(); ++i)
         if (ErrorInfo e = checkPackage(i))
             return e;

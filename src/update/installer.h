@@ -45,8 +45,8 @@ struct InstallOutcome
     int filesReplaced = 0;
 };
 
-// Installs `packages` (entries of the open package list `list`, in the run's order), each unpacked
-// in the work folder. Reports through `reporter`: "Install Online Update ..." with one progress step
+// Installs `packages` (entries of the open package list `list`, in the run's order, which
+// OpenPackageList has checked whole), each unpacked in the work folder. Reports through `reporter`: "Install Online Update ..." with one progress step
 // and one grid row per package, then the word indexes' and the history's own texts. A missing
 // local history table does not stop the run (it is a notice); one that cannot be written does.
 InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const std::vector<ListedPackage>& packages,

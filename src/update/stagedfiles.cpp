@@ -74,8 +74,11 @@ private:
         if (it == m_folders.end()) {
             QHash<QString, QString> names;
             for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                           QDir::NoDotAndDotDot))
-                names.insert(e.toCaseFolded(), e); // the first spelling stays
+                                                           QDir::NoDotAndDotDot)) {
+                const QString key = e.toCaseFolded();
+                if (!names.contains(key))
+                    names.insert(key, e); // the first spelling stays
+            }
             it = m_folders.insert(folder, names);
         }
         return it.value();

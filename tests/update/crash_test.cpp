@@ -157,6 +157,31 @@ void writePackages(const QString& server)
     ASSERT_FALSE(writer.write(server, b));
 }
 
+// The sample database with an install of the two packages killed between its second and third
+// rename: the articles' new table and memo file are in place, the rest not yet.
+struct KilledInstall
+{
+    QTemporaryDir dir;
+    const QString server = dir.filePath(QStringLiteral("server"));
+    const QString db = dir.filePath(QStringLiteral("db"));
+    QMap<QString, QByteArray> before; // the database before the install
+    QString oldDate;                  // its data date on the status bar
+};
+
+void killInstallMidway(KilledInstall& k)
+{
+    writePackages(k.server);
+    if (testing::Test::HasFatalFailure())
+        return;
+    updatetest::CopySampleDatabase(k.db);
+    k.before = updatetest::Snapshot(k.db);
+    k.oldDate = paneOf(k.db);
+    const ChildRun killed = runChild({QStringLiteral("install"), k.server, k.db, QStringLiteral("20150630")},
+                                     "install:renamed-2");
+    ASSERT_TRUE(killed.killed);
+    ASSERT_NE(updatetest::Snapshot(k.db), k.before);
+}
+
 TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
 {
     QTemporaryDir dir;
@@ -221,74 +246,57 @@ TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
 
 TEST(InstallCrash, AKilledInstallWhoseNewFilesCannotAllGoInIsUndoneAtTheNextStart)
 {
-    QTemporaryDir dir;
-    const QString server = dir.filePath(QStringLiteral("server"));
-    writePackages(server);
+    // Killed between two renames; at the next start the version file cannot be replaced.
+    KilledInstall k;
+    killInstallMidway(k);
     if (HasFatalFailure())
         return;
-    const QString db = dir.filePath(QStringLiteral("db"));
-    updatetest::CopySampleDatabase(db);
-    const auto before = updatetest::Snapshot(db);
-    const QString oldDate = paneOf(db);
-    // Killed between two renames; at the next start the version file cannot be replaced.
-    const ChildRun killed = runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")},
-                                     "install:renamed-2");
-    ASSERT_TRUE(killed.killed);
-    ASSERT_NE(updatetest::Snapshot(db), before);
     {
         updatetest::FailAt fault("rename:updver.txt");
-        const Start start = startProgram(db);
+        const Start start = startProgram(k.db);
         ASSERT_TRUE(start.shown);
         EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
-        EXPECT_EQ(text(start.lastUpdate), text(oldDate));
+        EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
     }
-    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(db), before)), "");
-    const Start again = startProgram(db);
+    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.before)), "");
+    const Start again = startProgram(k.db);
     EXPECT_EQ(said(again.messages), "");
-    EXPECT_EQ(text(again.lastUpdate), text(oldDate));
+    EXPECT_EQ(text(again.lastUpdate), text(k.oldDate));
 }
 
 TEST(InstallCrash, WhileAnUndoCannotBeFinishedNoTouchedTableIsReadAndTheStartSaysSo)
 {
-    QTemporaryDir dir;
-    const QString server = dir.filePath(QStringLiteral("server"));
-    writePackages(server);
+    // Killed once the articles' new table and memo file are in place.
+    KilledInstall k;
+    killInstallMidway(k);
     if (HasFatalFailure())
         return;
-    const QString db = dir.filePath(QStringLiteral("db"));
-    updatetest::CopySampleDatabase(db);
-    const auto before = updatetest::Snapshot(db);
-    const QString oldDate = paneOf(db);
-    // Killed once the articles' new table and memo file are in place.
-    const ChildRun killed =
-        runChild({QStringLiteral("install"), server, db, QStringLiteral("20150630")}, "install:renamed-2");
-    ASSERT_TRUE(killed.killed);
     {
         // At the next start the rest cannot go in, and the articles' old table cannot go back:
         // their new table stands beside their old memo file.
         updatetest::FailAt fault("rename:updver.txt,restore:DFARTIKEL.dbf");
-        const Start start = startProgram(db, [&] {
+        const Start start = startProgram(k.db, [&] {
             const common::EngineHandle engine = common::md().codeEngine;
             // The articles are not read half old, half new; a table the install did not touch is.
-            EXPECT_EQ(common::d4open(engine, QDir(db).filePath(QStringLiteral("DFARTIKEL"))), nullptr);
+            EXPECT_EQ(common::d4open(engine, QDir(k.db).filePath(QStringLiteral("DFARTIKEL"))), nullptr);
             EXPECT_TRUE(common::code4errorText(engine).contains(QLatin1String("interrupted replacement")))
                 << qPrintable(common::code4errorText(engine));
             common::CodeBaseErrorPending(engine);
             common::TableHandle other =
-                common::OpenTable(engine, QDir(db).filePath(QStringLiteral("DFBERITA")));
+                common::OpenTable(engine, QDir(k.db).filePath(QStringLiteral("DFBERITA")));
             EXPECT_NE(other, nullptr);
             common::d4close(other);
         });
         ASSERT_TRUE(start.shown);
         EXPECT_EQ(said(start.messages), said(xbase::Recovery::Pending));
         EXPECT_TRUE(start.journalLeft);
-        EXPECT_EQ(text(start.lastUpdate), text(oldDate));
+        EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
     }
     // The fault lifted, the next start puts every old file back and says so.
-    const Start start = startProgram(db);
+    const Start start = startProgram(k.db);
     EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
     EXPECT_FALSE(start.journalLeft);
-    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(db), before)), "");
+    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.before)), "");
 }
 
 // A templates archive of `count` entries whose names are as long as names go: three levels of

@@ -960,6 +960,32 @@ TEST(StagedFiles, TemplatesGoWhereTheirFolderSpellsThemWhateverTheCaseOfTheirEnt
               (QStringList{QStringLiteral("KUP"), QStringLiteral("Sub"), QStringLiteral("Sub/deep")}));
 }
 
+TEST(StagedFiles, OfTwoFoldersSpeltAlikeATemplateGoesIntoTheOneTheFolderListsFirst)
+{
+    // "KUP" and "kup" both there, the archive's "Kup": the template goes where a name is looked up
+    // everywhere else (common::FindInFolder), whichever the folder lists first.
+    QTemporaryDir dir;
+    const QString forms = dir.filePath(QStringLiteral("Formulir"));
+    testsupport::WriteFile(forms + QStringLiteral("/KUP/a.pdf"), "old");
+    testsupport::WriteFile(forms + QStringLiteral("/kup/a.pdf"), "old");
+    const QString first = common::FindInFolder(forms, QStringLiteral("Kup"));
+    ASSERT_FALSE(first.isEmpty());
+    const QString other = first == QLatin1String("KUP") ? QStringLiteral("kup") : QStringLiteral("KUP");
+    const QString archive = dir.filePath(QStringLiteral("Formulir.zip"));
+    zipx::Writer w;
+    ASSERT_TRUE(w.open(archive));
+    ASSERT_TRUE(w.addData(QStringLiteral("Kup/a.pdf"), "new"));
+    ASSERT_TRUE(w.commit());
+
+    update::StagedFiles staged(dir.path());
+    const common::ErrorInfo e = staged.stageArchive(archive, forms);
+    ASSERT_FALSE(e) << qPrintable(e.text);
+    const common::ErrorInfo committed = staged.commit();
+    ASSERT_FALSE(committed) << qPrintable(committed.text);
+    EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + first + QStringLiteral("/a.pdf")), "new");
+    EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + other + QStringLiteral("/a.pdf")), "old");
+}
+
 TEST(Install, PackageAndTableFilesAreMatchedWithoutRegardToCase)
 {
     Install in;

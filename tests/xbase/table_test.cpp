@@ -427,6 +427,87 @@ TEST(Table, AnOpenFinishesAnInterruptedReplacementAndTidiesUp)
                            "SAVELIST.cdx", "SAVELIST.dbf", "SAVELIST.fpt"}));
 }
 
+TEST(Table, ATableIsNotOpenedWhileAReplacementOfItsFilesIsPendingHoweverLongItsJournal)
+{
+    // A set replacement of a table and thousands of long-named files below it: the last rename
+    // fails and the table's old file cannot go back yet, so the journal stays, and it runs to
+    // megabytes. Until the old file is back the table is not read.
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("T"));
+    {
+        Engine engine;
+        Table* t = engine.create(table, {{"NAME", 'C', 10}});
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        ASSERT_EQ(t->appendStart(), 0);
+        t->field(0)->assign(QByteArrayView("old"));
+        ASSERT_EQ(t->append(), 0);
+    }
+    const QString fresh = temporarySibling(dir.filePath(QStringLiteral("T.dbf")));
+    QByteArray bytes = testsupport::ReadFile(dir.filePath(QStringLiteral("T.dbf")));
+    ASSERT_EQ(bytes.count("old "), 1);
+    testsupport::WriteFile(fresh, bytes.replace("old ", "new "));
+    std::vector<FileSwap> swaps{{fresh, dir.filePath(QStringLiteral("T.dbf"))}};
+    // Files the replacement removes (none is there); each name is as long as names go.
+    const QString longName = QString(120, QChar(0xe9));
+    const QString folder = dir.filePath(longName);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 0; i < 3000; ++i)
+        swaps.push_back({QString(), QDir(folder).filePath(longName + QString::number(i))});
+    testsupport::WriteFile(dir.filePath(QStringLiteral("last.txt")), "old");
+    const QString lastFresh = temporarySibling(dir.filePath(QStringLiteral("last.txt")));
+    testsupport::WriteFile(lastFresh, "new");
+    swaps.push_back({lastFresh, dir.filePath(QStringLiteral("last.txt"))});
+
+    qputenv("VESTARA_TEST_FAIL_AT", "rename:last.txt,restore:T.dbf");
+    QString error;
+    EXPECT_EQ(replaceFileSet(dir.path(), swaps, &error), ReplaceOutcome::OldOnNextOpen) << qPrintable(error);
+    const QFileInfo journal(dir.filePath(QStringLiteral(".vestara-set.swap")));
+    EXPECT_GT(journal.size(), 4 << 20);
+    {
+        Engine engine;
+        EXPECT_EQ(engine.open(table), nullptr);
+        EXPECT_TRUE(engine.errorText().contains(QLatin1String("interrupted replacement")))
+            << qPrintable(engine.errorText());
+    }
+    EXPECT_TRUE(journal.exists());
+
+    // The fault lifted, the open puts the old file back first and reads it.
+    qunsetenv("VESTARA_TEST_FAIL_AT");
+    Engine engine;
+    Table* t = engine.open(table);
+    ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+    ASSERT_EQ(t->go(1), 0);
+    EXPECT_EQ(t->field(0)->text().trimmed(), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(journal.filePath()));
+}
+
+TEST(Table, StagingLeftoversOfGoneProcessesAreRemovedAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString busy = QString::number(QCoreApplication::applicationPid());
+    const QStringList gone = {QStringLiteral(".T.999999999-0000000a.dbf"),
+                              QStringLiteral(".Lama.999999999-0000000b.pdf"),
+                              QStringLiteral("..T.999999999-0000000c.swap")};
+    const QStringList kept = {QStringLiteral(".T.") + busy + QStringLiteral("-0000000d.dbf"),
+                              QStringLiteral(".hidden"), QStringLiteral("T.dbf"),
+                              QStringLiteral("T.999999999-0000000e.dbf")};
+    for (const QString& name : gone + kept)
+        testsupport::WriteFile(dir.filePath(name), "x");
+    // A staging folder (an unpacked archive) and a link named like a staging file.
+    testsupport::WriteFile(dir.filePath(QStringLiteral(".Formulir.999999999-0000000f/a/b.pdf")), "x");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("T.dbf")),
+                            dir.filePath(QStringLiteral(".T.999999999-00000010.cdx"))));
+
+    removeStagingLeftovers(dir.path());
+    QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("T.dbf"))));
+}
+
 TEST(Table, MemoBlockSizesAndDbaseMemos)
 {
     QTemporaryDir dir;

@@ -20,6 +20,38 @@ constexpr int kSpacing = 1;    // between items
 constexpr int kGroupGap = 9;   // before an item that starts a group (a separator line in it)
 constexpr int kMoreWidth = 18; // the "»" button
 constexpr int kHeight = 27;
+
+// The width of the items `counted(i)` lets in, side by side between the bar's margins with the
+// gap before each group, each `widthOf(i)` wide.
+template <typename Counted, typename WidthOf>
+int rowWidth(const QList<QWidget*>& widgets, const QList<QWidget*>& separatorBefore, Counted counted,
+             WidthOf widthOf)
+{
+    int w = 2 * kMargin;
+    bool first = true;
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+        if (!counted(i))
+            continue;
+        if (!first)
+            w += kSpacing + (separatorBefore.contains(widgets[i]) ? kGroupGap : 0);
+        w += widthOf(i);
+        first = false;
+    }
+    return w;
+}
+
+// An item's width, a button's in `mode`.
+int itemWidth(QWidget* item, ButtonMode mode)
+{
+    auto* b = qobject_cast<BarButton*>(item);
+    return b ? b->sizeHintIn(mode).width() : item->sizeHint().width();
+}
+
+// A button with a picture can show it alone when the bar is narrow (its caption goes to the tooltip).
+bool canShowPictureAlone(const BarButton* b)
+{
+    return b && b->showsIcon() && !b->showsCaptionIn(ButtonMode::IconOnly);
+}
 } // namespace
 
 Toolbar::Toolbar(CommandBars* bars, const QString& title, const QList<Item>& items, QWidget* parent)
@@ -84,18 +116,10 @@ void Toolbar::setBorders(Qt::Edges edges)
 QSize Toolbar::sizeHint() const
 {
     // The full width: captions beside their pictures.
-    int w = 2 * kMargin;
-    bool first = true;
-    for (qsizetype i = 0; i < m_widgets.size(); ++i) {
-        if (!m_controls[i]->isVisible())
-            continue;
-        auto* b = qobject_cast<BarButton*>(m_widgets[i]);
-        if (!first)
-            w += kSpacing + (m_separatorBefore.contains(m_widgets[i]) ? kGroupGap : 0);
-        w += b ? b->sizeHintIn(ButtonMode::Small).width() : m_widgets[i]->sizeHint().width();
-        first = false;
-    }
-    return {w, kHeight};
+    const auto shown = [this](qsizetype i) { return m_controls[i]->isVisible(); };
+    return {rowWidth(m_widgets, m_separatorBefore, shown,
+                     [this](qsizetype i) { return itemWidth(m_widgets[i], ButtonMode::Small); }),
+            kHeight};
 }
 
 void Toolbar::setKeepsItemsInSight(bool keep)
@@ -110,20 +134,13 @@ QSize Toolbar::minimumSizeHint() const
     if (!m_keepInSight)
         return {2 * kMargin + kMoreWidth, kHeight};
     // Every item in sight, the buttons that have a picture showing it alone.
-    int w = 2 * kMargin;
-    bool first = true;
-    for (qsizetype i = 0; i < m_widgets.size(); ++i) {
-        if (!m_controls[i]->isVisible())
-            continue;
-        auto* b = qobject_cast<BarButton*>(m_widgets[i]);
-        if (!first)
-            w += kSpacing + (m_separatorBefore.contains(m_widgets[i]) ? kGroupGap : 0);
-        const bool pictureAlone = b && b->showsIcon() && !b->showsCaptionIn(ButtonMode::IconOnly);
-        w += b ? b->sizeHintIn(pictureAlone ? ButtonMode::IconOnly : ButtonMode::Small).width()
-               : m_widgets[i]->sizeHint().width();
-        first = false;
-    }
-    return {w, kHeight};
+    const auto shown = [this](qsizetype i) { return m_controls[i]->isVisible(); };
+    return {rowWidth(m_widgets, m_separatorBefore, shown,
+                     [this](qsizetype i) {
+                         const bool alone = canShowPictureAlone(qobject_cast<BarButton*>(m_widgets[i]));
+                         return itemWidth(m_widgets[i], alone ? ButtonMode::IconOnly : ButtonMode::Small);
+                     }),
+            kHeight};
 }
 
 void Toolbar::resizeEvent(QResizeEvent*)
@@ -169,34 +186,23 @@ void Toolbar::relayout()
         wanted[i] = m_controls[i]->isVisible();
         buttons[i] = qobject_cast<BarButton*>(m_widgets[i]);
     }
-    auto widthOf = [&](qsizetype i) {
+    const auto inRow = [&](qsizetype i) { return wanted[i] && !leftOut[i]; };
+    const auto widthOf = [&](qsizetype i) {
         return buttons[i] ? buttons[i]->sizeHintIn(modes[i]).width() : m_widgets[i]->sizeHint().width();
     };
     auto needed = [&] {
-        int w = 2 * kMargin;
-        bool first = true;
-        bool anyOut = false;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (!wanted[i])
-                continue;
-            if (leftOut[i]) {
-                anyOut = true;
-                continue;
-            }
-            if (!first)
-                w += kSpacing + (m_separatorBefore.contains(m_widgets[i]) ? kGroupGap : 0);
-            w += widthOf(i);
-            first = false;
-        }
-        return w + (anyOut ? kMoreWidth + kSpacing : 0);
+        const int w = rowWidth(m_widgets, m_separatorBefore, inRow, widthOf);
+        for (qsizetype i = 0; i < n; ++i)
+            if (wanted[i] && leftOut[i])
+                return w + kMoreWidth + kSpacing; // and the "»" button
+        return w;
     };
     // Before the bar has a width of its own everything shows as declared.
     if (isVisible()) {
         const int room = width();
         // Pictures alone from the right, then whole items left out from the right.
         for (qsizetype i = n - 1; i >= 0 && needed() > room; --i) {
-            if (wanted[i] && buttons[i] && buttons[i]->showsIcon() &&
-                !buttons[i]->showsCaptionIn(ButtonMode::IconOnly))
+            if (wanted[i] && canShowPictureAlone(buttons[i]))
                 modes[i] = ButtonMode::IconOnly;
         }
         for (qsizetype i = n - 1; i >= 0 && needed() > room; --i) {

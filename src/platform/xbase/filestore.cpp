@@ -1024,24 +1024,63 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
     return runSwap(run, swaps, error, label);
 }
 
+namespace {
+
+// Reads the journal of a replacement of several tables; false when it cannot be read or is not
+// whole (it was never committed: nothing was renamed yet). It is read to its end, however long:
+// one of thousands of templates with long names runs to megabytes.
+bool readSetJournal(const QString& journal, Journal& j)
+{
+    QFile f(journal);
+    return f.open(QIODevice::ReadOnly) && parseJournal(f.readAll(), j, true);
+}
+
+} // namespace
+
 Recovery recoverFileSet(const QString& root)
 {
     const QDir rootDir(root);
     const QString journal = rootDir.filePath(QLatin1String(kSetJournal));
     if (!QFileInfo::exists(journal))
         return Recovery::None;
-    QFile f(journal);
     Journal j;
-    // A journal that is not whole was never committed: nothing was renamed yet. It is read to its
-    // end, however long: one of thousands of templates with long names runs to megabytes.
-    const bool whole = f.open(QIODevice::ReadOnly) && parseJournal(f.readAll(), j, true);
-    f.close();
-    if (whole)
+    if (readSetJournal(journal, j))
         return settleJournal(rootDir, journal, j, true);
     removeIfThere(journal);
     syncFolder(QFileInfo(root).absoluteFilePath());
     return Recovery::None;
 }
+
+namespace {
+
+// The names in `folder` that begin with a dot, sorted: of files only, or of entries of every kind
+// (`everyKind`: folders, links and the rest too). Read straight from the folder: every open of a
+// table asks for them, and building a QFileInfo for each of a database folder's files would cost
+// more than the open itself.
+QStringList hiddenNames(const QString& folder, bool everyKind)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] != '.' || std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        bool wanted = everyKind || e->d_type == DT_REG;
+        if (!everyKind && (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK)) {
+            struct stat st;
+            wanted = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (wanted)
+            names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+} // namespace
 
 void removeStagingLeftovers(const QString& folder)
 {
@@ -1049,7 +1088,8 @@ void removeStagingLeftovers(const QString& folder)
         return;
     const QDir dir(folder);
     bool changed = false;
-    for (const QString& e : dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    // Staging names begin with a dot.
+    for (const QString& e : hiddenNames(folder, true)) {
         const QRegularExpressionMatch m = stagingPattern().match(e);
         if (!m.hasMatch() || !processGone(m.captured(2).toLongLong()))
             continue;
@@ -1067,43 +1107,12 @@ void removeStagingLeftovers(const QString& folder)
 
 namespace {
 
-// The files (not folders) of `folder` whose names begin with a dot, sorted by name. Read
-// straight from the folder: every open of a table asks for them, and building a QFileInfo for
-// each of a database folder's files would cost more than the open itself.
-QStringList hiddenFileNames(const QString& folder)
-{
-    QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] != '.' || std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        bool file = e->d_type == DT_REG;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            struct stat st;
-            file = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (file)
-            names << QFile::decodeName(e->d_name);
-    }
-    ::closedir(dir);
-    names.sort();
-    return names;
-}
-
-} // namespace
-
-namespace {
-
 // Why the table `dbfPath` must not be opened while the replacement of several tables journalled
 // in `root` is pending; empty when that replacement does not touch the table's files.
 QString pendingSetBlocks(const QString& root, const QFileInfo& table)
 {
-    QFile f(QDir(root).filePath(QLatin1String(kSetJournal)));
     Journal j;
-    if (!f.open(QIODevice::ReadOnly) || !parseJournal(f.read(4 * 1024 * 1024), j, true))
+    if (!readSetJournal(QDir(root).filePath(QLatin1String(kSetJournal)), j))
         return {};
     const QString folder = table.absolutePath();
     const QString base = baseOf(table.fileName());
@@ -1144,7 +1153,7 @@ QString recoverTableFiles(const QString& dbfPath)
     const QString base = baseOf(dbfPath);
     const QString wantedJournal = QLatin1Char('.') + base + QStringLiteral(".swap");
     // The journal and the staging files are hidden files (their names begin with a dot).
-    const QStringList entries = hiddenFileNames(info.absolutePath());
+    const QStringList entries = hiddenNames(info.absolutePath(), false);
     bool changed = false;
     bool tablePending = false;
     for (const QString& e : entries) {
