@@ -593,7 +593,11 @@ bool YieldInWalk(ModDefinition& s, RelationHandle relation)
 {
     const TableHandle table = s.mainTable;
     const std::int32_t record = d4recNoLow(table);
-    if (!YieldToEventLoop())
+    const bool ran = YieldToEventLoop();
+    // A close meanwhile asked the walk to stop: its tables stay open until the walk has unwound.
+    if (WorkStopRequested())
+        return false;
+    if (!ran)
         return true;
     if (s.mainRelation != relation || s.mainTable != table)
         return false;

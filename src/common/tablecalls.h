@@ -163,8 +163,9 @@ int relate4freeVB(RelationHandle relation, int closeTables);
 // The yield of a walk over `mainRelation` that reads the record it stands on: whatever runs while
 // the events do (a grid painting rows it reads by going to them, a click showing another record)
 // may move `mainTable` and the tables joined to it, so the walk's record and its joined records are
-// taken back before the walk reads on. False when `relation` is no longer `mainRelation` after the
-// events (the window closed meanwhile): the walk must end without touching its tables.
+// taken back before the walk reads on. False when the work was asked to stop (a close meanwhile,
+// yield.h) or when `relation` is no longer `mainRelation` after the events: the walk must end
+// without touching its tables.
 bool YieldInWalk(ModDefinition& state, RelationHandle relation);
 
 // --- the program's engine --------------------------------------------------------------------------

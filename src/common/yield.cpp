@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <utility>
+#include <vector>
 
 namespace common {
 
@@ -10,12 +12,27 @@ struct YieldClock
 {
     QElapsedTimer sinceLast;
     int interval = 15;
+    int running = 0; // yields whose events run now (nested when an event yields again)
+    std::function<void()> hook;
 };
 
 YieldClock& clock()
 {
     static YieldClock c;
     return c;
+}
+
+struct Work
+{
+    int depth = 0;
+    bool stopRequested = false;
+    std::vector<std::function<void()>> afterWork;
+};
+
+Work& work()
+{
+    static Work w;
+    return w;
 }
 } // namespace
 
@@ -26,9 +43,24 @@ bool YieldToEventLoop(bool force)
         return false;
     if (!force && c.sinceLast.isValid() && c.sinceLast.elapsed() < c.interval)
         return false;
+    ++c.running;
+    if (c.hook)
+        c.hook();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --c.running;
     c.sinceLast.start();
     return true;
+}
+
+bool InYield()
+{
+    return clock().running > 0;
+}
+
+bool YieldInWork(bool force)
+{
+    YieldToEventLoop(force);
+    return !WorkStopRequested();
 }
 
 int SetYieldInterval(int milliseconds)
@@ -36,6 +68,58 @@ int SetYieldInterval(int milliseconds)
     const int previous = clock().interval;
     clock().interval = milliseconds < 0 ? 0 : milliseconds;
     return previous;
+}
+
+std::function<void()> SetYieldHook(std::function<void()> hook)
+{
+    return std::exchange(clock().hook, std::move(hook));
+}
+
+WorkScope::WorkScope()
+{
+    ++work().depth;
+}
+
+WorkScope::~WorkScope()
+{
+    Work& w = work();
+    if (--w.depth > 0)
+        return;
+    w.stopRequested = false;
+    // A step may give further steps (a close that ends the engine after a window's close path):
+    // they run too, in order.
+    while (w.depth == 0 && !w.afterWork.empty()) {
+        std::vector<std::function<void()>> steps = std::exchange(w.afterWork, {});
+        for (std::function<void()>& step : steps)
+            step();
+    }
+}
+
+bool WorkRunning()
+{
+    return work().depth > 0;
+}
+
+void RequestWorkStop()
+{
+    if (WorkRunning())
+        work().stopRequested = true;
+}
+
+bool WorkStopRequested()
+{
+    return work().stopRequested;
+}
+
+void AfterWork(std::function<void()> step)
+{
+    if (!step)
+        return;
+    if (!WorkRunning()) {
+        step();
+        return;
+    }
+    work().afterWork.push_back(std::move(step));
 }
 
 } // namespace common

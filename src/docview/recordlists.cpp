@@ -29,7 +29,8 @@ std::int32_t ListInOrder(ModDefinition& s, const QString& sortExpression, const 
         for (std::size_t i = 0; i < n; ++i) {
             s.recordList.push_back(std::int32_t(records[i]));
             if (progress) {
-                YieldToEventLoop();
+                if (!YieldInWork())
+                    break; // a close asked the list to stop: what was taken stays
                 const int percent = int(std::lround(double(i + 1) * 100.0 / double(n)));
                 if (percent != lastPercent) {
                     progress(percent);

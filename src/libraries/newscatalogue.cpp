@@ -122,7 +122,8 @@ bool BuildNewsList(ModDefinition& s, const docview::ProgressFn& progress, ErrorI
     if (progress) {
         PercentReporter reporter(progress, s.recordCount);
         for (std::int32_t done = 1; done <= s.recordCount; ++done) {
-            YieldToEventLoop();
+            if (!YieldInWork())
+                break; // a close asked the opening to stop
             reporter.step(done);
         }
     }

@@ -152,7 +152,8 @@ bool ListTreaties(ModDefinition& s, CatalogueMode mode, const ProgressFn& progre
     for (std::size_t i = 0; i < n; ++i) {
         list.push_back(std::int32_t(records[i]));
         if (progress) {
-            YieldToEventLoop();
+            if (!YieldInWork())
+                break; // a close asked the list to stop
             percent.step(std::int64_t(i + 1));
         }
     }

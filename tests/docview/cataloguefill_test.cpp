@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace common;
@@ -158,6 +159,51 @@ TEST_F(CatalogueFillTest, AWalkEndsWhenItsTablesWereClosedMeanwhile)
     ASSERT_TRUE(rows);
     EXPECT_EQ(names(*rows), (QStringList{"delta", "alfa"}));
     EXPECT_EQ(s.mainRelation, nullptr);
+}
+
+// A close while a walk yields asks the work to stop: the walk, and the list taken in order, end
+// at that yield and leave the tables open for the close to close once they have unwound.
+TEST_F(CatalogueFillTest, AWalkAskedToStopEndsAtThatYieldWithItsTablesStillOpen)
+{
+    const struct
+    {
+        const char* walk;
+        std::function<std::size_t()> run; // how many rows it took
+    } walks[] = {
+        {"WalkAll",
+         [this] {
+             const auto rows = WalkAll(md(), {}, {}, reader());
+             return rows ? rows->size() : 0;
+         }},
+        {"ListInOrder",
+         [] {
+             ListInOrder(md(), QStringLiteral("NAMA"), [](int) {});
+             return md().recordList.size();
+         }},
+    };
+    const int interval = SetYieldInterval(0); // every yield runs the events
+    for (const auto& w : walks) {
+        SCOPED_TRACE(w.walk);
+        int yields = 0;
+        const auto hook = SetYieldHook([&yields] {
+            if (++yields == 2)
+                RequestWorkStop(); // the close box, from inside the walk's second yield
+        });
+        std::size_t taken = 0;
+        {
+            const WorkScope work;
+            taken = w.run();
+        }
+        SetYieldHook(hook);
+        EXPECT_EQ(yields, 2) << "no yield after the one that stopped it";
+        EXPECT_GE(taken, 1u);
+        EXPECT_LT(taken, 5u);
+        ASSERT_NE(md().mainRelation, nullptr);
+        const auto again = WalkAll(md(), {}, {}, reader());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->size(), 5u) << "the tables are whole once the stop has ended with the work";
+    }
+    SetYieldInterval(interval);
 }
 
 TEST_F(CatalogueFillTest, TheRecordListReadsThroughACursorGivenOnceTheTablesAreOpen)
