@@ -61,12 +61,19 @@ const DialogLoader* FeatureRegistry::dialog(const QString& name) const
 
 void OpenFeatureWindow(MainWindowHost& host, const FeatureWindowSpec& spec)
 {
+    // The whole opening is long work: a close of the main window meanwhile stops it, and the
+    // engine is ended only once this has unwound (the scope ends last).
+    const common::WorkScope work;
     common::ModDefinition& state = common::md();
     const bool panel = spec.frame != OpenerFrame::WithoutPanel;
     if (panel) {
         host.showLoadingPanel();
         // Once, so the panel paints before the loading blocks.
         common::YieldToEventLoop(true);
+        if (common::WorkStopRequested()) {
+            host.hideLoadingPanel();
+            return;
+        }
         host.focusHomePage();
     }
     if (spec.frame == OpenerFrame::WithTables && spec.prepareTables && !spec.prepareTables(host)) {
@@ -74,8 +81,11 @@ void OpenFeatureWindow(MainWindowHost& host, const FeatureWindowSpec& spec)
         return;
     }
 
-    std::unique_ptr<QWidget> window = spec.loadWindow ? spec.loadWindow(host) : nullptr;
-    if (!window || state.formLoadFailed) {
+    std::unique_ptr<QWidget> window;
+    // A list cut short by a close is no list to load a window on.
+    if (!common::WorkStopRequested() && spec.loadWindow)
+        window = spec.loadWindow(host);
+    if (!window || state.formLoadFailed || common::WorkStopRequested()) {
         window.reset();
         if (spec.frame == OpenerFrame::WithTables && spec.undoTables)
             spec.undoTables();

@@ -10,6 +10,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "common/tablefiles.h"
+#include "common/yield.h"
 #include "shell/choices.h"
 #include "shell/features.h"
 #include "shell/frmaboutvestara.h"
@@ -444,12 +445,18 @@ void FrmMain::runClosePath()
     // The home page's document goes first.
     if (m_view)
         m_view->stop();
-    ModDefinition& state = md();
-    if (state.codeEngine) {
-        state.lastResult = code4initUndo(state.codeEngine);
-        state.codeEngine = nullptr;
-    }
-    emit closed();
+    // An opener that is loading walks the engine's tables: it stops, and the engine ends once it
+    // has unwound.
+    RequestWorkStop();
+    AfterWork([self = QPointer<FrmMain>(this)] {
+        ModDefinition& state = md();
+        if (state.codeEngine) {
+            state.lastResult = code4initUndo(state.codeEngine);
+            state.codeEngine = nullptr;
+        }
+        if (self)
+            emit self->closed();
+    });
 }
 
 // --- loading panel and feature windows --------------------------------------------------------------
