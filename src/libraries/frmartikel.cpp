@@ -6,7 +6,10 @@ using namespace common;
 
 bool FrmArtikel::loadContent()
 {
-    m_catalogue->loadAll(md(), fillProgress());
+    {
+        FillHold hold(*this);
+        m_catalogue->loadAll(md(), fillProgress());
+    }
     rowsChanged();
     return true;
 }

@@ -26,7 +26,12 @@ bool FrmBerita::loadContent()
     ModDefinition& s = md();
     s.keywordHistory.clear();
     ErrorInfo failure;
-    if (!BuildNewsList(s, fillProgress(), &failure)) {
+    bool built = false;
+    {
+        FillHold hold(*this);
+        built = BuildNewsList(s, fillProgress(), &failure);
+    }
+    if (!built) {
         ReportError(failure, host() ? host()->mainWindow() : nullptr);
         return false;
     }
@@ -60,7 +65,12 @@ void FrmBerita::newsListChanged()
 void FrmBerita::reloadNews()
 {
     ErrorInfo failure;
-    if (!ReloadNewsList(md(), &failure))
+    bool reloaded = false;
+    {
+        FillHold hold(*this);
+        reloaded = ReloadNewsList(md(), &failure);
+    }
+    if (!reloaded)
         ReportError(failure, this);
     rowsChanged();
 }

@@ -15,7 +15,10 @@ bool FrmPengadilanPajak::loadContent()
 
 void FrmPengadilanPajak::loadData()
 {
-    m_catalogue->loadAll(md(), fillProgress());
+    {
+        FillHold hold(*this);
+        m_catalogue->loadAll(md(), fillProgress());
+    }
     rowsChanged();
 }
 

@@ -19,7 +19,12 @@ bool FrmUpdateHistory::loadContent()
     // be read is said over the home page; the window then does not open.
     m_notes = d4field(s.mainTable, QStringLiteral("KETERANGAN"));
     CodeBaseErrorPending(s.codeEngine);
-    if (const ErrorInfo e = m_catalogue->loadAll(s, fillProgress())) {
+    ErrorInfo e;
+    {
+        FillHold hold(*this);
+        e = m_catalogue->loadAll(s, fillProgress());
+    }
+    if (e) {
         closeTables();
         reportOpenFailure(e);
         return false;
