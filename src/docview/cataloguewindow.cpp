@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
 #include "docview/documentcolumn.h"
@@ -342,6 +343,9 @@ void CatalogueWindow::clearSortArrow()
 
 void CatalogueWindow::rowsChanged()
 {
+    // Rows a fill ends with after a close are no one's: the close path's empty lists stand.
+    if (closing())
+        return;
     if (m_rows)
         m_rows->publish(md());
     // Before the window shows, prepareForShow() shows the rows.
@@ -390,8 +394,12 @@ void CatalogueWindow::runWithReloadPanel(const QString& caption, const std::func
 CatalogueWindow::FillHold::FillHold(CatalogueWindow& window)
     : m_window(window), m_busy(window.m_busy), m_filling(window.m_filling)
 {
-    m_window.m_busy = true; // the window does not close while the walk holds the tables
+    m_window.m_busy = true; // no command runs while the walk holds the tables
     m_window.m_filling = true;
+    // A fill that starts after the window was closed (later in the command that was running) stops
+    // at its first yield.
+    if (m_window.closing())
+        common::RequestWorkStop();
 }
 
 CatalogueWindow::FillHold::~FillHold()
@@ -424,8 +432,11 @@ void CatalogueWindow::setFeatureCaption(const QString& caption)
 
 void CatalogueWindow::executeCommand(int id)
 {
-    if (!m_document || busy() || (m_config.guard == CommandGuard::WhileRunning && m_running))
+    if (!m_document || busy() || closing() || (m_config.guard == CommandGuard::WhileRunning && m_running))
         return;
+    // A close from the events the command lets run while it yields waits for the command to end:
+    // the tables it works on stay open until then.
+    const common::WorkScope work;
     // A command a command runs (CommandGuard::WhileBusy) leaves the outer one running.
     const bool outer = m_running;
     m_running = true;
@@ -552,13 +563,43 @@ void CatalogueWindow::restoreDisplayDefaults()
 
 void CatalogueWindow::closeEvent(QCloseEvent* event)
 {
-    // A long operation holds a table open in its loop: the window waits for it.
-    if (m_busy) {
-        event->ignore();
-        return;
+    // Never refused. A close while a fill holds the tables, or from the events a command lets run
+    // while it yields: the window goes at once and the work is asked to stop; the close path,
+    // which closes the tables the work walks, runs once the work has unwound, and the window is
+    // deleted only then. (A command that closes the window itself, 1052, closes it at once.)
+    if (!m_closed && !m_closePending && (m_busy || (common::WorkRunning() && common::InYield()))) {
+        m_closePending = true;
+        if (testAttribute(Qt::WA_DeleteOnClose)) {
+            setAttribute(Qt::WA_DeleteOnClose, false);
+            m_deleteWhenClosed = true;
+        }
+        common::RequestWorkStop();
+        // Busy outside any work (setBusy alone): setBusy(false) finishes the close.
+        if (common::WorkRunning())
+            common::AfterWork([window = QPointer<CatalogueWindow>(this)] {
+                if (window)
+                    window->finishPendingClose();
+            });
+    } else if (!m_closePending) {
+        runClosePath();
     }
-    runClosePath();
     DocumentViewerWindow::closeEvent(event);
+}
+
+void CatalogueWindow::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (!busy && m_closePending && !m_closed && !common::WorkRunning())
+        finishPendingClose();
+}
+
+void CatalogueWindow::finishPendingClose()
+{
+    if (m_closed)
+        return;
+    runClosePath();
+    if (m_deleteWhenClosed)
+        deleteLater();
 }
 
 void CatalogueWindow::runClosePath()

@@ -46,9 +46,9 @@
 //
 // Rows: a fill replaces the row source's rows and calls rowsChanged() once: `recordList` follows
 // them at once, the grid shows them (first row selected) once the window was shown. A fill that
-// walks the tables does so under a FillHold (busy: no command, no close; a row selected meanwhile
-// is not shown), reporting to fillProgress(), and calls rowsChanged() after the hold ended; a
-// reload runs in runWithReloadPanel():
+// walks the tables does so under a FillHold (busy: no command; a row selected meanwhile is not
+// shown; a close meanwhile stops the walk), reporting to fillProgress(), and calls rowsChanged()
+// after the hold ended; a reload runs in runWithReloadPanel():
 //
 //   void FrmX::loadData()
 //   {
@@ -66,10 +66,12 @@
 // on a side) with their check marks; the display settings with the view mode; the view switch,
 // zoom text and zoom slider kept in step with the document half; the document half in the client
 // area (a centred column or the whole area); the close path `CloseFeatureWindow` (lists released,
-// the feature's tables closed and the optimisation undone, the home page back); help, exit and
-// home-page commands.
+// the feature's tables closed and the optimisation undone, the home page back), which never
+// refuses the close: a command or fill running at the close is stopped and has unwound first;
+// help, exit and home-page commands.
 //
 // See src/docview/README.md for a new window's walk-through.
+#include "common/yield.h"
 #include "docview/cataloguecolumns.h"
 #include "docview/cataloguegrid.h"
 #include "docview/cataloguerows.h"
@@ -119,9 +121,11 @@ public:
     void executeCommand(int id);
     // A command runs.
     bool commandBusy() const { return m_running; }
-    // A fill (FillHold) or a long operation (setBusy) holds the tables: commands wait, the window
-    // does not close.
+    // A fill (FillHold) or a long operation (setBusy) holds the tables: commands wait.
     bool busy() const { return m_busy; }
+    // The window was closed: its close path has run, or waits for the work that ran at the close
+    // to unwind. No command runs and no rows are published any more.
+    bool closing() const { return m_closed || m_closePending; }
 
     CatalogueGrid* catalogue() const { return m_catalogue; }
     // The catalogue's columns as the grid was made with them (widths at the window's font).
@@ -212,9 +216,11 @@ protected:
     // `work` under the window's progress panel captioned `caption` (at 0 %, shown and raised, at
     // 0 % and hidden again after).
     void runWithReloadPanel(const QString& caption, const std::function<void()>& work);
-    // While a fill walks the tables: the window is busy (no command runs, the window does not
-    // close) and a row the grid selects meanwhile is not shown. Holds nest; rowsChanged() comes
-    // after the hold (its first row is to be shown).
+    // While a fill walks the tables: the window is busy (no command runs) and a row the grid
+    // selects meanwhile is not shown. The fill is long work (common/yield.h): a close meanwhile
+    // stops its walk at the next yield, and the close path waits until the hold (and the command
+    // it runs in) has ended. Holds nest; rowsChanged() comes after the hold (its first row is to
+    // be shown; after a close it publishes nothing).
     class FillHold
     {
     public:
@@ -224,13 +230,15 @@ protected:
         FillHold& operator=(const FillHold&) = delete;
 
     private:
+        common::WorkScope m_work; // ends after the hold's own end: the close path comes last
         CatalogueWindow& m_window;
         bool m_busy;
         bool m_filling;
     };
     // Busy through a long operation that is no fill (a copy under the progress panel): commands
-    // wait and the window does not close, rows the user selects still show.
-    void setBusy(bool busy) { m_busy = busy; }
+    // wait, rows the user selects still show. A close meanwhile waits for the operation (and the
+    // command it runs in) to end.
+    void setBusy(bool busy);
     // The status pane `paneId` shows its prefix (from the configuration) and `value`; the value is
     // what the status bar's pane list shows.
     void showInfo(int paneId, const QString& value);
@@ -276,6 +284,7 @@ private:
     void setFullPageView(bool full);
     void layoutDocument();
     void runClosePath();
+    void finishPendingClose();
 
     shell::MainWindowHost* m_host;
     CatalogueWindowConfig m_config;
@@ -293,6 +302,8 @@ private:
     bool m_fullPage = false;
     bool m_busy = false;
     bool m_closed = false;
+    bool m_closePending = false;     // closed while work ran: the close path waits for it
+    bool m_deleteWhenClosed = false; // deleted on close, once the close path has run
     bool m_running = false;
     bool m_filling = false;
     bool m_shown = false;

@@ -3,12 +3,12 @@
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/yield.h"
 #include "docview/documentviewerwindow.h"
 #include "docview/sortheader.h"
 #include "shell/dialoghelpers.h"
 #include "shell/host.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
@@ -284,8 +284,11 @@ void FrmTaxLearning::sortResults(int column)
 void FrmTaxLearning::runSearch()
 {
     // One search at a time: "Cari" is disabled while the scan runs.
-    if (m_searching)
+    if (m_searching || closing())
         return;
+    // The scan walks the tables as a fill does: a close while it runs stops it, and the window's
+    // close path (which closes the tables the scan walks) runs once this has returned.
+    const FillHold hold(*this);
     ModDefinition& s = md();
     LearningSearchCriteria criteria;
     const int entry = m_category->currentIndex();
@@ -294,18 +297,19 @@ void FrmTaxLearning::runSearch()
     criteria.keyword = m_keyword->currentText();
 
     m_searching = true;
-    m_stopRequested = false;
     m_search->setEnabled(false);
     m_flood->setValue(0);
     clearResults();
     LearningSearchHooks hooks;
     hooks.progress = [this](int percent) { m_flood->setValue(percent); };
-    hooks.stopRequested = [this] { return m_stopRequested; };
+    hooks.stopRequested = [] { return WorkStopRequested(); };
     hooks.keywordAdded = [this](const QString& keyword) { m_keyword->addItem(keyword); };
     LearningSearchResult result = RunLearningSearch(s, criteria, hooks);
     m_flood->setValue(0);
     m_searching = false;
     m_search->setEnabled(true);
+    if (closing())
+        return;
 
     switch (result.outcome) {
     case LearningSearchOutcome::NothingInCategory:
@@ -328,10 +332,6 @@ void FrmTaxLearning::runSearch()
             m_results->selectRow(0);
         break;
     }
-    }
-    if (m_closeAfterSearch) {
-        m_closeAfterSearch = false;
-        close();
     }
 }
 
@@ -371,18 +371,6 @@ bool FrmTaxLearning::ownCommand(int id)
         return true;
     }
     return LibraryWindow::ownCommand(id);
-}
-
-void FrmTaxLearning::closeEvent(QCloseEvent* event)
-{
-    // A running scan walks the tables the close would close: it stops first, then the window closes.
-    if (m_searching) {
-        m_stopRequested = true;
-        m_closeAfterSearch = true;
-        event->ignore();
-        return;
-    }
-    LibraryWindow::closeEvent(event);
 }
 
 } // namespace libraries

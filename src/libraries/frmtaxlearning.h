@@ -56,7 +56,6 @@ protected:
     void showSelectedRecord(int /*row*/) override {}
     // 1029 and 1035-1038 act on both panes, which stay one tabbed group with the tree in front.
     bool ownCommand(int id) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildSearchPane();
@@ -82,8 +81,6 @@ private:
     QProgressBar* m_flood = nullptr;
     QTableWidget* m_results = nullptr;
     bool m_searching = false;
-    bool m_stopRequested = false;
-    bool m_closeAfterSearch = false;
 };
 
 } // namespace libraries

@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
+#include "common/yield.h"
 #include "docview/cataloguegrid.h"
 #include "docview/cataloguewindow.h"
 #include "docview/commandids.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace common;
@@ -81,6 +83,11 @@ public:
     {}
 
     TextViewer* viewer() const { return m_viewer; }
+    // The reload as a button of the window's own would run it, outside any command.
+    void reloadOutsideCommand()
+    {
+        runWithReloadPanel(QStringLiteral("Reload Database  .... "), [this] { listAll(); });
+    }
 
 protected:
     std::shared_ptr<CatalogueRows> catalogueRows() const override
@@ -438,6 +445,58 @@ TEST_F(CatalogueWindowTest, TheFrameOpensAndClosesTheTablesAWindowHolds)
     EXPECT_FALSE(md().formLoadFailed);
     EXPECT_FALSE(host.panelVisible);
     EXPECT_EQ(host.closedCount, 1);
+}
+
+// The close box clicked while a reload walks the tables (from inside one of its yields) is never
+// refused: the window goes at once, the walk stops at that yield, and the close path closes the
+// tables and empties the lists only once the walk has unwound; the rows it walked are not
+// published after that. Inside a command and outside one alike.
+TEST_F(CatalogueWindowTest, AClosedWindowStopsItsFillAndClosesOnceTheFillHasUnwound)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(FrmContoh*)> reload;
+    } cases[] = {
+        {"the reload command", [](FrmContoh* w) { w->executeCommand(cmd::Reload); }},
+        {"a fill outside a command", [](FrmContoh* w) { w->reloadOutsideCommand(); }},
+    };
+    const int interval = SetYieldInterval(0); // every yield runs the events
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        host.closedCount = 0;
+        FrmContoh* w = open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(md().recordCount, 5);
+        MessageCapture messages;
+        int yields = 0;
+        bool hiddenAtClose = false;
+        bool tablesOpenAtClose = false;
+        int closedAtClose = -1;
+        const auto hook = SetYieldHook([&] {
+            if (++yields != 2)
+                return;
+            w->close();
+            hiddenAtClose = !w->isVisible();
+            tablesOpenAtClose = md().mainRelation && !md().codeEngine->tables().empty();
+            closedAtClose = host.closedCount;
+        });
+        c.reload(w);
+        SetYieldHook(hook);
+        EXPECT_TRUE(hiddenAtClose) << "the close is not refused";
+        EXPECT_TRUE(tablesOpenAtClose) << "the walk's tables stay open while it unwinds";
+        EXPECT_EQ(closedAtClose, 0) << "the close path waits for the walk";
+        EXPECT_EQ(yields, 2) << "the walk stopped at the yield that closed the window";
+        EXPECT_EQ(host.closedCount, 1);
+        EXPECT_EQ(md().recordCount, 0);
+        EXPECT_TRUE(md().recordList.empty());
+        EXPECT_TRUE(md().codeEngine->tables().empty());
+        EXPECT_EQ(messages.count(), 0);
+        // Deleted as the event loop takes it (the test's commands run outside any event).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "deleted once closed";
+    }
+    SetYieldInterval(interval);
 }
 
 TEST_F(CatalogueWindowTest, TheViewModeIsSavedAppliedAndReset)
