@@ -4,6 +4,7 @@
 #include "commandbars/toolbar.h"
 #include "docview/cataloguecolumns.h"
 #include "docview/commandids.h"
+#include "docview/gridclicks.h"
 #include "docview/sortheader.h"
 
 #include <QHeaderView>
@@ -29,6 +30,7 @@ CatalogueGrid::CatalogueGrid(const QString& barTitle, const QStringList& headers
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    KeepRowOnEmptyClicks(m_view);
     m_view->setWordWrap(false);
     m_view->setShowGrid(false);
     m_view->setAlternatingRowColors(false);

@@ -13,6 +13,7 @@
 #include "rates/rategrid.h"
 #include "rates/ratelines.h"
 #include "shell/choices.h"
+#include "shell/focusreturn.h"
 #include "shell/host.h"
 #include "textcontrol/textcontrol.h"
 
@@ -173,6 +174,8 @@ bool FrmKursKMK::ownCommand(int id)
     case kDasarHukum:
         if (!md().secondaryWindowOpen)
             showLegalBasis();
+        else if (m_legalBasis)
+            shell::ShowInFront(m_legalBasis); // open already, perhaps behind this window
         return true;
     case cmd::Reload:
         runWithReloadPanel(QStringLiteral("Reload Database..."), [this] { loadRows(); });
@@ -217,7 +220,7 @@ void FrmKursKMK::showLegalBasis()
     if (host())
         host()->themeChildFrame(viewer);
     m_legalBasis = viewer;
-    viewer->show();
+    shell::ShowInFront(viewer);
 }
 
 void FrmKursKMK::closeLegalBasis()

@@ -1,5 +1,7 @@
 #include "rates/rategrid.h"
 
+#include "docview/gridclicks.h"
+
 #include <QHeaderView>
 
 namespace rates {
@@ -88,6 +90,7 @@ RateGrid::RateGrid(const QString& objectName, const std::vector<RateColumn>& col
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    docview::KeepRowOnEmptyClicks(this);
     setWordWrap(false);
     setShowGrid(true);
     setGridStyle(Qt::SolidLine);

@@ -7,6 +7,7 @@
 #include "regulations/frmlamptxtext.h"
 #include "regulations/frmweblink.h"
 #include "shell/dialoghelpers.h"
+#include "shell/focusreturn.h"
 
 #include <QTimer>
 
@@ -20,7 +21,7 @@ void ShowAttachmentText(QWidget* owner, const QString& caption, const QByteArray
         if (FrmLampTXText* open = FrmLampTXText::current()) {
             open->setWindowTitle(caption);
             open->reloadSB(rtf);
-            open->raise();
+            shell::ShowInFront(open);
         }
         return;
     }
@@ -36,6 +37,7 @@ void ShowAttachmentText(QWidget* owner, const QString& caption, const QByteArray
     window->showTimer()->start();
     window->reloadSB(rtf);
     window->showMaximized();
+    shell::ShowInFront(window);
 }
 
 void ShowAttachmentPage(QWidget* owner, const QString& caption, const QString& helpFile, const QString& page)
@@ -50,7 +52,7 @@ void ShowAttachmentPage(QWidget* owner, const QString& caption, const QString& h
             if (!open->navigate(helpFile, page))
                 missing();
             open->reloadSB();
-            open->raise();
+            shell::ShowInFront(open);
         }
         return;
     }
@@ -71,6 +73,7 @@ void ShowAttachmentPage(QWidget* owner, const QString& caption, const QString& h
     window->showTimer()->start();
     window->reloadSB();
     window->showMaximized();
+    shell::ShowInFront(window);
 }
 
 } // namespace regulations

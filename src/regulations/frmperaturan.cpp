@@ -15,6 +15,7 @@
 #include "regulations/statusnotice.h"
 #include "regulations/textsearch.h"
 #include "regulations/windowplacement.h"
+#include "shell/focusreturn.h"
 #include "shell/host.h"
 
 #include <QDockWidget>
@@ -195,7 +196,7 @@ void FrmPeraturan::openLinked(std::int32_t id)
     s.linkedRegulationId = id;
     if (m_linked) {
         m_linked->openLink(id);
-        m_linked->raise();
+        shell::ShowInFront(m_linked);
         return;
     }
     if (!GoToRegulation(s, id)) {
@@ -215,7 +216,8 @@ void FrmPeraturan::openLinked(std::int32_t id)
     if (host())
         host()->themeChildFrame(window);
     placeBesideCatalogue(window);
-    window->show();
+    // In front also where a closing dialog opened it ("Pisahkan Dokumen", the link lists).
+    shell::ShowInFront(window);
     window->openLink(id);
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 bool canTakeFocus(const QWidget* w)
 {
-    return w && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+    return w && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+           !w->testAttribute(Qt::WA_ShowWithoutActivating) && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 class FocusReturn : public QObject
@@ -31,15 +32,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::WindowActivate && type != QEvent::Hide) || !watched->isWidgetType())
+        if ((type != QEvent::WindowActivate && type != QEvent::Hide && type != QEvent::Show) ||
+            !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (!widget->isWindow())
             return false;
-        if (type == QEvent::WindowActivate)
+        if (type == QEvent::WindowActivate) {
             remember(widget);
-        else if (widget->windowHandle() && QGuiApplication::focusWindow() == widget->windowHandle())
+        } else if (type == QEvent::Show) {
+            m_lastShown = widget;
+            ++m_shows;
+        } else if (widget->windowHandle() && QGuiApplication::focusWindow() == widget->windowHandle()) {
             handOn(widget);
+        }
         return false;
     }
 
@@ -55,13 +61,20 @@ private:
     void handOn(QWidget* closing)
     {
         QPointer<QWidget> parent = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
-        QTimer::singleShot(0, this, [this, parent, closing = QPointer<QWidget>(closing)] {
+        const quint64 shows = m_shows;
+        QTimer::singleShot(0, this, [this, parent, shows, closing = QPointer<QWidget>(closing)] {
             // A window manager, or the program itself, may have given the focus on already.
             if (const QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
                 return;
-            // A modal dialog still up keeps the focus: the windows under it take no keys.
+            // A modal dialog still up keeps the focus: the windows under it take no keys. A window
+            // shown since the dialog closed (the window its command opened) is where the user
+            // looks: the window under the dialog must not come up over it.
             QWidget* modal = QApplication::activeModalWidget();
+            QWidget* opened = m_shows != shows && m_lastShown != closing.data() && canTakeFocus(m_lastShown)
+                                  ? m_lastShown.data()
+                                  : nullptr;
             QWidget* to = modal && modal != closing && modal->isVisible() ? modal
+                          : opened                                         ? opened
                           : parent && parent != closing && canTakeFocus(parent) ? parent.data()
                                                                                  : lastActive(closing);
             if (to)
@@ -79,6 +92,9 @@ private:
 
     // The program's windows in the order they were activated, the most recent last.
     std::vector<QPointer<QWidget>> m_history;
+    // The window shown last, and how many were shown so far.
+    QPointer<QWidget> m_lastShown;
+    quint64 m_shows = 0;
 };
 
 QPointer<FocusReturn>& instance()
@@ -98,6 +114,17 @@ void InstallFocusReturn()
 void UninstallFocusReturn()
 {
     delete instance().data();
+}
+
+void ShowInFront(QWidget* window)
+{
+    QWidget* top = window->window();
+    if (top->isMinimized())
+        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    if (!top->isVisible())
+        top->show();
+    top->raise();
+    top->activateWindow();
 }
 
 } // namespace shell

@@ -25,6 +25,7 @@
 #include "shell/themes.h"
 #include "shell/updatepopup.h"
 #include "web/homepageview.h"
+#include "web/prepare.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -91,7 +92,10 @@ FrmMain::FrmMain(AppSettings settings, SecretKeyStore keys, QWidget* parent)
     m_container->hide();
     m_container->installEventFilter(this);
     // The web view is made by load() (or, where a picture of the page stands in, once the
-    // picture is on screen): starting the web engine takes a good part of a second.
+    // picture is on screen): starting the web engine takes a good part of a second. The window is
+    // made ready for it now, so that its arrival does not make the window anew under the user's
+    // hand (a new native window loses the clicks queued for the old one and its placement).
+    web::prepareWindowForWebView(this);
     m_picture = new HomePictureView(m_container);
     m_picture->hide();
     connect(m_picture, &HomePictureView::elementClicked, this,

@@ -5,7 +5,6 @@
 #include "common/files.h"
 #include "common/messages.h"
 #include "common/state.h"
-#include "shell/choices.h"
 #include "shell/dialoghelpers.h"
 
 #include <QApplication>
@@ -139,14 +138,15 @@ FrmSetDB::FrmSetDB(QWidget* parent, SecretKeyStore keys) : QDialog(parent), m_ke
     connGroup->addButton(m_optDefault, 0);
     connGroup->addButton(m_optProxy, 1);
 
-    // Database folder: shown, and chosen with "..." (typing a path is not offered).
+    // Database folder: shown only. It is not changed here; "..." stays disabled.
     m_folder = textField("txtAlamat", page);
     m_folder->setReadOnly(true);
+    m_folder->setEnabled(false);
     m_browse = new QPushButton(QStringLiteral("..."), page);
     m_browse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_browse->setToolTip(QStringLiteral("Pilih folder database"));
     m_browse->setFixedWidth(32);
     m_browse->setAutoDefault(false);
+    m_browse->setEnabled(false);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(new QLabel(QStringLiteral("Database :"), page));
     folderRow->addWidget(m_folder, 1);
@@ -228,11 +228,10 @@ FrmSetDB::FrmSetDB(QWidget* parent, SecretKeyStore keys) : QDialog(parent), m_ke
 
     connect(connGroup, &QButtonGroup::idClicked, this, [this](int id) { proxyChosen(id == 1); });
     connect(m_optimizeGroup, &QButtonGroup::idClicked, this, &FrmSetDB::optimizationChosen);
-    connect(m_browse, &QPushButton::clicked, this, &FrmSetDB::browse);
     connect(m_save, &QPushButton::clicked, this, &FrmSetDB::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* fields = new FieldBehaviour(this);
-    for (QLineEdit* e : {m_address, m_port, m_user, m_password, m_folder})
+    for (QLineEdit* e : {m_address, m_port, m_user, m_password})
         fields->watch(e);
     fields->watch(
         m_amount, [this](QLineEdit*) { checkAmountOnLeave(); }, FieldBehaviour::DigitsOnly);
@@ -341,14 +340,6 @@ void FrmSetDB::proxyChosen(bool named)
         e->setEnabled(named);
     if (named && isVisible())
         m_address->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmSetDB::browse()
-{
-    const QString current = m_folder->text().trimmed();
-    const QString chosen = ChooseFolder({this, QStringLiteral("Pilih Folder Database"), current});
-    if (!chosen.isEmpty())
-        showFolder(WithTrailingSeparator(chosen));
 }
 
 void FrmSetDB::showFolder(const QString& folder)

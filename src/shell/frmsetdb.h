@@ -1,7 +1,8 @@
 #pragma once
-// `frmSetDB`, the settings dialog ("Konfigurasi"): the database folder, the proxy of the online
-// update and the engine's memory optimisation, kept in DBSOURCE (settings folder). Saving writes
-// the table first and changes the program-wide values only when the table took them.
+// `frmSetDB`, the settings dialog ("Konfigurasi"): the proxy of the online update and the engine's
+// memory optimisation, kept in DBSOURCE (settings folder), beside the database folder, which it
+// shows but does not change. Saving writes the table first and changes the program-wide values
+// only when the table took them.
 #include "common/secretbox.h"
 #include "shell/settingsform.h"
 
@@ -65,7 +66,6 @@ private:
     void showFolder(const QString& folder);
     void optimizationChosen(int id);
     void proxyChosen(bool named);
-    void browse();
     QWidget* fieldWidget(SettingsField field) const;
     bool checkAmountOnLeave();
 

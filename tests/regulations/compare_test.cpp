@@ -23,6 +23,7 @@
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
+#include "shell/focusreturn.h"
 #include "shell/hintpanel.h"
 #include "testsupport.h"
 
@@ -295,6 +296,48 @@ TEST_F(Comparison, SplitOffShowsTheSecondDocumentInTheLinkedWindow)
     EXPECT_TRUE(script.done());
     EXPECT_EQ(md().linkedRegulationId, 0);
     EXPECT_EQ(window->linkedWindow(), nullptr);
+}
+
+TEST_F(Comparison, TheLinkedWindowThatASplitOffOpensComesToTheFront)
+{
+    // The comparison closes and the linked-document window opens: that window is in front with
+    // the focus, not behind the regulation window the comparison was opened from.
+    shell::InstallFocusReturn();
+    struct Uninstall
+    {
+        ~Uninstall() { shell::UninstallFocusReturn(); }
+    } uninstall;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    DialogScript script;
+    script.then([&](QDialog& d) {
+        auto* c = qobject_cast<FrmCompare*>(&d);
+        ASSERT_NE(c, nullptr);
+        emit c->notice()->hyperlinkClicked(QStringLiteral("HyperClick"), QStringLiteral("Klik di sini"));
+        // Up and holding the focus, as when the user clicks "Pisahkan Dokumen".
+        c->show();
+        c->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([c] { return QGuiApplication::focusWindow() == c->windowHandle(); }, 3000));
+        c->executeCommand(1628);
+    });
+    chooseInChooser(script, ChooserSource::History, 4);
+    window->executeCommand(1007);
+    EXPECT_TRUE(script.done());
+    FrmDisplayLink* linked = window->linkedWindow();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == linked; }, 3000));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), linked) << "nothing takes the focus back";
+
+    // A link followed from the regulation window brings the same window to the front again.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 3000));
+    window->openLinked(2);
+    EXPECT_EQ(window->linkedWindow(), linked);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == linked; }, 3000));
+    linked->close();
+    QApplication::processEvents();
 }
 
 TEST(CompareChooser, FiveSourcesCountersAndTheSearch)

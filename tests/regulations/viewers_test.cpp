@@ -148,10 +148,14 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
     EXPECT_TRUE(text->textControl()->pagedDocument()->pageSetup(1).landscape);
     testsupport::screenshot(text, QStringLiteral("attachment-text"));
 
-    // Another stored text while it is open: the same window, new caption and content.
+    // Another stored text while it is open: the same window, new caption and content, in front
+    // of the regulation window again.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 3000));
     w->catalogue()->selectRow(2);
     w->document()->execute(1043);
     EXPECT_EQ(FrmLampTXText::current(), text);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == text; }, 3000));
     EXPECT_EQ(text->windowTitle(),
               QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 2/PMK.03/2014"));
     EXPECT_EQ(sb->paneText(1502), text->windowTitle());
@@ -175,10 +179,13 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
     QTest::qWait(100);
     testsupport::screenshot(web, QStringLiteral("attachment-page"));
 
-    // The next page lands in the open page viewer.
+    // The next page lands in the open page viewer, which comes to the front.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 3000));
     w->catalogue()->selectRow(0);
     w->document()->execute(1043);
     EXPECT_EQ(FrmWebLink::current(), web);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == web; }, 3000));
     ASSERT_TRUE(waitLoaded(web->browser(), QStringLiteral("/lamp/PMK_4_2014.htm")));
     EXPECT_EQ(web->bars().statusBar()->paneText(1502),
               QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 4/PMK.03/2014"));

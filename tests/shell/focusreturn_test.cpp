@@ -176,3 +176,34 @@ TEST_F(FocusReturnTest, WhenTheOwnerIsGoneTheLastActiveWindowTakesTheFocus)
     RunModal(dialog);
     EXPECT_TRUE(focusReturnsTo(first.field)) << qPrintable(focused());
 }
+
+TEST_F(FocusReturnTest, AWindowTheDialogsAnswerOpenedKeepsTheFocus)
+{
+    // A dialog's command opens a secondary window as the dialog closes (the comparison's
+    // "Pisahkan Dokumen"): the focus stays with that window, and the window under the dialog does
+    // not come up over it.
+    Window main(QStringLiteral("main"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.widget));
+    for (const bool toFront : {false, true}) {
+        SCOPED_TRACE(toFront ? "brought to the front" : "only shown");
+        closeWhenShown();
+        QDialog dialog(main.widget);
+        dialog.setLayout(new QVBoxLayout);
+        dialog.layout()->addWidget(new QLineEdit(&dialog));
+        RunModal(dialog);
+        auto* opened = new QWidget(main.widget, Qt::Window);
+        opened->setObjectName(QStringLiteral("opened"));
+        opened->resize(200, 100);
+        if (toFront)
+            ShowInFront(opened);
+        else
+            opened->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }, 2000));
+        // Nothing takes it away afterwards.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), opened);
+        delete opened;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.widget; }, 2000));
+    }
+}

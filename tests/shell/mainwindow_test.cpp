@@ -24,9 +24,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QPlatformSurfaceEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace shell;
@@ -398,4 +400,56 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !again->homePicture()->isVisible(); }, 20000));
     EXPECT_EQ(again->homePage(), view);
     EXPECT_EQ(again->findChildren<web::HomePageView*>().size(), 1);
+}
+
+// On a real X server: from the second start on the picture of the home page stands in while the
+// web view is made behind it. The view's arrival must not make the window's native window anew:
+// a new one loses the clicks the user made meanwhile (they were queued for the old one) and its
+// placement. Offscreen no native window is ever made anew, so there is nothing to see there.
+TEST(MainWindowOnScreen, TheWindowIsMadeOnceWhenTheLivePageReplacesThePicture)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (the test_shell_xvfb test runs it under Xvfb)";
+    ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
+    env.makeSettingsTables(env.defaultRecord());
+    MessageCapture capture;
+    const QSize size(1000, 700);
+    {
+        std::unique_ptr<FrmMain> first = StartApplication(env.startupEnvironment());
+        ASSERT_TRUE(first);
+        first->resize(size);
+        QSignalSpy saved(first.get(), &FrmMain::homePictureSaved);
+        ASSERT_TRUE(saved.wait(30000));
+    }
+
+    struct SurfaceEvents : QObject
+    {
+        int destroyed = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::PlatformSurface &&
+                static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+                    QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+                ++destroyed;
+            return false;
+        }
+    } surfaces;
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+    ASSERT_TRUE(w);
+    w->resize(size);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_FALSE(w->homePageMade()) << "the picture stands in";
+    QWindow* handle = w->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    handle->installEventFilter(&surfaces);
+    const WId id = w->winId();
+
+    // The live page is made, loaded and drawn, and takes the picture's place.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->homePageMade() && w->homePage()->isReady(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->homePicture()->isVisible(); }, 30000));
+    QTest::qWait(300);
+    EXPECT_EQ(w->winId(), id) << "the web view made the window anew";
+    EXPECT_EQ(w->windowHandle(), handle);
+    EXPECT_EQ(surfaces.destroyed, 0);
+    EXPECT_EQ(capture.count(), 0);
 }

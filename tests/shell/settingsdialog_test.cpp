@@ -141,10 +141,10 @@ TEST_F(SettingsDialogTest, EachCheckHasItsMessage)
         std::function<void(FrmSetDB&)> set;
         const char* message;
         const char* title;
-        std::function<QWidget*(FrmSetDB&)> focus;
+        std::function<QWidget*(FrmSetDB&)> focus; // none: the folder field, which cannot take it
     } cases[] = {
         {"empty folder", [](FrmSetDB& d) { d.folderField()->setText(QStringLiteral("   ")); },
-         "Path tidak boleh kosong.", "Path Error", [](FrmSetDB& d) { return d.folderField(); }},
+         "Path tidak boleh kosong.", "Path Error", nullptr},
         {"custom without amount",
          [](FrmSetDB& d) {
              d.optionCustom()->click();
@@ -154,8 +154,7 @@ TEST_F(SettingsDialogTest, EachCheckHasItsMessage)
         {"custom with amount 0", [](FrmSetDB& d) { d.optionCustom()->click(); }, "Nilai tidak boleh kosong",
          "Invalid", [](FrmSetDB& d) { return d.amountField(); }},
         {"no database", [&](FrmSetDB& d) { d.folderField()->setText(elsewhere); },
-         "Database tidak ditemukan, tentukan alamat database yang lain", "Invalid",
-         [](FrmSetDB& d) { return d.folderField(); }},
+         "Database tidak ditemukan, tentukan alamat database yang lain", "Invalid", nullptr},
         {"proxy without address",
          [](FrmSetDB& d) {
              d.optionProxy()->click();
@@ -187,7 +186,10 @@ TEST_F(SettingsDialogTest, EachCheckHasItsMessage)
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
         if (QApplication::focusWidget()) {
-            EXPECT_EQ(QApplication::focusWidget(), c.focus(dialog));
+            if (c.focus)
+                EXPECT_EQ(QApplication::focusWidget(), c.focus(dialog));
+            else
+                EXPECT_NE(QApplication::focusWidget(), dialog.folderField());
         }
         EXPECT_FALSE(stored().record.useProxy) << "nothing was saved";
     }
@@ -309,33 +311,59 @@ TEST_F(SettingsDialogTest, AWriteThatFailsIsSaidAndLeavesTheTableAsItWas)
     EXPECT_EQ(s(stored().record.proxyName), "proxy.kantor.local");
 }
 
-TEST_F(SettingsDialogTest, TheDatabaseFolderCanBeChosen)
+TEST_F(SettingsDialogTest, TheDatabaseFolderIsShownButNotChanged)
 {
-    // The stored folder has no database: another one is chosen, and the other settings save.
+    // The folder is shown; neither its field nor "..." takes the user's hand, and saving keeps it.
     common::DbSourceRecord record = env.defaultRecord();
-    record.path = env.path(QStringLiteral("moved/"));
+    record.optimizeType = 1;
+    record.optimizeMemory = true;
     prepare(record);
-    const QString real = env.path(QStringLiteral("data"));
-    ShellTestEnv::write(common::JoinPath(real, QStringLiteral("dfrule.dbf")), QString());
-    QString offered;
+    int folderChoices = 0;
     ChoiceCapture choices;
-    choices.onFolder = [&](const FolderChoice& choice) {
-        offered = choice.folder;
-        return real;
+    choices.onFolder = [&](const FolderChoice&) {
+        ++folderChoices;
+        return env.path(QStringLiteral("elsewhere"));
     };
     FrmSetDB dialog(nullptr, env.keys);
     ASSERT_TRUE(dialog.load());
-    EXPECT_TRUE(dialog.browseButton()->isEnabled());
-    EXPECT_TRUE(dialog.folderField()->isReadOnly());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(s(dialog.folderField()->text()), s(env.database));
+    EXPECT_FALSE(dialog.folderField()->isEnabled());
+    EXPECT_FALSE(dialog.browseButton()->isEnabled());
+    QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
+    dialog.browseButton()->click();
+    EXPECT_EQ(folderChoices, 0);
+    EXPECT_EQ(s(dialog.folderField()->text()), s(env.database));
+
+    dialog.optionNone()->click();
+    MessageCapture capture;
+    ASSERT_TRUE(dialog.save());
+    EXPECT_EQ(capture.count(), 0);
+    EXPECT_EQ(s(md().databaseFolder), s(env.database));
+    EXPECT_EQ(s(stored().record.path), s(env.database));
+    EXPECT_EQ(stored().record.optimizeType, 0);
+}
+
+TEST_F(SettingsDialogTest, AStoredFolderWithoutTheDatabaseCannotBeSavedHere)
+{
+    // The folder cannot be changed here, so a stored folder without the data keeps the dialog
+    // from saving: the check says so and nothing is written.
+    common::DbSourceRecord record = env.defaultRecord();
+    record.path = env.path(QStringLiteral("moved/"));
+    prepare(record);
+    md().databaseFolder = record.path;
+    FrmSetDB dialog(nullptr, env.keys);
+    ASSERT_TRUE(dialog.load());
+    EXPECT_FALSE(dialog.browseButton()->isEnabled());
+    dialog.optionStandard()->click();
     MessageCapture capture;
     EXPECT_FALSE(dialog.save());
+    EXPECT_EQ(s(capture.last().text), "Database tidak ditemukan, tentukan alamat database yang lain");
     EXPECT_EQ(s(capture.last().title), "Invalid");
-    dialog.browseButton()->click();
-    EXPECT_EQ(s(offered), s(env.path(QStringLiteral("moved/"))));
-    EXPECT_EQ(s(dialog.folderField()->text()), s(real + QStringLiteral("/")));
-    EXPECT_TRUE(dialog.save()) << "a name in other case is found";
-    EXPECT_EQ(s(md().databaseFolder), s(real + QStringLiteral("/")));
-    EXPECT_EQ(s(stored().record.path), s(real + QStringLiteral("/")));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored().record.optimizeType, 0);
+    EXPECT_EQ(s(md().databaseFolder), s(record.path));
 }
 
 TEST_F(SettingsDialogTest, TheAmountTakesDigitsOnly)

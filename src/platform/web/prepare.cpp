@@ -1,6 +1,7 @@
 #include "web/prepare.h"
 
 #include <QCoreApplication>
+#include <QQuickWidget>
 #include <QWebEngineUrlScheme>
 #include <unistd.h>
 
@@ -25,6 +26,22 @@ void prepareBeforeApplication()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void prepareWindowForWebView(QWidget* window)
+{
+    QWidget* top = window->window();
+    const QString name = QStringLiteral("webViewSurface");
+    if (top->findChild<QQuickWidget*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    // The same kind of widget as the web view's own drawing surface: the window asks for what the
+    // view will need, on every platform alike. It is never shown and takes no input; it must stay,
+    // as the window's kind of native window follows the children it has when the window is made.
+    auto* surface = new QQuickWidget(top);
+    surface->setObjectName(name);
+    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    surface->setFocusPolicy(Qt::NoFocus);
+    surface->hide();
 }
 
 } // namespace web
