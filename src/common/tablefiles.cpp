@@ -265,9 +265,9 @@ RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandl
     return result;
 }
 
-xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder)
+xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder, QString* why)
 {
-    const xbase::Recovery settled = xbase::recoverFileSet(databaseFolder);
+    const xbase::Recovery settled = xbase::recoverFileSet(databaseFolder, why);
     // While the replacement is still pending, its new files and the old files' second names stay.
     if (settled == xbase::Recovery::Pending)
         return settled;
@@ -284,7 +284,7 @@ xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder)
     return settled;
 }
 
-QString InterruptedInstallText(xbase::Recovery settled)
+QString InterruptedInstallText(xbase::Recovery settled, const QString& why)
 {
     switch (settled) {
     case xbase::Recovery::None:
@@ -299,10 +299,11 @@ QString InterruptedInstallText(xbase::Recovery settled)
             "data lama dari sebelum pemasangan itu.");
     case xbase::Recovery::Pending:
         return QStringLiteral(
-            "Pemasangan Online Update sebelumnya yang terhenti belum dapat diselesaikan maupun "
-            "dibatalkan: sebagian file di folder database tidak dapat diganti. Tabel yang terkena "
-            "tidak dibuka sampai pemasangan itu diselesaikan atau dibatalkan; hal itu dicoba lagi "
-            "setiap kali tabel itu dibuka dan setiap kali program dimulai.");
+                   "Pemasangan Online Update sebelumnya yang terhenti belum dapat diselesaikan maupun "
+                   "dibatalkan: %1. Tabel yang terkena tidak dibuka sampai pemasangan itu diselesaikan "
+                   "atau dibatalkan; hal itu dicoba lagi setiap kali tabel itu dibuka dan setiap kali "
+                   "program dimulai.")
+            .arg(why.isEmpty() ? QStringLiteral("sebagian file di folder database tidak dapat diganti") : why);
     }
     return {};
 }

@@ -176,11 +176,14 @@ RestoreResult RestoreTableRows(EngineHandle engine, TableHandle live, TableHandl
 // unfinished: the remaining new files are placed, or, when one of them cannot be, every old file
 // goes back. Then the staging files of installations whose process is gone are removed (in the
 // database folder and its "Update" and "Formulir" folders). Says which happened, or that neither
-// could be finished yet: the journal then stays, no table whose files it lists is opened, and the
-// next call (or open of such a table) tries again.
-xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder);
+// could be finished yet, with the reason in `why` (a file that cannot be replaced or put back, a
+// new file or an old file's kept copy that is gone, a journal that cannot be read): the journal
+// then stays, no table whose files it may list is opened, and the next call (or open of such a
+// table) tries again.
+xbase::Recovery RecoverInterruptedInstall(const QString& databaseFolder, QString* why = nullptr);
 
-// What the user is told of that, in the update's own words; empty for Recovery::None.
-QString InterruptedInstallText(xbase::Recovery settled);
+// What the user is told of that, in the update's own words, with the reason of a Pending one;
+// empty for Recovery::None.
+QString InterruptedInstallText(xbase::Recovery settled, const QString& why = {});
 
 } // namespace common

@@ -353,10 +353,11 @@ void FrmMain::settleInterruptedInstall()
     // date shown below included), and the user hears which. The date read at start-up from the
     // settings folder's copy of the version file stands only until then: the version file is the
     // last file an installation replaces, so adoptInstalledDataDate reads the settled one.
-    const xbase::Recovery settled = RecoverInterruptedInstall(md().databaseFolder);
+    QString why;
+    const xbase::Recovery settled = RecoverInterruptedInstall(md().databaseFolder, &why);
     if (settled == xbase::Recovery::None)
         return;
-    ShowMessage(InterruptedInstallText(settled), QStringLiteral("Online Update"),
+    ShowMessage(InterruptedInstallText(settled, why), QStringLiteral("Online Update"),
                 settled == xbase::Recovery::Pending ? MessageIcon::Warning : MessageIcon::Information);
 }
 

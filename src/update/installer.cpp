@@ -443,7 +443,8 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
     InstallOutcome out;
     // An earlier installation whose last step a crash or a failure interrupted is settled first,
     // and the user hears which data the database now holds.
-    switch (const xbase::Recovery settled = common::RecoverInterruptedInstall(options.databaseFolder)) {
+    QString why;
+    switch (const xbase::Recovery settled = common::RecoverInterruptedInstall(options.databaseFolder, &why)) {
     case xbase::Recovery::None:
         break;
     case xbase::Recovery::Completed:
@@ -452,7 +453,7 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
         break;
     case xbase::Recovery::Pending:
         out.error = makeError(common::err::PermissionDenied,
-                              common::InterruptedInstallText(settled) + kNothingChanged);
+                              common::InterruptedInstallText(settled, why) + kNothingChanged);
         return out;
     }
     Run run(engine, list, packages, reporter, options);

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 #include <zip.h>
 
@@ -62,13 +63,16 @@ struct Start
     bool journalLeft = false; // the install's journal is still there
 };
 
-// Starts the program as the executable does (shell::StartApplication), on a settings folder of its
-// own whose DBSOURCE names `database`, and closes it again. `inside` runs while it is up.
-Start startProgram(const QString& database, const std::function<void()>& inside = {})
+// Starts the program as the executable does (shell::StartApplication), on a settings folder whose
+// DBSOURCE names `database`, and closes it again. `inside` runs while it is up. The settings folder
+// is "Vestara 6.0" in `documents`, by default a documents folder of its own.
+Start startProgram(const QString& database, const std::function<void()>& inside = {},
+                   const QString& documentsFolder = {})
 {
     QTemporaryDir home;
     const QString program = home.filePath(QStringLiteral("program"));
-    const QString documents = home.filePath(QStringLiteral("Documents"));
+    const QString documents =
+        documentsFolder.isEmpty() ? home.filePath(QStringLiteral("Documents")) : documentsFolder;
     const QString settings =
         common::WithTrailingSeparator(common::JoinPath(documents, QStringLiteral("Vestara 6.0")));
     QDir().mkpath(program);
@@ -119,9 +123,9 @@ std::string said(const QStringList& messages)
     return messages.join(QLatin1Char('\n')).toStdString();
 }
 
-std::string said(xbase::Recovery r)
+std::string said(xbase::Recovery r, const QString& why = {})
 {
-    return (QStringLiteral("Online Update: ") + common::InterruptedInstallText(r)).toStdString();
+    return (QStringLiteral("Online Update: ") + common::InterruptedInstallText(r, why)).toStdString();
 }
 
 std::string text(const QString& s)
@@ -158,14 +162,16 @@ void writePackages(const QString& server)
 }
 
 // The sample database with an install of the two packages killed between its second and third
-// rename: the articles' new table and memo file are in place, the rest not yet.
+// rename: two new files are in place, the rest not yet.
 struct KilledInstall
 {
     QTemporaryDir dir;
     const QString server = dir.filePath(QStringLiteral("server"));
-    const QString db = dir.filePath(QStringLiteral("db"));
+    QString db = dir.filePath(QStringLiteral("db")); // may be set before the kill
     QMap<QString, QByteArray> before; // the database before the install
     QString oldDate;                  // its data date on the status bar
+    QMap<QString, QByteArray> after;  // the database after a whole install (finishInstallElsewhere)
+    QString newDate;
 };
 
 void killInstallMidway(KilledInstall& k)
@@ -180,6 +186,43 @@ void killInstallMidway(KilledInstall& k)
                                      "install:renamed-2");
     ASSERT_TRUE(killed.killed);
     ASSERT_NE(updatetest::Snapshot(k.db), k.before);
+}
+
+// The same install run whole on another copy of the database: what finishing it must leave.
+void finishInstallElsewhere(KilledInstall& k)
+{
+    const QString finished = k.dir.filePath(QStringLiteral("finished"));
+    updatetest::CopySampleDatabase(finished);
+    const ChildRun whole = runChild({QStringLiteral("install"), k.server, finished, QStringLiteral("20150630")});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
+    k.after = updatetest::Snapshot(finished);
+    k.newDate = paneOf(finished);
+    ASSERT_NE(k.newDate, k.oldDate);
+}
+
+// One step of the install's journal in `database`: the new file, its target and the old file's
+// kept copy, as paths (the copy empty where there was no old file).
+struct JournalStep
+{
+    QString fresh;
+    QString target;
+    QString kept;
+};
+
+std::vector<JournalStep> journalSteps(const QString& database)
+{
+    std::vector<JournalStep> steps;
+    const QByteArray text = testsupport::ReadFile(QDir(database).filePath(QStringLiteral(".vestara-set.swap")));
+    const auto path = [&](const QByteArray& name) {
+        return name.isEmpty() ? QString()
+                              : QDir(database).filePath(QFile::decodeName(QByteArray::fromPercentEncoding(name)));
+    };
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() >= 4 && parts[0] == "R")
+            steps.push_back({path(parts[1]), path(parts[2]), path(parts[3])});
+    }
+    return steps;
 }
 
 TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
@@ -266,7 +309,7 @@ TEST(InstallCrash, AKilledInstallWhoseNewFilesCannotAllGoInIsUndoneAtTheNextStar
 
 TEST(InstallCrash, WhileAnUndoCannotBeFinishedNoTouchedTableIsReadAndTheStartSaysSo)
 {
-    // Killed once the articles' new table and memo file are in place.
+    // Killed once two new files are in place.
     KilledInstall k;
     killInstallMidway(k);
     if (HasFatalFailure())
@@ -288,7 +331,10 @@ TEST(InstallCrash, WhileAnUndoCannotBeFinishedNoTouchedTableIsReadAndTheStartSay
             common::d4close(other);
         });
         ASSERT_TRUE(start.shown);
-        EXPECT_EQ(said(start.messages), said(xbase::Recovery::Pending));
+        EXPECT_EQ(said(start.messages),
+                  said(xbase::Recovery::Pending,
+                       QStringLiteral("Update/updver.txt cannot be replaced: Permission denied; the old "
+                                      "DFARTIKEL.dbf cannot be put back: Permission denied")));
         EXPECT_TRUE(start.journalLeft);
         EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
     }
@@ -297,6 +343,172 @@ TEST(InstallCrash, WhileAnUndoCannotBeFinishedNoTouchedTableIsReadAndTheStartSay
     EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
     EXPECT_FALSE(start.journalLeft);
     EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.before)), "");
+}
+
+TEST(InstallCrash, AJournalThatCannotBeReadOrParsedIsKeptItsTablesStayShutAndTheStartSaysWhy)
+{
+    // The journal the killed install left cannot be read (another user's file, say), or stands
+    // damaged. Whatever it records may have begun: it is not taken for an install never committed.
+    struct Case
+    {
+        const char* name;
+        QByteArray fault;                            // for the start that meets it
+        std::function<void(const QString&)> spoil;   // the journal's path
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a journal the program may not read", "read:.vestara-set.swap", {}, "cannot be read: Permission denied"},
+        {"a folder in the journal's place", {},
+         [](const QString& journal) {
+             ASSERT_TRUE(QFile::remove(journal));
+             ASSERT_TRUE(QDir().mkdir(journal));
+         },
+         "cannot be read"},
+        {"a journal cut short", {},
+         [](const QString& journal) {
+             const QByteArray text = testsupport::ReadFile(journal);
+             testsupport::WriteFile(journal, text.left(text.size() / 2));
+         },
+         "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KilledInstall k;
+        killInstallMidway(k);
+        finishInstallElsewhere(k);
+        if (HasFatalFailure())
+            return;
+        const QString journal = QDir(k.db).filePath(QStringLiteral(".vestara-set.swap"));
+        const QByteArray written = testsupport::ReadFile(journal);
+        if (c.spoil)
+            c.spoil(journal);
+        const auto killed = updatetest::Snapshot(k.db);
+        {
+            updatetest::FailAt fault(c.fault);
+            const Start start = startProgram(k.db, [&] {
+                // Any table may be one it lists: neither the articles it touches nor a table it
+                // does not are read.
+                const common::EngineHandle engine = common::md().codeEngine;
+                for (const char* table : {"DFARTIKEL", "DFBERITA"}) {
+                    EXPECT_EQ(common::d4open(engine, QDir(k.db).filePath(QLatin1String(table))), nullptr) << table;
+                    EXPECT_TRUE(common::code4errorText(engine).contains(QLatin1String("interrupted replacement")))
+                        << qPrintable(common::code4errorText(engine));
+                    common::CodeBaseErrorPending(engine);
+                }
+            });
+            ASSERT_TRUE(start.shown);
+            // The install is said to be pending, and why.
+            ASSERT_EQ(start.messages.size(), 1);
+            EXPECT_TRUE(start.messages[0].startsWith(
+                QStringLiteral("Online Update: Pemasangan Online Update sebelumnya yang terhenti belum dapat "
+                               "diselesaikan maupun dibatalkan: the journal %1 %2")
+                    .arg(journal, QLatin1String(c.reason))))
+                << said(start.messages);
+            // Nothing was settled nor swept: the new files and the old files' kept copies stay.
+            EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), killed)), "");
+            EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
+        }
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        // The journal mended, the next start finishes the install from it and says so.
+        if (QFileInfo(journal).isDir()) {
+            ASSERT_TRUE(QDir().rmdir(journal));
+        }
+        testsupport::WriteFile(journal, written);
+        const Start start = startProgram(k.db);
+        EXPECT_EQ(said(start.messages), said(xbase::Recovery::Completed));
+        EXPECT_FALSE(start.journalLeft);
+        EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.after)), "");
+        EXPECT_EQ(text(start.lastUpdate), text(k.newDate));
+    }
+}
+
+TEST(InstallCrash, AKilledInstallWhoseNextNewFileIsGoneIsUndoneAndSaysSo)
+{
+    KilledInstall k;
+    killInstallMidway(k);
+    if (HasFatalFailure())
+        return;
+    // The first step not yet done loses its new file: that install can only be undone.
+    const std::vector<JournalStep> steps = journalSteps(k.db);
+    const auto next = std::find_if(steps.begin(), steps.end(),
+                                   [](const JournalStep& s) { return QFileInfo::exists(s.fresh); });
+    ASSERT_NE(next, steps.end());
+    ASSERT_TRUE(QFile::remove(next->fresh));
+    const Start start = startProgram(k.db);
+    ASSERT_TRUE(start.shown);
+    EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
+    EXPECT_FALSE(start.journalLeft);
+    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.before)), "");
+    EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
+}
+
+TEST(InstallCrash, AKilledInstallWhoseDoneStepLostItsOldFileIsNotCalledUndone)
+{
+    KilledInstall k;
+    killInstallMidway(k);
+    finishInstallElsewhere(k);
+    if (HasFatalFailure())
+        return;
+    // A file already replaced (the first) loses the kept copy of its old version.
+    const std::vector<JournalStep> steps = journalSteps(k.db);
+    ASSERT_FALSE(steps.empty());
+    const JournalStep& done = steps.front();
+    ASSERT_FALSE(QFileInfo::exists(done.fresh));
+    ASSERT_TRUE(QFile::remove(done.kept));
+    {
+        // At the next start the version file cannot be replaced either: neither end is whole.
+        updatetest::FailAt fault("rename:updver.txt");
+        const Start start = startProgram(k.db, [&] {
+            const common::EngineHandle engine = common::md().codeEngine;
+            EXPECT_EQ(common::d4open(engine, QFileInfo(done.target).path() + QLatin1Char('/') +
+                                                 QFileInfo(done.target).completeBaseName()),
+                      nullptr);
+            common::CodeBaseErrorPending(engine);
+        });
+        ASSERT_TRUE(start.shown);
+        EXPECT_EQ(said(start.messages),
+                  said(xbase::Recovery::Pending,
+                       QStringLiteral("Update/updver.txt cannot be replaced: Permission denied; the old %1 "
+                                      "cannot be put back: its kept copy is gone")
+                           .arg(QDir(k.db).relativeFilePath(done.target))));
+        EXPECT_TRUE(start.journalLeft);
+        EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
+    }
+    // The fault lifted, the install is finished: the journal knows the replaced file for its new one.
+    const Start start = startProgram(k.db);
+    EXPECT_EQ(said(start.messages), said(xbase::Recovery::Completed));
+    EXPECT_FALSE(start.journalLeft);
+    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.after)), "");
+    EXPECT_EQ(text(start.lastUpdate), text(k.newDate));
+}
+
+TEST(InstallCrash, AKilledInstallInTheSettingsFolderOrAboveItIsSettledAndReportedAtStartUp)
+{
+    // The database folder is the settings folder, or the folder the settings folder is in: the
+    // settings tables are read (by the same start-up) before the database folder is known.
+    for (const bool above : {false, true}) {
+        SCOPED_TRACE(above ? "the settings folder's parent" : "the settings folder");
+        KilledInstall k;
+        const QString documents = k.dir.filePath(QStringLiteral("Documents"));
+        k.db = above ? documents : QDir(documents).filePath(QStringLiteral("Vestara 6.0"));
+        killInstallMidway(k);
+        finishInstallElsewhere(k);
+        if (HasFatalFailure())
+            return;
+        const Start start = startProgram(k.db, {}, documents);
+        ASSERT_TRUE(start.shown);
+        EXPECT_EQ(said(start.messages), said(xbase::Recovery::Completed));
+        EXPECT_FALSE(start.journalLeft);
+        EXPECT_EQ(text(start.lastUpdate), text(k.newDate));
+        // The database's own files are those of the finished install; the settings' are not its.
+        auto state = updatetest::Snapshot(k.db);
+        state.removeIf([](const auto& file) {
+            const QString& name = file.key();
+            return name.startsWith(QLatin1String("Vestara 6.0/")) || name.startsWith(QLatin1String("DBSOURCE.")) ||
+                   name.startsWith(QLatin1String("SETTING."));
+        });
+        EXPECT_EQ(said(updatetest::Differences(state, k.after)), "");
+    }
 }
 
 // A templates archive of `count` entries whose names are as long as names go: three levels of

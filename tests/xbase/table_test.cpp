@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace xbase;
 
@@ -506,6 +508,184 @@ TEST(Table, StagingLeftoversOfGoneProcessesAreRemovedAndNothingElse)
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("T.dbf"))));
+}
+
+// Three files replaced as one set and stopped after the first rename: "a.txt" holds its new file,
+// "b.txt" and "c.txt" their old ones; each new file waits beside its target as ".<x>.new", and
+// each old file has its kept copy ".<x>.old" (a second name for it), as the journal records.
+struct StoppedSet
+{
+    QTemporaryDir dir;
+    QString in(const QString& name) const { return dir.filePath(name); }
+    QString journal() const { return in(QStringLiteral(".vestara-set.swap")); }
+    QString contents() const
+    {
+        QStringList out;
+        for (const char* x : {"a", "b", "c"})
+            out << QString::fromLatin1(testsupport::ReadFile(in(QLatin1String(x) + QStringLiteral(".txt"))));
+        return out.join(QLatin1Char(' '));
+    }
+
+    // `back`: the journal says that putting the old files back has begun.
+    explicit StoppedSet(bool back = false)
+    {
+        QByteArray text = back ? "vestara-swap-set 3 back\n" : "vestara-swap-set 3\n";
+        for (const char* x : {"a", "b", "c"}) {
+            const QByteArray target = QFile::encodeName(in(QLatin1String(x) + QStringLiteral(".txt")));
+            const QByteArray kept = QFile::encodeName(in(QStringLiteral(".") + QLatin1String(x) + QStringLiteral(".old")));
+            const QString fresh = in(QStringLiteral(".") + QLatin1String(x) + QStringLiteral(".new"));
+            testsupport::WriteFile(QFile::decodeName(target), "old-" + QByteArray(x));
+            EXPECT_EQ(::link(target.constData(), kept.constData()), 0);
+            testsupport::WriteFile(fresh, "new-" + QByteArray(x));
+            struct stat st;
+            EXPECT_EQ(::lstat(QFile::encodeName(fresh).constData(), &st), 0);
+            text += "R\t." + QByteArray(x) + ".new\t" + x + ".txt\t." + x + ".old\t" +
+                    QByteArray::number(quint64(st.st_ino)) + '\n';
+        }
+        testsupport::WriteFile(journal(), text + "end\n");
+        EXPECT_TRUE(QFile::remove(in(QStringLiteral("a.txt"))));
+        EXPECT_TRUE(QFile::rename(in(QStringLiteral(".a.new")), in(QStringLiteral("a.txt"))));
+    }
+};
+
+TEST(Table, AnInterruptedReplacementIsSettledByWhatItsFilesAre)
+{
+    // Something removed some of the set's files after the crash. Finished or undone is said only
+    // when every target is its new file, or every one its old file; else the journal stays.
+    struct Case
+    {
+        const char* name;
+        bool back;                    // the journal says that undoing had begun
+        std::vector<const char*> gone;
+        const char* fault;            // VESTARA_TEST_FAIL_AT while settling
+        Recovery outcome;
+        const char* contents;         // of a.txt, b.txt and c.txt afterwards
+        const char* why;              // in the reason of a pending one
+        Recovery later;               // at the next attempt, without the fault
+    };
+    const Case cases[] = {
+        {"nothing gone", false, {}, "", Recovery::Completed, "new-a new-b new-c", "", Recovery::None},
+        {"a new file gone", false, {".b.new"}, "", Recovery::RolledBack, "old-a old-b old-c", "", Recovery::None},
+        {"a replaced file's kept copy gone", false, {".a.old"}, "", Recovery::Completed, "new-a new-b new-c", "",
+         Recovery::None},
+        {"that, and a rename fails", false, {".a.old"}, "rename:c.txt", Recovery::Pending, "new-a new-b old-c",
+         "c.txt cannot be replaced: Permission denied; the old a.txt cannot be put back: its kept copy is gone",
+         Recovery::Completed},
+        {"a new file and its old file's kept copy gone", false, {".b.new", ".b.old"}, "", Recovery::Pending,
+         "new-a old-b old-c", "it cannot be told whether b.txt holds its new or its old file", Recovery::Pending},
+        {"a new file gone, and a replaced file's kept copy", false, {".b.new", ".a.old"}, "", Recovery::Pending,
+         "new-a old-b old-c", "the new b.txt is missing; the old a.txt cannot be put back", Recovery::Pending},
+        {"undoing begun", true, {}, "", Recovery::RolledBack, "old-a old-b old-c", "", Recovery::None},
+        {"undoing begun, a replaced file's kept copy gone", true, {".a.old"}, "", Recovery::Pending,
+         "new-a old-b old-c", "the old a.txt cannot be put back: its kept copy is gone", Recovery::Pending},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoppedSet set(c.back);
+        for (const char* name : c.gone)
+            ASSERT_TRUE(QFile::remove(set.in(QString::fromLatin1(name))));
+        QString why;
+        qputenv("VESTARA_TEST_FAIL_AT", c.fault);
+        EXPECT_EQ(recoverFileSet(set.dir.path(), &why), c.outcome) << qPrintable(why);
+        qunsetenv("VESTARA_TEST_FAIL_AT");
+        EXPECT_EQ(set.contents(), QString::fromLatin1(c.contents));
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << qPrintable(why);
+        EXPECT_EQ(QFileInfo::exists(set.journal()), c.outcome == Recovery::Pending);
+        EXPECT_EQ(recoverFileSet(set.dir.path()), c.later);
+        if (c.later == Recovery::Completed) {
+            EXPECT_EQ(set.contents(), QStringLiteral("new-a new-b new-c"));
+        }
+    }
+}
+
+TEST(Table, AnOpenOfATableTheJournalDoesNotListLeavesTheReplacementToTheStartUp)
+{
+    // The start-up settles it once, where it tells the user how it ended.
+    StoppedSet set;
+    {
+        Engine engine;
+        Table* other = engine.create(set.in(QStringLiteral("OTHER")), {{"NAME", 'C', 10}});
+        ASSERT_NE(other, nullptr) << qPrintable(engine.errorText());
+        engine.close(other);
+        other = engine.open(set.in(QStringLiteral("OTHER")));
+        ASSERT_NE(other, nullptr) << qPrintable(engine.errorText());
+    }
+    EXPECT_TRUE(QFileInfo::exists(set.journal()));
+    EXPECT_EQ(set.contents(), QStringLiteral("new-a old-b old-c"));
+    EXPECT_EQ(recoverFileSet(set.dir.path()), Recovery::Completed);
+}
+
+TEST(Table, AJournalThatCannotBeReadOrParsedIsKeptAndNoTableBesideItIsRead)
+{
+    // It was put under its name whole, so what it records may have begun: it is no journal of a
+    // replacement never committed. Which tables it lists cannot be known.
+    struct Case
+    {
+        const char* name;
+        const char* fault;
+        std::function<void(const QString& journal)> spoil;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"one the program may not read", "read:.vestara-set.swap", {}, "cannot be read: Permission denied"},
+        {"a folder in its place", "",
+         [](const QString& journal) {
+             ASSERT_TRUE(QFile::remove(journal));
+             ASSERT_TRUE(QDir().mkdir(journal));
+         },
+         "cannot be read"},
+        {"one cut short", "",
+         [](const QString& journal) {
+             const QByteArray text = testsupport::ReadFile(journal);
+             testsupport::WriteFile(journal, text.left(text.indexOf("\nR\t") + 3));
+         },
+         "is damaged"},
+        {"one of a form this program does not know", "",
+         [](const QString& journal) {
+             testsupport::WriteFile(journal, testsupport::ReadFile(journal).replace("set 3", "set 9"));
+         },
+         "is damaged"},
+    };
+    const QString gone = QStringLiteral(".T.999999999-0000000a.dbf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoppedSet set;
+        for (const QString& table : {QStringLiteral("T"), QStringLiteral("sub/U")}) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(set.in(table)).path()));
+            Engine engine;
+            ASSERT_NE(engine.create(set.in(table), {{"NAME", 'C', 10}}), nullptr) << qPrintable(engine.errorText());
+        }
+        testsupport::WriteFile(set.in(gone), "a staging file of a process that is gone");
+        if (c.spoil)
+            c.spoil(set.journal());
+        qputenv("VESTARA_TEST_FAIL_AT", c.fault);
+        QString why;
+        EXPECT_EQ(recoverFileSet(set.dir.path(), &why), Recovery::Pending);
+        EXPECT_TRUE(why.contains(set.journal() + QLatin1Char(' ') + QLatin1String(c.why))) << qPrintable(why);
+        for (const QString& table : {QStringLiteral("T"), QStringLiteral("sub/U")}) {
+            Engine engine;
+            EXPECT_EQ(engine.open(set.in(table)), nullptr) << qPrintable(table);
+            EXPECT_TRUE(engine.errorText().contains(QLatin1String("interrupted replacement")))
+                << qPrintable(engine.errorText());
+        }
+        removeStagingLeftovers(set.dir.path());
+        qunsetenv("VESTARA_TEST_FAIL_AT");
+        EXPECT_TRUE(QFileInfo::exists(set.journal()));
+        EXPECT_TRUE(QFileInfo::exists(set.in(gone)));
+        EXPECT_EQ(set.contents(), QStringLiteral("new-a old-b old-c"));
+    }
+
+    // A table's own journal likewise.
+    QTemporaryDir dir;
+    {
+        Engine engine;
+        ASSERT_NE(engine.create(dir.filePath(QStringLiteral("T")), {{"NAME", 'C', 10}}), nullptr);
+    }
+    testsupport::WriteFile(dir.filePath(QStringLiteral(".T.swap")), "vestara-swap 3\nR\t.T.1-0000000a.dbf");
+    Engine engine;
+    EXPECT_EQ(engine.open(dir.filePath(QStringLiteral("T"))), nullptr);
+    EXPECT_TRUE(engine.errorText().contains(QLatin1String("is damaged"))) << qPrintable(engine.errorText());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".T.swap"))));
 }
 
 TEST(Table, MemoBlockSizesAndDbaseMemos)

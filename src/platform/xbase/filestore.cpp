@@ -416,6 +416,13 @@ bool removeIfThere(const QString& path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
+// The name exists (a link counts as itself, not as what it leads to).
+bool present(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 struct JournalStep
 {
     QString fresh;  // file name in the folder; empty: remove the target
@@ -423,11 +430,17 @@ struct JournalStep
     // Where the old target is kept (a second name for it) until the replacement is done, so that
     // it can be put back; empty when there was no old file (or in a journal of the first form).
     QString backup;
+    // The new file's inode number, which a rename keeps (the new file lies beside its target, on
+    // its file system): with it, a target whose new file and old file's second name are both gone
+    // can still be known to be the new file. Empty in journals before the third form and for
+    // removals.
+    QString identity;
 };
 
 // A replacement's journal. The first form lists the renames only: a replacement it records can
 // only be finished. The second lists each old file's backup too, so a replacement that cannot
-// be finished is undone instead; "back" says that undoing has begun.
+// be finished is undone instead; "back" says that undoing has begun. The third adds each new
+// file's inode number.
 struct Journal
 {
     bool withBackups = false;
@@ -454,8 +467,8 @@ const char kSetJournal[] = ".vestara-set.swap";
 bool setReplacementPending(const QString& folder)
 {
     const QFileInfo info(folder);
-    return QFileInfo::exists(QDir(folder).filePath(QLatin1String(kSetJournal))) ||
-           QFileInfo::exists(QDir(info.absolutePath()).filePath(QLatin1String(kSetJournal)));
+    return present(QDir(folder).filePath(QLatin1String(kSetJournal))) ||
+           present(QDir(info.absolutePath()).filePath(QLatin1String(kSetJournal)));
 }
 
 QByteArray journalKind(bool nested)
@@ -467,15 +480,21 @@ QByteArray journalText(const Journal& j, bool nested)
 {
     // File names percent-encoded: a name the user chose may hold any character.
     const auto name = [](const QString& n) { return QFile::encodeName(n).toPercentEncoding(); };
-    QByteArray text = journalKind(nested) + (j.withBackups ? (j.back ? " 2 back\n" : " 2\n") : " 1\n");
+    QByteArray text = journalKind(nested) + (j.withBackups ? (j.back ? " 3 back\n" : " 3\n") : " 1\n");
     for (const JournalStep& s : j.steps) {
         text += s.fresh.isEmpty() ? "D\t" + name(s.target) : "R\t" + name(s.fresh) + '\t' + name(s.target);
         if (j.withBackups)
-            text += '\t' + name(s.backup);
+            text += '\t' + name(s.backup) + '\t' + s.identity.toLatin1();
         text += '\n';
     }
     text += "end\n";
     return text;
+}
+
+// An inode number, or nothing.
+bool identityText(QByteArrayView b)
+{
+    return std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool parseJournal(const QByteArray& text, Journal& j, bool nested = false)
@@ -484,11 +503,14 @@ bool parseJournal(const QByteArray& text, Journal& j, bool nested = false)
     if (lines.size() < 3)
         return false;
     const QByteArray kind = journalKind(nested);
+    bool withIdentities = false;
     if (lines[0] == kind + " 1") {
         j.withBackups = false;
-    } else if (lines[0] == kind + " 2" || lines[0] == kind + " 2 back") {
+    } else if (lines[0] == kind + " 2" || lines[0] == kind + " 2 back" || lines[0] == kind + " 3" ||
+               lines[0] == kind + " 3 back") {
         j.withBackups = true;
         j.back = lines[0].endsWith(" back");
+        withIdentities = lines[0].startsWith(kind + " 3");
     } else {
         return false;
     }
@@ -507,6 +529,12 @@ bool parseJournal(const QByteArray& text, Journal& j, bool nested = false)
         const auto name = [](const QByteArray& b) { return QFile::decodeName(QByteArray::fromPercentEncoding(b)); };
         const auto plain = [nested](const QString& n) { return plainName(n, nested); };
         QString backup;
+        QString identity;
+        if (withIdentities) {
+            if (parts.size() < 4 || !identityText(parts.last()))
+                return false;
+            identity = QString::fromLatin1(parts.takeLast());
+        }
         if (j.withBackups) {
             if (parts.size() < 3)
                 return false;
@@ -515,9 +543,9 @@ bool parseJournal(const QByteArray& text, Journal& j, bool nested = false)
                 return false;
         }
         if (parts.size() == 3 && parts[0] == "R" && plain(name(parts[1])) && plain(name(parts[2])))
-            j.steps.push_back({name(parts[1]), name(parts[2]), backup});
-        else if (parts.size() == 2 && parts[0] == "D" && plain(name(parts[1])))
-            j.steps.push_back({QString(), name(parts[1]), backup});
+            j.steps.push_back({name(parts[1]), name(parts[2]), backup, identity});
+        else if (parts.size() == 2 && parts[0] == "D" && plain(name(parts[1])) && identity.isEmpty())
+            j.steps.push_back({QString(), name(parts[1]), backup, {}});
         else
             return false;
     }
@@ -649,13 +677,6 @@ QString checkStaged(const FileSwap& s)
     if (!syncPath(s.fresh))
         return QStringLiteral("cannot flush %1 to the disk").arg(s.fresh);
     return {};
-}
-
-// The name exists (a link counts as itself, not as what it leads to).
-bool present(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 // Why the file `target` cannot be replaced by renaming a new file over it; empty when it can. A
@@ -796,10 +817,15 @@ bool placeNew(const QDir& base, const Journal& j, QString* why = nullptr, int* d
 }
 
 // Puts every old file back in its place and removes the new ones; true when every old file is
-// back. Test hook: "restore:<target's file name>".
-bool restoreOld(const QDir& base, const Journal& j)
+// back, else the first reason in `why`. Test hook: "restore:<target's file name>".
+bool restoreOld(const QDir& base, const Journal& j, QString* why = nullptr)
 {
     bool ok = true;
+    const auto failed = [&](const QString& reason) {
+        if (ok && why)
+            *why = reason;
+        ok = false;
+    };
     for (auto it = j.steps.rbegin(); it != j.steps.rend(); ++it) {
         const JournalStep& s = *it;
         const QString target = base.filePath(s.target);
@@ -807,9 +833,10 @@ bool restoreOld(const QDir& base, const Journal& j)
         if (!s.backup.isEmpty()) {
             const QString backup = base.filePath(s.backup);
             if (present(backup)) {
-                if (faultPoint(QStringLiteral("restore:") + QFileInfo(target).fileName()) ||
-                    !renameOver(backup, target, nullptr)) {
-                    ok = false;
+                const bool injected = faultPoint(QStringLiteral("restore:") + QFileInfo(target).fileName());
+                if (injected || !renameOver(backup, target, nullptr)) {
+                    failed(QStringLiteral("the old %1 cannot be put back: %2")
+                               .arg(s.target, systemErrorText(injected ? EACCES : errno)));
                     continue;
                 }
                 // A target that was never replaced is the backup's own file: the rename left both names.
@@ -817,7 +844,7 @@ bool restoreOld(const QDir& base, const Journal& j)
             }
         } else if (!fresh.isEmpty() && !present(fresh) && !removeIfThere(target)) {
             // There was no old file: the new one, once placed, goes again.
-            ok = false;
+            failed(QStringLiteral("the new %1 cannot be removed: %2").arg(s.target, systemErrorText(errno)));
             continue;
         }
         if (!fresh.isEmpty())
@@ -826,11 +853,184 @@ bool restoreOld(const QDir& base, const Journal& j)
     return ok;
 }
 
-// Settles the replacement a journal records, after a crash or a failure: the new files are
-// placed; when one cannot be, every old file is put back instead (journals of the second form).
-// The journal is removed once either is complete, else it stays for the next attempt.
-Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool nested)
+// The identity a rename keeps within a folder: the inode number of the file itself (not of what a
+// link leads to); empty when there is none. A device number may change when the disk is mounted
+// again; the inode numbers of the file systems that have them do not.
+QString identityOf(const QString& path)
 {
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QString::number(quint64(st.st_ino));
+}
+
+enum class Sameness
+{
+    Same,
+    Different,
+    Unknown // a read failed
+};
+
+// Whether two names are one file, or files of the same bytes: an old file is kept as a copy where
+// the file system has no second names.
+Sameness sameFile(const QString& a, const QString& b)
+{
+    struct stat sa;
+    struct stat sb;
+    if (::lstat(QFile::encodeName(a).constData(), &sa) != 0 || ::lstat(QFile::encodeName(b).constData(), &sb) != 0)
+        return Sameness::Unknown;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
+        return Sameness::Same;
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+        return Sameness::Different;
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return Sameness::Unknown;
+    for (;;) {
+        const QByteArray ba = fa.read(1 << 20);
+        const QByteArray bb = fb.read(1 << 20);
+        if (fa.error() != QFileDevice::NoError || fb.error() != QFileDevice::NoError)
+            return Sameness::Unknown;
+        if (ba != bb)
+            return Sameness::Different;
+        if (ba.isEmpty())
+            return Sameness::Same;
+    }
+}
+
+// Where one step of a replacement stands, as its files show it. A journal is settled by what the
+// files are, not by what the steps were meant to do: a new file or an old file's second name that
+// something else removed must not let the settling claim an end it did not reach.
+struct StepState
+{
+    bool removal = false;     // the step removes its target
+    bool hadOld = false;      // the target existed before the replacement (it has a second name)
+    bool freshThere = false;  // the new file waits under its staging name
+    bool backupThere = false; // the old file's second name is there
+    bool newInPlace = false;  // the target is the new file (a removal's target is gone)
+    bool oldInPlace = false;  // the target is the old file (or absent, as it was before)
+
+    bool canGoForward() const { return newInPlace || freshThere || removal; }
+    bool canGoBack() const { return oldInPlace || backupThere || !hadOld; }
+};
+
+// `back`: an undo has begun, which puts each old file back under its name and so removes its
+// second name.
+StepState assessStep(const QDir& base, const JournalStep& s, bool back)
+{
+    StepState st;
+    const QString target = base.filePath(s.target);
+    const bool targetThere = present(target);
+    st.removal = s.fresh.isEmpty();
+    st.hadOld = !s.backup.isEmpty();
+    st.freshThere = !st.removal && present(base.filePath(s.fresh));
+    st.backupThere = st.hadOld && present(base.filePath(s.backup));
+    const auto isOld = [&] { return sameFile(target, base.filePath(s.backup)); };
+    if (st.removal) {
+        st.newInPlace = !targetThere;
+        if (!st.hadOld)
+            st.oldInPlace = !targetThere;
+        else if (targetThere)
+            st.oldInPlace = !st.backupThere || isOld() == Sameness::Same;
+        return st;
+    }
+    if (st.freshThere) {
+        // Not renamed yet: the target holds what it held.
+        st.oldInPlace = st.hadOld == targetThere;
+        return st;
+    }
+    if (targetThere && !s.identity.isEmpty() && identityOf(target) == s.identity) {
+        st.newInPlace = true;
+        return st;
+    }
+    if (!st.hadOld) {
+        st.newInPlace = targetThere;
+        st.oldInPlace = !targetThere;
+        return st;
+    }
+    if (st.backupThere) {
+        // The new file is gone: the target is the old file still, or the new one (whose identity
+        // the journal may not know, or a copy of the file system may not keep).
+        if (targetThere) {
+            const Sameness same = isOld();
+            st.oldInPlace = same == Sameness::Same;
+            st.newInPlace = same == Sameness::Different;
+        }
+        return st;
+    }
+    // Neither the new file nor the old one's second name is there: the target is known to be the
+    // new file only by its identity (above), and to be the old one only once it was put back.
+    st.oldInPlace = back && targetThere;
+    return st;
+}
+
+// Why the new files of `j` cannot all be in place now; empty when they can.
+QString whyNoWayForward(const QDir& base, const Journal& j)
+{
+    for (const JournalStep& s : j.steps) {
+        const StepState st = assessStep(base, s, j.back);
+        if (st.canGoForward())
+            continue;
+        if (st.hadOld && !st.backupThere && !st.oldInPlace)
+            return QStringLiteral("it cannot be told whether %1 holds its new or its old file: the new "
+                                  "file and the old file's kept copy are both gone")
+                .arg(s.target);
+        return QStringLiteral("the new %1 is missing").arg(s.target);
+    }
+    return {};
+}
+
+// Why the old files of `j` cannot all be put back now; empty when they can.
+QString whyNoWayBack(const QDir& base, const Journal& j)
+{
+    for (const JournalStep& s : j.steps) {
+        const StepState st = assessStep(base, s, j.back);
+        if (st.canGoBack())
+            continue;
+        if (!st.newInPlace && !present(base.filePath(s.target)))
+            return QStringLiteral("the old %1 is gone, and so is its kept copy").arg(s.target);
+        if (!st.newInPlace)
+            return QStringLiteral("it cannot be told whether %1 holds its new or its old file: the new "
+                                  "file and the old file's kept copy are both gone")
+                .arg(s.target);
+        return QStringLiteral("the old %1 cannot be put back: its kept copy is gone").arg(s.target);
+    }
+    return {};
+}
+
+// Reads a journal to its end, however long: one of thousands of templates with long names runs to
+// megabytes. A journal only ever takes its name whole (it is written beside it, flushed, then
+// renamed), so one that cannot be read or parsed is damaged, not unfinished: what it records may
+// have begun, and it is kept. Empty when it was read, else the reason. Test hook:
+// "read:<journal's file name>".
+QString readJournal(const QString& journal, Journal& j, bool nested)
+{
+    if (faultPoint(QStringLiteral("read:") + QFileInfo(journal).fileName()))
+        return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, systemErrorText(EACCES));
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, f.errorString());
+    const QByteArray text = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, f.errorString());
+    if (!parseJournal(text, j, nested))
+        return QStringLiteral("the journal %1 is damaged").arg(journal);
+    return {};
+}
+
+// Settles the replacement a journal records, after a crash or a failure: the new files are
+// placed; when one cannot be, every old file is put back instead (journals of the second and
+// third forms). Each step is judged by its files before either end is claimed. The journal is
+// removed once either end is reached whole, else it stays for the next attempt, with the reason
+// in `why`.
+Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool nested, QString* why)
+{
+    const auto pending = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return Recovery::Pending;
+    };
     if (!j.withBackups) {
         placeNewWithoutBackups(base, j);
         syncStepFolders(base, j);
@@ -838,20 +1038,31 @@ Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool
         syncFolder(base.absolutePath());
         return Recovery::Completed;
     }
+    // What stopped the new files, said with what stops the old ones should they stop too.
+    QString stopped;
     if (!j.back) {
-        if (placeNew(base, j)) {
+        QString forward = whyNoWayForward(base, j);
+        if (forward.isEmpty() && placeNew(base, j, &forward)) {
             syncStepFolders(base, j);
             removeIfThere(journal);
             syncFolder(base.absolutePath());
             removeBackups(base, j);
             return Recovery::Completed;
         }
+        stopped = forward + QStringLiteral("; ");
+        // Undone only when every old file can go back; else the journal stays as it is, and a
+        // later attempt may yet place the new files.
+        if (const QString backward = whyNoWayBack(base, j); !backward.isEmpty())
+            return pending(stopped + backward);
         j.back = true;
         if (!writeJournal(base, journal, journalText(j, nested)))
-            return Recovery::Pending;
+            return pending(stopped + QStringLiteral("the journal %1 cannot be rewritten").arg(journal));
+    } else if (const QString backward = whyNoWayBack(base, j); !backward.isEmpty()) {
+        return pending(backward);
     }
-    if (!restoreOld(base, j))
-        return Recovery::Pending;
+    QString restore;
+    if (!restoreOld(base, j, &restore))
+        return pending(stopped + restore);
     syncStepFolders(base, j);
     removeIfThere(journal);
     syncFolder(base.absolutePath());
@@ -901,6 +1112,9 @@ ReplaceOutcome runSwap(SwapRun& run, const std::vector<FileSwap>& swaps, QString
             }
             s.backup = run.base.relativeFilePath(backup);
         }
+        for (JournalStep& s : j.steps)
+            if (!s.fresh.isEmpty())
+                s.identity = identityOf(run.base.filePath(s.fresh));
         for (const QString& folder : run.folders)
             syncFolder(folder);
         if (!writeJournal(run.base, run.journal, journalText(j, run.nested))) {
@@ -917,17 +1131,24 @@ ReplaceOutcome runSwap(SwapRun& run, const std::vector<FileSwap>& swaps, QString
         if (!placeNew(run.base, one, &why)) {
             if (run.single)
                 return abandonSwaps(swaps, error, why);
-            j.back = true;
             if (error)
                 *error = why;
+            // Undone only when every old file can go back (something else may have removed a
+            // kept copy); else the journal stays as it is, for the opens to finish.
+            if (const QString backward = whyNoWayBack(run.base, j); !backward.isEmpty()) {
+                if (error)
+                    *error += QStringLiteral("; ") + backward + run.finishNote;
+                return ReplaceOutcome::NewOnNextOpen;
+            }
+            j.back = true;
             if (!writeJournal(run.base, run.journal, journalText(j, run.nested))) {
                 if (error)
                     *error += run.finishNote;
                 return ReplaceOutcome::NewOnNextOpen;
             }
-            if (!restoreOld(run.base, j)) {
+            if (QString restore; !restoreOld(run.base, j, &restore)) {
                 if (error)
-                    *error += run.restoreNote;
+                    *error += QStringLiteral("; ") + restore + run.restoreNote;
                 return ReplaceOutcome::OldOnNextOpen;
             }
             for (const QString& folder : run.folders)
@@ -989,8 +1210,9 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
                               const char* label)
 {
     // A replacement left pending before is settled first; while it cannot be, nothing else goes in.
-    if (recoverFileSet(root) == Recovery::Pending)
-        return abandonSwaps(swaps, error, QStringLiteral("an earlier replacement in %1 is not settled yet").arg(root));
+    if (QString why; recoverFileSet(root, &why) == Recovery::Pending)
+        return abandonSwaps(swaps, error,
+                            QStringLiteral("an earlier replacement in %1 is not settled yet: %2").arg(root, why));
     SwapRun run;
     run.base = QDir(root);
     run.nested = true;
@@ -1024,31 +1246,19 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
     return runSwap(run, swaps, error, label);
 }
 
-namespace {
-
-// Reads the journal of a replacement of several tables; false when it cannot be read or is not
-// whole (it was never committed: nothing was renamed yet). It is read to its end, however long:
-// one of thousands of templates with long names runs to megabytes.
-bool readSetJournal(const QString& journal, Journal& j)
-{
-    QFile f(journal);
-    return f.open(QIODevice::ReadOnly) && parseJournal(f.readAll(), j, true);
-}
-
-} // namespace
-
-Recovery recoverFileSet(const QString& root)
+Recovery recoverFileSet(const QString& root, QString* why)
 {
     const QDir rootDir(root);
     const QString journal = rootDir.filePath(QLatin1String(kSetJournal));
-    if (!QFileInfo::exists(journal))
+    if (!present(journal))
         return Recovery::None;
     Journal j;
-    if (readSetJournal(journal, j))
-        return settleJournal(rootDir, journal, j, true);
-    removeIfThere(journal);
-    syncFolder(QFileInfo(root).absoluteFilePath());
-    return Recovery::None;
+    if (const QString damaged = readJournal(journal, j, true); !damaged.isEmpty()) {
+        if (why)
+            *why = damaged;
+        return Recovery::Pending;
+    }
+    return settleJournal(rootDir, journal, j, true, why);
 }
 
 namespace {
@@ -1107,27 +1317,26 @@ void removeStagingLeftovers(const QString& folder)
 
 namespace {
 
-// Why the table `dbfPath` must not be opened while the replacement of several tables journalled
-// in `root` is pending; empty when that replacement does not touch the table's files.
-QString pendingSetBlocks(const QString& root, const QFileInfo& table)
+// The replacement `j`, journalled in `root`, lists a file of the table `table`.
+bool listsTable(const QDir& root, const Journal& j, const QFileInfo& table)
 {
-    Journal j;
-    if (!readSetJournal(QDir(root).filePath(QLatin1String(kSetJournal)), j))
-        return {};
     const QString folder = table.absolutePath();
     const QString base = baseOf(table.fileName());
     for (const JournalStep& s : j.steps) {
-        const QFileInfo target(QDir(root).filePath(s.target));
-        if (target.absolutePath() == folder &&
-            baseOf(target.fileName()).compare(base, Qt::CaseInsensitive) == 0)
-            return QStringLiteral(
-                       "%1 is not opened while an interrupted replacement of its files is pending: %2 "
-                       "(tried again at the next open)")
-                .arg(table.fileName(),
-                     j.back ? QStringLiteral("its old files could not all be put back yet")
-                            : QStringLiteral("its new files could not all be put in place yet"));
+        const QFileInfo target(root.filePath(s.target));
+        if (target.absolutePath() == folder && baseOf(target.fileName()).compare(base, Qt::CaseInsensitive) == 0)
+            return true;
     }
-    return {};
+    return false;
+}
+
+// `mayTouch`: the replacement's journal cannot be read, so which files it touches is not known.
+QString blockedText(const QFileInfo& table, const QString& why, bool mayTouch = false)
+{
+    return QStringLiteral("%1 is not opened while an interrupted replacement %2 is pending: %3 "
+                          "(tried again at the next open)")
+        .arg(table.fileName(), mayTouch ? QStringLiteral("that may touch its files") : QStringLiteral("of its files"),
+             why);
 }
 
 } // namespace
@@ -1140,15 +1349,30 @@ QString recoverTableFiles(const QString& dbfPath)
         return {};
     // A replacement of several tables at once journals in their common folder, which is this
     // table's folder or the one above it. While one that touches this table is pending, the
-    // table's files may be part old and part new: it is not opened.
+    // table's files may be part old and part new: it is not opened. One whose journal cannot be
+    // read may touch any table there. One that does not touch this table is left to the opens of
+    // its own tables and to the program's start-up, which tells the user how it ended.
     QString blocked;
     bool setPending = false;
     for (const QString& root : {info.absolutePath(), QFileInfo(info.absolutePath()).absolutePath()}) {
-        if (recoverFileSet(root) != Recovery::Pending)
+        const QDir rootDir(root);
+        const QString journal = rootDir.filePath(QLatin1String(kSetJournal));
+        if (!present(journal))
             continue;
+        Journal j;
+        QString why = readJournal(journal, j, true);
+        const bool unread = !why.isEmpty();
+        if (!unread) {
+            if (!listsTable(rootDir, j, info)) {
+                setPending = true;
+                continue;
+            }
+            if (settleJournal(rootDir, journal, j, true, &why) != Recovery::Pending)
+                continue;
+        }
         setPending = true;
         if (blocked.isEmpty())
-            blocked = pendingSetBlocks(root, info);
+            blocked = blockedText(info, why, unread);
     }
     const QString base = baseOf(dbfPath);
     const QString wantedJournal = QLatin1Char('.') + base + QStringLiteral(".swap");
@@ -1160,24 +1384,14 @@ QString recoverTableFiles(const QString& dbfPath)
         if (e.compare(wantedJournal, Qt::CaseInsensitive) != 0)
             continue;
         const QString journal = folder.filePath(e);
-        QFile f(journal);
         Journal j;
-        // A journal that is not whole was never committed: nothing was renamed yet.
-        const bool whole = f.open(QIODevice::ReadOnly) && parseJournal(f.read(64 * 1024), j);
-        f.close();
-        if (whole) {
-            if (settleJournal(folder, journal, j, false) == Recovery::Pending) {
-                tablePending = true;
-                blocked = QStringLiteral(
-                              "%1 is not opened while an interrupted replacement of its files is pending "
-                              "(tried again at the next open)")
-                              .arg(info.fileName());
-            }
-        } else {
-            removeIfThere(journal);
-            syncFolder(info.absolutePath());
+        QString why = readJournal(journal, j, false);
+        if (why.isEmpty() && settleJournal(folder, journal, j, false, &why) != Recovery::Pending) {
+            changed = true;
+            continue;
         }
-        changed = true;
+        tablePending = true;
+        blocked = blockedText(info, why);
     }
     // The staging files of a replacement still pending (new files, old files' second names) stay.
     if (setPending || tablePending)

@@ -148,7 +148,8 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
 // a set of tables in its folder or the one above) that a crash or a failure left unfinished, and
 // removes staging files of that table whose process is gone. Returns why the table must not be
 // opened: a replacement that touches its files could be neither finished nor undone yet, so its
-// files may be part old, part new. Empty when it may be opened; the next call tries again.
+// files may be part old, part new, or a replacement's journal there cannot be read. Empty when it
+// may be opened; the next call tries again.
 QString recoverTableFiles(const QString& dbfPath);
 
 // --- replacing the files of several tables as one unit ----------------------------------------
@@ -161,8 +162,9 @@ enum class ReplaceOutcome
                    // table the set touches tries again (recoverFileSet), and is refused until
                    // they are all back
     NewOnNextOpen  // a rename failed and the journal could not turn to putting the old files
-                   // back: each open of a table the set touches tries to place the new files (or,
-                   // failing that, the old ones), and is refused until one of them is done
+                   // back (or an old file's kept copy is gone): each open of a table the set
+                   // touches tries to place the new files (or, failing that, the old ones), and
+                   // is refused until one of them is done
 };
 
 // Like replaceFiles, for files anywhere in and below the folder `root`: the tables of the folder
@@ -171,12 +173,15 @@ enum class ReplaceOutcome
 // its folder writable, not locked); each old file is kept under a second name beside it; then one
 // journal, "<root>/.vestara-set.swap", listing every step with its old file's second name, is made
 // durable before the first rename. A rename that fails undoes the ones before it. A crash after
-// the journal is settled by recoverFileSet(root), which the next open of any table in `root` or in
-// a folder just below it runs: it places the remaining new files, or, when one cannot be placed,
-// puts every old file back. While neither can be finished, the open of a table whose files the
-// journal lists is refused (recoverTableFiles). A crash before the journal leaves every target as
-// it was (the staging files are removed later, by the opens of their tables or by
-// removeStagingLeftovers). Crash points: "<label>:staged", "<label>:journal", "<label>:renamed-<n>".
+// the journal is settled by recoverFileSet(root), which the program's start-up runs, and so does
+// the next open of a table (in `root` or in a folder just below it) whose files the journal lists:
+// it places the remaining new files, or, when one cannot be placed, puts every old file back.
+// While neither can be finished, the open of a table whose files the journal lists is refused
+// (recoverTableFiles); the open of another table neither settles it nor is refused. A journal that
+// cannot be read or parsed is kept, and every table of `root` and of the folders just below it is
+// refused until it is settled. A crash before the journal leaves every target as it was (the
+// staging files are removed later, by the opens of their tables or by removeStagingLeftovers).
+// Crash points: "<label>:staged", "<label>:journal", "<label>:renamed-<n>".
 ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& swaps, QString* error,
                               const char* label = "set");
 
@@ -187,8 +192,13 @@ enum class Recovery
     RolledBack, // the old files are all back
     Pending     // neither could be finished yet; the journal stays for the next attempt
 };
-// Settles a replacement below `root` that a crash or a failure left unfinished.
-Recovery recoverFileSet(const QString& root);
+// Settles a replacement below `root` that a crash or a failure left unfinished. Each step is judged
+// by its files (a new file or an old file's kept copy that something removed counts as gone)
+// before either end is claimed: Completed and RolledBack are said only when every target is its
+// new file, or its old one. A journal is removed only then; one that cannot be read or parsed
+// stays (Pending: the journal only ever takes its name whole, so it may record renames begun).
+// With Pending, `why` says what stands in the way.
+Recovery recoverFileSet(const QString& root, QString* why = nullptr);
 // Removes, in `folder`, the staging files and folders (names made by temporarySibling or
 // stagingBase, or a folder named like them) whose process is gone; nothing while a replacement of
 // several tables journalled in `folder` or the folder above is pending.
@@ -203,8 +213,8 @@ bool syncFolder(const QString& folder);
 void crashPoint(const char* point);
 // Test hook: true when the comma-separated list in the environment variable VESTARA_TEST_FAIL_AT
 // names `point`; the caller then fails as the system would have. The replacements ask
-// "rename:<file name>" before renaming a new file over that target and "restore:<file name>"
-// before putting its old file back.
+// "rename:<file name>" before renaming a new file over that target, "restore:<file name>"
+// before putting its old file back, and "read:<journal's file name>" before reading a journal.
 bool faultPoint(const QString& point);
 
 // The text of an operating-system error that the user can act on ("the disk is full").
