@@ -203,7 +203,8 @@ ErrorInfo SaveUpdateHistory(xbase::Engine& engine, xbase::Table& list, const std
                     QStringLiteral("Kolom %1 (%2) paket %3 di daftar paket UPDHIST tidak dapat dipasang ke "
                                    "riwayat UPDHIST: %4.")
                         .arg(i + 1)
-                        .arg(list.field(i)->name(), p.name, why));
+                        .arg(list.field(i)->name(), p.name,
+                             why.replace(hidden, QStringLiteral("UPDHIST"), Qt::CaseInsensitive)));
         }
         const QString readme = common::ResolvePath(common::JoinPath(common::JoinPath(workFolder, p.name),
                                                                       QLatin1String(kReadmeFile)));

@@ -347,7 +347,7 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
                         .arg(from.field(i)->name())
                         .arg(from.recordNumber())
                         .arg(QString::fromLatin1(idText), of.isEmpty() ? source : of, into.field(i)->name(),
-                             target, why));
+                             target, why.replace(into.alias(), target, Qt::CaseInsensitive)));
             }
         }
         const int written = overwrite ? into.flush() : into.append();

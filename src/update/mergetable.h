@@ -57,8 +57,9 @@ QString StoredValueProblem(const xbase::Field& field);
 //  - everything else (text, dates, logicals, date-times) as its text without trailing blanks; a
 //    text the target would cut or could not spell in its code page is refused.
 // Returns 0 or the engine's negative code (a value the target cannot hold: too wide, wrong kind);
-// `why` then gets the reason without the name of either table, which the caller knows better
-// (the target may be a hidden working copy).
+// `why` then gets the reason without the table's name in front; a file name inside it (a memo
+// that cannot be written) is the target's own, which callers writing into a hidden working copy
+// spell as the user knows the table.
 int CopyFieldValue(const xbase::Field& from, xbase::Field& to, QString* why = nullptr);
 
 struct MergeCounts
