@@ -774,6 +774,17 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
                        [](QByteArray& dbf, int, int, int, int) { dbf[4] = char(dbf[4] + 3); });
          },
          "PERATURAN paket UPD20150801.zip rusak: the header counts 13 records but the file holds 10"},
+        {"a merge table without an index holding a record past its count",
+         [](Install& in) {
+             const QString base = in.packageFolder(1) + QStringLiteral("/ARTIKEL");
+             ASSERT_TRUE(
+                 QFile::remove(xbase::findFileNoCase(in.packageFolder(1), QStringLiteral("ARTIKEL.cdx"))));
+             EditTable(base, nullptr, [](QByteArray& dbf, int, int, int, int) {
+                 dbf[28] = char(dbf[28] & ~1); // no structural index
+                 dbf[4] = char(dbf[4] - 1);
+             });
+         },
+         "more whole one after them"},
         {"a package memo file cut short",
          [](Install& in) {
              QFile f(xbase::findFileNoCase(in.packageFolder(1), QStringLiteral("PERATURAN.fpt")));
