@@ -141,16 +141,22 @@ common::Result<std::vector<ListedPackage>> ListNewerPackages(xbase::Engine& engi
 ErrorInfo SaveUpdateHistory(xbase::Engine& engine, xbase::Table& list, const std::vector<ListedPackage>& packages,
                             const QString& historyPath, const QString& workFolder, Reporter& reporter)
 {
+    // The history is written through a hidden working copy: messages name it UPDHIST.
+    const QString hidden = QFileInfo(historyPath).fileName();
     const auto failed = [&](const QString& what, int code) {
-        return makeError(code == xbase::rc::ErrorWrite ? common::err::DeviceIo : common::err::TableWrite,
-                         QStringLiteral("%1 (%2: %3).").arg(what, QString::fromLatin1(xbase::resultName(code)),
-                                                           engine.errorText()));
+        return makeError(
+            code == xbase::rc::ErrorWrite ? common::err::DeviceIo : common::err::TableWrite,
+            QStringLiteral("%1 (%2: %3).")
+                .arg(what, QString::fromLatin1(xbase::resultName(code)),
+                     engine.errorText().replace(hidden, QStringLiteral("UPDHIST"), Qt::CaseInsensitive)));
     };
     engine.resetErrorCode();
     TableCloser history{engine, engine.open(historyPath)};
     if (!history.table)
-        return makeError(common::err::TableOpen,
-                         QStringLiteral("Tabel riwayat UPDHIST tidak dapat dibuka (%1).").arg(engine.errorText()));
+        return makeError(
+            common::err::TableOpen,
+            QStringLiteral("Tabel riwayat UPDHIST tidak dapat dibuka (%1).")
+                .arg(engine.errorText().replace(hidden, QStringLiteral("UPDHIST"), Qt::CaseInsensitive)));
     xbase::Table& into = *history.table;
     // A compound index keeps 10 characters of a tag name: the file's tag is NAMAFILE_T.
     xbase::Tag* key = common::d4tag(&into, QStringLiteral("NAMAFILE_TG"));
@@ -190,10 +196,15 @@ ErrorInfo SaveUpdateHistory(xbase::Engine& engine, xbase::Table& list, const std
         for (int i = 0; i < n; ++i) {
             if (i == n - 2)
                 continue; // the notes: from the readme below
-            const int copied = CopyFieldValue(*list.field(i), *into.field(i));
-            if (copied < 0)
-                return failed(QStringLiteral("Kolom %1 paket %2 tidak dapat disalin ke riwayat").arg(i + 1).arg(p.name),
-                              copied);
+            QString why;
+            if (CopyFieldValue(*list.field(i), *into.field(i), &why) < 0)
+                return makeError(
+                    common::err::TableWrite,
+                    QStringLiteral("Kolom %1 (%2) paket %3 di daftar paket UPDHIST tidak dapat dipasang ke "
+                                   "riwayat UPDHIST: %4.")
+                        .arg(i + 1)
+                        .arg(list.field(i)->name(), p.name,
+                             why.replace(hidden, QStringLiteral("UPDHIST"), Qt::CaseInsensitive)));
         }
         const QString readme = common::ResolvePath(common::JoinPath(common::JoinPath(workFolder, p.name),
                                                                       QLatin1String(kReadmeFile)));

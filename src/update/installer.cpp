@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -45,6 +47,12 @@ QString fileIn(const QString& folder, const QString& name)
 QString fileName(const char* base, const char* ext)
 {
     return QLatin1String(base) + QLatin1Char('.') + QLatin1String(ext);
+}
+
+// A package's table as messages name it.
+QString shownIn(const char* table, const QString& package)
+{
+    return QStringLiteral("%1 paket %2").arg(QLatin1String(table), package);
 }
 
 // The fields of a table, names and types in order.
@@ -116,6 +124,45 @@ struct Check
         engine.resetErrorCode();
         return e;
     }
+
+    // Every value a merge would install (the records not marked deleted) reads whole as its
+    // field's kind (StoredValueProblem): a number that is FoxPro's overflow mark "***" would go in
+    // as 0 over the value the content table has. `eachId` hears the ID of every such record.
+    ErrorInfo values(const QString& path, const QString& shown,
+                     const std::function<void(const QByteArray& id)>& eachId = {}) const
+    {
+        engine.resetErrorCode();
+        xbase::Table* t = engine.open(path);
+        if (!t)
+            return makeError(
+                common::err::TableOpen,
+                QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(shown, engine.errorText()));
+        ErrorInfo e;
+        int rc = t->top();
+        for (; rc == 0 && !e; rc = t->skip(1)) {
+            if (t->isDeleted())
+                continue;
+            const QByteArray id = t->fieldCount() > 0 ? t->field(0)->raw().trimmed() : QByteArray();
+            for (int i = 0; i < t->fieldCount() && !e; ++i)
+                if (const QString why = StoredValueProblem(*t->field(i)); !why.isEmpty())
+                    e = makeError(
+                        common::err::InvalidValue,
+                        QStringLiteral("Tabel %1: kolom %2 (%3) rekaman %4 (ID %5) tidak terbaca utuh: %6.")
+                            .arg(shown)
+                            .arg(i + 1)
+                            .arg(t->field(i)->name())
+                            .arg(t->recordNumber())
+                            .arg(QString::fromLatin1(id), why));
+            if (!e && eachId)
+                eachId(id);
+        }
+        if (!e && rc < 0)
+            e = makeError(common::err::TableOpen,
+                          QStringLiteral("Tabel %1 tidak dapat dibaca (%2).").arg(shown, engine.errorText()));
+        engine.close(t);
+        engine.resetErrorCode();
+        return e;
+    }
 };
 
 struct Run
@@ -134,6 +181,8 @@ struct Run
     QString history; // the local history table; empty when there is none
     std::set<QString> checkedTargets; // content tables of merges, checked whole
     std::set<QString> replacedInRun;  // content tables that a family of the run brings whole
+    // Of each new regulation's ID, the package whose record the staging table ends up with.
+    std::map<QByteArray, QString> regulationFrom;
 
     Run(xbase::Engine& e, xbase::Table& l, const std::vector<ListedPackage>& p, Reporter& r, const InstallOptions& o)
         : engine(e), list(l), packages(p), reporter(r), database(QFileInfo(o.databaseFolder).absoluteFilePath()),
@@ -213,10 +262,14 @@ ErrorInfo Run::checkPackage(std::size_t index)
         return makeError(common::err::PathNotFound,
                          QStringLiteral("Folder paket %1 tidak ditemukan di %2.").arg(p.name, work));
     folders.push_back(folder);
+    // The data date advances to the packages' dates: a package without one cannot say where.
+    if (!p.date.isValid())
+        return makeError(common::err::InvalidValue,
+                         QStringLiteral("Paket %1 tidak memiliki tanggal (TGL) yang sah.").arg(p.name));
     const auto missing = [&](const QString& file) {
         return makeError(common::err::FileNotFound, QStringLiteral("Paket %1 tidak memuat file %2.").arg(p.name, file));
     };
-    const auto shown = [&](const char* table) { return QStringLiteral("%1 paket %2").arg(QLatin1String(table), p.name); };
+    const auto shown = [&](const char* table) { return shownIn(table, p.name); };
     const auto misfit = [&](const char* table, const QString& difference) {
         return makeError(common::err::TableLayout,
                          QStringLiteral("Tabel %1 tidak sesuai dengan susunan tabelnya: %2.").arg(shown(table), difference));
@@ -258,6 +311,12 @@ ErrorInfo Run::checkPackage(std::size_t index)
                 return e;
             if (ErrorInfo e = mergeFits(f->packageTable, layout, f->contentTable))
                 return e;
+            // A later package's record of the same ID takes the earlier one's place, as in the
+            // staging table.
+            if (ErrorInfo e =
+                    check.values(join(folder, QLatin1String(f->packageTable)), shown(f->packageTable),
+                                 [&](const QByteArray& id) { regulationFrom[id] = p.name; }))
+                return e;
             regulations = true;
             break;
         }
@@ -288,6 +347,9 @@ ErrorInfo Run::checkPackage(std::size_t index)
                                      .arg(target->size())
                                      .arg(QLatin1String(f->contentTable)));
             if (ErrorInfo e = mergeFits(f->packageTable, source, f->contentTable))
+                return e;
+            if (ErrorInfo e =
+                    check.values(join(folder, QLatin1String(f->packageTable)), shown(f->packageTable)))
                 return e;
             break;
         }
@@ -372,8 +434,11 @@ ErrorInfo Run::install(std::size_t index)
             if (!stagingMade) {
                 if (ErrorInfo e = seedStaging(folder))
                     return e;
-            } else if (ErrorInfo e = MergeTableById(engine, join(folder, QLatin1String(f->packageTable)), stagingTable,
-                                                    reporter, QStringLiteral("PERATURAN"))) {
+            } else if (ErrorInfo e = MergeTableById(engine, join(folder, QLatin1String(f->packageTable)),
+                                                    stagingTable, reporter,
+                                                    {QStringLiteral("regulasi baru (PERATURAN)"),
+                                                     shownIn(f->packageTable, p.name),
+                                                     {}})) {
                 return e;
             }
             break;
@@ -385,8 +450,9 @@ ErrorInfo Run::install(std::size_t index)
             const auto copy = staged.workingCopy(content(f->contentTable));
             if (!copy.ok())
                 return copy.error;
-            if (ErrorInfo e = MergeTableById(engine, join(folder, QLatin1String(f->packageTable)), copy.value, reporter,
-                                             QLatin1String(f->contentTable)))
+            if (ErrorInfo e =
+                    MergeTableById(engine, join(folder, QLatin1String(f->packageTable)), copy.value, reporter,
+                                   {QLatin1String(f->contentTable), shownIn(f->packageTable, p.name), {}}))
                 return e;
             break;
         }
@@ -432,10 +498,39 @@ ErrorInfo Run::completeRegulations()
     const auto rules = staged.workingCopy(content("DFRULE"));
     if (!rules.ok())
         return rules.error;
-    return MergeTableById(engine, stagingTable, rules.value, reporter, QStringLiteral("DFRULE"));
+    const auto from = [this](const QByteArray& id) {
+        const auto it = regulationFrom.find(id);
+        return it == regulationFrom.end() ? QString() : shownIn("PERATURAN", it->second);
+    };
+    return MergeTableById(engine, stagingTable, rules.value, reporter,
+                          {QStringLiteral("DFRULE"), QStringLiteral("regulasi baru (PERATURAN)"), from});
 }
 
 } // namespace
+
+QByteArray VersionTextUpTo(const QByteArray& versionText, const QDate& latest, QString* date)
+{
+    const qsizetype start = versionText.indexOf("\r\n");
+    if (start < 0)
+        return versionText;
+    qsizetype end = versionText.indexOf("\r\n", start + 2);
+    if (end < 0)
+        end = versionText.size();
+    const QByteArray line = versionText.mid(start + 2, end - start - 2);
+    const QByteArray upTo =
+        latest.isValid() ? latest.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray();
+    // Eight digits compare as dates do; a line that is no date is the run's to refuse, not ours.
+    const bool later = line.size() == 8 &&
+                       std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!later || upTo.isEmpty() || line <= upTo) {
+        if (date)
+            *date = QString::fromLatin1(line);
+        return versionText;
+    }
+    if (date)
+        *date = QString::fromLatin1(upTo);
+    return versionText.left(start + 2) + upTo + versionText.mid(end);
+}
 
 InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const std::vector<ListedPackage>& packages,
                                const InstallOptions& options, Reporter& reporter)
@@ -498,10 +593,15 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
     if (!options.versionText.isEmpty()) {
         const QString updateFolder = join(run.database, QStringLiteral("Update"));
         const QString existing = fileIn(updateFolder, QStringLiteral("updver.txt"));
+        // The date goes no further than the packages that went in.
+        QDate latest;
+        for (const ListedPackage& p : packages)
+            latest = std::max(latest, p.date);
+        const QByteArray text = VersionTextUpTo(options.versionText, latest, &out.dataDate);
         // The version file goes in after every other file: it says which data are installed.
-        if (ErrorInfo e = run.staged.stageBytes(existing.isEmpty() ? join(updateFolder, QStringLiteral("updver.txt"))
-                                                                   : existing,
-                                                options.versionText, StagedFiles::Order::Last))
+        if (ErrorInfo e = run.staged.stageBytes(
+                existing.isEmpty() ? join(updateFolder, QStringLiteral("updver.txt")) : existing, text,
+                StagedFiles::Order::Last))
             return fail(e);
     }
     // Every table the run wrote into is checked whole before anything takes the old one's place.

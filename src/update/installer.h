@@ -9,6 +9,7 @@
 #include "update/history.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -30,7 +31,8 @@ struct InstallOptions
     // database folder's "Update/Temp". The staging table of new regulations is made here too.
     QString workFolder;
     // When not empty, the database folder's "Update/updver.txt" takes this text in the same step
-    // as the tables, so the data date advances exactly when the data do.
+    // as the tables, so the data date advances exactly when the data do, and no further than the
+    // newest package that went in (VersionTextUpTo).
     QByteArray versionText;
     // Names the steps of the final replacement for the crash-test hook.
     const char* label = "install";
@@ -43,12 +45,21 @@ struct InstallOutcome
     QStringList notices;
     bool regulationsCame = false;
     int filesReplaced = 0;
+    // Line 2 of the version file as installed: the data date the database now claims.
+    QString dataDate;
 };
 
+// The version file's text `versionText` with its data date (line 2, eight digits CCYYMMDD) brought
+// back to `latest` when it is later, so the date never claims a package that did not go in; the
+// other lines are kept. `date` gets the line 2 the result has.
+QByteArray VersionTextUpTo(const QByteArray& versionText, const QDate& latest, QString* date = nullptr);
+
 // Installs `packages` (entries of the open package list `list`, in the run's order, which
-// OpenPackageList has checked whole), each unpacked in the work folder. Reports through `reporter`: "Install Online Update ..." with one progress step
-// and one grid row per package, then the word indexes' and the history's own texts. A missing
-// local history table does not stop the run (it is a notice); one that cannot be written does.
+// OpenPackageList has checked whole), each unpacked in the work folder and each with its date (a
+// package without one is refused: the data date could not say whether it went in). Reports through
+// `reporter`: "Install Online Update ..." with one progress step and one grid row per package, then the word
+// indexes' and the history's own texts. A missing local history table does not stop the run (it is a notice);
+// one that cannot be written does.
 InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const std::vector<ListedPackage>& packages,
                                const InstallOptions& options, Reporter& reporter);
 

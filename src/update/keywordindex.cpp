@@ -32,6 +32,10 @@ ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath, c
                             const QString& indexName)
 {
     const QString name = indexName.isEmpty() ? QFileInfo(indexTablePath).completeBaseName() : indexName;
+    // The index may be a hidden working copy: the engine's texts name it as the user knows it.
+    const auto engineText = [&] {
+        return engine.errorText().replace(QFileInfo(indexTablePath).fileName(), name, Qt::CaseInsensitive);
+    };
     engine.resetErrorCode();
     xbase::Table* staging = engine.open(stagingPath);
     if (!staging)
@@ -39,7 +43,7 @@ ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath, c
                                                       .arg(engine.errorText()));
     xbase::Table* index = engine.open(indexTablePath);
     if (!index) {
-        const QString why = engine.errorText();
+        const QString why = engineText();
         engine.close(staging);
         return makeError(common::err::TableOpen, QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(name, why));
     }
@@ -98,7 +102,7 @@ ErrorInfo BuildKeywordIndex(xbase::Engine& engine, const QString& stagingPath, c
         reporter.counter(QStringLiteral("%1 record(s) inserted to database").arg(done));
         reporter.progressValue(done);
     });
-    const QString why = engine.errorText();
+    const QString why = engineText();
     const int closed = closeBoth();
     reporter.counter(QString());
     if (written < 0 || closed < 0)

@@ -32,10 +32,64 @@ bool sameCodePage(const xbase::Field& a, const xbase::Field& b)
     return a.table().codec().name() == b.table().codec().name();
 }
 
-// Refuses a value the target field would not hold as it was; the engine keeps the reason.
+// Refuses a value the target field would not hold as it was; the engine keeps the reason, in the
+// form its own field failures take.
 int refuse(xbase::Field& to, const QString& why)
 {
-    return to.table().engine().fail(xbase::rc::ErrorFieldWidth, QStringLiteral("%1: %2").arg(to.name(), why));
+    return to.table().fail(xbase::rc::ErrorFieldWidth, QStringLiteral("field %1: %2").arg(to.name(), why));
+}
+
+// The engine's reason for a failed write into `to`, without the table's name: "<alias>: field
+// <name>: " or "<alias>: " in front of it.
+QString reasonOf(const xbase::Field& to)
+{
+    QString text = to.table().engine().errorText();
+    const QString table = to.table().alias() + QStringLiteral(": ");
+    const QString field = table + QStringLiteral("field ") + to.name() + QStringLiteral(": ");
+    if (text.startsWith(field, Qt::CaseInsensitive))
+        return text.mid(field.size());
+    if (text.startsWith(table, Qt::CaseInsensitive))
+        return text.mid(table.size());
+    return text;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Number text as a number field holds it, whole: a sign, digits with at most one point (at least
+// one digit), an exponent; blanks around it.
+bool wholeNumberText(QByteArrayView text)
+{
+    qsizetype i = 0, n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\0'))
+        ++i;
+    while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\0'))
+        --n;
+    if (i == n)
+        return true; // blank: no value
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    int digits = 0;
+    for (; i < n && isDigit(text[i]); ++i)
+        ++digits;
+    if (i < n && text[i] == '.')
+        for (++i; i < n && isDigit(text[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        int exponent = 0;
+        for (; i < n && isDigit(text[i]); ++i)
+            ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    return i == n;
 }
 
 // `text` into `to`; a text field that would cut it, or a code page that cannot spell it, refuses.
@@ -74,6 +128,34 @@ QString shownName(const QString& path)
 
 } // namespace
 
+QString StoredValueProblem(const xbase::Field& field)
+{
+    if (field.isMemo() || field.isNull())
+        return {};
+    const QByteArray raw = field.raw();
+    const auto shown = [&] { return QString::fromLatin1(raw.trimmed().left(40)); };
+    switch (field.type()) {
+    case 'N':
+    case 'F':
+        if (!wholeNumberText(raw))
+            return QStringLiteral("\"%1\" bukan angka").arg(shown());
+        return {};
+    case 'D':
+        if (!xbase::julianFromDtos(raw))
+            return QStringLiteral("\"%1\" bukan tanggal").arg(shown());
+        return {};
+    case 'L': {
+        const QByteArray t = raw.trimmed();
+        if (t.isEmpty() || t.front() == '\0' ||
+            (t.size() == 1 && QByteArray("TtFfYyNn?").contains(t.front())))
+            return {};
+        return QStringLiteral("\"%1\" bukan nilai logika").arg(shown());
+    }
+    default:
+        return {};
+    }
+}
+
 QString MergeFieldMismatch(const xbase::FieldInfo& source, const xbase::FieldInfo& target)
 {
     const char s = source.type;
@@ -105,8 +187,12 @@ QString MergeFieldMismatch(const xbase::FieldInfo& source, const xbase::FieldInf
     return QStringLiteral("%1 tidak dapat dipasang ke %2 tanpa mengubah isinya").arg(kind(s), kind(t));
 }
 
-int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
+namespace {
+
+int copyValue(const xbase::Field& from, xbase::Field& to)
 {
+    if (const QString problem = StoredValueProblem(from); !problem.isEmpty())
+        return refuse(to, problem);
     const char ft = from.type();
     const char tt = to.type();
     if (from.isMemo()) {
@@ -155,11 +241,29 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to)
     return assignWhole(to, QString::fromLatin1(from.text().trimmed()));
 }
 
-ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
-                         Reporter& reporter, const QString& targetName, MergeCounts* counts)
+// The engine's last error text with the name of `table`'s files (a hidden working copy's, say)
+// spelt as `shown`.
+QString errorTextShowing(const xbase::Table& table, const QString& shown)
 {
-    const QString target = targetName.isEmpty() ? shownName(targetPath) : targetName;
-    const QString source = shownName(sourcePath);
+    QString text = table.engine().errorText();
+    return text.replace(table.alias(), shown, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+int CopyFieldValue(const xbase::Field& from, xbase::Field& to, QString* why)
+{
+    const int rc = copyValue(from, to);
+    if (rc < 0 && why)
+        *why = reasonOf(to);
+    return rc;
+}
+
+ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
+                         Reporter& reporter, const MergeNames& names, MergeCounts* counts)
+{
+    const QString target = names.target.isEmpty() ? shownName(targetPath) : names.target;
+    const QString source = names.source.isEmpty() ? shownName(sourcePath) : names.source;
     OpenTables open{engine};
     engine.resetErrorCode();
     open.source = engine.open(sourcePath);
@@ -169,7 +273,9 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
     open.target = engine.open(targetPath);
     if (!open.target)
         return makeError(common::err::TableOpen,
-                         QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(target, engine.errorText()));
+                         QStringLiteral("Tabel %1 tidak dapat dibuka (%2).")
+                             .arg(target, engine.errorText().replace(QFileInfo(targetPath).fileName(), target,
+                                                                     Qt::CaseInsensitive)));
     xbase::Table& from = *open.source;
     xbase::Table& into = *open.target;
     xbase::Tag* idTag = into.tag(QStringLiteral("ID_TG"));
@@ -200,9 +306,10 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
     into.selectTag(idTag);
 
     const auto failed = [&](const QString& what, int code) {
-        return makeError(code == xbase::rc::ErrorWrite ? common::err::DeviceIo : common::err::TableWrite,
-                         QStringLiteral("%1 (%2: %3).").arg(what, QString::fromLatin1(xbase::resultName(code)),
-                                                           engine.errorText()));
+        return makeError(
+            code == xbase::rc::ErrorWrite ? common::err::DeviceIo : common::err::TableWrite,
+            QStringLiteral("%1 (%2: %3).")
+                .arg(what, QString::fromLatin1(xbase::resultName(code)), errorTextShowing(into, target)));
     };
     MergeCounts done;
     xbase::Field* id = from.field(0);
@@ -228,12 +335,20 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
                               started ? started : engine.errorCode());
         }
         for (int i = 0; i < from.fieldCount(); ++i) {
-            const int copied = CopyFieldValue(*from.field(i), *into.field(i));
-            if (copied < 0)
-                return failed(QStringLiteral("Kolom %1 (%2) dari %3 tidak dapat disalin ke tabel %4")
-                                  .arg(i + 1)
-                                  .arg(from.field(i)->name(), which, target),
-                              copied);
+            QString why;
+            if (CopyFieldValue(*from.field(i), *into.field(i), &why) < 0) {
+                const QByteArray idText = id->raw().trimmed();
+                const QString of = names.sourceOf ? names.sourceOf(idText) : QString();
+                return makeError(
+                    common::err::TableWrite,
+                    QStringLiteral("Kolom %1 (%2) rekaman %3 (ID %4) tabel %5 tidak dapat dipasang ke "
+                                   "kolom %6 tabel %7: %8.")
+                        .arg(i + 1)
+                        .arg(from.field(i)->name())
+                        .arg(from.recordNumber())
+                        .arg(QString::fromLatin1(idText), of.isEmpty() ? source : of, into.field(i)->name(),
+                             target, why.replace(into.alias(), target, Qt::CaseInsensitive)));
+            }
         }
         const int written = overwrite ? into.flush() : into.append();
         if (written < 0)

@@ -8,7 +8,9 @@
 // kind (MergeFieldMismatch).
 #include "common/errors.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace xbase {
 class Engine;
@@ -37,8 +39,16 @@ class Reporter;
 // The reason is in the update's words ("teks tidak dapat dipasang ke memo ...").
 QString MergeFieldMismatch(const xbase::FieldInfo& source, const xbase::FieldInfo& target);
 
+// Why the value of `field` in its table's current record does not read whole as the field's
+// kind; empty when it does. A number field holds a number or blanks, never FoxPro's overflow mark
+// "***" or other text (which every reader takes for 0); a date field a real date CCYYMMDD or
+// blanks; a logical field one of T F Y N ? or a blank. Text, memos, nulls and the binary kinds
+// always read. The reason is in the update's words ("\"***\" bukan angka").
+QString StoredValueProblem(const xbase::Field& field);
+
 // Copies the value of `from` (the current record of its table) into `to` (the current record of
-// its table), by the kind of `from`:
+// its table), by the kind of `from`; a value of `from` that does not read whole as its kind
+// (StoredValueProblem) is refused, never stored as another value:
 //  - a field of the same type, width and decimals (and code page, for text) gets the stored bytes,
 //    so numbers keep every digit and decimal;
 //  - numbers (N F B I Y) otherwise go as numbers, kept whole with their decimals; a blank stays
@@ -46,8 +56,11 @@ QString MergeFieldMismatch(const xbase::FieldInfo& source, const xbase::FieldInf
 //  - memos as their whole bytes (text memos re-encoded when the code pages differ);
 //  - everything else (text, dates, logicals, date-times) as its text without trailing blanks; a
 //    text the target would cut or could not spell in its code page is refused.
-// Returns 0 or the engine's negative code (a value the target cannot hold: too wide, wrong kind).
-int CopyFieldValue(const xbase::Field& from, xbase::Field& to);
+// Returns 0 or the engine's negative code (a value the target cannot hold: too wide, wrong kind);
+// `why` then gets the reason without the table's name in front; a file name inside it (a memo
+// that cannot be written) is the target's own, which callers writing into a hidden working copy
+// spell as the user knows the table.
+int CopyFieldValue(const xbase::Field& from, xbase::Field& to, QString* why = nullptr);
 
 struct MergeCounts
 {
@@ -55,20 +68,33 @@ struct MergeCounts
     int appended = 0;    // new records
 };
 
+// How a merge's messages name its tables, for the user to act on: never a hidden working copy.
+struct MergeNames
+{
+    // The content table, when the target path is a working copy of it; empty: the target's name.
+    QString target;
+    // The source as the user knows it ("LAMPIRAN paket UPD20150801.zip"); empty: its table name.
+    QString source;
+    // When set, names the source of one record by its ID instead (the staging table of new
+    // regulations: the package that brought that regulation).
+    std::function<QString(const QByteArray& id)> sourceOf;
+};
+
 // Merges every record of the table `sourcePath` into the table `targetPath` (paths without
 // extension): each source record in record order, looked up by its ID on the target's ID_TG,
 // overwrites the record found (a record marked deleted is recalled) or is appended. Records marked
 // deleted in the source are not installed. Every tag of the target follows each write. Both tables
-// are opened here and closed again. `targetName` names the target in messages (the content
-// table's name when `targetPath` is a working copy of it).
+// are opened here and closed again.
 //
 // Fails, with a message naming the table, when either table cannot be opened, the target has no
 // numeric ID_TG, the source has more fields than the target, a field 1 that is not a number or a
 // field of another kind than the target's at its place (MergeFieldMismatch; nothing is written
-// then), or a value cannot be written; the target may then hold part of the records, so callers
-// merge into a copy that replaces the content table only when the whole run succeeded.
+// then), or a value cannot be written: a value refused while it is copied is named by the
+// source, its record and ID, its field and the target's field. The target may then hold part of
+// the records, so callers merge into a copy that replaces the content table only when the whole
+// run succeeded.
 common::ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
-                                  Reporter& reporter, const QString& targetName = {},
-                                  MergeCounts* counts = nullptr);
+                                 Reporter& reporter, const MergeNames& names = {},
+                                 MergeCounts* counts = nullptr);
 
 } // namespace update

@@ -1,6 +1,9 @@
 #include "update/packages.h"
 
+#include "common/tablecalls.h"
+#include "update/mergetable.h"
 #include "xbase/engine.h"
+#include "xbase/field.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "zip/zip.h"
@@ -112,7 +115,34 @@ common::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QStri
 
 ErrorInfo CheckPackageList(xbase::Table& list)
 {
-    const QStringList problems = xbase::inspect::check(list);
+    QStringList problems = xbase::inspect::check(list);
+    // Every record reads as the list describes it, deleted ones too (the listing takes them): a
+    // package whose date is not a date drops out of the listing without a word, while the run
+    // would go on as if the list had been read whole.
+    if (problems.isEmpty()) {
+        const bool old = list.engine().setReportFieldNameErrors(false);
+        xbase::Field* date = common::d4field(&list, QStringLiteral("TGL"));
+        list.engine().setReportFieldNameErrors(old);
+        for (std::uint32_t r = 1; r <= list.recordCount() && problems.size() < 4; ++r) {
+            if (list.go(r) != 0) {
+                problems << QStringLiteral("rekaman %1 tidak dapat dibaca").arg(r);
+                break;
+            }
+            // A date field that holds no date (blanks, zeros) reads whole, but dates no package.
+            if (date && date->type() == 'D' && date->julian() == 0 && StoredValueProblem(*date).isEmpty()) {
+                const QString text = QString::fromLatin1(date->raw().trimmed());
+                problems << (text.isEmpty()
+                                 ? QStringLiteral("rekaman %1: TGL kosong, bukan tanggal").arg(r)
+                                 : QStringLiteral("rekaman %1: TGL \"%2\" bukan tanggal").arg(r).arg(text));
+            }
+            for (int i = 0; i < list.fieldCount(); ++i)
+                if (const QString why = StoredValueProblem(*list.field(i)); !why.isEmpty())
+                    problems
+                        << QStringLiteral("rekaman %1, kolom %2: %3").arg(r).arg(list.field(i)->name(), why);
+        }
+        list.top();
+        list.engine().resetErrorCode();
+    }
     if (problems.isEmpty())
         return {};
     QStringList shown = problems.mid(0, 3);

@@ -42,10 +42,12 @@ common::Result<xbase::Table*> OpenPackageList(xbase::Engine& engine, const QStri
                                                const QString& workFolder);
 
 // Checks the open package list whole by the rules of the table inspector (`vestara-dbf check`,
-// xbase::inspect::check): every record the header counts is in the file, every memo pointer is a
-// block of the memo file, every field's type is known, every tag agrees with the records. A list
-// cut inside its last record, or with a memo pointer that is not a number, fails with a message
-// naming the list.
+// xbase::inspect::check): every record the header counts is in the file and no whole record
+// follows them, every memo pointer is a block of the memo file, every field's type is known, every
+// tag agrees with the records. Then every record reads as the list describes it: its TGL is a
+// date, and every number, date and logical reads whole (StoredValueProblem). A list cut inside a
+// record, holding a record past its count, with a package date that is garbled or blank, or with a
+// memo pointer that is not a number, fails with a message naming the list.
 common::ErrorInfo CheckPackageList(xbase::Table& list);
 
 // Unpacks the package archive `archive` into `workFolder`/`name` (the list's NAMAFILE, which must

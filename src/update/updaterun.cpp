@@ -284,7 +284,9 @@ RunOutcome UpdateRun::run()
         return finish(RunEnd::Failed, GeneralErrorText(installed.error));
     RunOutcome out = finish(RunEnd::Done, QStringLiteral("Online Update selesai dijalankan, Klik Menu Riwayat Update "
                                                          "Database\r\nuntuk melihat informasi data yang diperbaharui."));
-    out.newDate = serverDate.value;
+    // The date the installed version file says: the server's, or the newest package's when the
+    // server claims a later one.
+    out.newDate = installed.dataDate.isEmpty() ? serverDate.value : installed.dataDate;
     out.notices = installed.notices;
     return out;
 }

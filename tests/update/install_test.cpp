@@ -182,10 +182,10 @@ TEST(Install, EveryFamilyGoesInAndEveryTableStaysWhole)
     QFile installed(in.table("LISTJENIS") + QStringLiteral(".dbf"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly) && installed.open(QIODevice::ReadOnly));
     EXPECT_EQ(shipped.readAll(), installed.readAll());
-    // The version file advanced with the data.
+    // The version file advanced with the data, to the package's date (the server claimed later).
     QFile version(in.database + QStringLiteral("/Update/updver.txt"));
     ASSERT_TRUE(version.open(QIODevice::ReadOnly));
-    EXPECT_EQ(version.readAll(), QByteArray("Vestara 6.0\r\n20150901"));
+    EXPECT_EQ(version.readAll(), QByteArray("Vestara 6.0\r\n20150701"));
     // The reporter heard the run's steps.
     EXPECT_EQ(in.reporter.statuses.value(0).left(25), QStringLiteral("Install Online Update ...").left(25));
     EXPECT_TRUE(in.reporter.statuses.contains(QStringLiteral("Proses Pembuatan Keyword ...")));
@@ -532,7 +532,7 @@ TEST(Install, WithoutAHistoryTableTheDataGoInAndTheRunSaysSo)
     EXPECT_TRUE(out.notices[0].contains(QLatin1String("UPDHIST")));
     QFile version(in.database + QStringLiteral("/Update/updver.txt"));
     ASSERT_TRUE(version.open(QIODevice::ReadOnly));
-    EXPECT_EQ(version.readAll(), QByteArray("Vestara 6.0\r\n20150901"));
+    EXPECT_EQ(version.readAll(), QByteArray("Vestara 6.0\r\n20150701"));
 }
 
 // A zip archive with the given raw entry names (written with libzip, which stores any name).
@@ -596,6 +596,27 @@ void replaceWithTable(const QString& base, const std::vector<xbase::FieldInfo>& 
     ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), QByteArray(fields.front().name), {}, false, false, false}), nullptr);
 }
 
+// A new table of two fields in place of the package table `base`: its ID, then `field` holding the
+// stored text `value` as it is (right-justified), whatever the field's kind makes of it.
+void replaceWithValue(const QString& base, const xbase::FieldInfo& field, const QByteArray& value,
+                      int id = 99999)
+{
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        QFile::remove(base + QLatin1String(ext));
+    {
+        xbase::Engine engine;
+        xbase::Table* t = engine.create(base, {{"IDLAMP", 'N', 10}, field});
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        ASSERT_EQ(t->appendStart(), 0);
+        t->field(0)->assignLong(id);
+        ASSERT_EQ(t->append(), 0);
+    }
+    EditTable(base, field.name.constData(),
+              [&](QByteArray& dbf, int headerLength, int, int offset, int width) {
+                  dbf.replace(headerLength + offset, width, value.rightJustified(width, ' '));
+              });
+}
+
 TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
 {
     // Two packages: the first installs fine on its own; the fault is in the second or around it.
@@ -637,7 +658,68 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
              t->field(1)->assignLong(12345678901234);
              ASSERT_EQ(t->append(), 0);
          },
-         "99999"},
+         // The package and its table, the record, and the content table's field: no working copy.
+         "Kolom 2 (IDPERATURA) rekaman 1 (ID 99999) tabel LAMPIRAN paket UPD20150801.zip tidak dapat "
+         "dipasang ke "
+         "kolom IDPERATURA tabel DFLAMP: 12345678901234 does not fit width 10."},
+        {"a value the target could hold only rounded",
+         [](Install& in) {
+             replaceWithValue(in.packageFolder(1) + QStringLiteral("/LAMPIRAN"), {"IDPERATURA", 'N', 12, 2},
+                              "5.50");
+         },
+         "Kolom 2 (IDPERATURA) rekaman 1 (ID 99999) tabel LAMPIRAN paket UPD20150801.zip tidak dapat "
+         "dipasang ke "
+         "kolom IDPERATURA tabel DFLAMP: 5.50 cannot be held exactly (0 decimals)."},
+        {"a new regulation DFRULE could hold only rounded, named by the package that brought it",
+         [](Install& in) {
+             // The first package's table becomes the staging table: its year gets a decimal.
+             const QString base = in.packageFolder(0) + QStringLiteral("/PERATURAN");
+             int year = -1;
+             {
+                 xbase::Engine engine;
+                 xbase::Table* t = engine.open(base);
+                 ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+                 year = t->fieldIndex("TAHUN");
+             }
+             ASSERT_GE(year, 0);
+             EditTable(base, "TAHUN", [year](QByteArray& dbf, int headerLength, int, int offset, int width) {
+                 dbf[32 + 32 * year + 17] = 1; // one decimal
+                 dbf.replace(headerLength + offset, width, QByteArray("12.5").rightJustified(width, ' '));
+             });
+         },
+         "tabel PERATURAN paket UPD20150701.zip tidak dapat dipasang ke kolom TAHUN tabel DFRULE: 12.5 "
+         "cannot be "
+         "held exactly (0 decimals)."},
+        // A value that does not read whole as its kind goes nowhere: FoxPro's overflow mark would
+        // be installed as 0 over the value the content table has.
+        {"a merge number of another width holding the overflow mark",
+         [](Install& in) {
+             replaceWithValue(in.packageFolder(1) + QStringLiteral("/LAMPIRAN"), {"IDPERATURA", 'N', 5},
+                              "***", 1);
+         },
+         "Tabel LAMPIRAN paket UPD20150801.zip: kolom 2 (IDPERATURA) rekaman 1 (ID 1) tidak terbaca utuh: "
+         "\"***\" "
+         "bukan angka."},
+        {"a new regulation's number of its own width holding the overflow mark",
+         [](Install& in) {
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "TAHUN",
+                       [](QByteArray& dbf, int headerLength, int, int offset, int width) {
+                           dbf.replace(headerLength + offset, width, QByteArray(width, '*'));
+                       });
+         },
+         "Tabel PERATURAN paket UPD20150801.zip: kolom 4 (TAHUN) rekaman 1 (ID 71) tidak terbaca utuh: "
+         "\"****\" "
+         "bukan angka."},
+        {"a new regulation's date that is not a date",
+         [](Install& in) {
+             EditTable(in.packageFolder(1) + QStringLiteral("/PERATURAN"), "TGL",
+                       [](QByteArray& dbf, int headerLength, int recordLength, int offset, int) {
+                           dbf.replace(headerLength + recordLength + offset, 8, "2015XX01");
+                       });
+         },
+         "kolom 3 (TGL) rekaman 2 (ID 72) tidak terbaca utuh: \"2015XX01\" bukan tanggal."},
+        {"a package without a date", [](Install& in) { in.unpacked.packages[1].date = QDate(); },
+         "Paket UPD20150801.zip tidak memiliki tanggal"},
         {"a missing file of a table brought whole",
          [](Install& in) {
              ASSERT_TRUE(QFile::remove(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN.cdx")));
@@ -692,6 +774,17 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
                        [](QByteArray& dbf, int, int, int, int) { dbf[4] = char(dbf[4] + 3); });
          },
          "PERATURAN paket UPD20150801.zip rusak: the header counts 13 records but the file holds 10"},
+        {"a merge table without an index holding a record past its count",
+         [](Install& in) {
+             const QString base = in.packageFolder(1) + QStringLiteral("/ARTIKEL");
+             ASSERT_TRUE(
+                 QFile::remove(xbase::findFileNoCase(in.packageFolder(1), QStringLiteral("ARTIKEL.cdx"))));
+             EditTable(base, nullptr, [](QByteArray& dbf, int, int, int, int) {
+                 dbf[28] = char(dbf[28] & ~1); // no structural index
+                 dbf[4] = char(dbf[4] - 1);
+             });
+         },
+         "more whole one after them"},
         {"a package memo file cut short",
          [](Install& in) {
              QFile f(xbase::findFileNoCase(in.packageFolder(1), QStringLiteral("PERATURAN.fpt")));
@@ -773,9 +866,48 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
             continue;
         EXPECT_TRUE(out.error.text.contains(QLatin1String(c.message))) << qPrintable(out.error.text);
         EXPECT_TRUE(out.error.text.contains(QLatin1String("Tidak ada data yang diubah"))) << qPrintable(out.error.text);
+        // Never the name of a hidden working copy (".DFLAMP.<pid>-<tag>").
+        EXPECT_FALSE(out.error.text.contains(QRegularExpression(QStringLiteral("\\.[A-Za-z]+\\.[0-9]+-"))))
+            << qPrintable(out.error.text);
         EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
         EXPECT_FALSE(QFileInfo::exists(in.dir.filePath(QStringLiteral("x.pdf"))));
         EXPECT_FALSE(QFileInfo::exists(in.database + QStringLiteral("/x.pdf")));
+    }
+}
+
+// The data date says no more than the packages that went in: a later date of the server's is
+// brought back to the newest package's, an earlier one kept; the other lines stay.
+TEST(Install, TheDataDateGoesNoFurtherThanTheNewestPackage)
+{
+    Install in;
+    writeTwoPackages(in);
+    if (HasFatalFailure())
+        return;
+    const update::InstallOutcome out = in.run("Vestara 6.0\r\n20150901\r\ncatatan\r\n");
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+    EXPECT_EQ(out.dataDate, QStringLiteral("20150801"));
+    EXPECT_EQ(testsupport::ReadFile(in.database + QStringLiteral("/Update/updver.txt")),
+              QByteArray("Vestara 6.0\r\n20150801\r\ncatatan\r\n"));
+
+    const struct
+    {
+        QByteArray text;
+        QDate latest;
+        QByteArray result;
+        const char* date;
+    } cases[] = {
+        {"Vestara 6.0\r\n20150901", QDate(2015, 8, 1), "Vestara 6.0\r\n20150801", "20150801"},
+        {"Vestara 6.0\r\n20150901\r\n", QDate(2015, 8, 1), "Vestara 6.0\r\n20150801\r\n", "20150801"},
+        {"Vestara 6.0\r\n20150801\r\n", QDate(2015, 8, 1), "Vestara 6.0\r\n20150801\r\n", "20150801"},
+        {"Vestara 6.0\r\n20150715\r\n", QDate(2015, 8, 1), "Vestara 6.0\r\n20150715\r\n", "20150715"},
+        {"Vestara 6.0\r\n20150901\r\n", QDate(), "Vestara 6.0\r\n20150901\r\n", "20150901"},
+        {"20150901", QDate(2015, 8, 1), "20150901", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        QString date;
+        EXPECT_EQ(update::VersionTextUpTo(c.text, c.latest, &date), c.result);
+        EXPECT_EQ(date, QLatin1String(c.date));
     }
 }
 
@@ -828,7 +960,7 @@ TEST(InstallCommit, AFileThatCannotBeReplacedLeavesTheWholeDatabaseOldUntilTheFa
         ASSERT_FALSE(out.error) << qPrintable(out.error.text);
         EXPECT_TRUE(out.notices.isEmpty()) << qPrintable(out.notices.join('\n'));
         EXPECT_EQ(testsupport::ReadFile(in.database + QStringLiteral("/Update/updver.txt")),
-                  QByteArray("Vestara 6.0\r\n20150901"));
+                  QByteArray("Vestara 6.0\r\n20150801"));
     }
 }
 
@@ -904,7 +1036,7 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
     out = in.run();
     ASSERT_FALSE(out.error) << qPrintable(out.error.text);
     EXPECT_EQ(testsupport::ReadFile(in.database + QStringLiteral("/Update/updver.txt")),
-              QByteArray("Vestara 6.0\r\n20150901"));
+              QByteArray("Vestara 6.0\r\n20150801"));
 }
 
 TEST(StagedFiles, TemplatesGoWhereTheirFolderSpellsThemWhateverTheCaseOfTheirEntries)

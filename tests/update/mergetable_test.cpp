@@ -199,7 +199,8 @@ TEST(MergeTableById, ATableOutsideTheContractIsRefusedAndTheTargetIsUnchanged)
         }
         const auto before = updatetest::Snapshot(dir.path());
         xbase::Engine engine;
-        const auto e = MergeTableById(engine, source, target, update::SilentReporter(), QStringLiteral("DFBERITA"));
+        const auto e =
+            MergeTableById(engine, source, target, update::SilentReporter(), {QStringLiteral("DFBERITA")});
         ASSERT_TRUE(e);
         EXPECT_TRUE(e.text.contains(QLatin1String(c.message))) << qPrintable(e.text);
         EXPECT_TRUE(engine.tables().empty());
@@ -301,7 +302,7 @@ TEST(MergeTableById, AValueGoesOnlyWhereItKeepsItsKindAndItsValue)
         const auto before = updatetest::Snapshot(dir.path());
         xbase::Engine engine;
         const auto e =
-            MergeTableById(engine, source, target, update::SilentReporter(), QStringLiteral("DFBERITA"));
+            MergeTableById(engine, source, target, update::SilentReporter(), {QStringLiteral("DFBERITA")});
         if (!c.stored) {
             ASSERT_TRUE(e);
             EXPECT_TRUE(e.text.contains(QLatin1String(c.message))) << qPrintable(e.text);
@@ -318,5 +319,108 @@ TEST(MergeTableById, AValueGoesOnlyWhereItKeepsItsKindAndItsValue)
         ASSERT_EQ(t->seekNumber(2), 0);
         const xbase::Field& x = *t->field(1);
         EXPECT_EQ(x.isMemo() ? x.memo() : x.text().trimmed(), QByteArray(c.stored));
+    }
+}
+
+// A value that does not read whole as its field's kind is refused, naming the record and the
+// field, and the content table keeps the value it had; anything a reader takes whole goes in.
+TEST(MergeTableById, AValueThatDoesNotReadWholeAsItsKindIsRefusedNeverStoredAsAnother)
+{
+    const struct
+    {
+        const char* name;
+        xbase::FieldInfo source;
+        xbase::FieldInfo target;
+        QByteArray stored;  // the source's bytes, right-justified
+        const char* result; // the target's value after the merge, trimmed; null: refused
+        const char* why;    // the reason given when refused
+    } cases[] = {
+        {"the overflow mark in a number of another width",
+         {"X", 'N', 5},
+         {"X", 'N', 10},
+         "***",
+         nullptr,
+         "\"***\" bukan angka"},
+        {"the overflow mark in a number of the same width",
+         {"X", 'N', 10},
+         {"X", 'N', 10},
+         "**********",
+         nullptr,
+         "\"**********\" bukan angka"},
+        {"digits followed by text",
+         {"X", 'N', 10},
+         {"X", 'N', 10},
+         "12abc",
+         nullptr,
+         "\"12abc\" bukan angka"},
+        {"a sign alone", {"X", 'N', 10}, {"X", 'N', 12}, "-", nullptr, "\"-\" bukan angka"},
+        {"a date that is not a date",
+         {"X", 'D'},
+         {"X", 'D'},
+         "2015XX01",
+         nullptr,
+         "\"2015XX01\" bukan tanggal"},
+        {"a date that does not exist",
+         {"X", 'D'},
+         {"X", 'D'},
+         "20150230",
+         nullptr,
+         "\"20150230\" bukan tanggal"},
+        {"a logical that is none", {"X", 'L'}, {"X", 'L'}, "x", nullptr, "\"x\" bukan nilai logika"},
+        {"a negative fraction", {"X", 'N', 10, 2}, {"X", 'N', 12, 2}, "-1.50", "-1.50", nullptr},
+        {"a number with an exponent", {"X", 'N', 10}, {"X", 'N', 12}, "1.5E+03", "1500", nullptr},
+        {"a blank number", {"X", 'N', 5}, {"X", 'N', 10}, "", "", nullptr},
+        {"a blank date", {"X", 'D'}, {"X", 'D'}, "", "", nullptr},
+        {"an unknown logical", {"X", 'L'}, {"X", 'L'}, "?", "?", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("DFBERITA"));
+        const QString source = dir.filePath(QStringLiteral("BERITA"));
+        QByteArray before;
+        {
+            xbase::Engine engine;
+            xbase::Table* t = engine.create(target, {{"ID", 'N', 10}, c.target});
+            ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+            ASSERT_EQ(t->appendStart(), 0);
+            ASSERT_EQ(t->blank(), 0);
+            t->field(0)->assignLong(2);
+            ASSERT_EQ(t->field(1)->assign(QByteArrayView(c.target.type == 'D'   ? "20150701"
+                                                         : c.target.type == 'L' ? "T"
+                                                                                : "7")),
+                      0);
+            ASSERT_EQ(t->append(), 0);
+            before = t->field(1)->raw();
+            ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
+            xbase::Table* s = engine.create(source, {{"ID", 'N', 10}, c.source});
+            ASSERT_NE(s, nullptr) << qPrintable(engine.errorText());
+            ASSERT_EQ(s->appendStart(), 0);
+            ASSERT_EQ(s->blank(), 0);
+            s->field(0)->assignLong(2);
+            ASSERT_EQ(s->append(), 0);
+        }
+        updatetest::EditTable(
+            source, "X", [&](QByteArray& dbf, int headerLength, int, int offset, int width) {
+                dbf.replace(headerLength + offset, width, c.stored.rightJustified(width, ' '));
+            });
+        xbase::Engine engine;
+        const auto e =
+            MergeTableById(engine, source, target, update::SilentReporter(), {QStringLiteral("DFBERITA")});
+        xbase::Table* t = engine.open(target);
+        ASSERT_NE(t, nullptr);
+        t->selectTag(t->tag(QStringLiteral("ID_TG")));
+        ASSERT_EQ(t->seekNumber(2), 0);
+        if (!c.result) {
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e.text, QStringLiteral(
+                                  "Kolom 2 (X) rekaman 1 (ID 2) tabel BERITA tidak dapat dipasang ke kolom X "
+                                  "tabel DFBERITA: %1.")
+                                  .arg(QLatin1String(c.why)));
+            EXPECT_EQ(t->field(1)->raw(), before);
+            continue;
+        }
+        ASSERT_FALSE(e) << qPrintable(e.text);
+        EXPECT_EQ(t->field(1)->raw().trimmed(), QByteArray(c.result));
     }
 }

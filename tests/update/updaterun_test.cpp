@@ -328,6 +328,39 @@ TEST(UpdateRun, ADamagedPackageListIsRefusedWhole)
         {"a list memo pointer that is not a number",
          [](const QString& list) { updatetest::SetMemoPointer(list, "KETERANGAN", 1, "**********"); },
          "memo pointer \"**********\""},
+        // Records a reader of the list would not see whole: the later package would be skipped
+        // while the date claimed it.
+        {"a list whose header counts one record fewer than it holds",
+         [](const QString& list) {
+             updatetest::EditTable(list, nullptr,
+                                   [](QByteArray& dbf, int, int, int, int) { dbf[4] = char(dbf[4] - 1); });
+         },
+         "the header counts 1 records but the file holds 1 more whole one after them"},
+        {"a later package's date garbled",
+         [](const QString& list) {
+             updatetest::EditTable(list, "TGL",
+                                   [](QByteArray& dbf, int headerLength, int recordLength, int offset, int) {
+                                       dbf.replace(headerLength + recordLength + offset, 8, "2015XX01");
+                                   });
+         },
+         "rekaman 2, kolom TGL: \"2015XX01\" bukan tanggal"},
+        {"a later package's date blank",
+         [](const QString& list) {
+             updatetest::EditTable(list, "TGL",
+                                   [](QByteArray& dbf, int headerLength, int recordLength, int offset, int) {
+                                       dbf.replace(headerLength + recordLength + offset, 8, "        ");
+                                   });
+         },
+         "rekaman 2: TGL kosong, bukan tanggal"},
+        {"a package's length that is not a number",
+         [](const QString& list) {
+             updatetest::EditTable(
+                 list, "REALSIZE",
+                 [](QByteArray& dbf, int headerLength, int recordLength, int offset, int width) {
+                     dbf.replace(headerLength + recordLength + offset, width, QByteArray(width, '*'));
+                 });
+         },
+         "rekaman 2, kolom REALSIZE: \"************\" bukan angka"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,6 +384,29 @@ TEST(UpdateRun, ADamagedPackageListIsRefusedWhole)
         EXPECT_EQ(updatetest::Differences(before, updatetest::Snapshot(f.database)), QStringList());
         EXPECT_EQ(f.localVersion(), local);
     }
+}
+
+TEST(UpdateRun, TheDataDateGoesNoFurtherThanThePackagesThatWentIn)
+{
+    // The server's version file claims a later date than its newest package: the date advances to
+    // that package, so a package the server lists later under an earlier date is still offered.
+    RunFixture f;
+    ASSERT_TRUE(f.server.url().isValid());
+    f.write(QDate(2015, 7, 1));
+    f.write(QDate(2015, 8, 1));
+    f.server.setVersion("Vestara 6.0\r\n20150901");
+    const update::RunOutcome out = f.run();
+    ASSERT_EQ(out.end, update::RunEnd::Done) << qPrintable(out.status);
+    EXPECT_EQ(out.newDate, QStringLiteral("20150801"));
+    EXPECT_EQ(f.localVersion(), QByteArray("Vestara 6.0\r\n20150801\r\n"));
+
+    f.write(QDate(2015, 8, 15));
+    f.server.setVersion("Vestara 6.0\r\n20150901");
+    f.server.clearLog();
+    const update::RunOutcome next = f.run(out.newDate);
+    ASSERT_EQ(next.end, update::RunEnd::Done) << qPrintable(next.status);
+    EXPECT_EQ(f.reporter.rows.last(), QStringLiteral("UPD20150815.zip"));
+    EXPECT_EQ(next.newDate, QStringLiteral("20150815"));
 }
 
 TEST(UpdateRun, ATransferFailureIsSaidForWhatItIs)

@@ -1034,6 +1034,21 @@ TEST(Inspector, CheckNamesEveryDamage)
          },
          {"the header counts 12 records but the file holds 11 whole ones",
           "record 12 is cut short: 30 of its 87 bytes are there"}},
+        {"a record past the header's count",
+         [](const QString& path, const Layout&) {
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
+             dbf[4] = 11;
+             testsupport::WriteFile(path + ".dbf", dbf);
+         },
+         {"the header counts 11 records but the file holds 1 more whole one after them"}},
+        {"records past the header's count, a deleted one among them",
+         [](const QString& path, const Layout& l) {
+             QByteArray dbf = testsupport::ReadFile(path + ".dbf");
+             dbf[4] = 9;
+             dbf[l.headerLength + 10 * l.recordLength] = '*';
+             testsupport::WriteFile(path + ".dbf", dbf);
+         },
+         {"the header counts 9 records but the file holds 3 more whole ones after them"}},
         {"a memo pointer outside the memo file",
          [&](const QString& path, const Layout& l) {
              QByteArray dbf = testsupport::ReadFile(path + ".dbf");
@@ -1141,6 +1156,48 @@ TEST(Inspector, CheckNamesEveryDamage)
     EXPECT_FALSE(QJsonDocument::fromJson(lines[1]).object().value(QStringLiteral("BODY")).isNull());
     EXPECT_TRUE(dump->err.contains("warning: record 3, field BODY: memo block 1 lies in the memo file's header"))
         << dump->err.constData();
+}
+
+// What follows the counted records may be the end marker and junk after it, or a tail shorter than
+// a record: neither is a record, and the table passes the check.
+TEST(Inspector, TheEndMarkerAndAShortTailAreNoUncountedRecords)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray tail; // after the twelfth record, in place of the end marker
+        bool whole;
+    } cases[] = {
+        {"the end marker", "\x1a", true},
+        {"no end marker", "", true},
+        {"the end marker, then a record's worth of blanks", QByteArray("\x1a") + QByteArray(200, ' '), true},
+        {"a tail of blanks shorter than a record", QByteArray(86, ' '), true},
+        {"a tail that cannot be a record", QByteArray(200, '\0'), true},
+        {"a whole uncounted record", QByteArray(87, ' ') + "\x1a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rules"));
+        int end = 0;
+        {
+            Engine engine;
+            Table* t = engine.create(path, kRegulationFields);
+            ASSERT_NE(t, nullptr);
+            fillRegulations(*t, 12);
+            end = t->header().headerLength + 12 * t->header().recordLength;
+        }
+        QByteArray dbf = testsupport::ReadFile(path + QStringLiteral(".dbf"));
+        ASSERT_EQ(dbf.size(), end + 1);
+        dbf.truncate(end);
+        testsupport::WriteFile(path + QStringLiteral(".dbf"), dbf + c.tail);
+        Engine engine;
+        Table* t = engine.open(path);
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        EXPECT_EQ(t->recordCount(), 12u);
+        const QStringList problems = inspect::check(*t);
+        EXPECT_EQ(problems.isEmpty(), c.whole) << qPrintable(problems.join(QLatin1Char('\n')));
+    }
 }
 
 TEST(Table, FieldNamesReadInTheTablesCodePage)

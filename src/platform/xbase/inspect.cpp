@@ -1,6 +1,7 @@
 #include "xbase/inspect.h"
 
 #include "xbase/cdx_p.h"
+#include "xbase/filestore.h"
 #include "xbase/memo_p.h"
 #include "xbase/table.h"
 
@@ -285,14 +286,42 @@ QByteArray tagsJson(Table& table)
 
 namespace {
 
-// The table file against its header: the records it counts are all there, whole.
+// Whole records after the ones the header counts: every reader that trusts the header (this engine
+// too) misses them. The end marker stops the count, and so does a chunk that cannot be a record
+// (its first byte is no deletion flag), so the junk some writers leave after the marker, or a
+// tail shorter than a record, is no record.
+std::int64_t uncountedRecords(Table& table)
+{
+    const DbfHeader& h = table.header();
+    FileStore& store = *table.dbfStore();
+    if (h.recordLength <= 0)
+        return 0;
+    std::int64_t off = std::int64_t(h.headerLength) + std::int64_t(h.headerRecordCount) * h.recordLength;
+    std::int64_t n = 0;
+    for (; off + h.recordLength <= store.size(); off += h.recordLength, ++n) {
+        char flag = 0;
+        if (!store.read(off, &flag, 1) || (flag != ' ' && flag != '*'))
+            break;
+    }
+    return n;
+}
+
+// The table file against its header: the records it counts are all there, whole, and no whole
+// record follows them.
 void checkRecords(Table& table, QStringList& problems)
 {
     const DbfHeader& h = table.header();
     const std::int64_t room = std::max<std::int64_t>(0, table.dbfStore()->size() - h.headerLength);
     const std::int64_t whole = h.recordLength > 0 ? room / h.recordLength : 0;
-    if (std::int64_t(h.headerRecordCount) <= whole)
+    if (std::int64_t(h.headerRecordCount) <= whole) {
+        if (const std::int64_t more = uncountedRecords(table); more > 0)
+            problems << QStringLiteral(
+                            "the header counts %1 records but the file holds %2 more whole %3 after them")
+                            .arg(h.headerRecordCount)
+                            .arg(more)
+                            .arg(more == 1 ? QStringLiteral("one") : QStringLiteral("ones"));
         return;
+    }
     problems << QStringLiteral("the header counts %1 records but the file holds %2 whole ones")
                     .arg(h.headerRecordCount)
                     .arg(whole);

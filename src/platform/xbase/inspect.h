@@ -40,10 +40,11 @@ struct Loss
 Loss loss(Table& table);
 
 // Every damage that can be seen, one line each; empty when there is none: a record count beyond
-// the file or a record cut short, a field of a type the engine does not know, a structural index
-// that is missing, a memo file cut short, memo pointers that are not block numbers, memo pointers
-// and lengths outside the memo file, a tag whose expression no longer fits the
-// table, and every tag checked against the records and its own tree shape.
+// the file or a record cut short, whole records past the count (the end marker 0x1A, and whatever
+// follows it, or a tail shorter than a record are no damage), a field of a type the engine does not know, a
+// structural index that is missing, a memo file cut short, memo pointers that are not block numbers, memo
+// pointers and lengths outside the memo file, a tag whose expression no longer fits the table, and every tag
+// checked against the records and its own tree shape.
 QStringList check(Table& table);
 
 } // namespace inspect
