@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <sys/resource.h>
 
 class QWidget;
@@ -60,6 +61,22 @@ private:
     rlimit m_old{};
     bool m_set = false;
     void (*m_oldHandler)(int) = nullptr;
+};
+
+// While alive, what Qt logs (qWarning() and the like, from any thread) is kept here instead of
+// being printed: for the warnings that say Qt was misused. Not nested.
+class QtMessages
+{
+public:
+    QtMessages();
+    ~QtMessages();
+    QtMessages(const QtMessages&) = delete;
+    QtMessages& operator=(const QtMessages&) = delete;
+
+    QStringList texts() const;
+
+private:
+    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace testsupport
