@@ -12,6 +12,12 @@ class QWidget;
 
 namespace testsupport {
 
+// The time-out of a transfer from the tests' local server in a test that is not about time-outs:
+// no machine, however busy, keeps a local transfer silent this long, and a test that hangs still
+// ends well within ctest's limit. A test of a time-out gives its own short one, and a server that
+// stays silent far longer.
+inline constexpr int kLocalTransferTimeoutMs = 120000;
+
 // Folder of the interoperability corpus (tables and documents written by other tools).
 QString interopDir();
 

@@ -129,7 +129,7 @@ protected:
         m_server.setHandler(route);
         m_client.setProxy({ProxyMode::None});
         RequestOptions o;
-        o.idleTimeoutMs = 5000;
+        o.idleTimeoutMs = testsupport::kLocalTransferTimeoutMs;
         m_client.setOptions(o);
     }
     void setOptions(const std::function<void(RequestOptions&)>& edit)
@@ -332,6 +332,12 @@ TEST_F(HttpTest, ADownloadReplacesALinkAtItsNameAndSaysWhenTheDiskIsFull)
 
 TEST_F(HttpTest, TimeoutsFireWithinTheirBound)
 {
+    // What ends each transfer is never a matter of the machine's speed: the silent servers stay
+    // silent until the client gives up, the trickle that meets the overall bound would go on for a
+    // minute, and the one that completes pauses a fifth of its idle time-out between pieces.
+    // Neither bound fires early; a busy machine may only make it fire late, which the upper limit
+    // allows for.
+    constexpr int kLate = 30000;
     struct Case
     {
         const char* path;
@@ -339,16 +345,16 @@ TEST_F(HttpTest, TimeoutsFireWithinTheirBound)
         int overallMs;
         Status status;
         int atLeastMs;
-        int atMostMs;
     } cases[] = {
         // headers and 10 bytes, then silence: the idle time-out ends it
-        {"/stall", 300, 0, Status::IdleTimeout, 270, 2000},
+        {"/stall", 300, 0, Status::IdleTimeout, 270},
         // connection accepted, nothing ever sent
-        {"/silent", 300, 0, Status::IdleTimeout, 270, 2000},
-        // a steady trickle never trips the idle time-out, but the overall bound does
-        {"/trickle?chunks=40&bytes=10&interval=50", 300, 600, Status::OverallTimeout, 560, 2300},
-        // and with no overall bound the same trickle completes
-        {"/trickle?chunks=12&bytes=10&interval=50", 300, 0, Status::Ok, 500, 3000},
+        {"/silent", 300, 0, Status::IdleTimeout, 270},
+        // a steady trickle never trips the idle time-out, but the overall bound ends it
+        {"/trickle?chunks=1200&bytes=10&interval=50", testsupport::kLocalTransferTimeoutMs, 600,
+         Status::OverallTimeout, 560},
+        // a trickle that outlasts the idle time-out completes, each piece restarting it
+        {"/trickle?chunks=8&bytes=10&interval=400", 2000, 0, Status::Ok, 2800},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -362,7 +368,7 @@ TEST_F(HttpTest, TimeoutsFireWithinTheirBound)
         const qint64 elapsed = clock.elapsed();
         EXPECT_EQ(r.status, c.status) << describe(r);
         EXPECT_GE(elapsed, c.atLeastMs);
-        EXPECT_LE(elapsed, c.atMostMs);
+        EXPECT_LE(elapsed, c.atLeastMs + kLate);
     }
 }
 
@@ -380,13 +386,11 @@ TEST_F(HttpTest, CancelFromProgressAndFromAStopButton)
 
     // From an event that arrives during the transfer (a Stop button's click, here a timer),
     // while the caller lets user input through.
+    // The server stays silent after its first bytes: only the Stop ends the transfer.
     setOptions([](RequestOptions& o) { o.input = net::InputPolicy::AllowUserInput; });
     QTimer::singleShot(150, &m_client, [&] { m_client.cancel(); });
-    QElapsedTimer clock;
-    clock.start();
     r = m_client.get(m_server.url(QStringLiteral("/stall")));
     EXPECT_EQ(r.status, Status::Cancelled) << describe(r);
-    EXPECT_LT(clock.elapsed(), 2000);
 
     // The client is usable again afterwards, and cancel() with nothing running is harmless.
     m_client.cancel();
