@@ -13,9 +13,14 @@
 // debugger): leaks are errors, and only the third-party faults listed, each with its library,
 // in the files of tests/sanitizers are passed over. Options in the environment still win,
 // one by one. Undefined behaviour is fatal because the build says -fno-sanitize-recover.
+// intercept_tls_get_addr=0: GCC 12's runtime misreads a block of a loaded library's thread-local
+// data that starts 16 bytes into a page (Qt's JPEG plugin brings libjpeg-turbo's) as having a
+// header before it, and the leak check at exit then dies scanning the range it made up
+// (tests/sanitizers/leakcheck_test.cpp). glibc allocates those blocks like any other memory, so
+// the leak check still reaches what they point to without the runtime's own record of them.
 #define VESTARA_ASAN_OPTIONS                                                                    \
     "detect_leaks=1:check_initialization_order=1:strict_init_order=1"                           \
-    ":detect_stack_use_after_return=1:print_suppressions=0"                                     \
+    ":detect_stack_use_after_return=1:print_suppressions=0:intercept_tls_get_addr=0"            \
     ":suppressions=" VESTARA_SANITIZER_DIR "/asan.supp"
 
 // Defined (by tests/sanitizers/webengine.cpp) in the executables that run the web engine.
