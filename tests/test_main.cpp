@@ -2,6 +2,10 @@
 // need no display; set QT_QPA_PLATFORM=xcb to run the same tests on a real X server.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <utility>
@@ -61,6 +65,30 @@ void passSanitizerDefaultsToChildren()
         qputenv(name, value);
     }
 }
+
+// The threads of Qt's global pool are ended as the application is destroyed, but not joined: each
+// may still be on its way out (returning its memory to the sanitizer's allocator, for a while on a
+// busy machine) when the process ends and LeakSanitizer stops every thread to scan its memory.
+// They are waited for, so that the scan meets only threads that run on (the web engine's, which
+// are left to the system by design).
+void waitForThePoolsThreadsToEnd()
+{
+    const QDeadlineTimer deadline(30000);
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (;;) {
+        bool pooled = false;
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)") {
+                pooled = true;
+                break;
+            }
+        }
+        if (!pooled || deadline.hasExpired())
+            return;
+        QThread::msleep(5);
+    }
+}
 } // namespace
 #endif
 
@@ -84,6 +112,13 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vestaraTestBeforeApplication();
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+#ifdef VESTARA_SANITIZER_DIR
+    waitForThePoolsThreadsToEnd();
+#endif
+    return result;
 }
