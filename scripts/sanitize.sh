@@ -39,26 +39,7 @@ if ((${#filter[@]})); then
   GTEST_FILTER="${GTEST_FILTER:-*}-$(IFS=':'; echo "${filter[*]}")"
   export GTEST_FILTER
 fi
-log=build-asan/Testing/Temporary/LastTest.log
-failed=build-asan/Testing/Temporary/LastTestsFailed.log
 status=0
 ctest --test-dir build-asan -j"$JOBS" --timeout 900 --no-tests=error --test-output-size-failed 1048576 "$@" || status=$?
-# LeakSanitizer's own exit-time scan can die inside the sanitizer runtime on a loaded machine
-# ("LeakSanitizer has encountered a fatal error", from its stop-the-world tracer), which says
-# nothing about our code. When every failed shard failed that way only, they run once more at
-# half the jobs, and the suite stands or falls by that second run; any other failure stands.
-if [ "$status" != 0 ] && [ -f "$log" ] && [ -f "$failed" ]; then
-  mapfile -t again < <(awk '
-    /^[0-9]+\/[0-9]+ Test: / { name = $3; tracer = 0; other = 0 }
-    /LeakSanitizer has encountered a fatal error/ { tracer = 1 }
-    /ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|\[  FAILED  \]|Timeout/ { other = 1 }
-    /^Test Failed/ && tracer && !other { print name }' "$log")
-  if ((${#again[@]})) && [ "${#again[@]}" = "$(grep -c . "$failed")" ]; then
-    echo "sanitize: LeakSanitizer's tracer died in ${again[*]}; running them once more"
-    status=0
-    ctest --test-dir build-asan -j"$(( (JOBS + 1) / 2 ))" --timeout 900 --no-tests=error \
-      --test-output-size-failed 1048576 -R "^($(IFS='|'; echo "${again[*]//./\\.}"))\$" || status=$?
-  fi
-fi
 echo "sanitize: the suite took $(( SECONDS - started )) s"
 exit "$status"

@@ -2,6 +2,10 @@
 // need no display; set QT_QPA_PLATFORM=xcb to run the same tests on a real X server.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <utility>
@@ -13,9 +17,14 @@
 // debugger): leaks are errors, and only the third-party faults listed, each with its library,
 // in the files of tests/sanitizers are passed over. Options in the environment still win,
 // one by one. Undefined behaviour is fatal because the build says -fno-sanitize-recover.
+// intercept_tls_get_addr=0: GCC 12's runtime misreads a block of a loaded library's thread-local
+// data that starts 16 bytes into a page (Qt's JPEG plugin brings libjpeg-turbo's) as having a
+// header before it, and the leak check at exit then dies scanning the range it made up
+// (tests/sanitizers/leakcheck_test.cpp). glibc allocates those blocks like any other memory, so
+// the leak check still reaches what they point to without the runtime's own record of them.
 #define VESTARA_ASAN_OPTIONS                                                                    \
     "detect_leaks=1:check_initialization_order=1:strict_init_order=1"                           \
-    ":detect_stack_use_after_return=1:print_suppressions=0"                                     \
+    ":detect_stack_use_after_return=1:print_suppressions=0:intercept_tls_get_addr=0"            \
     ":suppressions=" VESTARA_SANITIZER_DIR "/asan.supp"
 
 // Defined (by tests/sanitizers/webengine.cpp) in the executables that run the web engine.
@@ -56,6 +65,30 @@ void passSanitizerDefaultsToChildren()
         qputenv(name, value);
     }
 }
+
+// The threads of Qt's global pool are ended as the application is destroyed, but not joined: each
+// may still be on its way out (returning its memory to the sanitizer's allocator, for a while on a
+// busy machine) when the process ends and LeakSanitizer stops every thread to scan its memory.
+// They are waited for, so that the scan meets only threads that run on (the web engine's, which
+// are left to the system by design).
+void waitForThePoolsThreadsToEnd()
+{
+    const QDeadlineTimer deadline(30000);
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (;;) {
+        bool pooled = false;
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)") {
+                pooled = true;
+                break;
+            }
+        }
+        if (!pooled || deadline.hasExpired())
+            return;
+        QThread::msleep(5);
+    }
+}
 } // namespace
 #endif
 
@@ -79,6 +112,13 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vestaraTestBeforeApplication();
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+#ifdef VESTARA_SANITIZER_DIR
+    waitForThePoolsThreadsToEnd();
+#endif
+    return result;
 }

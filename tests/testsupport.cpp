@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPixmap>
 #include <QProcess>
 #include <QSet>
@@ -131,6 +133,41 @@ FileSizeLimit::~FileSizeLimit()
     if (m_set)
         setrlimit(RLIMIT_FSIZE, &m_old);
     std::signal(SIGXFSZ, m_oldHandler);
+}
+
+namespace {
+QMutex g_qtMessagesMutex;
+QStringList* g_qtMessages = nullptr; // guarded by g_qtMessagesMutex
+
+void keepQtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    QMutexLocker lock(&g_qtMessagesMutex);
+    if (g_qtMessages)
+        g_qtMessages->append(text);
+}
+} // namespace
+
+QtMessages::QtMessages()
+{
+    {
+        QMutexLocker lock(&g_qtMessagesMutex);
+        g_qtMessages = new QStringList;
+    }
+    m_previous = qInstallMessageHandler(keepQtMessage);
+}
+
+QtMessages::~QtMessages()
+{
+    qInstallMessageHandler(m_previous);
+    QMutexLocker lock(&g_qtMessagesMutex);
+    delete g_qtMessages;
+    g_qtMessages = nullptr;
+}
+
+QStringList QtMessages::texts() const
+{
+    QMutexLocker lock(&g_qtMessagesMutex);
+    return g_qtMessages ? *g_qtMessages : QStringList();
 }
 
 } // namespace testsupport

@@ -5,11 +5,18 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <sys/resource.h>
 
 class QWidget;
 
 namespace testsupport {
+
+// The time-out of a transfer from the tests' local server in a test that is not about time-outs:
+// no machine, however busy, keeps a local transfer silent this long, and a test that hangs still
+// ends well within ctest's limit. A test of a time-out gives its own short one, and a server that
+// stays silent far longer.
+inline constexpr int kLocalTransferTimeoutMs = 120000;
 
 // Folder of the interoperability corpus (tables and documents written by other tools).
 QString interopDir();
@@ -60,6 +67,22 @@ private:
     rlimit m_old{};
     bool m_set = false;
     void (*m_oldHandler)(int) = nullptr;
+};
+
+// While alive, what Qt logs (qWarning() and the like, from any thread) is kept here instead of
+// being printed: for the warnings that say Qt was misused. Not nested.
+class QtMessages
+{
+public:
+    QtMessages();
+    ~QtMessages();
+    QtMessages(const QtMessages&) = delete;
+    QtMessages& operator=(const QtMessages&) = delete;
+
+    QStringList texts() const;
+
+private:
+    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace testsupport

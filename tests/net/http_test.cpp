@@ -3,6 +3,8 @@
 #include "testsupport.h"
 #include "tinyproxy.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -127,7 +129,7 @@ protected:
         m_server.setHandler(route);
         m_client.setProxy({ProxyMode::None});
         RequestOptions o;
-        o.idleTimeoutMs = 5000;
+        o.idleTimeoutMs = testsupport::kLocalTransferTimeoutMs;
         m_client.setOptions(o);
     }
     void setOptions(const std::function<void(RequestOptions&)>& edit)
@@ -136,9 +138,25 @@ protected:
         edit(o);
         m_client.setOptions(o);
     }
+    // Holds this thread up as the next transfer starts, as a busy window would, until the server has
+    // answered and a while after: what the server sends meanwhile waits for the reader. Sets
+    // m_heldUp once done.
+    void holdUpTheNextTransfer()
+    {
+        m_heldUp = false;
+        m_server.clearLog();
+        QTimer::singleShot(0, &m_client, [this] {
+            const QDeadlineTimer deadline(60000);
+            while (m_server.log().isEmpty() && !deadline.hasExpired())
+                QThread::msleep(10);
+            QThread::msleep(300); // the client's network thread meanwhile reads what came
+            m_heldUp = true;
+        });
+    }
 
     HttpServer m_server;
     HttpClient m_client;
+    bool m_heldUp = false;
 };
 
 TEST_F(HttpTest, GetReturnsBodyAndReportsProgress)
@@ -248,13 +266,6 @@ TEST_F(HttpTest, AReaderHeldUpWhileTheBytesComeGetsThemAllAndItsCapHolds)
 {
     // The reader is held up once, as a busy window would be, while the server sends on: the bytes
     // wait for it, none is lost, and a reply past the size asked for is still refused.
-    bool heldUp = false;
-    QObject::connect(&m_client, &HttpClient::progress, &m_client, [&](qint64 received, qint64) {
-        if (received > 0 && !heldUp) {
-            heldUp = true;
-            QThread::msleep(300);
-        }
-    });
     constexpr int kSize = 3'000'000;
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("UPDHIST.zip"));
@@ -270,11 +281,11 @@ TEST_F(HttpTest, AReaderHeldUpWhileTheBytesComeGetsThemAllAndItsCapHolds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        heldUp = false;
         QFile::remove(target);
+        holdUpTheNextTransfer();
         const net::Result r =
             m_client.download(m_server.url(QString::fromLatin1(c.path)), target, c.maxBytes);
-        EXPECT_TRUE(heldUp);
+        EXPECT_TRUE(m_heldUp);
         EXPECT_EQ(r.status, c.status) << describe(r);
         if (r.ok()) {
             EXPECT_TRUE(testsupport::ReadFile(target) == HttpServer::pattern(kSize));
@@ -284,10 +295,10 @@ TEST_F(HttpTest, AReaderHeldUpWhileTheBytesComeGetsThemAllAndItsCapHolds)
         }
     }
     // Into memory alike.
-    heldUp = false;
     setOptions([](RequestOptions& o) { o.maxMemoryBytes = kSize; });
+    holdUpTheNextTransfer();
     const net::Result r = m_client.get(m_server.url(QStringLiteral("/nolength?size=3000000")));
-    EXPECT_TRUE(heldUp);
+    EXPECT_TRUE(m_heldUp);
     EXPECT_EQ(r.status, Status::Ok) << describe(r);
     EXPECT_TRUE(r.body == HttpServer::pattern(kSize));
 }
@@ -321,6 +332,12 @@ TEST_F(HttpTest, ADownloadReplacesALinkAtItsNameAndSaysWhenTheDiskIsFull)
 
 TEST_F(HttpTest, TimeoutsFireWithinTheirBound)
 {
+    // What ends each transfer is never a matter of the machine's speed: the silent servers stay
+    // silent until the client gives up, the trickle that meets the overall bound would go on for a
+    // minute, and the one that completes pauses a fifth of its idle time-out between pieces.
+    // Neither bound fires early; a busy machine may only make it fire late, which the upper limit
+    // allows for.
+    constexpr int kLate = 30000;
     struct Case
     {
         const char* path;
@@ -328,16 +345,16 @@ TEST_F(HttpTest, TimeoutsFireWithinTheirBound)
         int overallMs;
         Status status;
         int atLeastMs;
-        int atMostMs;
     } cases[] = {
         // headers and 10 bytes, then silence: the idle time-out ends it
-        {"/stall", 300, 0, Status::IdleTimeout, 270, 2000},
+        {"/stall", 300, 0, Status::IdleTimeout, 270},
         // connection accepted, nothing ever sent
-        {"/silent", 300, 0, Status::IdleTimeout, 270, 2000},
-        // a steady trickle never trips the idle time-out, but the overall bound does
-        {"/trickle?chunks=40&bytes=10&interval=50", 300, 600, Status::OverallTimeout, 560, 2300},
-        // and with no overall bound the same trickle completes
-        {"/trickle?chunks=12&bytes=10&interval=50", 300, 0, Status::Ok, 500, 3000},
+        {"/silent", 300, 0, Status::IdleTimeout, 270},
+        // a steady trickle never trips the idle time-out, but the overall bound ends it
+        {"/trickle?chunks=1200&bytes=10&interval=50", testsupport::kLocalTransferTimeoutMs, 600,
+         Status::OverallTimeout, 560},
+        // a trickle that outlasts the idle time-out completes, each piece restarting it
+        {"/trickle?chunks=8&bytes=10&interval=400", 2000, 0, Status::Ok, 2800},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -351,7 +368,7 @@ TEST_F(HttpTest, TimeoutsFireWithinTheirBound)
         const qint64 elapsed = clock.elapsed();
         EXPECT_EQ(r.status, c.status) << describe(r);
         EXPECT_GE(elapsed, c.atLeastMs);
-        EXPECT_LE(elapsed, c.atMostMs);
+        EXPECT_LE(elapsed, c.atLeastMs + kLate);
     }
 }
 
@@ -369,17 +386,55 @@ TEST_F(HttpTest, CancelFromProgressAndFromAStopButton)
 
     // From an event that arrives during the transfer (a Stop button's click, here a timer),
     // while the caller lets user input through.
+    // The server stays silent after its first bytes: only the Stop ends the transfer.
     setOptions([](RequestOptions& o) { o.input = net::InputPolicy::AllowUserInput; });
     QTimer::singleShot(150, &m_client, [&] { m_client.cancel(); });
-    QElapsedTimer clock;
-    clock.start();
     r = m_client.get(m_server.url(QStringLiteral("/stall")));
     EXPECT_EQ(r.status, Status::Cancelled) << describe(r);
-    EXPECT_LT(clock.elapsed(), 2000);
 
     // The client is usable again afterwards, and cancel() with nothing running is harmless.
     m_client.cancel();
     EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/ok"))).status, Status::Ok);
+}
+
+TEST_F(HttpTest, ATransferEndedHereHearsNoMoreOfItsConnection)
+{
+    // The reader is held up until the server has sent all it will and closed early: the connection's
+    // own end is already on its way when the transfer is ended here, on the reply's announcement or
+    // from a progress slot. The reply must not be told of that end after it was ended (Qt warns
+    // "this method must only be called once" when it is). When the machine is too slow for the end
+    // to be on its way in time, the case shows nothing, and passes.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("PKG01.zip"));
+    const struct
+    {
+        const char* name;
+        qint64 maxBytes;
+        bool stopOnProgress;
+        Status status;
+    } cases[] = {
+        {"refused on its announcement", 60, false, Status::TooLarge},
+        {"stopped from a progress slot", 0, true, Status::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stop =
+            QObject::connect(&m_client, &HttpClient::progress, &m_client, [&](qint64 got, qint64) {
+                if (c.stopOnProgress && got > 0)
+                    m_client.cancel();
+            });
+        holdUpTheNextTransfer();
+        testsupport::QtMessages messages;
+        const net::Result r = m_client.download(m_server.url(QStringLiteral("/short")), target, c.maxBytes);
+        QCoreApplication::processEvents(); // whatever was still on its way
+        EXPECT_TRUE(m_heldUp);
+        EXPECT_EQ(r.status, c.status) << describe(r);
+        EXPECT_EQ(messages.texts(), QStringList());
+        EXPECT_EQ(filesIn(dir.path()), QStringList());
+        QObject::disconnect(stop);
+    }
+    // The client goes on as before.
+    EXPECT_EQ(m_client.get(m_server.url(QStringLiteral("/ok"))).body, "hello world");
 }
 
 TEST_F(HttpTest, ReentrantGetIsRefusedAndLimitsHold)

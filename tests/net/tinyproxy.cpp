@@ -1,5 +1,6 @@
 #include "tinyproxy.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QStandardPaths>
@@ -20,9 +21,9 @@ TinyProxy::~TinyProxy()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
-        if (!m_process.waitForFinished(3000))
+        if (!m_process.waitForFinished(30000))
             m_process.kill();
-        m_process.waitForFinished(1000);
+        m_process.waitForFinished(30000);
     }
 }
 
@@ -43,13 +44,16 @@ bool TinyProxy::start(const QString& user, const QString& password)
                         m_dir.filePath(QStringLiteral("tinyproxy.pid")))
                    .toUtf8());
     conf.close();
+    // However slowly a busy machine starts it: a proxy that is there but slow to come up is waited
+    // for, not taken for one that is missing (which would skip the test).
+    const QDeadlineTimer deadline(60000);
     m_process.start(exe, {QStringLiteral("-d"), QStringLiteral("-c"), conf.fileName()});
-    if (!m_process.waitForStarted(3000))
+    if (!m_process.waitForStarted(int(deadline.remainingTime())))
         return false;
-    for (int i = 0; i < 100; ++i) {
+    while (!deadline.hasExpired()) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(100))
+        if (probe.waitForConnected(1000))
             return true;
         if (m_process.state() == QProcess::NotRunning)
             return false;

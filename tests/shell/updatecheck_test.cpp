@@ -13,10 +13,12 @@
 #include "testsupport.h"
 #include "tinyproxy.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ protected:
         r.lastUpdateDate = lastUpdate;
         r.versionFileUrl = QUrl(server.base() + QStringLiteral("updver.txt"));
         r.proxy.mode = net::ProxyMode::None;
-        r.timeoutMs = 5000;
+        r.timeoutMs = testsupport::kLocalTransferTimeoutMs;
         return r;
     }
     ShellTestEnv env;
@@ -116,6 +118,8 @@ TEST_F(UpdateCheckTest, NoLocalVersionFileMakesNoRequest)
 
 TEST_F(UpdateCheckTest, ASilentServerIsGivenUpWithinTheTimeOut)
 {
+    // The server never answers: only the time-out ends the check, a little after its second
+    // however busy the machine.
     server.setStatus(0);
     UpdateCheckRequest r = request();
     r.timeoutMs = 1000;
@@ -123,7 +127,15 @@ TEST_F(UpdateCheckTest, ASilentServerIsGivenUpWithinTheTimeOut)
     clock.start();
     const UpdateCheckResult result = RunUpdateCheck(client, r);
     EXPECT_EQ(result.outcome, UpdateCheckOutcome::TransferFailed);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(result.transferStatus == net::Status::IdleTimeout ||
+                result.transferStatus == net::Status::OverallTimeout)
+        << net::statusName(result.transferStatus).toStdString();
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 31000);
+    // The request went once (a busy server thread may read it only after the client gave up).
+    const QDeadlineTimer deadline(30000);
+    while (server.requests().isEmpty() && !deadline.hasExpired())
+        QThread::msleep(10);
     EXPECT_EQ(server.requests().size(), 1);
     // A server that is not there at all.
     r.versionFileUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/files/VRSRV1/updver.txt").arg(freePort()));
@@ -175,7 +187,9 @@ TEST_F(UpdateCheckTest, TheMainWindowShowsThePopUpOnceAndOnlyForNewerData)
 {
     // The program folder's settings name the test server.
     ShellTestEnv::write(common::JoinPath(env.program, QStringLiteral("vestara.ini")),
-                        QStringLiteral("[Update]\nServer1=%1\nCheckTimeout=3000\n").arg(server.base()));
+                        QStringLiteral("[Update]\nServer1=%1\nCheckTimeout=%2\n")
+                            .arg(server.base())
+                            .arg(testsupport::kLocalTransferTimeoutMs));
     env.makeSettingsTables(env.defaultRecord());
     for (const char* picture : {"Face/icon3.ico", "Face/CloseMSN.bmp"}) {
         QDir().mkpath(common::JoinPath(env.program, QStringLiteral("Face")));

@@ -77,7 +77,7 @@ struct WindowFixture
     common::MessageCapture messages;
     std::unique_ptr<FrmUpdate> window;
 
-    explicit WindowFixture(int timeoutMs = 10000)
+    explicit WindowFixture(int timeoutMs = testsupport::kLocalTransferTimeoutMs)
     {
         updatetest::CopySampleDatabase(database);
         common::ModDefinition& state = common::md();
@@ -239,7 +239,7 @@ TEST(OnlineUpdateWindow, ARunListsDownloadsInstallsAndShowsTheNewDate)
 
 TEST(OnlineUpdateWindow, AStalledServerTimesOutWhileTheWindowStaysLive)
 {
-    WindowFixture f(3000); // a local transfer is never silent this long; the stall is
+    WindowFixture f(3000); // the stall lasts a minute
     ASSERT_TRUE(f.server.url().isValid());
     FrmUpdate& w = *f.window;
     f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("stall 60"));

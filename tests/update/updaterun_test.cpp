@@ -61,7 +61,7 @@ struct RunFixture
         s.serverFolder = update::ServerFolder(server.url(), 1);
         s.lastUpdateDate = lastUpdateDate;
         s.proxy.mode = net::ProxyMode::None;
-        s.timeoutMs = 10000;
+        s.timeoutMs = testsupport::kLocalTransferTimeoutMs;
         update::UpdateRun r(s, reporter);
         return r.run();
     }
@@ -178,6 +178,9 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         // length of the list and "%E" for the 1000 bytes more that "longer" announces for it.
         const char* status;
         bool fetchesCachedAgain;
+        // Only the stalled server is given a short time-out: every other case ends the same way
+        // however slowly a busy machine moves the bytes.
+        int timeoutMs = testsupport::kLocalTransferTimeoutMs;
     } cases[] = {
         {"a package the server does not have",
          [](RunFixture& f) { ASSERT_TRUE(QFile::remove(f.server.folder + QStringLiteral("/UPD20150801.zip"))); },
@@ -219,7 +222,7 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
          update::RunEnd::Failed, "Error #404  HTTP 404", false},
         {"the server stalls past the time-out",
          [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("stall 60")); },
-         update::RunEnd::Failed, "Error: Operation Timed Out.", false},
+         update::RunEnd::Failed, "Error: Operation Timed Out.", false, 3000},
         {"the server announces a package longer than listed",
          [](RunFixture& f) { f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("longer")); },
          update::RunEnd::Failed, "bytes, more than the %P expected", false},
@@ -283,7 +286,7 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         s.serverFolder = update::ServerFolder(f.server.url(), 1);
         s.lastUpdateDate = QStringLiteral("20150630");
         s.proxy.mode = net::ProxyMode::None;
-        s.timeoutMs = 3000; // a local transfer is never silent this long; a stall is
+        s.timeoutMs = c.timeoutMs;
         update::UpdateRun run(s, f.reporter);
         f.reporter.stop = [&run] { run.requestStop(); };
         const update::RunOutcome out = run.run();

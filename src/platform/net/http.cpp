@@ -110,19 +110,24 @@ ProxySettings ProxySettings::named(const QString& host, const QString& portText,
 // State of the one running transfer; lives on run()'s stack.
 struct HttpClient::Transfer
 {
-    QNetworkReply* reply = nullptr;
-    Status forced = Status::Ok; // why we aborted the reply ourselves, if we did
+    QEventLoop* loop = nullptr;
+    Status forced = Status::Ok; // why we ended the transfer ourselves, if we did
     QString forcedText;
     int proxyAnswers = 0;
 
+    // Ends the transfer for `status`. The reply is not aborted here, inside its own signals: Qt's
+    // network thread may already have queued the connection's own news for it (an early close, the
+    // end of the body), which Qt would then hand to a reply already ended ("QNetworkReplyImplPrivate::
+    // error: Internal problem, this method must only be called once"). The loop ends instead, and
+    // run() deletes the reply, which stops the request and drops whatever was still on its way.
     void abortWith(Status status, const QString& text)
     {
         if (forced != Status::Ok)
             return;
         forced = status;
         forcedText = text;
-        if (reply)
-            reply->abort();
+        if (loop)
+            loop->quit();
     }
 };
 
@@ -244,7 +249,7 @@ Result HttpClient::run(const QUrl& url, const QString& filePath, qint64 maxBytes
     overallTimer.setTimerType(Qt::PreciseTimer);
 
     QNetworkReply* reply = m_manager->get(request);
-    transfer.reply = reply;
+    transfer.loop = &loop;
     // Qt's network thread reads ahead of us without bound: while this thread is held up (a repaint,
     // a window being moved) a fast server's bytes would pile up in memory, past any cap. A bounded
     // buffer makes it stop reading the socket until the bytes are taken here.
@@ -326,7 +331,7 @@ Result HttpClient::run(const QUrl& url, const QString& filePath, qint64 maxBytes
     touch();
     if (options.overallTimeoutMs > 0)
         overallTimer.start(options.overallTimeoutMs);
-    if (!reply->isFinished())
+    if (!reply->isFinished() && transfer.forced == Status::Ok)
         loop.exec(options.input == InputPolicy::AllowUserInput ? QEventLoop::AllEvents
                                                                : QEventLoop::ExcludeUserInputEvents);
     idleTimer.stop();
@@ -349,7 +354,9 @@ Result HttpClient::run(const QUrl& url, const QString& filePath, qint64 maxBytes
     const QString redirectTarget =
         describeUrl(reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location"))));
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    reply->deleteLater();
+    // Deleted now rather than later: none of its signals is running, and a reply that lived on
+    // would still be handed what the network thread had queued for it (see Transfer::abortWith).
+    delete reply;
 
     auto fail = [&](Status status, const QString& text) {
         result.status = status;
