@@ -73,8 +73,6 @@ public:
     // ID_TG, the memory optimisation; a table without its fields or tag, or a relation that cannot
     // be made, fails it. close(): the relation freed, both tables closed, the optimisation undone.
 
-    common::TableHandle ruleTable() const { return m_rule; }
-
     // Every decree into `into`, newest start date first. False when DFKMK has none: `into` keeps
     // what it holds (the catalogue keeps what it shows). Yields to the event loop per decree.
     bool fillDecrees(KmkDecreeRows& into, const ProgressFn& progress = {});
