@@ -231,8 +231,9 @@ protected:
     // Busy through a long operation that is no fill (a copy under the progress panel): commands
     // wait and the window does not close, rows the user selects still show.
     void setBusy(bool busy) { m_busy = busy; }
-    // The status pane `paneId` shows its prefix (from the configuration) and `value`; the value is
-    // what the status bar's pane list shows.
+    // The status pane `paneId` shows its prefix (from the configuration) and `value`; the value, or
+    // the whole text, is what the status bar's pane list shows beside the caption, or the pane's
+    // tool tip, as the pane's configuration says (StatusPaneSpec::value).
     void showInfo(int paneId, const QString& value);
     // The window's caption `productTitle` & " - " & `caption`.
     void setFeatureCaption(const QString& caption);

@@ -69,15 +69,24 @@ struct KeySpec
     int command = 0;
 };
 
+// Where a value the window writes into a pane (CatalogueWindow::showInfo) goes besides its text.
+enum class PaneValue
+{
+    Listed,      // the customisation menu lists the value beside the caption
+    ListedWhole, // it lists the pane's whole text, the prefix with the value
+    ToolTip      // the value is the pane's tool tip; the menu lists the caption alone
+};
+
 // An information pane of the status bar (the view switch, zoom text and slider follow them).
 struct StatusPaneSpec
 {
     int id = 0;
-    QString caption;      // listed in the status bar's customisation menu
-    QString initialText;  // shown before the window writes the pane
-    QString initialValue; // the value the customisation menu lists beside the caption
-    QString prefix;       // put before the value when a document is shown
-    QString toolTip;      // shown over the pane; empty: none
+    QString caption;                     // listed in the status bar's customisation menu
+    QString initialText;                 // shown before the window writes the pane
+    QString initialValue;                // the value the customisation menu lists beside the caption
+    QString prefix;                      // put before the value when a document is shown
+    PaneValue value = PaneValue::Listed; // what the written value is besides the text
+    QString toolTip;                     // shown over the pane; empty: none
     bool stretch = false;
     bool margins = false; // 8 pixels left and right
 };

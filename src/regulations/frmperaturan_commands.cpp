@@ -156,7 +156,10 @@ docview::CatalogueWindowConfig RegulationWindowConfig(const QString& familyName)
     };
     c.statusPanes = {text(pane::Family, familyName, "Jenis Peraturan"), text(pane::Caption, {}, "Jenis Dokumen"),
                      text(pane::Detail, {}, "Nomor Dokumen"), text(pane::Status, QStringLiteral("-"), "Status Peraturan")};
-    // The status stretches over the free width, without the others' margins.
+    // The status stretches over the free width, without the others' margins; its pane list shows
+    // its whole text.
+    c.statusPanes.back().prefix = QStringLiteral("Status : ");
+    c.statusPanes.back().value = docview::PaneValue::ListedWhole;
     c.statusPanes.back().stretch = true;
     c.statusPanes.back().margins = false;
     c.statusDividerAfter = 3;

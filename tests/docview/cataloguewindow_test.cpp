@@ -81,6 +81,7 @@ public:
     {}
 
     TextViewer* viewer() const { return m_viewer; }
+    using CatalogueWindow::showInfo;
 
 protected:
     std::shared_ptr<CatalogueRows> catalogueRows() const override
@@ -438,6 +439,51 @@ TEST_F(CatalogueWindowTest, TheFrameOpensAndClosesTheTablesAWindowHolds)
     EXPECT_FALSE(md().formLoadFailed);
     EXPECT_FALSE(host.panelVisible);
     EXPECT_EQ(host.closedCount, 1);
+}
+
+// A window writes a status pane through showInfo: the pane shows its prefix with the value, and the
+// value is listed beside the pane's caption, the whole text is listed, or the value is its tool tip.
+TEST_F(CatalogueWindowTest, AStatusPaneShowsItsPrefixAndTheValueWhereItsConfigurationPutsIt)
+{
+    const struct
+    {
+        int pane;
+        const char* caption;
+        const char* prefix;
+        PaneValue value;
+        const char* listed; // the pane's entry in the status bar's pane list
+        const char* toolTip;
+    } cases[] = {
+        {pane::Caption, "Sumber", "Sumber : ", PaneValue::Listed, "Sumber\tKompas", ""},
+        {pane::Status, "Status", "Status : ", PaneValue::ListedWhole, "Status\tStatus : Kompas", ""},
+        {pane::Detail, "Dasar Hukum", "Dasar Hukum : ", PaneValue::ToolTip, "Dasar Hukum", "Kompas"},
+    };
+    CatalogueWindowConfig config = ContohWindowConfig();
+    config.tablesOpenedBy = TablesOpenedBy::Frame;
+    config.statusPanes.clear();
+    for (const auto& c : cases) {
+        StatusPaneSpec p;
+        p.id = c.pane;
+        p.caption = QLatin1String(c.caption);
+        p.prefix = QLatin1String(c.prefix);
+        p.value = c.value;
+        config.statusPanes.push_back(p);
+    }
+    FrmContoh w(&host, config);
+    ASSERT_TRUE(w.load());
+    const commandbars::StatusBar* bar = w.commandBars().statusBar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        w.showInfo(c.pane, QStringLiteral("Kompas"));
+        const commandbars::StatusPane* p = bar->pane(c.pane);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->text(), QLatin1String(c.prefix) + QStringLiteral("Kompas"));
+        EXPECT_EQ(p->toolTip(), QLatin1String(c.toolTip));
+        EXPECT_TRUE(bar->paneListEntries().contains(QLatin1String(c.listed)))
+            << qPrintable(bar->paneListEntries().join(u'|'));
+    }
+    w.close();
+    EXPECT_TRUE(md().codeEngine->tables().empty());
 }
 
 TEST_F(CatalogueWindowTest, TheViewModeIsSavedAppliedAndReset)
