@@ -34,11 +34,14 @@ using testsupport::Field;
 
 namespace {
 
+// DFCONTOH with its category joined.
 const FeatureTableSet& sampleTables()
 {
-    static const FeatureTableSet set{{{TableSlot::Main, TableFolder::Database, "DFCONTOH"},
-                                      {TableSlot::Lookup, TableFolder::Database, "LISTKATEGORI"}},
-                                     {TableSlot::Main, TableSlot::Lookup}};
+    static const FeatureTableSet set{
+        .tables = {{TableSlot::Main, TableFolder::Database, "DFCONTOH"},
+                   {TableSlot::Lookup, TableFolder::Database, "LISTKATEGORI"}},
+        .optimised = {TableSlot::Main, TableSlot::Lookup},
+        .joins = {{"LISTKATEGORI", QStringLiteral("IDKATEGORI"), QStringLiteral("IDKAT_TG")}}};
     return set;
 }
 
@@ -159,7 +162,6 @@ private:
     {
         CatalogueWindowConfig c = ContohWindowConfig();
         c.tablesOpenedBy = TablesOpenedBy::Frame;
-        c.tables.joins = {{"LISTKATEGORI", QStringLiteral("IDKATEGORI"), QStringLiteral("IDKAT_TG")}};
         return c;
     }
 };
@@ -170,8 +172,6 @@ CatalogueOpener contohOpener()
     opener.openTables = [](ModDefinition& s, const ProgressFn& progress, ErrorInfo& failure) {
         if (!OpenFeatureTables(s, sampleTables(), failure))
             return false;
-        relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDKATEGORI"),
-                           d4tag(s.lookupTable, QStringLiteral("IDKAT_TG")));
         ListInOrder(s, QStringLiteral("DESCEND(TGL)"), progress);
         return true;
     };
