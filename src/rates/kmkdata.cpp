@@ -29,7 +29,7 @@ QList<docview::RowColumn<KmkDecreeRow>> KmkColumns(const QString& dateFormat)
     using C = docview::RowColumn<KmkDecreeRow>;
     using docview::RibbonSort;
     const auto date = [dateFormat](const QDate& d) { return DateText(d, dateFormat); };
-    return HiddenRecordColumns<KmkDecreeRow>()
+    return docview::HiddenRecordColumns<KmkDecreeRow>()
            << C::date(QStringLiteral("Tgl Awal"), 80, &KmkDecreeRow::start, date)
                   .aligned(Qt::AlignCenter)
                   .centredHeader()
