@@ -310,10 +310,10 @@ bool FrmPeraturan::ownCommand(int id)
         QApplication::clipboard()->setText(m_document->textView()->plainTextRichEdit());
         break;
     case cmd::PrintCatalogue:
-        output::ShowCataloguePreview(this, QStringLiteral("Peraturan"));
+        output::ShowCataloguePreview(this, QLatin1String(output::kKindRegulations));
         break;
     case cmd::ExportCatalogue:
-        output::ShowCatalogueExport(this, QStringLiteral("Peraturan"));
+        output::ShowCatalogueExport(this, QLatin1String(output::kKindRegulations));
         break;
     case cmd::AddFavorite:
         favoritesDialog(bool(services().addFavorite), [this, &s] {

@@ -120,10 +120,10 @@ bool FrmTreaty::ownCommand(int id)
         setFindBarShown(!m_findBarShown);
         return true;
     case cmd::PrintCatalogue:
-        output::ShowCataloguePreview(this, QStringLiteral("Treaty"));
+        output::ShowCataloguePreview(this, QLatin1String(output::kKindTreaties));
         return true;
     case kExportCatalogue:
-        output::ShowCatalogueExport(this, QStringLiteral("Treaty"));
+        output::ShowCatalogueExport(this, QLatin1String(output::kKindTreaties));
         return true;
     case cmd::Export:
         m_viewer->exportDocument();
