@@ -88,7 +88,8 @@ bool CatalogueWindow::load()
     if (!m_config.display.key.isEmpty() && !loadDisplaySettings())
         return failed();
     half->applyThemePageColour(s.themeNumber);
-    s.pageUnit = 2;
+    if (m_config.pageUnit)
+        s.pageUnit = *m_config.pageUnit;
     if (m_config.progressPanelOffset != 0)
         setProgressPanelOffset(m_config.progressPanelOffset);
     if (!m_config.progressTabCaption.isEmpty())

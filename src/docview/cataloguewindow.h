@@ -29,8 +29,8 @@
 //   the status panes, the view switch and zoom panes (config.zoom), the half placed
 //   paneContent(id)                    the docking panes (the catalogue's is the grid), their widths,
 //                                      caption bars and commands
-//   the display settings (config.display.key), the theme's page colour, the page unit, the
-//   progress panel's place and tab
+//   the display settings (config.display.key), the theme's page colour, the page unit
+//   (config.pageUnit), the progress panel's place and tab
 //   tablesOpened()                     after the frame opened config.tables (TablesOpenedBy::Frame;
 //                                      the row source's tablesOpened() first)
 //   loadContent()                      fields, the first fill, ...

@@ -20,6 +20,7 @@
 #include "docview/featuretables.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -213,6 +214,8 @@ struct CatalogueWindowConfig : WindowConfig
     CommandGuard guard = CommandGuard::WhileRunning;
     int progressPanelOffset = 0; // the window's progress panel, twips up and left of the centre
     QString progressTabCaption;  // the progress panel's tab ("Harap Tunggu ....      "); empty: none
+    // The page-setup unit the load sets `pageUnit` to (2: centimetres); none: left as it is.
+    std::optional<std::int16_t> pageUnit = 2;
 };
 
 // The first command with this id anywhere in the window's bars and menus; null when none.

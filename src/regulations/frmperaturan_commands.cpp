@@ -190,6 +190,8 @@ docview::CatalogueWindowConfig RegulationWindowConfig(const QString& familyName)
     c.tablesOpenedBy = docview::TablesOpenedBy::Opener;
     // "Pencarian Berikutnya" without a result runs the search from inside its own command.
     c.guard = docview::CommandGuard::WhileBusy;
+    // Unlike the other document windows, its load leaves the page-setup unit as it finds it.
+    c.pageUnit.reset();
     return c;
 }
 

@@ -266,6 +266,7 @@ TEST_F(CatalogueWindowTest, OpensListsSortsNavigatesAndClosesEverything)
     FrmContoh* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Dokumentasi Contoh"));
+    EXPECT_EQ(md().pageUnit, 2); // centimetres in the page setup
     EXPECT_EQ(host.maxProgress, 100);
     EXPECT_FALSE(host.panelVisible);
 

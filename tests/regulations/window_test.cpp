@@ -109,8 +109,10 @@ protected:
 
 TEST_F(RegulationWindow, OpensNewestFirstAndClosesBackToTheHomePage)
 {
+    md().pageUnit = 1;
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(md().pageUnit, 1); // the page-setup unit as the load found it
     EXPECT_EQ(m_host.maxProgress, 100);
     EXPECT_EQ(m_host.progress, 0);
     EXPECT_FALSE(m_host.panelVisible);
