@@ -100,6 +100,8 @@ docview::CatalogueWindowConfig TreatyWindowConfig()
     c.panes = {{pane::Catalogue, QStringLiteral("Katalog P3B")}};
     c.tables = TreatyTableSet();
     c.tablesOpenedBy = docview::TablesOpenedBy::Opener;
+    // A command is dropped only while the window is busy, as the treaty window always had it: the
+    // dialogs its commands open are modal, so no command of the window starts while one is open.
     c.guard = docview::CommandGuard::WhileBusy;
     return c;
 }
