@@ -16,9 +16,11 @@
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
+#include "docview/cataloguerows.h"
 #include "regulations/catalogue.h"
 #include "regulations/documentformat.h"
 #include "regulations/documentlinks.h"
+#include "regulations/family.h"
 #include "regulations/frmperaturan.h"
 #include "regulations/register.h"
 #include "regulations/regulationrecord.h"
@@ -189,11 +191,13 @@ int main(int argc, char** argv)
                                 },
                                 {}));
 
-    // Re-sorts over the open family.
-    report("resort-number",
-           measure(repeats, {}, [] { ApplySort(md(), QStringLiteral("DESCEND(NOMOR)")); }, {}));
-    report("resort-type",
-           measure(repeats, {}, [] { ApplySort(md(), QStringLiteral("ASCEND(LISTJENIS->DESC)")); }, {}));
+    // Re-sorts over the open family, as the window's row source makes them.
+    docview::RecordListRows rows(md(), CatalogueColumns());
+    const auto resort = [&rows](const char* expression) {
+        rows.sort(md(), QLatin1String(expression), FamilyFilter(md().documentFamily));
+    };
+    report("resort-number", measure(repeats, {}, [&] { resort("DESCEND(NOMOR)"); }, {}));
+    report("resort-type", measure(repeats, {}, [&] { resort("ASCEND(LISTJENIS->DESC)"); }, {}));
     const std::vector<std::int32_t> family0 = md().recordList;
     report("resort-hits",
            measure(
@@ -206,7 +210,7 @@ int main(int argc, char** argv)
                    s.recordCount = std::int32_t(s.recordList.size());
                    s.resultListed = true;
                },
-               [] { ApplySort(md(), QStringLiteral("DESCEND(TGL)")); }, [] { md().resultListed = false; }));
+               [&] { resort("DESCEND(TGL)"); }, [] { md().resultListed = false; }));
     CloseRegulationTables(md());
 
     // The whole road through the window, until its first row is drawn.

@@ -31,7 +31,6 @@ public:
     // Row n's box and caption (n from 1 to 24).
     QLineEdit* rowBox(int row) const { return m_rows[row - 1]; }
     QLabel* rowCaption(int row) const { return m_captions[row - 1]; }
-    QComboBox* npwpList() const { return m_npwp; }
     QComboBox* maritalList() const { return m_marital; }
     QComboBox* firstMonthList() const { return m_first; }
     QComboBox* lastMonthList() const { return m_last; }

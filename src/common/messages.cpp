@@ -1,5 +1,4 @@
 #include "common/messages.h"
-#include "common/notice.h"
 
 #include "common/state.h"
 
@@ -128,12 +127,6 @@ MessageAnswer ShowMessage(const QString& text, const QString& title, MessageIcon
     r.defaultButton = defaultButton;
     r.parent = parent;
     return ShowMessage(r);
-}
-
-void ShowNotice(const Notice& notice, QWidget* parent)
-{
-    if (!notice.isEmpty())
-        ShowMessage(notice.text, notice.title, notice.icon, MessageButtons::Ok, parent);
 }
 
 QString DefaultMessageTitle()

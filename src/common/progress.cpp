@@ -14,11 +14,16 @@ int WalkPercent(std::int64_t done, std::int64_t total)
     return int(std::clamp(percent, 0.0, 100.0));
 }
 
+int PercentOf(std::int64_t done, std::int64_t total)
+{
+    return total > 0 ? int(std::lround(double(done) * 100.0 / double(total))) : 100;
+}
+
 void PercentReporter::step(std::int64_t done)
 {
     if (!m_progress)
         return;
-    const int percent = WalkPercent(done, m_total);
+    const int percent = m_rule(done, m_total);
     if (percent != m_last) {
         m_last = percent;
         m_progress(percent);

@@ -283,11 +283,6 @@ int d4top(TableHandle table)
     return table ? table->top() : kBadHandle;
 }
 
-int d4bottom(TableHandle table)
-{
-    return table ? table->bottom() : kBadHandle;
-}
-
 int d4skip(TableHandle table, int count)
 {
     return table ? table->skip(count) : kBadHandle;

@@ -80,7 +80,6 @@ TableHandle d4create(EngineHandle engine, const QString& path, const FieldList& 
 void u4freeDefault(FieldList& fields);
 std::int32_t d4recCountDo(TableHandle table);
 int d4top(TableHandle table);
-int d4bottom(TableHandle table);
 int d4skip(TableHandle table, int count);
 // The current record number (0 before positioning, count + 1 at the end of file).
 std::int32_t d4recNoLow(TableHandle table);

@@ -1,6 +1,7 @@
 #include "common/tablefiles.h"
 
 #include "common/files.h"
+#include "common/progress.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "xbase/engine.h"
@@ -12,7 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <vector>
 
 namespace common {
@@ -116,11 +116,6 @@ ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf)
         return makeError(err::PermissionDenied, QStringLiteral("%1 tidak dapat diganti.").arg(dbf));
     }
     return {};
-}
-
-int PercentOf(std::int64_t done, std::int64_t total)
-{
-    return total > 0 ? int(std::lround(double(done) * 100.0 / double(total))) : 100;
 }
 
 FieldHandle OptionalField(EngineHandle engine, TableHandle table, const char* name)

@@ -45,9 +45,6 @@ ErrorInfo PutTableInPlace(const TableFiles& fresh, const QString& targetDbf);
 
 // --- opening a source, copying its rows into a new table -----------------------------------------
 
-// Percent of `total` that `done` is, rounded; 100 when there is nothing to do.
-int PercentOf(std::int64_t done, std::int64_t total);
-
 // The named field, or null when the table lacks it (without raising an engine error).
 FieldHandle OptionalField(EngineHandle engine, TableHandle table, const char* name);
 

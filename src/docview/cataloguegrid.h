@@ -54,7 +54,6 @@ public:
     // ribbon sort, or no sort yet).
     void showSortDirection(int column, Qt::SortOrder order);
     int sortColumn() const { return m_sortColumn; }
-    Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // The counter (label 1054).
     void setCounter(const QString& text);
     QString counter() const;

@@ -299,6 +299,27 @@ template <class Row> QList<CatalogueColumn> ColumnsOf(const QList<RowColumn<Row>
     return out;
 }
 
+// The two hidden columns a catalogue of rows in memory starts with: the row's record number
+// "RecNo." (right-aligned) and its ID "ID." (centred), their headers centred. `Row` has the
+// 32-bit members `record` and `id`, its own or a base's (libraries::RecordRow):
+//
+//   QList<RowColumn<CourtRow>> columns = HiddenRecordColumns<CourtRow>();
+//   columns << RowColumn<CourtRow>::text("Nomor Putusan", 140, &CourtRow::number);
+template <class Row> QList<RowColumn<Row>> HiddenRecordColumns()
+{
+    using C = RowColumn<Row>;
+    // A base's members taken as the row's own.
+    using Field = std::int32_t Row::*;
+    return {C::number(QStringLiteral("RecNo."), 40, Field(&Row::record))
+                .aligned(Qt::AlignRight | Qt::AlignVCenter)
+                .centredHeader()
+                .hiddenColumn(),
+            C::number(QStringLiteral("ID."), 40, Field(&Row::id))
+                .aligned(Qt::AlignCenter)
+                .centredHeader()
+                .hiddenColumn()};
+}
+
 // The orders of the columns that sort and compare (keyed by their sort key), then `extra` (keys
 // no column shows: an opening order).
 template <class Row>

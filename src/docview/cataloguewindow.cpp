@@ -89,7 +89,8 @@ bool CatalogueWindow::load()
     if (!m_config.display.key.isEmpty() && !loadDisplaySettings())
         return failed();
     half->applyThemePageColour(s.themeNumber);
-    s.pageUnit = 2;
+    if (m_config.pageUnit)
+        s.pageUnit = *m_config.pageUnit;
     if (m_config.progressPanelOffset != 0)
         setProgressPanelOffset(m_config.progressPanelOffset);
     if (!m_config.progressTabCaption.isEmpty())
@@ -414,12 +415,23 @@ void CatalogueWindow::showInfo(int paneId, const QString& value)
     commandbars::StatusPane* pane = sb ? sb->pane(paneId) : nullptr;
     if (!pane)
         return;
-    QString prefix;
+    StatusPaneSpec spec; // a pane the configuration does not list: no prefix, the value listed
     for (const StatusPaneSpec& p : m_config.statusPanes)
         if (p.id == paneId)
-            prefix = p.prefix;
-    pane->setText(prefix + value);
-    pane->setValue(value);
+            spec = p;
+    const QString text = StatusPaneText(spec, value);
+    pane->setText(text);
+    switch (spec.value) {
+    case PaneValue::Listed:
+        pane->setValue(value);
+        break;
+    case PaneValue::ListedWhole:
+        pane->setValue(text);
+        break;
+    case PaneValue::ToolTip:
+        pane->setToolTip(value);
+        break;
+    }
 }
 
 void CatalogueWindow::setFeatureCaption(const QString& caption)

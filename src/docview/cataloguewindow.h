@@ -29,8 +29,8 @@
 //   the status panes, the view switch and zoom panes (config.zoom), the half placed
 //   paneContent(id)                    the docking panes (the catalogue's is the grid), their widths,
 //                                      caption bars and commands
-//   the display settings (config.display.key), the theme's page colour, the page unit, the
-//   progress panel's place and tab
+//   the display settings (config.display.key), the theme's page colour, the page unit
+//   (config.pageUnit), the progress panel's place and tab
 //   tablesOpened()                     after the frame opened config.tables (TablesOpenedBy::Frame;
 //                                      the row source's tablesOpened() first)
 //   loadContent()                      fields, the first fill, ...
@@ -239,8 +239,9 @@ protected:
     // wait, rows the user selects still show. A close meanwhile waits for the operation (and the
     // command it runs in) to end.
     void setBusy(bool busy);
-    // The status pane `paneId` shows its prefix (from the configuration) and `value`; the value is
-    // what the status bar's pane list shows.
+    // The status pane `paneId` shows its prefix (from the configuration) and `value`; the value, or
+    // the whole text, is what the status bar's pane list shows beside the caption, or the pane's
+    // tool tip, as the pane's configuration says (StatusPaneSpec::value).
     void showInfo(int paneId, const QString& value);
     // The window's caption `productTitle` & " - " & `caption`.
     void setFeatureCaption(const QString& caption);

@@ -165,6 +165,21 @@ CommandSpec SearchCommand(const QString& caption, const QString& subject, const 
     return CommandSpec::button(cmd::Search, caption, help);
 }
 
+std::vector<CommandSpec> FileMenu(std::vector<CommandSpec> lead, const std::vector<CommandSpec>& tools,
+                                  const QString& searchNoun)
+{
+    std::vector<CommandSpec> m = std::move(lead);
+    m.push_back(m.empty() ? MenuCommand(cmd::PageSetup) : MenuCommand(cmd::PageSetup).separated());
+    m.push_back(MenuCommand(cmd::PrintDocument));
+    m.insert(m.end(), tools.begin(), tools.end());
+    if (!searchNoun.isEmpty()) {
+        m.push_back(CommandSpec::button(cmd::Search, QStringLiteral("Pencarian ") + searchNoun).separated());
+        m.push_back(MenuCommand(cmd::Reload));
+    }
+    m.push_back(MenuCommand(cmd::Exit).separated());
+    return m;
+}
+
 CommandSpec SortByCommand(const QString& catalogue, const QString& columnsSaid,
                         const std::vector<SortColumnSpec>& columns)
 {
@@ -177,6 +192,19 @@ CommandSpec SortByCommand(const QString& catalogue, const QString& columnsSaid,
         cmd::SortPopup, QStringLiteral("Urut Berdasarkan"), std::move(sorts),
         QStringLiteral("Urut Berdasarkan, digunakan untuk mengurutkan Katalog %1 berdasarkan %2.")
             .arg(catalogue, columnsSaid));
+}
+
+RibbonGroupSpec SearchedCatalogueGroup(const QString& catalogue, const QString& searchNoun,
+                                       const QString& columnsSaid, const std::vector<SortColumnSpec>& columns,
+                                       const QString& how)
+{
+    return {ribbon::CatalogueGroup,
+            QStringLiteral("Katalog ") + catalogue,
+            {SearchCommand(QStringLiteral("Pencarian ") + searchNoun, searchNoun.toLower() + u' ' + catalogue,
+                           how),
+             ReloadCommand(cmd::Reload, catalogue).separated(),
+             SortByCommand(catalogue, columnsSaid, columns).separated().small(),
+             NavigateCommand(catalogue).small()}};
 }
 
 } // namespace docview

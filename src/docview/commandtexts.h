@@ -51,6 +51,13 @@ CommandSpec ReloadCommand(int id, const QString& database);
 // database Vestara 6.0." followed by `how`, the sentence saying what it searches by.
 CommandSpec SearchCommand(const QString& caption, const QString& subject, const QString& how = {});
 
+// The "&Berkas" menu of a document window: its own `lead` entries, "Pengaturan Dokumen" (after a
+// separator when there is a lead) and "Cetak Dokumen", its `tools` as they are given; with a
+// `searchNoun` ("Data", "Dokumen"), 1001 "Pencarian `searchNoun`" after a separator and 1633
+// "Reload Database"; last "Keluar" after a separator.
+std::vector<CommandSpec> FileMenu(std::vector<CommandSpec> lead, const std::vector<CommandSpec>& tools,
+                                  const QString& searchNoun = {});
+
 // One sort column under "Urut Berdasarkan": its pop-up and its ascending and descending commands.
 struct SortColumnSpec
 {
@@ -62,5 +69,13 @@ struct SortColumnSpec
 // 1013 "Urut Berdasarkan" of "Katalog `catalogue`" by `columnsSaid` ("Nomor, Tahun atau Kategori").
 CommandSpec SortByCommand(const QString& catalogue, const QString& columnsSaid,
                         const std::vector<SortColumnSpec>& columns);
+
+// The ribbon group "Katalog `catalogue`" of a catalogue that is searched and reloaded: 1001
+// "Pencarian `searchNoun`" over "`searchNoun` `catalogue`", the noun in lower case (SearchCommand,
+// `how`), 1633 "Reload Database", "Urut Berdasarkan" by `columnsSaid` over `columns` and
+// "Navigasi".
+RibbonGroupSpec SearchedCatalogueGroup(const QString& catalogue, const QString& searchNoun,
+                                       const QString& columnsSaid, const std::vector<SortColumnSpec>& columns,
+                                       const QString& how = {});
 
 } // namespace docview

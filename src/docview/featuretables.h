@@ -5,9 +5,10 @@
 // table, and closed again on every path: a failed open, a failed window load, the window's close.
 //
 //   const docview::FeatureTableSet kTables{
-//       {{docview::TableSlot::Main, docview::TableFolder::Database, "DFTREATY"},
-//        {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFTREATYNEGARA"}},
-//       {docview::TableSlot::Main, docview::TableSlot::Lookup}};
+//       .tables = {{docview::TableSlot::Main, docview::TableFolder::Database, "DFTREATY"},
+//                  {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFTREATYNEGARA"}},
+//       .optimised = {docview::TableSlot::Main, docview::TableSlot::Lookup},
+//       .joins = {{"DFTREATYNEGARA", "IDNEGARA", "IDNEGARA_TG"}}};   // a slave of mainRelation
 //   if (!docview::OpenFeatureTables(md(), kTables, failure)) ...   // nothing is left open
 //   ...
 //   docview::CloseFeatureTables(md(), kTables);                      // optimisation undone too

@@ -17,7 +17,6 @@ void RecordListModel::setRecords(const std::vector<std::int32_t>* records, int c
     m_records = records;
     m_count = records ? std::max(0, std::min(count, int(records->size()))) : 0;
     m_cache.clear();
-    m_rowsRead = 0;
     endResetModel();
 }
 
@@ -51,7 +50,6 @@ const QStringList* RecordListModel::row(int index) const
     const std::int32_t record = recordAt(index);
     if (m_reader && record > 0)
         *texts = m_reader(index, record);
-    ++m_rowsRead;
     m_cache.insert(index, texts);
     return m_cache.object(index);
 }

@@ -49,8 +49,6 @@ public:
 
     // The background of even rows.
     static QColor stripeColour() { return QColor(225, 225, 225); }
-    // Rows read since the last refresh (for tests and benchmarks).
-    int rowsRead() const { return m_rowsRead; }
 
 private:
     const QStringList* row(int index) const;
@@ -63,7 +61,6 @@ private:
     const std::vector<std::int32_t>* m_records = nullptr;
     int m_count = 0;
     mutable QCache<int, QStringList> m_cache;
-    mutable int m_rowsRead = 0;
 };
 
 } // namespace docview

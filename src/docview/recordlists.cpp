@@ -1,11 +1,11 @@
 #include "docview/recordlists.h"
 
+#include "common/progress.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "xbase/relation.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace docview {
 
@@ -25,17 +25,13 @@ std::int32_t ListInOrder(ModDefinition& s, const QString& sortExpression, const 
         const std::vector<std::uint32_t>& records = s.mainRelation->records();
         const std::size_t n = records.size();
         s.recordList.reserve(n);
-        int lastPercent = -1;
+        PercentReporter percent(progress, std::int64_t(n), PercentOf);
         for (std::size_t i = 0; i < n; ++i) {
             s.recordList.push_back(std::int32_t(records[i]));
             if (progress) {
                 if (!YieldInWork())
                     break; // a close asked the list to stop: what was taken stays
-                const int percent = int(std::lround(double(i + 1) * 100.0 / double(n)));
-                if (percent != lastPercent) {
-                    progress(percent);
-                    lastPercent = percent;
-                }
+                percent.step(std::int64_t(i + 1));
             }
         }
     }

@@ -105,8 +105,6 @@ public:
     // The page and section panes alone (a window that adds its own panes and the view panes).
     void setStatusBar(commandbars::StatusBar* bar) { m_status = bar; }
     commandbars::StatusBar* statusBar() const { return m_status; }
-    // The view panes of buildStatusBar(); null before it.
-    ViewPanes* viewPanes() const { return m_viewPanes; }
 
     // `ReloadSB`: the document becomes `rtf` (bytes that are not RTF show as plain text); the page
     // and section panes start at "1/n" (n: the pages laid out so far, growing to the exact count

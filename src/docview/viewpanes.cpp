@@ -40,12 +40,6 @@ ViewPanes::ViewPanes(commandbars::StatusBar* bar, const ViewPaneOptions& options
     });
 }
 
-int ViewPanes::selectedView() const
-{
-    commandbars::StatusPane* view = m_bar ? m_bar->pane(pane::ViewSwitch) : nullptr;
-    return view ? view->selected() : (m_fullWidth ? pane::FullView : pane::CentredView);
-}
-
 void ViewPanes::sliderCommand(int command, int position)
 {
     const int z = commandbars::ZoomAfterSliderCommand(m_zoom, command, position, m_options.range);
@@ -84,8 +78,6 @@ void ViewPanes::switchClicked(int itemId)
     if (m_bar)
         if (commandbars::StatusPane* view = m_bar->pane(pane::ViewSwitch))
             view->setSelected(itemId);
-    if (itemId == pane::CentredView || itemId == pane::FullView)
-        m_fullWidth = itemId == pane::FullView;
     emit viewSwitched(itemId);
 }
 

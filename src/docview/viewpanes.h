@@ -36,8 +36,6 @@ public:
 
     int zoom() const { return m_zoom; }
     commandbars::ZoomRange range() const { return m_options.range; }
-    bool fullWidth() const { return m_fullWidth; }
-    int selectedView() const;
 
     // A command of the slider (commandbars::SliderCommand): the zoom by the rule; when it changes, the
     // slider and the text follow and zoomChanged() is emitted.
@@ -60,7 +58,6 @@ private:
     QPointer<commandbars::StatusBar> m_bar;
     ViewPaneOptions m_options;
     int m_zoom = 100;
-    bool m_fullWidth = false;
 };
 
 } // namespace docview

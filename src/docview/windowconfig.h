@@ -20,6 +20,7 @@
 #include "docview/featuretables.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -69,15 +70,24 @@ struct KeySpec
     int command = 0;
 };
 
+// Where a value the window writes into a pane (CatalogueWindow::showInfo) goes besides its text.
+enum class PaneValue
+{
+    Listed,      // the customisation menu lists the value beside the caption
+    ListedWhole, // it lists the pane's whole text, the prefix with the value
+    ToolTip      // the value is the pane's tool tip; the menu lists the caption alone
+};
+
 // An information pane of the status bar (the view switch, zoom text and slider follow them).
 struct StatusPaneSpec
 {
     int id = 0;
-    QString caption;      // listed in the status bar's customisation menu
-    QString initialText;  // shown before the window writes the pane
-    QString initialValue; // the value the customisation menu lists beside the caption
-    QString prefix;       // put before the value when a document is shown
-    QString toolTip;      // shown over the pane; empty: none
+    QString caption;                     // listed in the status bar's customisation menu
+    QString initialText;                 // shown before the window writes the pane
+    QString initialValue;                // the value the customisation menu lists beside the caption
+    QString prefix;                      // put before the value when a document is shown
+    PaneValue value = PaneValue::Listed; // what the written value is besides the text
+    QString toolTip;                     // shown over the pane; empty: none
     bool stretch = false;
     bool margins = false; // 8 pixels left and right
 };
@@ -204,6 +214,8 @@ struct CatalogueWindowConfig : WindowConfig
     CommandGuard guard = CommandGuard::WhileRunning;
     int progressPanelOffset = 0; // the window's progress panel, twips up and left of the centre
     QString progressTabCaption;  // the progress panel's tab ("Harap Tunggu ....      "); empty: none
+    // The page-setup unit the load sets `pageUnit` to (2: centimetres); none: left as it is.
+    std::optional<std::int16_t> pageUnit = 2;
 };
 
 // The first command with this id anywhere in the window's bars and menus; null when none.

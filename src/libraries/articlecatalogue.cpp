@@ -25,7 +25,7 @@ QList<docview::RowColumn<ArticleRow>> ArticleColumns()
     const auto byText = [](const char* header, int width, QString ArticleRow::*field, const char* key) {
         return C::text(QLatin1String(header), width, field).centredHeader().sortedBy(QLatin1String(key));
     };
-    QList<C> columns = HiddenRecordColumns<ArticleRow>();
+    QList<C> columns = docview::HiddenRecordColumns<ArticleRow>();
     columns << C::number(QStringLiteral("No."), 30, &ArticleRow::number)
                    .aligned(Qt::AlignRight | Qt::AlignVCenter)
                    .centredHeader()

@@ -24,7 +24,7 @@ QList<docview::RowColumn<CourtRow>> CourtColumns()
 {
     using C = docview::RowColumn<CourtRow>;
     using docview::RibbonSort;
-    QList<C> columns = HiddenRecordColumns<CourtRow>();
+    QList<C> columns = docview::HiddenRecordColumns<CourtRow>();
     columns << C::text(QStringLiteral("Nomor Putusan"), 140, &CourtRow::number)
                    .centredHeader()
                    .sortedBy(QStringLiteral("NOMORPUTUSAN"), QStringLiteral("NO"))

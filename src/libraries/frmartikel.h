@@ -14,8 +14,6 @@ class FrmArtikel : public LibraryWindow
 public:
     explicit FrmArtikel(shell::MainWindowHost* host) : LibraryWindow(ArticleWindowConfig(), host) {}
 
-    const ArticleCatalogue& articleCatalogue() const { return *m_catalogue; }
-
 protected:
     std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_catalogue; }
     bool loadContent() override;

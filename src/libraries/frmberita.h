@@ -23,9 +23,6 @@ public:
     // "Reload Database": every clipping again, newest first, nothing highlighted.
     void reloadNews() override;
 
-    // The dialog the search command shows (null when none is open), for the tests.
-    FrmSearchBerita* searchDialog() const { return m_search; }
-
 protected:
     std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_rows; }
     // The grid and the bodies read through the second handle.

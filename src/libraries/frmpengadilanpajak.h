@@ -22,9 +22,6 @@ public:
     void loadData() override;
     void catalogueChanged() override { rowsChanged(); }
 
-    // The dialog the search command shows (null when none is open), for the tests.
-    FrmSearchPengadilan* searchDialog() const { return m_search; }
-
 protected:
     std::shared_ptr<docview::CatalogueRows> catalogueRows() const override { return m_catalogue; }
     bool loadContent() override;

@@ -53,12 +53,10 @@ public:
     bool leaveDate(QLineEdit* box);
     // The calendar pop-up under a date box (the start box's or the end box's button).
     void showPicker(QLineEdit* box);
-    const NewsDateRange& dateRange() const { return m_range; }
 
     // The controls, for the window's tests.
     QLineEdit* startBox() const { return m_start; }
     QLineEdit* endBox() const { return m_end; }
-    QCheckBox* titleOnlyBox() const { return m_only; }
     QPushButton* stopButton() const { return m_stop; }
     QCalendarWidget* picker() const { return m_picker; }
 

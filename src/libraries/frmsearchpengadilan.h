@@ -57,7 +57,6 @@ public:
     QLineEdit* firstNumber() const { return m_no1; }
     QLineEdit* secondNumber() const { return m_no2; }
     QCheckBox* rangeBox() const { return m_range; }
-    QCheckBox* subjectOnlyBox() const { return m_only; }
 
 protected:
     void restoreWholeList() override;

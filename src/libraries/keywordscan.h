@@ -31,13 +31,12 @@ public:
     StoredTextMatcher(const QString& keyword, const xbase::Codec& codec);
 
     bool matches(QByteArrayView stored) const;
-    // False when the keyword holds a character the code page cannot store: no memo can hold it.
-    bool possible() const { return m_possible; }
 
 private:
     std::array<unsigned char, 256> m_fold{}; // each byte's lower-case byte
     QByteArray m_needle;                     // the keyword, folded
     std::array<std::size_t, 256> m_shift{};  // Horspool skips by folded byte
+    // False when the keyword holds a character the code page cannot store: no memo can hold it.
     bool m_possible = true;
 };
 

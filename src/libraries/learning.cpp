@@ -381,7 +381,7 @@ LearningSearchResult RunLearningSearch(ModDefinition& s, const LearningSearchCri
 QList<docview::RowColumn<LearningRow>> LearningColumns()
 {
     using C = docview::RowColumn<LearningRow>;
-    QList<C> columns = HiddenRecordColumns<LearningRow>();
+    QList<C> columns = docview::HiddenRecordColumns<LearningRow>();
     columns << C::text(QStringLiteral("Kategori"), 60, &LearningRow::category)
                    .aligned(Qt::AlignHCenter | Qt::AlignVCenter)
                    .centredHeader()

@@ -17,17 +17,12 @@ using docview::RibbonGroupSpec;
 using docview::SharedCommand;
 using docview::StatusPaneSpec;
 
-std::vector<CommandSpec> systemMenu(bool searchAndReload)
+// The "&Berkas" menu: the find bar, then `more` of the window's own; the search and reload when
+// the window has them.
+std::vector<CommandSpec> systemMenu(bool searchAndReload, std::vector<CommandSpec> more = {})
 {
-    using docview::MenuCommand;
-    std::vector<CommandSpec> m{MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
-                               MenuCommand(cmd::FindBarLibrary).separated()};
-    if (searchAndReload) {
-        m.push_back(CommandSpec::fromUtf8(cmd::Search, "Pencarian Dokumen").separated());
-        m.push_back(MenuCommand(cmd::Reload));
-    }
-    m.push_back(MenuCommand(cmd::Exit).separated());
-    return m;
+    more.insert(more.begin(), docview::MenuCommand(cmd::FindBarLibrary).separated());
+    return docview::FileMenu({}, more, searchAndReload ? QStringLiteral("Dokumen") : QString());
 }
 
 RibbonGroupSpec documentGroup()
@@ -42,13 +37,8 @@ RibbonGroupSpec documentGroup()
 RibbonGroupSpec catalogueGroup(const char* catalogue, const char* sortedBy,
                                const std::vector<docview::SortColumnSpec>& columns, const QString& searchHow)
 {
-    const QString name = QString::fromUtf8(catalogue);
-    return {docview::ribbon::CatalogueGroup,
-            QStringLiteral("Katalog ") + name,
-            {docview::SearchCommand(QStringLiteral("Pencarian Dokumen"), QStringLiteral("dokumen ") + name, searchHow),
-             docview::ReloadCommand(cmd::Reload, name).separated(),
-             docview::SortByCommand(name, QString::fromUtf8(sortedBy), columns).separated().small(),
-             docview::NavigateCommand(name).small()}};
+    return docview::SearchedCatalogueGroup(QString::fromUtf8(catalogue), QStringLiteral("Dokumen"),
+                                           QString::fromUtf8(sortedBy), columns, searchHow);
 }
 
 std::vector<KeySpec> keys(bool searchAndReload)
@@ -186,9 +176,7 @@ LibraryWindowConfig ReferenceWindowConfig()
     LibraryWindowConfig w;
     w.tabCaption = QStringLiteral("Dokumentasi Lainnya");
     using docview::MenuCommand;
-    w.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
-                    MenuCommand(cmd::FindBarLibrary).separated(), MenuCommand(cmd::Export).separated(),
-                    MenuCommand(cmd::Exit).separated()};
+    w.systemMenu = systemMenu(false, {MenuCommand(cmd::Export).separated()});
     w.groups = {documentGroup()};
     w.groups.front().items.push_back(SharedCommand(cmd::Export).separated());
     w.groups.front().items.push_back(SharedCommand(cmd::CopyAll).separated());
@@ -224,11 +212,8 @@ LibraryWindowConfig UpdateHistoryWindowConfig()
     w.tabCaption = QStringLiteral("Riwayat Update Database");
     w.tables = UpdateHistoryTablesSpec();
     w.tablesOpenedBy = docview::TablesOpenedBy::Frame;
-    using docview::MenuCommand;
-    w.systemMenu = {MenuCommand(cmd::PageSetup), MenuCommand(cmd::PrintDocument),
-                    MenuCommand(cmd::FindBarLibrary).separated(),
-                    CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD").separated(),
-                    MenuCommand(cmd::Exit).separated()};
+    w.systemMenu =
+        systemMenu(false, {CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD").separated()});
     w.groups = {documentGroup()};
     w.groups.front().items.push_back(
         CommandSpec::fromUtf8(kWhatsNewCommand, "What's New On CD",

@@ -39,7 +39,6 @@ public:
     bool isWorking() const { return m_working; }
 
     QRadioButton* rtfOption() const { return m_rtf; }
-    QRadioButton* pdfOption() const { return m_pdf; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* closeButton() const { return m_close; }
     QPushButton* hintButton() const { return m_hint; }

@@ -26,7 +26,6 @@ public:
     int currentPage() const { return m_page; }
     int zoomLevel() const { return m_level; }
     int pageCount() const;
-    int savedZoom() const { return m_savedZoom; }
     // "Halaman p dari n".
     QString pageText() const;
     // The last layout (in twips) and the page box's place in pixels within the preview area.
@@ -34,7 +33,6 @@ public:
     QRect pageBoxRect() const;
     QWidget* previewArea() const { return m_area; }
     QScrollBar* verticalBar() const { return m_vertical; }
-    QScrollBar* horizontalBar() const { return m_horizontal; }
     QPushButton* printButton() const { return m_print; }
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }

@@ -2,10 +2,11 @@
 // Printing, export and catalogue reports: the entry points the document windows call. Each
 // shows its modal window and returns when it has closed.
 //
-//   regulation window  1011 ShowCataloguePreview(this, "Peraturan")   1012 ShowCatalogueExport(this,
-//   "Peraturan")
+//   regulation window  1011 ShowCataloguePreview(this, kKindRegulations)
+//                      1012 ShowCatalogueExport(this, kKindRegulations)
 //                      1006 ShowRegulationTextPreview(this, rtf1->document())
 //                      1009 ShowRegulationTextExport(this, rtf1->document())
+//   treaty window      the catalogue's preview and export with kKindTreaties
 //   linked document    1048 / 1009: the same two with its own rtf1
 //   text-control windows: print ShowPreview(rtf1), page setup ShowPageSetup(rtf1),
 //                      export AskExportFileName + ExportDocument (fileexport.h)

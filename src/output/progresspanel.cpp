@@ -91,11 +91,6 @@ void ProgressPanel::setStopVisible(bool shown)
     centre();
 }
 
-bool ProgressPanel::isStopVisible() const
-{
-    return !m_stop->isHidden();
-}
-
 void ProgressPanel::centre()
 {
     if (QWidget* p = parentWidget())

@@ -22,7 +22,6 @@ public:
     int percent() const;
     void setBarVisible(bool shown);
     void setStopVisible(bool shown);
-    bool isStopVisible() const;
     QPushButton* stopButton() const { return m_stop; }
     QProgressBar* bar() const { return m_bar; }
     QLabel* label() const { return m_label; }

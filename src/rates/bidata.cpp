@@ -35,7 +35,7 @@ void sortByCode(std::vector<BiRateRow>& rows)
 QList<docview::RowColumn<BiDateRow>> BiDateColumns()
 {
     using C = docview::RowColumn<BiDateRow>;
-    return HiddenRecordColumns<BiDateRow>()
+    return docview::HiddenRecordColumns<BiDateRow>()
            << C::number(QStringLiteral("ID."), 50, &BiDateRow::number)
                   .aligned(Qt::AlignRight | Qt::AlignVCenter)
                   .centredHeader()

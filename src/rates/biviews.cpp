@@ -159,9 +159,4 @@ void BiViews::showByDate(bool byDate)
     m_stack->setCurrentWidget(byDate ? static_cast<QWidget*>(m_byDate) : m_byCurrency);
 }
 
-bool BiViews::byDateShown() const
-{
-    return m_stack->currentWidget() == m_byDate;
-}
-
 } // namespace rates

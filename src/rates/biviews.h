@@ -22,7 +22,6 @@ public:
     explicit BiViews(QWidget* parent);
 
     void showByDate(bool byDate);
-    bool byDateShown() const;
 
     RateGrid* transactionGrid() const { return m_transaction; }
     RateGrid* banknoteGrid() const { return m_banknote; }
@@ -30,8 +29,6 @@ public:
     QLabel* kursLabel() const { return m_kurs; }
     QLabel* mataUangLabel() const { return m_mataUang; }
     QLabel* tanggalLabel() const { return m_tanggal; }
-    QWidget* byDatePage() const { return m_byDate; }
-    QWidget* byCurrencyPage() const { return m_byCurrency; }
 
 private:
     // The headings' text colour for the theme applied now.

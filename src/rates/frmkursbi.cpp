@@ -1,7 +1,6 @@
 #include "rates/frmkursbi.h"
 
 #include "commandbars/control.h"
-#include "commandbars/statusbar.h"
 #include "common/state.h"
 #include "common/yield.h"
 #include "docview/cataloguegrid.h"
@@ -69,6 +68,7 @@ docview::WindowConfig BiBars()
     choice.initialText = QStringLiteral("Pilihan Kurs : Berdasarkan Tanggal");
     choice.caption = QStringLiteral("Pilihan Kurs : ");
     choice.initialValue = QStringLiteral("Berdasarkan Tanggal");
+    choice.prefix = QStringLiteral("Pilihan Kurs : ");
     docview::StatusPaneSpec source;
     source.initialText = source.caption = QStringLiteral("Sumber : Bank Indonesia");
     SetRateStatusPanes(c, QStringLiteral("Kurs Bank Indonesia"), choice, source);
@@ -283,11 +283,7 @@ void FrmKursBI::switchView(bool byDate)
     m_byDateView = byDate;
     if (docview::PaneDock* dock = pane(pane::Catalogue))
         dock->setVisible(byDate);
-    commandbars::StatusBar* sb = commandBars().statusBar();
-    const QString choice = byDate ? QStringLiteral("Berdasarkan Tanggal") : QStringLiteral("Berdasarkan Mata Uang");
-    sb->setPaneText(pane::Caption, QStringLiteral("Pilihan Kurs : ") + choice);
-    if (commandbars::StatusPane* p = sb->pane(pane::Caption))
-        p->setValue(choice);
+    showInfo(pane::Caption, byDate ? QStringLiteral("Berdasarkan Tanggal") : QStringLiteral("Berdasarkan Mata Uang"));
 }
 
 void FrmKursBI::reload()

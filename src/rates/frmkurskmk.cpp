@@ -1,6 +1,5 @@
 #include "rates/frmkurskmk.h"
 
-#include "commandbars/statusbar.h"
 #include "common/state.h"
 #include "docview/cataloguegrid.h"
 #include "docview/commandids.h"
@@ -64,10 +63,15 @@ docview::WindowConfig KmkBars()
               {QStringLiteral("Ctrl+E"), cmd::Export},
               {QStringLiteral("Ctrl+X"), cmd::Exit},
               {QStringLiteral("F1"), cmd::Help}};
+    // The selected decree's period and legal basis, each also the pane's tool tip.
     docview::StatusPaneSpec period;
     period.caption = QStringLiteral("Masa Berlaku");
+    period.prefix = QStringLiteral("Masa Berlaku : ");
+    period.value = docview::PaneValue::ToolTip;
     docview::StatusPaneSpec basis;
     basis.caption = QStringLiteral("Dasar Hukum");
+    basis.prefix = QStringLiteral("Dasar Hukum : ");
+    basis.value = docview::PaneValue::ToolTip;
     SetRateStatusPanes(c, kmk, period, basis);
     return c;
 }
@@ -116,7 +120,6 @@ int FrmKursKMK::selectedRow() const
 void FrmKursKMK::showSelectedRecord(int row)
 {
     closeLegalBasis();
-    commandbars::StatusBar* sb = commandBars().statusBar();
     if (row < 0 || static_cast<std::size_t>(row) >= m_decrees->rows().size()) {
         m_rates->setRows({});
         showCounter(-1);
@@ -133,10 +136,8 @@ void FrmKursKMK::showSelectedRecord(int row)
     showCounter(row);
     const QString format = ShortDateFormat(UserLocale());
     const QString period = DateText(decree.start, format) + QStringLiteral(" s/d ") + DateText(decree.end, format);
-    sb->setPaneText(pane::Caption, QStringLiteral("Masa Berlaku : ") + period);
-    sb->pane(pane::Caption)->setToolTip(period);
-    sb->setPaneText(pane::Detail, QStringLiteral("Dasar Hukum : ") + decree.number);
-    sb->pane(pane::Detail)->setToolTip(decree.number);
+    showInfo(pane::Caption, period);
+    showInfo(pane::Detail, decree.number);
 }
 
 bool FrmKursKMK::generateDocument()

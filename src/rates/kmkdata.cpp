@@ -12,12 +12,14 @@ using namespace common;
 
 namespace {
 
-// DFKMK with DFRULE beside it (joined at the open); the decrees are read optimised.
+// DFKMK with DFRULE joined on the decree's IDPERATURAN (through ID_TG); the decrees are read
+// optimised.
 docview::FeatureTableSet kmkTables()
 {
-    return {{{docview::TableSlot::Main, docview::TableFolder::Database, "DFKMK"},
-             {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFRULE"}},
-            {docview::TableSlot::Main}};
+    return {.tables = {{docview::TableSlot::Main, docview::TableFolder::Database, "DFKMK"},
+                       {docview::TableSlot::Lookup, docview::TableFolder::Database, "DFRULE"}},
+            .optimised = {docview::TableSlot::Main},
+            .joins = {{"DFRULE", QStringLiteral("IDPERATURAN"), QStringLiteral("ID_TG")}}};
 }
 
 } // namespace
@@ -27,7 +29,7 @@ QList<docview::RowColumn<KmkDecreeRow>> KmkColumns(const QString& dateFormat)
     using C = docview::RowColumn<KmkDecreeRow>;
     using docview::RibbonSort;
     const auto date = [dateFormat](const QDate& d) { return DateText(d, dateFormat); };
-    return HiddenRecordColumns<KmkDecreeRow>()
+    return docview::HiddenRecordColumns<KmkDecreeRow>()
            << C::date(QStringLiteral("Tgl Awal"), 80, &KmkDecreeRow::start, date)
                   .aligned(Qt::AlignCenter)
                   .centredHeader()
@@ -60,15 +62,14 @@ bool KmkData::takeFields(ErrorInfo& why)
     m_rates = d4field(m_kmk, QStringLiteral("DAFTARKURSKMK"));
     m_number = d4field(m_rule, QStringLiteral("NOMORDOKUMEN"));
     m_body = d4field(m_rule, QStringLiteral("BODYDOKUMEN"));
-    TagHandle ruleIds = d4tag(m_rule, QStringLiteral("ID_TG"));
-    if (!m_id || !m_start || !m_end || !m_ruleId || !m_rates || !m_number || !m_body || !ruleIds) {
+    if (!m_id || !m_start || !m_end || !m_ruleId || !m_rates || !m_number || !m_body) {
         why = makeError(err::TableLayout,
                         QStringLiteral("Tabel DFKMK atau DFRULE tidak memuat kolom yang diperlukan "
                                        "(ID, TGLAWAL, TGLAKHIR, IDPERATURAN, DAFTARKURSKMK; "
                                        "NOMORDOKUMEN, BODYDOKUMEN dan tag ID_TG)."));
         return false;
     }
-    return relate4createSlave(s.mainRelation, m_rule, QStringLiteral("IDPERATURAN"), ruleIds) != nullptr;
+    return true;
 }
 
 void KmkData::dropFields()

@@ -32,21 +32,6 @@ struct KmkDecreeRow
     QString number; // NOMORDOKUMEN of the decree in DFRULE, trailing blanks cut; empty when missing
 };
 
-// The two hidden columns a rate catalogue starts with: the row's record number "RecNo." and its ID
-// "ID.", headings centred.
-template <class Row> QList<docview::RowColumn<Row>> HiddenRecordColumns()
-{
-    using C = docview::RowColumn<Row>;
-    return {C::number(QStringLiteral("RecNo."), 40, &Row::record)
-                .aligned(Qt::AlignRight | Qt::AlignVCenter)
-                .hiddenColumn()
-                .centredHeader(),
-            C::number(QStringLiteral("ID."), 40, &Row::id)
-                .aligned(Qt::AlignCenter)
-                .hiddenColumn()
-                .centredHeader()};
-}
-
 // The catalogue's columns, headings centred: the record number and ID (hidden), "Tgl Awal" and
 // "Tgl Akhir" in `dateFormat` ("-" for no date), each a sort of its own ("TGLAWAL", "TGLAKHIR";
 // the ribbon's first and second, "Tanggal Awal" and "Tanggal Akhir"), and the decree's number
@@ -72,8 +57,6 @@ public:
     // open() (RateTables): DFKMK and DFRULE, the relation joining DFRULE on IDPERATURAN through
     // ID_TG, the memory optimisation; a table without its fields or tag, or a relation that cannot
     // be made, fails it. close(): the relation freed, both tables closed, the optimisation undone.
-
-    common::TableHandle ruleTable() const { return m_rule; }
 
     // Every decree into `into`, newest start date first. False when DFKMK has none: `into` keeps
     // what it holds (the catalogue keeps what it shows). Yields to the event loop per decree.

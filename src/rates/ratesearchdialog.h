@@ -30,7 +30,6 @@ public:
     QPushButton* pickerButton(int index) const { return m_pickers[index]; }
     QPushButton* searchButton() const { return m_search; }
     QPushButton* closeButton() const { return m_close; }
-    QDate earliestDate() const { return m_earliest; }
 
 protected:
     // `boxes` is 1 (one date) or 2 (a range "s/d"). The controls go into `form` (rows from

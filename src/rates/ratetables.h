@@ -27,8 +27,9 @@ public:
 protected:
     RateTables(common::ModDefinition& state, docview::FeatureTableSet tables);
 
-    // The tables are open: the field and tag handles read later, the relation's joins. False when
-    // one is missing, with `why` saying so (left empty when the engine keeps the failure quiet).
+    // The tables are open (joined as their set declares): the field and tag handles read later.
+    // False when one is missing, with `why` saying so (left empty when the engine keeps the
+    // failure quiet).
     virtual bool takeFields(common::ErrorInfo& why) = 0;
     // The tables closed: the handles taken are null again.
     virtual void dropFields() = 0;

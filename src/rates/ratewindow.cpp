@@ -9,31 +9,16 @@ namespace cmd = docview::cmd;
 
 std::vector<docview::CommandSpec> RateSystemMenu(std::vector<docview::CommandSpec> lead)
 {
-    using docview::MenuCommand;
-    const std::vector<docview::CommandSpec> shared{
-        MenuCommand(cmd::PageSetup).separated(),
-        MenuCommand(cmd::PrintDocument),
-        MenuCommand(cmd::Export).separated(),
-        docview::CommandSpec::fromUtf8(cmd::Search, "Pencarian Data").separated(),
-        MenuCommand(cmd::Reload),
-        MenuCommand(cmd::Exit).separated()};
-    lead.insert(lead.end(), shared.begin(), shared.end());
-    return lead;
+    return docview::FileMenu(std::move(lead), {docview::MenuCommand(cmd::Export).separated()},
+                             QStringLiteral("Data"));
 }
 
 docview::RibbonGroupSpec RateCatalogueGroup(const QString& name,
                                             const QList<docview::CatalogueColumn>& columns,
                                             const QString& searchHow)
 {
-    return {
-        docview::ribbon::CatalogueGroup,
-        QStringLiteral("Katalog ") + name,
-        {docview::SearchCommand(QStringLiteral("Pencarian Data"), QStringLiteral("data ") + name, searchHow),
-         docview::ReloadCommand(cmd::Reload, name).separated(),
-         docview::SortByCommand(name, QStringLiteral("Tanggal"), docview::SortMenu(columns))
-             .separated()
-             .small(),
-         docview::NavigateCommand(name).small()}};
+    return docview::SearchedCatalogueGroup(name, QStringLiteral("Data"), QStringLiteral("Tanggal"),
+                                           docview::SortMenu(columns), searchHow);
 }
 
 void SetRateStatusPanes(docview::WindowConfig& bars, const QString& status, docview::StatusPaneSpec middle,

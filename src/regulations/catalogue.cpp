@@ -29,11 +29,6 @@ QList<CatalogueColumn> CatalogueColumns()
                                    QStringLiteral("PERIHALSHOW"))};
 }
 
-std::int32_t ApplySort(ModDefinition& s, const QString& sortExpression)
-{
-    return docview::ResortKeepingHits(s, sortExpression, FamilyFilter(s.documentFamily));
-}
-
 std::int32_t ReloadDatabase(ModDefinition& s)
 {
     docview::ReloadList(s, FamilyFilter(s.documentFamily), QStringLiteral("DESCEND(TGL)"));

@@ -1,7 +1,7 @@
 #pragma once
-// The regulation catalogue: its columns and sorts (declared for the catalogue window base), the
-// re-sort that keeps a search result's hits within the family, and the reload of the whole
-// family. Widget-free: everything works on the program-wide state.
+// The regulation catalogue: its columns and sorts (declared for the catalogue window base; the
+// window re-sorts through its row source within the family) and the reload of the whole family.
+// Widget-free: everything works on the program-wide state.
 #include "common/state.h"
 #include "docview/cataloguecolumns.h"
 
@@ -25,12 +25,6 @@ enum CatalogueColumnIndex
 // "Perihal" do not sort. The header clicks (docview::HeaderSorts), the ribbon's sorts 1015-1020
 // (docview::SortCommands) and their pop-ups (docview::SortMenu) all come from these columns.
 QList<docview::CatalogueColumn> CatalogueColumns();
-
-// Sets the sort on `mainRelation` and rebuilds `recordList` in that order: the whole family when
-// no result is listed, otherwise exactly the current hits (each once, those outside the family
-// dropped), with the family filter as the relation's query afterwards. The relation's sort is
-// cleared again. Returns the new `recordCount`.
-std::int32_t ApplySort(common::ModDefinition& state, const QString& sortExpression);
 
 // Lists the whole family again newest first and forgets the search state (`highlightWords`,
 // `lastSearchCriteria`, `searchResultActive`, `resultListed`); `keywordHistory` stays.

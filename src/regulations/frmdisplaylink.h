@@ -39,7 +39,6 @@ public:
     std::int32_t regulationId() const { return m_regulationId; }
     DocumentPane* document() const { return m_pane; }
     const std::vector<std::int32_t>& recentDocuments() const { return m_recent; }
-    QStringList recentCaptions() const { return m_recentCaptions; }
 
     // The window's commands (its bars and menu).
     void execute(int id);

@@ -22,8 +22,6 @@ public:
 
     // The open viewer, or null.
     static FrmLampTXText* current();
-    // Loaded and not closed yet.
-    bool isLoaded() const { return m_open; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -22,8 +22,6 @@ public:
     ~FrmLinks() override;
 
     docview::CatalogueGrid* grid() const { return m_grid; }
-    // The ID of the selected row (0 when none).
-    std::int32_t selectedLinkId() const { return m_selectedId; }
     // `OpenSelectedLink`: reports the selected row's ID and closes.
     void openSelected();
 

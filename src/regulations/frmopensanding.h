@@ -51,7 +51,6 @@ public:
     // What the grid lists now (DFRULE record numbers) and the selected regulation's ID (0: none).
     const std::vector<std::int32_t>& rows() const { return m_rows; }
     std::int32_t selectedRegulationId() const { return m_selectedId; }
-    bool criteriaFilled() const { return m_criteriaFilled; }
 
     docview::CatalogueGrid* grid() const { return m_grid; }
     QLabel* titleLabel() const { return m_title; }

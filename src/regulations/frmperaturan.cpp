@@ -1,6 +1,5 @@
 #include "regulations/frmperaturan.h"
 
-#include "commandbars/statusbar.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
@@ -140,11 +139,9 @@ void FrmPeraturan::showSelectedRecord(int row)
         m_document->clearDocument();
         s.shownRegulationId = 0;
         showCounter(row);
-        if (commandbars::StatusBar* bar = commandBars().statusBar()) {
-            bar->setPaneText(pane::Caption, QString());
-            bar->setPaneText(pane::Detail, QString());
-            bar->setPaneText(pane::Status, QStringLiteral("Status : -"));
-        }
+        showInfo(pane::Caption, QString());
+        showInfo(pane::Detail, QString());
+        showInfo(pane::Status, QStringLiteral("-"));
         return;
     }
     if (GoToRecord(s.mainTable, record) == 0)
@@ -164,17 +161,9 @@ void FrmPeraturan::showCurrentRegulation(const RegulationSnapshot& r)
     if (r.found)
         s.shownRegulationId = r.id;
     showCounter(catalogue()->currentRow());
-    if (commandbars::StatusBar* bar = commandBars().statusBar()) {
-        auto set = [bar](int id, const QString& text) {
-            if (commandbars::StatusPane* p = bar->pane(id)) {
-                p->setText(text);
-                p->setValue(text);
-            }
-        };
-        set(pane::Caption, r.typeName);
-        set(pane::Detail, r.number);
-        set(pane::Status, QStringLiteral("Status : ") + StatusText(r.statusCode));
-    }
+    showInfo(pane::Caption, r.typeName);
+    showInfo(pane::Detail, r.number);
+    showInfo(pane::Status, StatusText(r.statusCode));
 }
 
 void FrmPeraturan::linkClicked(int index)

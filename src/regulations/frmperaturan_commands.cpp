@@ -156,7 +156,10 @@ docview::CatalogueWindowConfig RegulationWindowConfig(const QString& familyName)
     };
     c.statusPanes = {text(pane::Family, familyName, "Jenis Peraturan"), text(pane::Caption, {}, "Jenis Dokumen"),
                      text(pane::Detail, {}, "Nomor Dokumen"), text(pane::Status, QStringLiteral("-"), "Status Peraturan")};
-    // The status stretches over the free width, without the others' margins.
+    // The status stretches over the free width, without the others' margins; its pane list shows
+    // its whole text.
+    c.statusPanes.back().prefix = QStringLiteral("Status : ");
+    c.statusPanes.back().value = docview::PaneValue::ListedWhole;
     c.statusPanes.back().stretch = true;
     c.statusPanes.back().margins = false;
     c.statusDividerAfter = 3;
@@ -187,6 +190,8 @@ docview::CatalogueWindowConfig RegulationWindowConfig(const QString& familyName)
     c.tablesOpenedBy = docview::TablesOpenedBy::Opener;
     // "Pencarian Berikutnya" without a result runs the search from inside its own command.
     c.guard = docview::CommandGuard::WhileBusy;
+    // Unlike the other document windows, its load leaves the page-setup unit as it finds it.
+    c.pageUnit.reset();
     return c;
 }
 
@@ -307,10 +312,10 @@ bool FrmPeraturan::ownCommand(int id)
         QApplication::clipboard()->setText(m_document->textView()->plainTextRichEdit());
         break;
     case cmd::PrintCatalogue:
-        output::ShowCataloguePreview(this, QStringLiteral("Peraturan"));
+        output::ShowCataloguePreview(this, QLatin1String(output::kKindRegulations));
         break;
     case cmd::ExportCatalogue:
-        output::ShowCatalogueExport(this, QStringLiteral("Peraturan"));
+        output::ShowCatalogueExport(this, QLatin1String(output::kKindRegulations));
         break;
     case cmd::AddFavorite:
         favoritesDialog(bool(services().addFavorite), [this, &s] {

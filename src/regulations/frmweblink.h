@@ -40,8 +40,6 @@ public:
 
     // The open viewer, or null.
     static FrmWebLink* current();
-    // Loaded and not closed yet.
-    bool isLoaded() const { return m_open; }
 
     chm::ChmWebView* browser() const { return m_view; }
     QWidget* pageArea() const { return m_pageArea; }
@@ -64,7 +62,6 @@ public:
     bool searchForward() const { return m_searchForward; }
     bool canGoBack() const { return m_canGoBack; }
     bool canGoForward() const { return m_canGoForward; }
-    bool hasTextSelection() const { return m_hasSelection; }
     const PageFind& pageFind() const { return m_find; }
     QString findText() const;
     void setFindText(const QString& text);

@@ -34,11 +34,6 @@ QString UnreadableBodyText()
                           "Pasang ulang database Vestara untuk memperbaikinya.");
 }
 
-std::int32_t RegulationFields::currentId() const
-{
-    return f4long(m_id);
-}
-
 RegulationSnapshot RegulationFields::read() const
 {
     RegulationSnapshot s;

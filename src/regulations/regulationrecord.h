@@ -47,7 +47,6 @@ public:
 
     // The current records as they stand (the caller positioned both tables).
     RegulationSnapshot read() const;
-    std::int32_t currentId() const;
     bool valid() const { return m_id != nullptr; }
 
 private:

@@ -10,12 +10,15 @@ const docview::FeatureTableSet& RegulationTables()
 {
     using docview::TableFolder;
     using docview::TableSlot;
-    static const docview::FeatureTableSet set{{{TableSlot::Main, TableFolder::Database, "DFRULE"},
-                                               {TableSlot::Favorite, TableFolder::Settings, "FAVORITE"},
-                                               {TableSlot::Lookup, TableFolder::Database, "LISTJENIS"},
-                                               {TableSlot::Auxiliary, TableFolder::Database, "DFLAMP"}},
-                                              {TableSlot::Main, TableSlot::Lookup, TableSlot::Favorite},
-                                              true};
+    static const docview::FeatureTableSet set{
+        .tables = {{TableSlot::Main, TableFolder::Database, "DFRULE"},
+                   {TableSlot::Favorite, TableFolder::Settings, "FAVORITE"},
+                   {TableSlot::Lookup, TableFolder::Database, "LISTJENIS"},
+                   {TableSlot::Auxiliary, TableFolder::Database, "DFLAMP"}},
+        .optimised = {TableSlot::Main, TableSlot::Lookup, TableSlot::Favorite},
+        .favoriteRelation = true,
+        // Every regulation carries its document type ("LISTJENIS->DESC").
+        .joins = {{"LISTJENIS", QStringLiteral("IDJENIS"), QStringLiteral("IDJNS_TG")}}};
     return set;
 }
 
@@ -41,9 +44,6 @@ bool OpenRegulationTables(ModDefinition& s, const docview::ProgressFn& progress,
         progress(100);
 
     s.lastResult = 0;
-    if (!relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDJENIS"),
-                            d4tag(s.lookupTable, QStringLiteral("IDJNS_TG"))))
-        s.lastResult = -1;
     CodeBaseErrorPending(s.codeEngine);
     return true;
 }

@@ -19,14 +19,15 @@ namespace regulations {
 
 // The regulation library's tables as the opener opens them and the close path closes them:
 // DFRULE, FAVORITE (settings folder), LISTJENIS and DFLAMP in this order, with `favoriteRelation`
-// besides `mainRelation`, DFRULE, LISTJENIS and FAVORITE read-optimised.
+// besides `mainRelation`, LISTJENIS joined to DFRULE on "IDJENIS" through its tag "IDJNS_TG",
+// DFRULE, LISTJENIS and FAVORITE read-optimised.
 const docview::FeatureTableSet& RegulationTables();
 
-// The opener's table work: opens the four tables, makes both relations, applies the memory
-// optimisation, lists the family newest first (ties in record order), notes the newest date
-// and year, and joins LISTJENIS through "IDJNS_TG". False when a table cannot be opened or a
-// relation cannot be made: every table is closed again then (DFRULE alone failing leaves nothing
-// open to close). A family without any regulation opens with an empty list. A table that cannot
+// The opener's table work: opens the four tables, makes both relations with LISTJENIS joined,
+// applies the memory optimisation, lists the family newest first (ties in record order) and notes
+// the newest date and year. False when a table cannot be opened or a relation or the join cannot
+// be made: every table is closed again then (DFRULE alone failing leaves nothing open to close).
+// A family without any regulation opens with an empty list. A table that cannot
 // be opened is named with the engine's reason: in `failure` when given (the caller says it once
 // its loading panel is gone), otherwise in a message box at once.
 bool OpenRegulationTables(common::ModDefinition& state, const docview::ProgressFn& progress = {},

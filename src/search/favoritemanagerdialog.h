@@ -85,7 +85,6 @@ public:
     QLabel* detailLabel() const { return m_lblDetail; }
     QLabel* timeLabel() const { return m_lblTime; }
     QPushButton* upButton() const { return m_up; }
-    QPushButton* downButton() const { return m_down; }
     QPushButton* moveButton() const { return m_move; }
     QPushButton* newFolderButton() const { return m_new; }
     QPushButton* renameButton() const { return m_rename; }

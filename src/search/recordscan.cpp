@@ -159,15 +159,4 @@ std::vector<std::int32_t> RecordScan::newestFirst(std::vector<Dated>& records)
     return out;
 }
 
-void RecordScan::sortNewestFirst(std::vector<std::int32_t>& records)
-{
-    if (records.size() < 2 || !usable())
-        return;
-    std::vector<Dated> dated;
-    dated.reserve(records.size());
-    for (std::int32_t r : records)
-        dated.push_back({r, m_table->go(std::uint32_t(r)) == 0 ? m_date->evaluate().julian : 0});
-    records = newestFirst(dated);
-}
-
 } // namespace search

@@ -81,8 +81,6 @@ public:
         std::int32_t julian;
     };
     static std::vector<std::int32_t> newestFirst(std::vector<Dated>& records);
-    // The same for a list of records, reading their dates.
-    void sortNewestFirst(std::vector<std::int32_t>& records);
 
 private:
     std::int32_t number(xbase::Expression& e);

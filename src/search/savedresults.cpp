@@ -1,6 +1,7 @@
 #include "search/savedresults.h"
 
 #include "common/files.h"
+#include "common/progress.h"
 #include "common/tablecalls.h"
 #include "common/tablefiles.h"
 #include "common/yield.h"

@@ -8,7 +8,7 @@
 //   if (dialog.load()) dialog.exec();
 //   if (dialog.listChanged()) ...refresh the catalogue...
 #include "search/criteria.h"
-#include "shell/dialoghelpers.h" // shell::UpDown, handed out by upDown1() and upDown2()
+#include "shell/dialoghelpers.h" // shell::UpDown, handed out by upDown1()
 
 #include <QDialog>
 #include <cstdint>
@@ -82,7 +82,6 @@ public:
     QLineEdit* number1() const { return m_no1; }
     QLineEdit* number2() const { return m_no2; }
     shell::UpDown* upDown1() const { return m_up1; }
-    shell::UpDown* upDown2() const { return m_up2; }
     QCheckBox* rangeBox() const { return m_range; }
     QComboBox* keywordBox() const { return m_keyword; }
     QRadioButton* phraseOption() const { return m_optPhrase; }

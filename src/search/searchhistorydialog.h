@@ -59,7 +59,6 @@ public:
     QPushButton* restoreButton() const { return m_restore; }
     QPushButton* openButton() const { return m_open; }
     QPushButton* closeButton() const { return m_close; }
-    QToolButton* firstButton() const { return m_first; }
     QToolButton* lastButton() const { return m_last; }
     QTabWidget* tabs() const { return m_tabs; }
     shell::HintPanel* hintPanel() const { return m_hints; }

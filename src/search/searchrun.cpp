@@ -1,5 +1,6 @@
 #include "search/searchrun.h"
 
+#include "common/progress.h"
 #include "common/tablecalls.h"
 #include "common/yield.h"
 #include "regulations/family.h"
@@ -9,7 +10,6 @@
 #include "xbase/table.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace search {
@@ -25,11 +25,6 @@ FieldHandle idField(ModDefinition& s)
     if (s.regulationIdField)
         return s.regulationIdField;
     return d4field(s.mainTable, QStringLiteral("ID"));
-}
-
-int percent(std::int64_t done, std::int64_t total)
-{
-    return total > 0 ? int(std::lround(double(done) * 100.0 / double(total))) : 100;
 }
 
 SearchResult notFound()
@@ -78,7 +73,7 @@ SearchResult phraseScan(ModDefinition& s, const SearchRequest& req, std::vector<
             if (cb.hitsChanged)
                 cb.hitsChanged(int(r.records.size()));
         }
-        const int p = percent(++walked, total);
+        const int p = PercentOf(++walked, total);
         if (cb.progress && p != lastPercent) {
             lastPercent = p;
             cb.progress(p);

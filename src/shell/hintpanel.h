@@ -95,7 +95,6 @@ public:
     explicit HintToggleButton(Side side, QWidget* parent = nullptr);
     void setIconStore(const commandbars::IconStore* store);
 
-    bool panelShown() const { return m_shown; }
     // "Show" or "Hide", as the button's tag.
     QString state() const;
 

@@ -147,11 +147,6 @@ int UpdatePopup::itemAt(const QPoint& pos) const
     return -1;
 }
 
-void UpdatePopup::setShowTime(int milliseconds)
-{
-    m_showTime = milliseconds;
-}
-
 void UpdatePopup::popUp()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -55,8 +55,6 @@ public:
 
     // Shows the pop-up at the bottom right of the screen's free area.
     void popUp();
-    // How long it stays before closing by itself; 0 keeps it until closed.
-    void setShowTime(int milliseconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -122,8 +122,8 @@ void FrmTreaty::showSelectedRecord(int row)
     showFlag(treaty.flagReadable ? treaty.flag : QByteArray());
     m_language.treatySelected(treaty.indver);
     showCounter(row);
-    setStatusPane(pane::Caption, treaty.country);
-    setStatusPane(pane::Detail, treaty.statusName);
+    showInfo(pane::Caption, treaty.country);
+    showInfo(pane::Detail, treaty.statusName);
     commandBars().updateStates();
 }
 
@@ -132,8 +132,8 @@ void FrmTreaty::showNoTreaty()
     m_strip->clear();
     m_viewer->showDocument({});
     m_language.treatySelected(0);
-    setStatusPane(pane::Caption, QString());
-    setStatusPane(pane::Detail, QStringLiteral("-"));
+    showInfo(pane::Caption, QString());
+    showInfo(pane::Detail, QStringLiteral("-"));
     commandBars().updateStates();
 }
 
@@ -143,16 +143,6 @@ void FrmTreaty::showFlag(const QByteArray& bytes)
     // a file that cannot be written never shows the previous country's flag.
     WriteFlagFile(md().settingsFolder, bytes);
     m_strip->setFlag(FlagPicture(bytes));
-}
-
-void FrmTreaty::setStatusPane(int id, const QString& text)
-{
-    if (commandbars::StatusBar* bar = commandBars().statusBar()) {
-        if (commandbars::StatusPane* p = bar->pane(id)) {
-            p->setText(text);
-            p->setValue(text);
-        }
-    }
 }
 
 void FrmTreaty::showCatalogue(CatalogueMode mode)

@@ -56,8 +56,6 @@ protected:
     void showSelectedRecord(int row) override;
 
 private:
-    void setStatusPane(int id, const QString& text);
-
     void showCatalogue(CatalogueMode mode);
     void showLanguage(TreatyLanguage language);
     void showFlag(const QByteArray& bytes);

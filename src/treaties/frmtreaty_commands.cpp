@@ -100,6 +100,8 @@ docview::CatalogueWindowConfig TreatyWindowConfig()
     c.panes = {{pane::Catalogue, QStringLiteral("Katalog P3B")}};
     c.tables = TreatyTableSet();
     c.tablesOpenedBy = docview::TablesOpenedBy::Opener;
+    // A command is dropped only while the window is busy, as the treaty window always had it: the
+    // dialogs its commands open are modal, so no command of the window starts while one is open.
     c.guard = docview::CommandGuard::WhileBusy;
     return c;
 }
@@ -120,10 +122,10 @@ bool FrmTreaty::ownCommand(int id)
         setFindBarShown(!m_findBarShown);
         return true;
     case cmd::PrintCatalogue:
-        output::ShowCataloguePreview(this, QStringLiteral("Treaty"));
+        output::ShowCataloguePreview(this, QLatin1String(output::kKindTreaties));
         return true;
     case kExportCatalogue:
-        output::ShowCatalogueExport(this, QStringLiteral("Treaty"));
+        output::ShowCatalogueExport(this, QLatin1String(output::kKindTreaties));
         return true;
     case cmd::Export:
         m_viewer->exportDocument();

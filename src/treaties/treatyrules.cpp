@@ -55,11 +55,6 @@ QString StatusIconName(int statusId)
     }
 }
 
-QString BodyFieldName(TreatyLanguage language)
-{
-    return language == TreatyLanguage::English ? QStringLiteral("BODYENG") : QStringLiteral("BODYIND");
-}
-
 void LanguageChoice::treatySelected(int indver)
 {
     m_english = true;

@@ -52,8 +52,6 @@ enum class TreatyLanguage
     English,
     Indonesian
 };
-// The memo field holding a language's text: "BODYENG" or "BODYIND".
-QString BodyFieldName(TreatyLanguage language);
 
 // Which text of the selected treaty is shown and whether the other may be asked for. Every new
 // selection shows the English text; the Indonesian one exists when the treaty's INDVER is 1.

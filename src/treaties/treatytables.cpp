@@ -48,10 +48,14 @@ const docview::FeatureTableSet& TreatyTableSet()
 {
     using docview::TableFolder;
     using docview::TableSlot;
-    static const docview::FeatureTableSet set{{{TableSlot::Main, TableFolder::Database, kTreatyTable},
-                                               {TableSlot::Lookup, TableFolder::Database, kCountryTable},
-                                               {TableSlot::Auxiliary, TableFolder::Database, kStatusTable}},
-                                              {TableSlot::Main, TableSlot::Lookup, TableSlot::Auxiliary}};
+    static const docview::FeatureTableSet set{
+        .tables = {{TableSlot::Main, TableFolder::Database, kTreatyTable},
+                   {TableSlot::Lookup, TableFolder::Database, kCountryTable},
+                   {TableSlot::Auxiliary, TableFolder::Database, kStatusTable}},
+        .optimised = {TableSlot::Main, TableSlot::Lookup, TableSlot::Auxiliary},
+        // Every row names its country and its status.
+        .joins = {{kCountryTable, QStringLiteral("IDNEGARA"), QLatin1String(kCountryTag)},
+                  {kStatusTable, QStringLiteral("IDSTATUS"), QLatin1String(kStatusTag)}}};
     return set;
 }
 
@@ -83,24 +87,6 @@ bool OpenTreatyTables(ModDefinition& s, const ProgressFn& progress, ErrorInfo* f
                                       std::pair{s.auxiliaryTable, kStatusTable}})
         if ((why = cutShort(table, name)))
             return fail();
-
-    // The joins need their tags; without them no row could name its country or status.
-    TagHandle countryTag = d4tag(s.lookupTable, QLatin1String(kCountryTag));
-    TagHandle statusTag = d4tag(s.auxiliaryTable, QLatin1String(kStatusTag));
-    CodeBaseErrorPending(s.codeEngine);
-    if (!countryTag || !statusTag) {
-        why = countryTag ? layoutError(QStringLiteral("Tabel %1 tidak memiliki tag %2.")
-                                           .arg(QLatin1String(kStatusTable), QLatin1String(kStatusTag)))
-                         : layoutError(QStringLiteral("Tabel %1 tidak memiliki tag %2.")
-                                           .arg(QLatin1String(kCountryTable), QLatin1String(kCountryTag)));
-        return fail();
-    }
-    if (!relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDNEGARA"), countryTag) ||
-        !relate4createSlave(s.mainRelation, s.auxiliaryTable, QStringLiteral("IDSTATUS"), statusTag)) {
-        why = layoutError(QStringLiteral("Tabel P3B tidak dapat dihubungkan: %1").arg(code4errorText(s.codeEngine)));
-        CodeBaseErrorPending(s.codeEngine);
-        return fail();
-    }
     if (progress)
         progress(0);
     if (!ListTreaties(s, CatalogueMode::Effective, progress, &why))

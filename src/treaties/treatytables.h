@@ -22,7 +22,8 @@ inline constexpr char kCountryTag[] = "IDNEGARA_TG";
 inline constexpr char kStatusTag[] = "IDSTATUS_TG";
 
 // The three tables in the program-wide handles: DFTREATY the main table, DFTREATYNEGARA the
-// lookup, DFTREATYSTATUS the auxiliary one, all read-optimised while the window is open.
+// lookup joined on "IDNEGARA" through IDNEGARA_TG, DFTREATYSTATUS the auxiliary one joined on
+// "IDSTATUS" through IDSTATUS_TG, all read-optimised while the window is open.
 const docview::FeatureTableSet& TreatyTableSet();
 
 using docview::ProgressFn;

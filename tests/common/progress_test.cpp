@@ -1,5 +1,6 @@
-// The one percent rule of every walk (halves to the even neighbour, bounded to 0..100) and the
-// reporter that hands each value on once.
+// The two percent rules (a walk's, halves to the even neighbour, bounded to 0..100; the other,
+// halves away from zero, all done when there is nothing to do) and the reporter that hands each
+// value on once.
 #include "common/progress.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +24,35 @@ TEST(WalkPercent, RoundsHalvesToEvenWithinBounds)
         EXPECT_EQ(WalkPercent(c.done, c.total), c.percent) << c.done << "/" << c.total;
 }
 
+TEST(PercentOf, RoundsHalvesAwayFromZeroAndCountsNothingToDoAsDone)
+{
+    const struct
+    {
+        std::int64_t done, total;
+        int percent;
+    } cases[] = {{1, 8, 13},  {3, 8, 38},  {5, 8, 63},   {1, 200, 1},
+                 {1, 3, 33},  {2, 3, 67},  {8, 8, 100},  {0, 5, 0},
+                 {0, 0, 100}, {5, 0, 100}, {1, -4, 100}, {4'000'000'001, 8'000'000'000, 50}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PercentOf(c.done, c.total), c.percent) << c.done << "/" << c.total;
+}
+
 TEST(PercentReporter, HandsEachValueOnceInTheWalksOrder)
 {
     const struct
     {
         std::int64_t total;
+        PercentRule rule;
         std::vector<int> reported; // after steps 1..total
     } cases[] = {
-        {1, {100}},
-        {3, {33, 67, 100}},
-        {8, {12, 25, 38, 50, 62, 75, 88, 100}},
+        {1, WalkPercent, {100}},
+        {3, WalkPercent, {33, 67, 100}},
+        {8, WalkPercent, {12, 25, 38, 50, 62, 75, 88, 100}},
+        {8, PercentOf, {13, 25, 38, 50, 63, 75, 88, 100}},
     };
     for (const auto& c : cases) {
         std::vector<int> seen;
-        PercentReporter percent([&seen](int p) { seen.push_back(p); }, c.total);
+        PercentReporter percent([&seen](int p) { seen.push_back(p); }, c.total, c.rule);
         for (std::int64_t done = 1; done <= c.total; ++done)
             percent.step(done);
         EXPECT_EQ(seen, c.reported) << c.total;

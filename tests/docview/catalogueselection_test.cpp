@@ -1,7 +1,10 @@
 // The catalogue windows of the libraries side by side, opened by their openers over one sample
-// database: a row the catalogue bar selects is scrolled into view, the current cell standing in a
-// shown column (a catalogue's record-number column is often hidden, and the view cannot scroll to
-// a cell it does not show).
+// database: their quick-access bars, and a row the catalogue bar selects is scrolled into view, the
+// current cell standing in a shown column (a catalogue's record-number column is often hidden, and
+// the view cannot scroll to a cell it does not show).
+#include "commandbars/buttons.h"
+#include "commandbars/control.h"
+#include "commandbars/ribbon.h"
 #include "common/files.h"
 #include "common/state.h"
 #include "common/tablecalls.h"
@@ -115,6 +118,36 @@ QString CatalogueSelection::s_settings;
 QString CatalogueSelection::s_database;
 
 } // namespace
+
+// The quick-access bar holds the home page and the display settings; only the regulation window
+// draws a line between them.
+TEST_F(CatalogueSelection, TheQuickAccessBarSeparatesTheSettingsOnlyWhereTheWindowSaysSo)
+{
+    const struct
+    {
+        const char* opener;
+        const char* family; // the regulation window's document family
+        const char* buttons;
+    } windows[] = {
+        {shell::names::OpenRegulations, "DOKPAJAK", "1059:none 1032:line"},
+        {shell::names::OpenTreaties, "", "1059:none 1032:none"},
+        {shell::names::OpenKursKMK, "", "1059:none 1032:none"},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.opener);
+        closeWindow();
+        start(QString::fromLatin1(c.family));
+        (*shell::FeatureRegistry::instance().opener(QLatin1String(c.opener)))(host);
+        window = qobject_cast<docview::CatalogueWindow*>(host.shown.data());
+        ASSERT_NE(window, nullptr);
+        QStringList separated;
+        for (commandbars::BarButton* b : window->commandBars().ribbon()->quickAccessBar()->buttons())
+            separated << QStringLiteral("%1:%2")
+                             .arg(b->control()->id())
+                             .arg(b->property("cmdbarsSeparatorBefore").toBool() ? "line" : "none");
+        EXPECT_EQ(separated.join(QLatin1Char(' ')).toStdString(), c.buttons);
+    }
+}
 
 TEST_F(CatalogueSelection, TheSelectedRowIsScrolledIntoViewWithItsCurrentCellInAShownColumn)
 {

@@ -36,11 +36,14 @@ using testsupport::Field;
 
 namespace {
 
+// DFCONTOH with its category joined.
 const FeatureTableSet& sampleTables()
 {
-    static const FeatureTableSet set{{{TableSlot::Main, TableFolder::Database, "DFCONTOH"},
-                                      {TableSlot::Lookup, TableFolder::Database, "LISTKATEGORI"}},
-                                     {TableSlot::Main, TableSlot::Lookup}};
+    static const FeatureTableSet set{
+        .tables = {{TableSlot::Main, TableFolder::Database, "DFCONTOH"},
+                   {TableSlot::Lookup, TableFolder::Database, "LISTKATEGORI"}},
+        .optimised = {TableSlot::Main, TableSlot::Lookup},
+        .joins = {{"LISTKATEGORI", QStringLiteral("IDKATEGORI"), QStringLiteral("IDKAT_TG")}}};
     return set;
 }
 
@@ -88,6 +91,7 @@ public:
     {
         runWithReloadPanel(QStringLiteral("Reload Database  .... "), [this] { listAll(); });
     }
+    using CatalogueWindow::showInfo;
 
 protected:
     std::shared_ptr<CatalogueRows> catalogueRows() const override
@@ -165,7 +169,6 @@ private:
     {
         CatalogueWindowConfig c = ContohWindowConfig();
         c.tablesOpenedBy = TablesOpenedBy::Frame;
-        c.tables.joins = {{"LISTKATEGORI", QStringLiteral("IDKATEGORI"), QStringLiteral("IDKAT_TG")}};
         return c;
     }
 };
@@ -176,8 +179,6 @@ CatalogueOpener contohOpener()
     opener.openTables = [](ModDefinition& s, const ProgressFn& progress, ErrorInfo& failure) {
         if (!OpenFeatureTables(s, sampleTables(), failure))
             return false;
-        relate4createSlave(s.mainRelation, s.lookupTable, QStringLiteral("IDKATEGORI"),
-                           d4tag(s.lookupTable, QStringLiteral("IDKAT_TG")));
         ListInOrder(s, QStringLiteral("DESCEND(TGL)"), progress);
         return true;
     };
@@ -272,6 +273,7 @@ TEST_F(CatalogueWindowTest, OpensListsSortsNavigatesAndClosesEverything)
     FrmContoh* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Vestara 6.0 - Dokumentasi Contoh"));
+    EXPECT_EQ(md().pageUnit, 2); // centimetres in the page setup
     EXPECT_EQ(host.maxProgress, 100);
     EXPECT_FALSE(host.panelVisible);
 
@@ -497,6 +499,51 @@ TEST_F(CatalogueWindowTest, AClosedWindowStopsItsFillAndClosesOnceTheFillHasUnwo
         EXPECT_TRUE(window.isNull()) << "deleted once closed";
     }
     SetYieldInterval(interval);
+}
+
+// A window writes a status pane through showInfo: the pane shows its prefix with the value, and the
+// value is listed beside the pane's caption, the whole text is listed, or the value is its tool tip.
+TEST_F(CatalogueWindowTest, AStatusPaneShowsItsPrefixAndTheValueWhereItsConfigurationPutsIt)
+{
+    const struct
+    {
+        int pane;
+        const char* caption;
+        const char* prefix;
+        PaneValue value;
+        const char* listed; // the pane's entry in the status bar's pane list
+        const char* toolTip;
+    } cases[] = {
+        {pane::Caption, "Sumber", "Sumber : ", PaneValue::Listed, "Sumber\tKompas", ""},
+        {pane::Status, "Status", "Status : ", PaneValue::ListedWhole, "Status\tStatus : Kompas", ""},
+        {pane::Detail, "Dasar Hukum", "Dasar Hukum : ", PaneValue::ToolTip, "Dasar Hukum", "Kompas"},
+    };
+    CatalogueWindowConfig config = ContohWindowConfig();
+    config.tablesOpenedBy = TablesOpenedBy::Frame;
+    config.statusPanes.clear();
+    for (const auto& c : cases) {
+        StatusPaneSpec p;
+        p.id = c.pane;
+        p.caption = QLatin1String(c.caption);
+        p.prefix = QLatin1String(c.prefix);
+        p.value = c.value;
+        config.statusPanes.push_back(p);
+    }
+    FrmContoh w(&host, config);
+    ASSERT_TRUE(w.load());
+    const commandbars::StatusBar* bar = w.commandBars().statusBar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        w.showInfo(c.pane, QStringLiteral("Kompas"));
+        const commandbars::StatusPane* p = bar->pane(c.pane);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->text(), QLatin1String(c.prefix) + QStringLiteral("Kompas"));
+        EXPECT_EQ(p->toolTip(), QLatin1String(c.toolTip));
+        EXPECT_TRUE(bar->paneListEntries().contains(QLatin1String(c.listed)))
+            << qPrintable(bar->paneListEntries().join(u'|'));
+    }
+    w.close();
+    EXPECT_TRUE(md().codeEngine->tables().empty());
 }
 
 TEST_F(CatalogueWindowTest, TheViewModeIsSavedAppliedAndReset)

@@ -74,6 +74,53 @@ TEST(WindowConfig, ItemsKeepGroupsSizesStylesAndPopups)
     EXPECT_EQ(groups, (QList<bool>{false, false, true, false, false, false, true}));
 }
 
+// The "&Berkas" menu of a document window and the group of a searched catalogue, as the rate and
+// library windows build them: one builder each, the noun and the window's own entries apart.
+TEST(WindowConfig, FileMenusAndSearchedCatalogueGroupsDifferOnlyInWhatTheWindowSays)
+{
+    const auto entries = [](const std::vector<CommandSpec>& items) {
+        QStringList out;
+        for (const CommandSpec& c : items)
+            out << (c.beginGroup ? QStringLiteral("| ") : QString()) + c.caption;
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    const struct
+    {
+        std::vector<CommandSpec> menu;
+        const char* entries;
+    } menus[] = {
+        {FileMenu({CommandSpec::fromUtf8(1061, "Dasar Hukum")}, {MenuCommand(cmd::Export).separated()},
+                  QStringLiteral("Data")),
+         "Dasar Hukum, | Pengaturan Dokumen, Cetak Dokumen, | Ekspor Dokumen, "
+         "| Pencarian Data, Reload Database, | Keluar"},
+        {FileMenu({}, {MenuCommand(cmd::FindBarLibrary).separated()}, QStringLiteral("Dokumen")),
+         "Pengaturan Dokumen, Cetak Dokumen, | Pencarian Kata, "
+         "| Pencarian Dokumen, Reload Database, | Keluar"},
+        {FileMenu({}, {MenuCommand(cmd::FindBarLibrary).separated(), MenuCommand(cmd::Export).separated()}),
+         "Pengaturan Dokumen, Cetak Dokumen, | Pencarian Kata, | Ekspor Dokumen, | Keluar"},
+    };
+    for (const auto& m : menus)
+        EXPECT_EQ(entries(m.menu), m.entries);
+    for (const auto& m : menus)
+        for (const CommandSpec& c : m.menu)
+            EXPECT_TRUE(c.help.isEmpty()) << qPrintable(c.caption); // a menu's entries have none
+
+    const RibbonGroupSpec group =
+        SearchedCatalogueGroup(QStringLiteral("Kurs KMK"), QStringLiteral("Data"), QStringLiteral("Tanggal"),
+                               {{1055, QStringLiteral("Tanggal Awal"), 1015, 1016}},
+                               QStringLiteral("Pencarian dilakukan berdasarkan tanggal."));
+    EXPECT_EQ(group.id, ribbon::CatalogueGroup);
+    EXPECT_EQ(group.caption, QStringLiteral("Katalog Kurs KMK"));
+    EXPECT_EQ(entries(group.items), "Pencarian Data, | Reload Database, | Urut Berdasarkan, Navigasi");
+    ASSERT_EQ(group.items.size(), 4u);
+    EXPECT_EQ(group.items[0].help,
+              QStringLiteral("Pencarian Data, digunakan untuk melakukan pencarian data Kurs KMK yang ada pada "
+                             "database Vestara 6.0. Pencarian dilakukan berdasarkan tanggal."));
+    EXPECT_EQ(group.items[1].help, ReloadCommand(cmd::Reload, QStringLiteral("Kurs KMK")).help);
+    EXPECT_TRUE(group.items[2].smallSize);
+    EXPECT_TRUE(group.items[3].smallSize);
+}
+
 TEST(WindowConfig, FindCommandLooksThroughMenusGroupsPopupsAndTheHelpButton)
 {
     WindowConfig c;

@@ -9,13 +9,13 @@
 #include "libraries/register.h"
 #include "libtestenv.h"
 #include "shell/features.h"
+#include "support/gridpictures.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
-#include <QImage>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
@@ -76,39 +76,7 @@ inline SortArrow ShownSortArrow(QHeaderView* header)
             header->viewport()->width())
             view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
     }
-    const QImage image = header->grab().toImage();
-    const int left = std::max(0, header->sectionViewportPosition(arrow.column));
-    const int right = std::min(image.width(), left + header->sectionSize(arrow.column)) - 2;
-    const auto inked = [&image](int x, int y) { return QColor(image.pixel(x, y)).lightness() < 150; };
-    const auto columnInked = [&](int x) {
-        for (int y = 1; y < image.height() - 1; ++y)
-            if (inked(x, y))
-                return true;
-        return false;
-    };
-    // The arrow is the last drawing at the section's right, apart from its caption.
-    int arrowRight = right;
-    while (arrowRight > left && !columnInked(arrowRight))
-        --arrowRight;
-    int arrowLeft = arrowRight;
-    while (arrowLeft > left && columnInked(arrowLeft - 1))
-        --arrowLeft;
-    // Its drawn rows: narrow at the top and wide at the bottom points up.
-    int first = -1;
-    int last = -1;
-    for (int y = 1; y < image.height() - 1; ++y) {
-        int ink = 0;
-        for (int x = arrowLeft; x <= arrowRight; ++x)
-            if (inked(x, y))
-                ++ink;
-        if (ink == 0)
-            continue;
-        if (first < 0)
-            first = ink;
-        last = ink;
-    }
-    if (first > 0 && first != last)
-        arrow.points = first < last ? 1 : -1;
+    arrow.points = testsupport::SortArrowInSight(header);
     return arrow;
 }
 

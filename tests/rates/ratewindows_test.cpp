@@ -3,7 +3,6 @@
 // export, the view switch and the Kurs BI catalogue report.
 #include "commandbars/buttons.h"
 #include "commandbars/control.h"
-#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "commandbars/theme.h"
 #include "commandbars/toolbar.h"
@@ -565,19 +564,6 @@ TEST_F(RateWindowTest, RateCataloguesCentreEveryCaption)
         w->close();
         QApplication::processEvents();
     }
-}
-
-TEST_F(RateWindowTest, KmkQuickAccessHasNoSeparatorBeforeItsSettings)
-{
-    writeKmk();
-    auto* w = open<FrmKursKMK>(shell::names::OpenKursKMK);
-    ASSERT_NE(w, nullptr);
-    QStringList separated;
-    for (commandbars::BarButton* b : w->commandBars().ribbon()->quickAccessBar()->buttons())
-        separated << QStringLiteral("%1:%2")
-                         .arg(b->control()->id())
-                         .arg(b->property("cmdbarsSeparatorBefore").toBool() ? "line" : "none");
-    EXPECT_EQ(separated.join(QLatin1Char(' ')).toStdString(), "1059:none 1032:none");
 }
 
 TEST_F(RateWindowTest, BiBarKeepsItsCommandsInSightAtTheLastOfThousandsOfDates)

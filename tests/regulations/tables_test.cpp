@@ -2,8 +2,10 @@
 // libraries made for the case.
 #include "common/messages.h"
 #include "common/tablecalls.h"
+#include "docview/cataloguerows.h"
 #include "regtestenv.h"
 #include "regulations/catalogue.h"
+#include "regulations/family.h"
 #include "regulations/regulationrecord.h"
 #include "regulations/regulationtables.h"
 #include "xbase/engine.h"
@@ -135,9 +137,14 @@ TEST_F(SampleTables, SortsKeepTheHitsAndReloadRestoresTheFamily)
     ASSERT_TRUE(OpenRegulationTables(md()));
     const std::vector<std::int32_t> family = md().recordList;
     ASSERT_GT(family.size(), 10u);
+    // The window's row source, re-sorting within its list query (the family filter).
+    docview::RecordListRows rows(md(), CatalogueColumns());
+    const auto sort = [&](const char* expression) {
+        ASSERT_TRUE(rows.sort(md(), QLatin1String(expression), FamilyFilter(md().documentFamily)));
+    };
 
     // Whole family: oldest first is the reverse order by date.
-    ApplySort(md(), QStringLiteral("ASCEND(TGL)"));
+    sort("ASCEND(TGL)");
     EXPECT_EQ(md().recordCount, std::int32_t(family.size()));
     FieldHandle tgl = d4field(md().mainTable, QStringLiteral("TGL"));
     QString previous;
@@ -158,7 +165,7 @@ TEST_F(SampleTables, SortsKeepTheHitsAndReloadRestoresTheFamily)
     md().resultListed = true;
     md().searchResultActive = true;
     md().highlightWords = {QStringLiteral("pajak")};
-    ApplySort(md(), QStringLiteral("DESCEND(TGL)"));
+    sort("DESCEND(TGL)");
     EXPECT_EQ(md().recordList, (std::vector<std::int32_t>{family[1], family[3], family[7]}));
     EXPECT_EQ(md().recordCount, 3);
     EXPECT_EQ(md().mainRelation->query(), QByteArray("DOKPAJAK=1"));
@@ -243,7 +250,9 @@ TEST(RegulationTables, EmptyFamilyOpensWithAnEmptyList)
     EXPECT_FALSE(md().newestDate.isValid());
     EXPECT_EQ(percents.back(), 100);
     // Sorting and reloading an empty family stay empty.
-    EXPECT_EQ(ApplySort(md(), QStringLiteral("ASCEND(TGL)")), 0);
+    docview::RecordListRows rows(md(), CatalogueColumns());
+    EXPECT_TRUE(rows.sort(md(), QStringLiteral("ASCEND(TGL)"), FamilyFilter(md().documentFamily)));
+    EXPECT_EQ(md().recordCount, 0);
     EXPECT_EQ(ReloadDatabase(md()), 0);
     CloseRegulationTables(md());
 }

@@ -109,8 +109,10 @@ protected:
 
 TEST_F(RegulationWindow, OpensNewestFirstAndClosesBackToTheHomePage)
 {
+    md().pageUnit = 1;
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(md().pageUnit, 1); // the page-setup unit as the load found it
     EXPECT_EQ(m_host.maxProgress, 100);
     EXPECT_EQ(m_host.progress, 0);
     EXPECT_FALSE(m_host.panelVisible);
@@ -140,17 +142,10 @@ TEST_F(RegulationWindow, OpensNewestFirstAndClosesBackToTheHomePage)
     EXPECT_EQ(md().mainTable, nullptr);
 }
 
-TEST_F(RegulationWindow, QuickAccessAndStatusPanesKeepTheirOwnSeparatorAndMargins)
+TEST_F(RegulationWindow, StatusPanesKeepTheirOwnMargins)
 {
     FrmPeraturan* w = open(QStringLiteral("DOKPAJAK"));
     ASSERT_NE(w, nullptr);
-    QStringList separated;
-    for (commandbars::BarButton* b : w->commandBars().ribbon()->quickAccessBar()->buttons())
-        separated << QStringLiteral("%1:%2")
-                         .arg(b->control()->id())
-                         .arg(b->property("cmdbarsSeparatorBefore").toBool() ? "line" : "none");
-    EXPECT_EQ(separated.join(QLatin1Char(' ')).toStdString(), "1059:none 1032:line");
-
     // The family, type and number keep 8 pixels on each side; the stretching status, the bar's own.
     const commandbars::StatusPane plain(0, commandbars::StatusPane::Kind::Text, nullptr);
     const struct

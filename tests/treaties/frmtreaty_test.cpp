@@ -2,9 +2,7 @@
 // sample library for the pictures), its two catalogue modes, the selected treaty's strip, flag and
 // languages, the find bar, the view and its saved display settings, the catalogue print preview,
 // and the close path.
-#include "commandbars/buttons.h"
 #include "commandbars/control.h"
-#include "commandbars/ribbon.h"
 #include "commandbars/statusbar.h"
 #include "common/files.h"
 #include "common/messages.h"
@@ -272,19 +270,6 @@ TEST_F(FrmTreatyTest, OpensOnTheEffectiveTreatiesAndShowsEachSelectedTreaty)
     EXPECT_TRUE(md().recordList.empty());
     EXPECT_EQ(host.closedCount, 1);
     EXPECT_EQ(flagFile(), png(sampledata::DrawFlag(1)));
-}
-
-TEST_F(FrmTreatyTest, QuickAccessHasNoSeparatorBeforeItsSettings)
-{
-    buildTiny();
-    FrmTreaty* w = open();
-    ASSERT_NE(w, nullptr);
-    QStringList separated;
-    for (commandbars::BarButton* b : w->commandBars().ribbon()->quickAccessBar()->buttons())
-        separated << QStringLiteral("%1:%2")
-                         .arg(b->control()->id())
-                         .arg(b->property("cmdbarsSeparatorBefore").toBool() ? "line" : "none");
-    EXPECT_EQ(separated.join(QLatin1Char(' ')).toStdString(), "1059:none 1032:none");
 }
 
 TEST_F(FrmTreatyTest, ArchiveColoursRowsByStatusAndModesSwitchOnlyOnChange)
