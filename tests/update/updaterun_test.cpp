@@ -40,10 +40,12 @@ struct RunFixture
 {
     LocalServer server;
     QTemporaryDir dir;
-    QString database = dir.filePath(QStringLiteral("db"));
+    QString database;
     RecordingRun reporter;
 
-    RunFixture() { updatetest::CopySampleDatabase(database); }
+    RunFixture() : database(dir.filePath(QStringLiteral("db"))) { updatetest::CopySampleDatabase(database); }
+    // Over a database of the caller's.
+    explicit RunFixture(QString sharedDatabase) : database(std::move(sharedDatabase)) {}
 
     void write(const QDate& date, QStringList families = {QStringLiteral("ARTIKELDATA")})
     {
@@ -262,9 +264,22 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
          },
          update::RunEnd::Cancelled, "Error: Transfer Aborted.", false},
     };
+    // The cases share one database (a copy of 70 MB, read whole for each picture of it): each checks
+    // that its run left the database as it was, so the next starts from the same files once the
+    // downloads and the work folder are as they were.
+    QTemporaryDir shared;
+    const QString database = shared.filePath(QStringLiteral("db"));
+    updatetest::CopySampleDatabase(database);
+    if (testing::Test::HasFatalFailure())
+        return;
+    const auto before = updatetest::Snapshot(database);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunFixture f;
+        QDir downloads(database + QStringLiteral("/Update"));
+        for (const QString& name : downloads.entryList({QStringLiteral("UPD2015*")}, QDir::Files))
+            ASSERT_TRUE(downloads.remove(name)) << qPrintable(name);
+        update::ClearWorkFolder(database);
+        RunFixture f(database);
         ASSERT_TRUE(f.server.url().isValid());
         f.write(QDate(2015, 7, 1));
         f.write(QDate(2015, 8, 1));
@@ -280,7 +295,6 @@ TEST(UpdateRun, AFailedOrStoppedTransferLeavesTheDataAlone)
         if (testing::Test::HasFatalFailure())
             return;
         const QByteArray local = f.localVersion();
-        auto before = updatetest::Snapshot(f.database);
         update::RunSettings s;
         s.databaseFolder = f.database;
         s.serverFolder = update::ServerFolder(f.server.url(), 1);
