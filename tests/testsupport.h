@@ -18,6 +18,11 @@ namespace testsupport {
 // stays silent far longer.
 inline constexpr int kLocalTransferTimeoutMs = 120000;
 
+// The longest a test waits for what the event loop brings about (a window shown, activated or
+// given the focus): the wait ends as soon as it happens, so only a failing test pays for it, and
+// a busy machine never reaches it.
+inline constexpr int kEventWaitMs = 60000;
+
 // Folder of the interoperability corpus (tables and documents written by other tools).
 QString interopDir();
 

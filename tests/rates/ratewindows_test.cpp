@@ -351,15 +351,15 @@ TEST_F(RateWindowTest, KmkLegalBasisOpensOnceAndClosesWithAnotherSelection)
     EXPECT_TRUE(md().secondaryWindowOpen);
     EXPECT_TRUE(viewer->text()->toPlainText().contains(QStringLiteral("nomor dua")));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer.data()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == viewer.data(); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == viewer.data(); }, testsupport::kEventWaitMs))
         << "in front";
     testsupport::screenshot(viewer, QStringLiteral("rates-dasar-hukum"));
     // Again while it is open: nothing new; the open one comes to the front again.
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, testsupport::kEventWaitMs));
     w->executeCommand(1632);
     EXPECT_EQ(w->legalBasisWindow(), viewer.data());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == viewer.data(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == viewer.data(); }, testsupport::kEventWaitMs));
 
     w->executeCommand(1022);
     QApplication::processEvents();

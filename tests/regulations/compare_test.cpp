@@ -317,7 +317,7 @@ TEST_F(Comparison, TheLinkedWindowThatASplitOffOpensComesToTheFront)
         // Up and holding the focus, as when the user clicks "Pisahkan Dokumen".
         c->show();
         c->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([c] { return QGuiApplication::focusWindow() == c->windowHandle(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([c] { return QGuiApplication::focusWindow() == c->windowHandle(); }, testsupport::kEventWaitMs));
         c->executeCommand(1628);
     });
     chooseInChooser(script, ChooserSource::History, 4);
@@ -325,17 +325,17 @@ TEST_F(Comparison, TheLinkedWindowThatASplitOffOpensComesToTheFront)
     EXPECT_TRUE(script.done());
     FrmDisplayLink* linked = window->linkedWindow();
     ASSERT_NE(linked, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == linked; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == linked; }, testsupport::kEventWaitMs));
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), linked) << "nothing takes the focus back";
 
     // A link followed from the regulation window brings the same window to the front again.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, testsupport::kEventWaitMs));
     window->openLinked(2);
     EXPECT_EQ(window->linkedWindow(), linked);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == linked; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == linked; }, testsupport::kEventWaitMs));
     linked->close();
     QApplication::processEvents();
 }

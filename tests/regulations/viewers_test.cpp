@@ -151,11 +151,11 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
     // Another stored text while it is open: the same window, new caption and content, in front
     // of the regulation window again.
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, testsupport::kEventWaitMs));
     w->catalogue()->selectRow(2);
     w->document()->execute(1043);
     EXPECT_EQ(FrmLampTXText::current(), text);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == text; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == text; }, testsupport::kEventWaitMs));
     EXPECT_EQ(text->windowTitle(),
               QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 2/PMK.03/2014"));
     EXPECT_EQ(sb->paneText(1502), text->windowTitle());
@@ -181,11 +181,11 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
 
     // The next page lands in the open page viewer, which comes to the front.
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, testsupport::kEventWaitMs));
     w->catalogue()->selectRow(0);
     w->document()->execute(1043);
     EXPECT_EQ(FrmWebLink::current(), web);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == web; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == web; }, testsupport::kEventWaitMs));
     ASSERT_TRUE(waitLoaded(web->browser(), QStringLiteral("/lamp/PMK_4_2014.htm")));
     EXPECT_EQ(web->bars().statusBar()->paneText(1502),
               QStringLiteral("Lampiran - Peraturan Menteri Keuangan Nomor 4/PMK.03/2014"));

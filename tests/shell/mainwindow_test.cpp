@@ -225,7 +225,7 @@ TEST(MainWindow, RealClicksOnTheHomePage)
     view->setFocus();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_N,
                     Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.size() == 3; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.size() == 3; }, testsupport::kEventWaitMs));
     dialogs.removeLast();
 
     // A feature this version does not have: one clear message, nothing else.
