@@ -28,6 +28,17 @@ public:
         qApp->installEventFilter(this);
     }
 
+    // `window` was shown, or brought to the front by a command (new or found open): where the
+    // focus goes after a dialog that closed before it. A window that cannot take the focus (a
+    // tooltip, a pop-up menu) is no answer and is not counted.
+    void noteOpened(QWidget* window)
+    {
+        if (!canTakeFocus(window))
+            return;
+        m_lastOpened = window;
+        ++m_opened;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -41,8 +52,7 @@ protected:
         if (type == QEvent::WindowActivate) {
             remember(widget);
         } else if (type == QEvent::Show) {
-            m_lastShown = widget;
-            ++m_shows;
+            noteOpened(widget);
         } else if (widget->windowHandle() && QGuiApplication::focusWindow() == widget->windowHandle()) {
             handOn(widget);
         }
@@ -61,20 +71,21 @@ private:
     void handOn(QWidget* closing)
     {
         QPointer<QWidget> parent = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
-        const quint64 shows = m_shows;
-        QTimer::singleShot(0, this, [this, parent, shows, closing = QPointer<QWidget>(closing)] {
+        const quint64 opened = m_opened;
+        QTimer::singleShot(0, this, [this, parent, opened, closing = QPointer<QWidget>(closing)] {
             // A window manager, or the program itself, may have given the focus on already.
             if (const QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
                 return;
             // A modal dialog still up keeps the focus: the windows under it take no keys. A window
-            // shown since the dialog closed (the window its command opened) is where the user
-            // looks: the window under the dialog must not come up over it.
+            // shown or brought to the front since the dialog closed (the window its command opened,
+            // or found open and loaded the answer into) is where the user looks: the window under
+            // the dialog must not come up over it.
             QWidget* modal = QApplication::activeModalWidget();
-            QWidget* opened = m_shows != shows && m_lastShown != closing.data() && canTakeFocus(m_lastShown)
-                                  ? m_lastShown.data()
+            QWidget* answer = m_opened != opened && m_lastOpened != closing.data() && canTakeFocus(m_lastOpened)
+                                  ? m_lastOpened.data()
                                   : nullptr;
             QWidget* to = modal && modal != closing && modal->isVisible() ? modal
-                          : opened                                         ? opened
+                          : answer                                         ? answer
                           : parent && parent != closing && canTakeFocus(parent) ? parent.data()
                                                                                  : lastActive(closing);
             if (to)
@@ -92,9 +103,9 @@ private:
 
     // The program's windows in the order they were activated, the most recent last.
     std::vector<QPointer<QWidget>> m_history;
-    // The window shown last, and how many were shown so far.
-    QPointer<QWidget> m_lastShown;
-    quint64 m_shows = 0;
+    // The window shown or brought to the front last, and how many were so far.
+    QPointer<QWidget> m_lastOpened;
+    quint64 m_opened = 0;
 };
 
 QPointer<FocusReturn>& instance()
@@ -125,6 +136,11 @@ void ShowInFront(QWidget* window)
         top->show();
     top->raise();
     top->activateWindow();
+    // A window found open is not shown again: tell the focus return, so that a dialog or menu
+    // that closed just before (the one whose answer this is) does not hand the focus back to the
+    // window under it once this call has returned.
+    if (FocusReturn* focusReturn = instance())
+        focusReturn->noteOpened(top);
 }
 
 } // namespace shell

@@ -5,10 +5,11 @@
 // server, a kiosk session, the offscreen platform) nothing does: the focus goes to the root
 // window, no window of the program is active and every key is lost until the user clicks. Start-up
 // installs this once; from then on, when the window that had the focus is hidden and no other
-// window of the program took it, the focus goes to a window shown since (the window that the
-// dialog's answer opened), else to the hidden window's parent window, or else to the program's
-// most recently active window that is still shown. A window hidden while it did not
-// have the focus changes nothing, so the program never takes the focus from another program.
+// window of the program took it, the focus goes to a window shown or brought to the front by
+// `ShowInFront` since (the window that the dialog's answer opened, or found open and reused), else
+// to the hidden window's parent window, or else to the program's most recently active window that
+// is still shown. A window hidden while it did not have the focus changes nothing, so the program
+// never takes the focus from another program.
 class QWidget;
 
 namespace shell {
@@ -19,7 +20,7 @@ void UninstallFocusReturn();
 
 // A secondary window that a command opened, or found open and reused, comes to the front with the
 // focus (shown first when it is not): the command's answer is never left behind the window it was
-// given in.
+// given in, also where the command's dialog or menu closed just before.
 void ShowInFront(QWidget* window);
 
 } // namespace shell

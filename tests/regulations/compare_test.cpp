@@ -13,6 +13,7 @@
 #include "regulations/documentpane.h"
 #include "regulations/frmcompare.h"
 #include "regulations/frmdisplaylink.h"
+#include "regulations/frmlinks.h"
 #include "regulations/frmopensanding.h"
 #include "regulations/frmperaturan.h"
 #include "regulations/register.h"
@@ -502,4 +503,96 @@ TEST(CompareChooser, AnEmptyCatalogueOpensNothing)
     EXPECT_FALSE(opened);
     EXPECT_EQ(md().linkedRegulationId, 0);
     CloseRegulationTables(md());
+}
+
+TEST_F(Comparison, TheOpenLinkedWindowComesToTheFrontWhenACommandLoadsAnotherDocumentIntoIt)
+{
+    // The linked-document window is open already: a command whose dialog closes as it loads
+    // another document into that window brings it to the front with the focus, as a new window
+    // comes; the window the command was given in does not take the focus back over it.
+    shell::InstallFocusReturn();
+    struct Uninstall
+    {
+        ~Uninstall() { shell::UninstallFocusReturn(); }
+    } uninstall;
+    // A scripted dialog up and holding the focus, as when the user acts in it.
+    const auto upWithFocus = [](QWidget* dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return QGuiApplication::focusWindow() == dialog->windowHandle(); },
+                                    testsupport::kEventWaitMs));
+    };
+    // "Buka Dokumen" on the list's first row.
+    const auto openFirstListed = [&](QDialog& d) {
+        auto* list = qobject_cast<FrmLinks*>(&d);
+        ASSERT_NE(list, nullptr);
+        upWithFocus(list);
+        list->grid()->selectRow(0);
+        list->openSelected();
+    };
+    enum class From { RegulationWindow, LinkedWindow };
+    const struct
+    {
+        const char* name;
+        From from;    // the window the command is given in (in front, with the focus)
+        int command;
+        std::function<void(DialogScript&)> answer;
+    } paths[] = {
+        {"Pisahkan Dokumen", From::RegulationWindow, 1007,
+         [&](DialogScript& script) {
+             script.then([&](QDialog& d) {
+                 auto* c = qobject_cast<FrmCompare*>(&d);
+                 ASSERT_NE(c, nullptr);
+                 emit c->notice()->hyperlinkClicked(QStringLiteral("HyperClick"), QStringLiteral("Klik di sini"));
+                 upWithFocus(c);
+                 c->executeCommand(1628);
+             });
+             chooseInChooser(script, ChooserSource::History, 4);
+         }},
+        {"Status Peraturan", From::RegulationWindow, 1044, [&](DialogScript& s) { s.then(openFirstListed); }},
+        {"Riwayat Peraturan", From::RegulationWindow, 1045, [&](DialogScript& s) { s.then(openFirstListed); }},
+        {"Daftar Peraturan Terkait", From::RegulationWindow, 1046,
+         [&](DialogScript& s) { s.then(openFirstListed); }},
+        {"Status Peraturan of the linked window", From::LinkedWindow, 1044,
+         [&](DialogScript& s) { s.then(openFirstListed); }},
+        {"Riwayat Peraturan of the linked window", From::LinkedWindow, 1045,
+         [&](DialogScript& s) { s.then(openFirstListed); }},
+        {"Daftar Peraturan Terkait of the linked window", From::LinkedWindow, 1046,
+         [&](DialogScript& s) { s.then(openFirstListed); }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        // The linked window shows regulation 3 (the one with the lists); the window the command
+        // is given in stands in front of it.
+        window->openLinked(3);
+        const QPointer<FrmDisplayLink> linked = window->linkedWindow();
+        ASSERT_NE(linked, nullptr);
+        ASSERT_EQ(linked->regulationId(), 3);
+        QWidget* from = path.from == From::RegulationWindow ? static_cast<QWidget*>(window.data()) : linked.data();
+        from->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == from; }, testsupport::kEventWaitMs));
+
+        DialogScript script;
+        path.answer(script);
+        if (path.command == 1007)
+            window->executeCommand(path.command);
+        else if (path.from == From::RegulationWindow)
+            window->document()->execute(path.command);
+        else
+            linked->execute(path.command);
+        // As under a window manager, where an activation comes back only after a round trip: the
+        // program's own queued work after the dialog runs first.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(script.done());
+        ASSERT_EQ(window->linkedWindow(), linked.data()) << "the open window is reused";
+        EXPECT_NE(linked->regulationId(), 3);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, testsupport::kEventWaitMs));
+        for (int turn = 0; turn < 5; ++turn)
+            QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), linked.data())
+            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+    }
+    if (window->linkedWindow())
+        window->linkedWindow()->close();
+    QApplication::processEvents();
 }

@@ -14,6 +14,7 @@
 #include "regulations/attachmentviewers.h"
 #include "regulations/attachmentwindows.h"
 #include "regulations/documentpane.h"
+#include "regulations/frmdisplaylink.h"
 #include "regulations/frmlamptxtext.h"
 #include "regulations/frmperaturan.h"
 #include "regulations/frmweblink.h"
@@ -24,6 +25,7 @@
 #include "shell/choices.h"
 #include "shell/dispatch.h"
 #include "shell/features.h"
+#include "shell/focusreturn.h"
 #include "testsupport.h"
 #include "textcontrol/textcontrol.h"
 #include "web/prepare.h"
@@ -33,6 +35,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,18 +93,16 @@ FrmPeraturan* openRegulations(testsupport::StandInHost& host)
     return qobject_cast<FrmPeraturan*>(host.shown);
 }
 
-} // namespace
-
-TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
+// Four regulations with attachments, newest first in the catalogue: row 0 is ID 4 and row 1 ID 3
+// (pages of "AttDAT.chm"), row 2 ID 2 and row 3 ID 1 (stored texts, the first of two sections).
+void buildAttachmentLibrary(RegTestEnv& env)
 {
-    RegTestEnv env;
     auto rule = [](int id, int kind, const QString& lamp) {
         TinyRegulation r{id, QStringLiteral("%1/PMK.03/2014").arg(id), QDate(2014, 1, id), id, 2};
         r.statusLamp = kind;
         r.lamp = lamp;
         return r;
     };
-    // Newest first: row 0 is ID 4, then 3, 2, 1.
     env.buildTiny({rule(1, 2, QString()), rule(2, 2, QString()), rule(3, 1, QStringLiteral("PMK_3_2014.htm")),
                    rule(4, 1, QStringLiteral("lamp/PMK_4_2014.htm"))},
                   {{1, 1, twoSectionRtf(QStringLiteral("PMK 1"), 70)},
@@ -112,6 +113,14 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
           page(QStringLiteral("Lampiran PMK 3"), QStringLiteral("<p>isi tiga</p>"))},
          {QStringLiteral("lamp/PMK_4_2014.htm"),
           page(QStringLiteral("Lampiran PMK 4"), QStringLiteral("<p>isi empat</p>"))}}));
+}
+
+} // namespace
+
+TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
+{
+    RegTestEnv env;
+    ASSERT_NO_FATAL_FAILURE(buildAttachmentLibrary(env));
     env.start();
     testsupport::StandInHost host;
     FrmPeraturan* w = openRegulations(host);
@@ -200,6 +209,103 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
     web->close();
     QApplication::processEvents();
     EXPECT_FALSE(md().attachmentWindowOpen);
+    w->close();
+    QApplication::processEvents();
+}
+
+TEST(AttachmentViewers, AnOpenViewerThatAMenuRefillsComesToTheFront)
+{
+    // "Lampiran" from the right-click menu of a document, while the viewer of that kind is open
+    // behind: the viewer takes the new attachment and comes to the front with the focus; the
+    // window whose menu it was does not take the focus back when the menu has gone.
+    RegTestEnv env;
+    ASSERT_NO_FATAL_FAILURE(buildAttachmentLibrary(env));
+    env.start();
+    testsupport::StandInHost host;
+    FrmPeraturan* w = openRegulations(host);
+    ASSERT_NE(w, nullptr);
+    shell::InstallFocusReturn();
+    struct Uninstall
+    {
+        ~Uninstall() { shell::UninstallFocusReturn(); }
+    } uninstall;
+    MessageCapture capture;
+    const auto viewer = [](bool page) -> QWidget* {
+        return page ? static_cast<QWidget*>(FrmWebLink::current()) : FrmLampTXText::current();
+    };
+    enum class From { RegulationWindow, LinkedWindow };
+    const struct
+    {
+        const char* name;
+        bool page;       // the page viewer, else the text viewer
+        int firstRow;    // the attachment the viewer shows first
+        std::int32_t secondId; // the regulation whose attachment the menu asks for
+        From from;
+    } paths[] = {
+        {"text viewer, regulation window's menu", false, 3, 2, From::RegulationWindow},
+        {"text viewer, linked window's menu", false, 3, 2, From::LinkedWindow},
+        {"page viewer, regulation window's menu", true, 1, 4, From::RegulationWindow},
+        {"page viewer, linked window's menu", true, 1, 4, From::LinkedWindow},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        w->catalogue()->selectRow(path.firstRow);
+        w->document()->execute(1043);
+        const QPointer<QWidget> open = viewer(path.page);
+        ASSERT_NE(open, nullptr);
+        DocumentPane* document = w->document();
+        if (path.from == From::RegulationWindow) {
+            w->catalogue()->selectRow(4 - path.secondId);
+        } else {
+            w->openLinked(path.secondId);
+            ASSERT_NE(w->linkedWindow(), nullptr);
+            document = w->linkedWindow()->document();
+        }
+        ASSERT_EQ(document->shown().id, path.secondId);
+        QWidget* from = document->window();
+        from->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == from; }, testsupport::kEventWaitMs));
+
+        // The real menu, "Lampiran" chosen in it with the keys.
+        bool chosen = false;
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [&chosen, poll] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible() || QGuiApplication::focusWindow() != menu->windowHandle())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            for (QAction* action : menu->actions()) {
+                if (action->text().remove(QLatin1Char('&')) == QLatin1String("Lampiran")) {
+                    menu->setActiveAction(action);
+                    chosen = true;
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    // As under a window manager, where an activation comes back only after a
+                    // round trip: the program's own queued work after the menu runs first.
+                    QCoreApplication::sendPostedEvents();
+                    return;
+                }
+            }
+            menu->close();
+        });
+        poll->start();
+        emit document->textView()->contextRequested(document->textView()->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(chosen);
+        ASSERT_EQ(viewer(path.page), open.data()) << "the open viewer is reused";
+        EXPECT_TRUE(open->windowTitle().endsWith(QStringLiteral("%1/PMK.03/2014").arg(path.secondId)))
+            << qPrintable(open->windowTitle());
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, testsupport::kEventWaitMs));
+        for (int turn = 0; turn < 5; ++turn)
+            QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), open.data())
+            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+        if (w->linkedWindow())
+            w->linkedWindow()->close();
+        open->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(capture.count(), 0);
     w->close();
     QApplication::processEvents();
 }

@@ -5,6 +5,7 @@
 #include "shell/choices.h"
 #include "shell/focusreturn.h"
 #include "shell/messageboxes.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -177,33 +178,85 @@ TEST_F(FocusReturnTest, WhenTheOwnerIsGoneTheLastActiveWindowTakesTheFocus)
     EXPECT_TRUE(focusReturnsTo(first.field)) << qPrintable(focused());
 }
 
-TEST_F(FocusReturnTest, AWindowTheDialogsAnswerOpenedKeepsTheFocus)
+TEST_F(FocusReturnTest, AWindowTheAnswerOpenedOrReusedKeepsTheFocus)
 {
-    // A dialog's command opens a secondary window as the dialog closes (the comparison's
-    // "Pisahkan Dokumen"): the focus stays with that window, and the window under the dialog does
-    // not come up over it.
+    // A dialog's, message's or menu's answer opens a secondary window as it closes, or finds it
+    // open and loads the answer into it (the comparison's "Pisahkan Dokumen", "Buka Dokumen" in a
+    // link list, "Lampiran" from a menu): the focus stays with that window, and the window under
+    // the dialog does not come up over it. An open window may stand behind the one the dialog was
+    // opened from, or be minimised.
     Window main(QStringLiteral("main"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.widget));
-    for (const bool toFront : {false, true}) {
-        SCOPED_TRACE(toFront ? "brought to the front" : "only shown");
-        closeWhenShown();
-        QDialog dialog(main.widget);
-        dialog.setLayout(new QVBoxLayout);
-        dialog.layout()->addWidget(new QLineEdit(&dialog));
-        RunModal(dialog);
-        auto* opened = new QWidget(main.widget, Qt::Window);
-        opened->setObjectName(QStringLiteral("opened"));
-        opened->resize(200, 100);
-        if (toFront)
-            ShowInFront(opened);
-        else
-            opened->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }, 2000));
-        // Nothing takes it away afterwards.
-        QApplication::processEvents();
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::activeWindow(), opened);
-        delete opened;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.widget; }, 2000));
+    enum class Answer { NewShown, NewInFront, OpenBehind, OpenMinimised };
+    const struct
+    {
+        const char* name;
+        Answer answer;
+    } answers[] = {
+        {"new window, only shown", Answer::NewShown},
+        {"new window brought to the front", Answer::NewInFront},
+        {"open window behind, brought to the front", Answer::OpenBehind},
+        {"open window minimised, brought to the front", Answer::OpenMinimised},
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> run; // returns once the pop-up has closed
+    } closers[] = {
+        {"modal dialog",
+         [&] {
+             closeWhenShown();
+             QDialog dialog(main.widget);
+             dialog.setLayout(new QVBoxLayout);
+             dialog.layout()->addWidget(new QLineEdit(&dialog));
+             RunModal(dialog);
+         }},
+        {"message box",
+         [&] {
+             closeWhenShown();
+             common::ShowMessage(QStringLiteral("Dokumen tidak ditemukan."), QStringLiteral("Info"),
+                                  common::MessageIcon::Information, common::MessageButtons::Ok, main.widget);
+         }},
+        {"pop-up menu",
+         [&] {
+             QMenu menu(main.widget);
+             menu.addAction(QStringLiteral("Lampiran"));
+             closeWhenShown();
+             menu.exec(main.widget->mapToGlobal(QPoint(20, 20)));
+         }},
+    };
+    for (const auto& closer : closers) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(closer.name) + ", " + a.name);
+            QPointer<QWidget> opened = new QWidget(main.widget, Qt::Window);
+            opened->setObjectName(QStringLiteral("opened"));
+            opened->resize(200, 100);
+            if (a.answer == Answer::OpenBehind || a.answer == Answer::OpenMinimised) {
+                opened->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+                if (a.answer == Answer::OpenMinimised)
+                    opened->showMinimized();
+                main.widget->activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.widget; },
+                                            testsupport::kEventWaitMs));
+            }
+            closer.run();
+            if (a.answer == Answer::NewShown)
+                opened->show();
+            else
+                ShowInFront(opened);
+            // As under a window manager, where an activation comes back only after a round trip:
+            // the program's own queued work after the close runs first.
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != nullptr; },
+                                        testsupport::kEventWaitMs));
+            for (int turn = 0; turn < 5; ++turn)
+                QApplication::processEvents();
+            EXPECT_EQ(QApplication::activeWindow(), opened.data()) << qPrintable(focused());
+            EXPECT_FALSE(opened->isMinimized());
+            delete opened.data();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.widget; },
+                                        testsupport::kEventWaitMs));
+        }
     }
 }
