@@ -291,7 +291,7 @@ TEST(CorpusTables, InfoSaysWhatMemoEachTableHas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         listed << QString::fromLatin1(c.table);
-        EXPECT_EQ(memoLine(corpus.filePath(QString::fromLatin1(c.table))), QString::fromLatin1(c.memo));
+        EXPECT_EQ(memoLine(corpus.filePath(QString::fromLatin1(c.table))).toStdString(), c.memo);
     }
     // Every table of the corpus has its case.
     QDirIterator it(corpus.path(), {QStringLiteral("*.dbf"), QStringLiteral("*.DBF"), QStringLiteral("*.dbc"), QStringLiteral("*.DBC")},
@@ -309,10 +309,10 @@ TEST(CorpusTables, InfoSaysWhatMemoEachTableHas)
                                 dir.filePath(QLatin1String(file))));
     ASSERT_TRUE(QFile::copy(corpus.filePath(QStringLiteral("infused-foxprodb/calls.FPT")),
                             dir.filePath(QStringLiteral("setup.FPT"))));
-    EXPECT_EQ(memoLine(dir.filePath(QStringLiteral("calls.dbf"))),
-              QStringLiteral("memo: fpt, but its file calls.fpt is missing"));
-    EXPECT_EQ(memoLine(dir.filePath(QStringLiteral("setup.dbf"))),
-              QStringLiteral("memo: fpt, file setup.FPT, but no field uses it"));
+    EXPECT_EQ(memoLine(dir.filePath(QStringLiteral("calls.dbf"))).toStdString(),
+              "memo: fpt, but its file calls.fpt is missing");
+    EXPECT_EQ(memoLine(dir.filePath(QStringLiteral("setup.dbf"))).toStdString(),
+              "memo: fpt, file setup.FPT, but no field uses it");
     // Such a table is still refused unless the opener allows it; the check names the missing file.
     Engine engine;
     EXPECT_EQ(engine.open(dir.filePath(QStringLiteral("calls.dbf"))), nullptr);

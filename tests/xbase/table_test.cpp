@@ -1237,8 +1237,8 @@ TEST(Inspector, ATagReportCountsWhatItDoesNotShow)
         ASSERT_NE(t, nullptr);
         const QStringList problems = inspect::check(*t);
         ASSERT_EQ(problems.size(), std::min(c.missing, 20) + (c.missing > 20 ? 1 : 0)) << qPrintable(problems.join('\n'));
-        EXPECT_EQ(problems.front(), QStringLiteral("tag ID_TG: record 5 is missing"));
-        EXPECT_EQ(problems.back(), QString::fromLatin1(c.last));
+        EXPECT_EQ(problems.front().toStdString(), "tag ID_TG: record 5 is missing");
+        EXPECT_EQ(problems.back().toStdString(), c.last);
     }
 }
 
