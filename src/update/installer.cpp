@@ -44,6 +44,12 @@ QString fileIn(const QString& folder, const QString& name)
     return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
 }
 
+// A table path as the run's maps know it.
+QString tableKey(const QString& base)
+{
+    return QDir::cleanPath(QFileInfo(base).absoluteFilePath()).toLower();
+}
+
 QString fileName(const char* base, const char* ext)
 {
     return QLatin1String(base) + QLatin1Char('.') + QLatin1String(ext);
@@ -90,6 +96,24 @@ QString layoutDifference(const Layout& given, const QString& givenName, const La
     return {};
 }
 
+// "Tabel X rusak: ..." with the first three of `problems` and the number of the rest.
+ErrorInfo damaged(const QString& shown, const QStringList& problems)
+{
+    QStringList shownProblems = problems.mid(0, 3);
+    if (problems.size() > 3)
+        shownProblems << QStringLiteral("%1 kerusakan lain").arg(problems.size() - 3);
+    return makeError(common::err::TableLayout,
+                     QStringLiteral("Tabel %1 rusak: %2.").arg(shown, shownProblems.join(QStringLiteral("; "))));
+}
+
+// What the run's copy of a content table leaves out (see Check::table).
+struct Mend
+{
+    bool tail = false;    // records past the header's count, memo blocks counted past the file's end
+    bool reindex = false; // tags that disagree with the records
+    QStringList problems; // as the check found them
+};
+
 struct Check
 {
     xbase::Engine& engine;
@@ -98,7 +122,16 @@ struct Check
     // records against the file, the memo file and every memo pointer, every field's type, every
     // tag against the records. With `idTag`, it must also have a numeric ID_TG. `layout` receives
     // its fields.
-    ErrorInfo table(const QString& path, const QString& shown, bool idTag, Layout* layout = nullptr) const
+    //
+    // With `mend`, the table is one of the database's own that the run writes into (never one a
+    // package brings): damage that is no data to any reader does not refuse it, since the run's
+    // new copy is made without it (Run::copyToWrite) and every reader reads that copy as it reads
+    // the table. That is the whole records a crash in the middle of an append leaves after the
+    // header's count, a memo file whose header counts blocks past its end while every memo pointer
+    // reads whole, and tags that disagree with the records (they are built again from them).
+    // `mend` says what the copy needs. Damage to what the records say still refuses.
+    ErrorInfo table(const QString& path, const QString& shown, bool idTag, Layout* layout = nullptr,
+                    Mend* mend = nullptr) const
     {
         engine.resetErrorCode();
         xbase::Table* t = engine.open(path);
@@ -106,12 +139,18 @@ struct Check
             return makeError(common::err::TableOpen,
                              QStringLiteral("Tabel %1 tidak dapat dibuka (%2).").arg(shown, engine.errorText()));
         ErrorInfo e;
-        if (const QStringList problems = xbase::inspect::check(*t); !problems.isEmpty()) {
-            QStringList shownProblems = problems.mid(0, 3);
-            if (problems.size() > 3)
-                shownProblems << QStringLiteral("%1 kerusakan lain").arg(problems.size() - 3);
-            e = makeError(common::err::TableLayout,
-                          QStringLiteral("Tabel %1 rusak: %2.").arg(shown, shownProblems.join(QStringLiteral("; "))));
+        QStringList problems;
+        for (const xbase::inspect::Damage& d : xbase::inspect::findDamage(*t)) {
+            using Kind = xbase::inspect::DamageKind;
+            if (mend && d.kind != Kind::Other) {
+                (d.kind == Kind::Tags ? mend->reindex : mend->tail) = true;
+                mend->problems << d.text;
+            } else {
+                problems << d.text;
+            }
+        }
+        if (!problems.isEmpty()) {
+            e = damaged(shown, problems);
         } else if (idTag) {
             xbase::Tag* tag = t->tag(QStringLiteral("ID_TG"));
             if (!tag || tag->keyType() != xbase::ValueType::Numeric)
@@ -180,6 +219,8 @@ struct Run
     bool regulations = false;
     QString history; // the local history table; empty when there is none
     std::set<QString> checkedTargets; // content tables of merges, checked whole
+    std::map<QString, Mend> mends;    // what the copies of content tables leave out, by tableKey()
+    std::set<QString> copied;         // content tables whose copy has been made, by tableKey()
     std::set<QString> replacedInRun;  // content tables that a family of the run brings whole
     // Of each new regulation's ID, the package whose record the staging table ends up with.
     std::map<QByteArray, QString> regulationFrom;
@@ -200,6 +241,20 @@ struct Run
     // The fields a content table has at this point of the checks: its own, or those of the table
     // that an earlier family of the run brings in its place. Null when there is no such table.
     const Layout* layoutOf(const char* table);
+
+    // Checks a content table of the database that the run writes into (Check::table with a mend).
+    ErrorInfo checkContent(const QString& base, const QString& shown, bool idTag)
+    {
+        Mend mend;
+        if (ErrorInfo e = Check{engine}.table(base, shown, idTag, nullptr, &mend))
+            return e;
+        if (mend.tail || mend.reindex)
+            mends[tableKey(base)] = mend;
+        return {};
+    }
+    // The run's working copy of the content table `base` (StagedFiles::workingCopy), made without
+    // what Check::table found to be no data to any reader.
+    common::Result<QString> copyToWrite(const QString& base);
 
     ErrorInfo checkAll();
     ErrorInfo checkPackage(std::size_t index);
@@ -228,15 +283,14 @@ const Layout* Run::layoutOf(const char* table)
 
 ErrorInfo Run::checkAll()
 {
-    const Check check{engine};
     for (std::size_t i = 0; i < packages.size(); ++i)
         if (ErrorInfo e = checkPackage(i))
             return e;
     if (regulations) {
-        if (ErrorInfo e = check.table(content("DFRULE"), QStringLiteral("DFRULE"), true))
+        if (ErrorInfo e = checkContent(content("DFRULE"), QStringLiteral("DFRULE"), true))
             return e;
         for (const char* index : {"LISTHAL", "LISTISI"})
-            if (ErrorInfo e = check.table(content(index), QLatin1String(index), false))
+            if (ErrorInfo e = checkContent(content(index), QLatin1String(index), false))
                 return e;
     }
     const QString updateFolder = common::ResolvePath(join(database, QStringLiteral("Update")));
@@ -244,7 +298,7 @@ ErrorInfo Run::checkAll()
         history = fileIn(updateFolder, QStringLiteral("UPDHIST.dbf"));
     if (!history.isEmpty()) {
         history.chop(4);
-        if (ErrorInfo e = check.table(history, QStringLiteral("UPDHIST"), false))
+        if (ErrorInfo e = checkContent(history, QStringLiteral("UPDHIST"), false))
             return e;
     }
     return {};
@@ -335,7 +389,7 @@ ErrorInfo Run::checkPackage(std::size_t index)
             // itself here.
             const QString key = QString::fromLatin1(f->contentTable).toUpper();
             if (!checkedTargets.count(key) && !replacedInRun.count(key)) {
-                if (ErrorInfo e = check.table(content(f->contentTable), QLatin1String(f->contentTable), true))
+                if (ErrorInfo e = checkContent(content(f->contentTable), QLatin1String(f->contentTable), true))
                     return e;
                 checkedTargets.insert(key);
             }
@@ -384,6 +438,31 @@ ErrorInfo Run::checkPackage(std::size_t index)
         }
     }
     return {};
+}
+
+common::Result<QString> Run::copyToWrite(const QString& base)
+{
+    using R = common::Result<QString>;
+    const auto copy = staged.workingCopy(base);
+    if (!copy.ok() || !copied.insert(tableKey(base)).second)
+        return copy;
+    const auto it = mends.find(tableKey(base));
+    if (it == mends.end())
+        return copy;
+    const Mend& mend = it->second;
+    const QString shown = QFileInfo(base).fileName();
+    engine.resetErrorCode();
+    xbase::Table* t = engine.open(copy.value);
+    const bool done = t && (!mend.tail || t->dropUnreadTail() == 0) && (!mend.reindex || t->reindex() == 0);
+    // The cause, naming the table rather than its hidden working copy.
+    const QString why =
+        QString(engine.errorText()).replace(QFileInfo(copy.value).fileName(), shown, Qt::CaseInsensitive);
+    if (t)
+        engine.close(t);
+    engine.resetErrorCode();
+    if (!done) // the damage stands after all, and with it the refusal
+        return R::fail(damaged(shown, mend.problems + QStringList{why}));
+    return copy;
 }
 
 ErrorInfo Run::checkWorkingCopies()
@@ -447,7 +526,7 @@ ErrorInfo Run::install(std::size_t index)
                 return e;
             break;
         case FamilyKind::Merge: {
-            const auto copy = staged.workingCopy(content(f->contentTable));
+            const auto copy = copyToWrite(content(f->contentTable));
             if (!copy.ok())
                 return copy.error;
             if (ErrorInfo e =
@@ -488,14 +567,14 @@ ErrorInfo Run::completeRegulations()
         const char* id;
     } indexes[] = {{"LISTHAL", "PERIHALDOKUMEN", "IDHAL"}, {"LISTISI", "BODYDOKUMEN", "IDISI"}};
     for (const auto& ix : indexes) {
-        const auto copy = staged.workingCopy(content(ix.table));
+        const auto copy = copyToWrite(content(ix.table));
         if (!copy.ok())
             return copy.error;
         if (ErrorInfo e = BuildKeywordIndex(engine, stagingTable, copy.value, QLatin1String(ix.source),
                                             QLatin1String(ix.id), reporter, QLatin1String(ix.table)))
             return e;
     }
-    const auto rules = staged.workingCopy(content("DFRULE"));
+    const auto rules = copyToWrite(content("DFRULE"));
     if (!rules.ok())
         return rules.error;
     const auto from = [this](const QByteArray& id) {
@@ -581,7 +660,7 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
             return fail(e);
 
     if (!run.history.isEmpty()) {
-        const auto copy = run.staged.workingCopy(run.history);
+        const auto copy = run.copyToWrite(run.history);
         if (!copy.ok())
             return fail(copy.error);
         if (ErrorInfo e = SaveUpdateHistory(engine, list, packages, copy.value, run.work, reporter))

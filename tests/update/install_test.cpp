@@ -1255,4 +1255,171 @@ TEST(Unpack, APackageIsCheckedAPieceAtATime)
     EXPECT_LT(grew, 64 * 1024) << grew << " kB more at the peak";
 }
 
+// The table `base` (path without extension) as a crash in the middle of an append can leave it:
+// one more record and its memo written, while the header's count (`keepCount`) and the index
+// (`keepIndex`) stay as they were before it. The record's first field holds 987654.
+void crashedAppend(const QString& base, bool keepCount, bool keepIndex)
+{
+    const QFileInfo info(base);
+    const QString dbf = xbase::findFileNoCase(info.path(), info.fileName() + QStringLiteral(".dbf"));
+    const QString cdx = xbase::findFileNoCase(info.path(), info.fileName() + QStringLiteral(".cdx"));
+    ASSERT_FALSE(dbf.isEmpty()) << qPrintable(base);
+    const QByteArray count = testsupport::ReadFile(dbf).mid(4, 4);
+    const QByteArray index = cdx.isEmpty() ? QByteArray() : testsupport::ReadFile(cdx);
+    {
+        xbase::Engine engine;
+        xbase::Table* t = engine.open(base);
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        ASSERT_EQ(t->appendStart(), 0);
+        ASSERT_EQ(t->blank(), 0);
+        xbase::Field* first = t->field(0);
+        ASSERT_EQ(first->type() == 'N' ? first->assignLong(987654) : first->assign(QStringLiteral("987654")), 0);
+        for (int i = 0; i < t->fieldCount(); ++i) {
+            if (t->field(i)->isMemo()) {
+                ASSERT_EQ(t->field(i)->assignMemo(QStringLiteral("sisa penulisan yang terputus")), 0);
+            }
+        }
+        ASSERT_EQ(t->append(), 0) << qPrintable(engine.errorText());
+    }
+    if (keepCount) {
+        QByteArray bytes = testsupport::ReadFile(dbf);
+        bytes.replace(4, 4, count);
+        testsupport::WriteFile(dbf, bytes);
+    }
+    if (keepIndex && !cdx.isEmpty())
+        testsupport::WriteFile(cdx, index);
+}
+
+// Damage outside every package that is no data to the table's readers never refuses an
+// installation: a content table the install writes into that holds a whole record past its
+// header's count (what a crash in the middle of an append leaves), a memo file whose header counts
+// blocks past its end, or tags that disagree with the records. The new copy leaves it out: it holds
+// what the same packages make of the table without that damage, it passes the table check (memo
+// and index included), and the other readers read it as ours does. Damage to what a content
+// table's records say, and any damage of a package's own table, still refuse, naming the table.
+TEST(Install, DamageOutsideThePackagesThatNoReaderSeesDoesNotStopTheInstallation)
+{
+    const bool perl = QProcess::execute(QStringLiteral("perl"), {QStringLiteral("-MXBase"), QStringLiteral("-e1")}) == 0;
+    const bool python = QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                          {QStringLiteral("-c"), QStringLiteral("import dbfread")}) == 0;
+    const auto tail = [](const QString& base) { crashedAppend(base, true, true); };
+    const struct
+    {
+        const char* name;
+        const char* family;
+        const char* table; // in the database folder
+        std::function<void(const QString& base)> damage;
+        std::function<void(const QString& base)> sound; // the same table without the damage; none: as shipped
+    } cases[] = {
+        {"a decree table holding a record past its count", "KMKDATA", "DFKMK", tail, {}},
+        {"a decree table holding a record past its count that its index already holds", "KMKDATA", "DFKMK",
+         [](const QString& base) { crashedAppend(base, true, false); }, {}},
+        {"a decree table whose index lacks its last record", "KMKDATA", "DFKMK",
+         [](const QString& base) { crashedAppend(base, false, true); },
+         [](const QString& base) { crashedAppend(base, false, false); }},
+        {"a decree table whose memo file's header counts blocks past its end", "KMKDATA", "DFKMK",
+         [](const QString& base) {
+             QByteArray fpt = testsupport::ReadFile(base + QStringLiteral(".fpt"));
+             fpt[3] = char(fpt[3] + 3); // the next free block, three blocks further
+             testsupport::WriteFile(base + QStringLiteral(".fpt"), fpt);
+         },
+         {}},
+        {"the regulations holding a record past their count", "PERATURANDATA", "DFRULE", tail, {}},
+        {"the title words holding a record past their count", "PERATURANDATA", "LISTHAL", tail, {}},
+        {"the history holding a record past its count", "KMKDATA", "Update/UPDHIST", tail, {}},
+    };
+    QTemporaryDir scripts;
+    const QString perlScript = scripts.filePath(QStringLiteral("read.pl"));
+    const QString pyScript = scripts.filePath(QStringLiteral("read.py"));
+    testsupport::WriteFile(perlScript, kPerlReader);
+    testsupport::WriteFile(pyScript, kDbfreadReader);
+    // The table `table` after installing one package of `family` into the sample database, with
+    // `change` made to the table first: its records and tags (TableContents), "" when they are not
+    // sound, or the installation's error.
+    const auto installed = [&](const char* family, const char* table, const std::function<void(const QString&)>& change,
+                               bool readers) -> QByteArray {
+        Install in;
+        in.write(updatetest::Packages(80), spec({QLatin1String(family)}, QDate(2015, 7, 1)));
+        in.unpack();
+        const QString base = in.table(table);
+        if (change)
+            change(base);
+        // Perl XBase, as ours, reads the records the header counts (dbfread reads on to the end
+        // marker, and so reads an uncounted record too).
+        if (readers && perl) {
+            EXPECT_EQ(readWith(QStringLiteral("perl"), {perlScript, base + QStringLiteral(".dbf")}), ourReading(base))
+                << "Perl XBase before";
+        }
+        const update::InstallOutcome out = in.run();
+        if (out.error)
+            return "refused: " + out.error.text.toUtf8();
+        EXPECT_TRUE(out.notices.isEmpty()) << qPrintable(out.notices.join('\n'));
+        in.engine.closeAll();
+        QString problem;
+        const QByteArray contents = updatetest::TableContents(base, &problem);
+        EXPECT_EQ(problem, QString());
+        if (readers) {
+            const QByteArray ours = ourReading(base);
+            const QString dbf = base + QStringLiteral(".dbf");
+            if (perl) {
+                EXPECT_EQ(readWith(QStringLiteral("perl"), {perlScript, dbf}), ours) << "Perl XBase";
+            }
+            if (python) {
+                EXPECT_EQ(readWith(QStringLiteral("/usr/bin/python3"), {pyScript, dbf}), ours) << "dbfread";
+            }
+        }
+        return contents;
+    };
+    std::map<QString, QByteArray> asShipped; // by family and table
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray damaged = installed(c.family, c.table, c.damage, true);
+        if (HasFatalFailure())
+            return;
+        QByteArray sound;
+        if (c.sound) {
+            sound = installed(c.family, c.table, c.sound, false);
+        } else {
+            QByteArray& shipped = asShipped[QLatin1String(c.family) + QLatin1Char(' ') + QLatin1String(c.table)];
+            if (shipped.isEmpty())
+                shipped = installed(c.family, c.table, {}, false);
+            sound = shipped;
+        }
+        ASSERT_FALSE(sound.isEmpty());
+        EXPECT_TRUE(damaged == sound) << damaged.left(400).constData();
+    }
+
+    // What the records say is damaged, or a package's own table is: refused, naming the table.
+    const struct
+    {
+        const char* name;
+        std::function<void(Install&)> damage;
+        const char* message;
+    } refusals[] = {
+        {"a decree table whose last record is cut short",
+         [](Install& in) {
+             QFile f(in.table("DFKMK") + QStringLiteral(".dbf"));
+             ASSERT_TRUE(f.resize(f.size() - 10));
+         },
+         "Tabel DFKMK rusak: the header counts"},
+        {"a package's decree table holding a record past its count",
+         [](Install& in) { crashedAppend(in.packageFolder(0) + QStringLiteral("/KMK"), true, true); },
+         "Tabel KMK paket UPD20150701.zip rusak: the header counts"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        Install in;
+        in.write(updatetest::Packages(80), spec({QStringLiteral("KMKDATA")}, QDate(2015, 7, 1)));
+        in.unpack();
+        c.damage(in);
+        if (HasFatalFailure())
+            return;
+        const auto snapshot = Snapshot(in.database);
+        const update::InstallOutcome out = in.run();
+        ASSERT_TRUE(out.error);
+        EXPECT_TRUE(out.error.text.contains(QLatin1String(c.message))) << qPrintable(out.error.text);
+        EXPECT_EQ(Differences(snapshot, Snapshot(in.database)), QStringList());
+    }
+}
+
 } // namespace

@@ -9,11 +9,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -243,4 +246,79 @@ TEST(CorpusTags, SeekFindsKeysOfForeignIndexes)
     EXPECT_EQ(calls->field(QStringLiteral("CALL_ID"))->toLong(), 7);
     EXPECT_EQ(calls->seek(QByteArrayView("12")), 0); // text turned into the numeric key
     EXPECT_EQ(calls->recordNumber(), 12u);
+}
+
+// What the inspector says of each real table's memo: the file its memo fields use, or none. The
+// version byte alone says nothing (a Visual FoxPro table without memo fields has no memo file).
+// A table whose memo file is missing, or a memo file that no field uses, is said to be so.
+TEST(CorpusTables, InfoSaysWhatMemoEachTableHas)
+{
+    const QDir corpus(xbase::testing::corpusDir());
+    const struct
+    {
+        const char* table; // relative to the corpus
+        const char* memo;  // the inspector's line
+    } cases[] = {
+        {"dbffile-vfp9_30/vfp9_30.dbf", "memo: none"},
+        {"dbffile-vfp9_30_memo/vfp9_30_memo.dbf", "memo: fpt, file vfp9_30_memo.fpt, blocks of 64 bytes"},
+        {"dbffile-vfp9_memo_bs1/vfp9_memo_bs1.dbf", "memo: fpt, file vfp9_memo_bs1.fpt, blocks of 1 byte"},
+        {"dbfread-memotest/memotest.dbf", "memo: fpt, file memotest.FPT, blocks of 512 bytes"},
+        {"harbour-test/test.dbf", "memo: none"},
+        {"infused-cp1251/cp1251.dbf", "memo: none"},
+        {"infused-dbase_03/dbase_03.dbf", "memo: none"},
+        {"infused-dbase_30/dbase_30.dbf", "memo: fpt, file dbase_30.fpt, blocks of 64 bytes"},
+        {"infused-dbase_31/dbase_31.dbf", "memo: none"},
+        {"infused-dbase_32/dbase_32.dbf", "memo: none"},
+        {"infused-dbase_83/dbase_83.dbf", "memo: dbt (dBASE III), file dbase_83.dbt, blocks of 512 bytes"},
+        {"infused-dbase_f5/dbase_f5.dbf", "memo: fpt, file dbase_f5.fpt, blocks of 64 bytes"},
+        {"infused-foxprodb/FOXPRO-DB-TEST.DBC", "memo: fpt, file FOXPRO-DB-TEST.DCT, blocks of 64 bytes"},
+        {"infused-foxprodb/calls.dbf", "memo: fpt, file calls.FPT, blocks of 64 bytes"},
+        {"infused-foxprodb/contacts.dbf", "memo: fpt, file contacts.FPT, blocks of 64 bytes"},
+        {"infused-foxprodb/setup.dbf", "memo: none"},
+        {"infused-foxprodb/types.dbf", "memo: none"},
+        {"perl-xbase-afox5/afox5.dbf", "memo: fpt, file afox5.FPT, blocks of 64 bytes"},
+        {"perl-xbase-rooms/rooms.dbf", "memo: none"},
+    };
+    const auto memoLine = [](const QString& path) {
+        Engine engine;
+        Table* t = engine.open(path, MissingIndex::Allow, MissingMemo::Allow);
+        if (!t)
+            return QStringLiteral("does not open: %1").arg(engine.errorText());
+        const QStringList lines = inspect::info(*t).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^memo: ")));
+        return lines.size() == 1 ? lines.front() : QStringLiteral("%1 memo lines").arg(lines.size());
+    };
+    QStringList listed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        listed << QString::fromLatin1(c.table);
+        EXPECT_EQ(memoLine(corpus.filePath(QString::fromLatin1(c.table))).toStdString(), c.memo);
+    }
+    // Every table of the corpus has its case.
+    QDirIterator it(corpus.path(), {QStringLiteral("*.dbf"), QStringLiteral("*.DBF"), QStringLiteral("*.dbc"), QStringLiteral("*.DBC")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString table = corpus.relativeFilePath(it.next());
+        EXPECT_TRUE(listed.contains(table)) << qPrintable(table) << " has no case";
+    }
+
+    // Copies: a table without the memo file its fields need, and a memo file beside a table
+    // without memo fields.
+    QTemporaryDir dir;
+    for (const char* file : {"calls.dbf", "calls.CDX", "setup.dbf", "setup.CDX"})
+        ASSERT_TRUE(QFile::copy(corpus.filePath(QStringLiteral("infused-foxprodb/%1").arg(QLatin1String(file))),
+                                dir.filePath(QLatin1String(file))));
+    ASSERT_TRUE(QFile::copy(corpus.filePath(QStringLiteral("infused-foxprodb/calls.FPT")),
+                            dir.filePath(QStringLiteral("setup.FPT"))));
+    EXPECT_EQ(memoLine(dir.filePath(QStringLiteral("calls.dbf"))).toStdString(),
+              "memo: fpt, but its file calls.fpt is missing");
+    EXPECT_EQ(memoLine(dir.filePath(QStringLiteral("setup.dbf"))).toStdString(),
+              "memo: fpt, file setup.FPT, but no field uses it");
+    // Such a table is still refused unless the opener allows it; the check names the missing file.
+    Engine engine;
+    EXPECT_EQ(engine.open(dir.filePath(QStringLiteral("calls.dbf"))), nullptr);
+    EXPECT_TRUE(engine.errorText().contains(QStringLiteral("memo file"))) << qPrintable(engine.errorText());
+    Table* calls = engine.open(dir.filePath(QStringLiteral("calls.dbf")), MissingIndex::Refuse, MissingMemo::Allow);
+    ASSERT_NE(calls, nullptr);
+    EXPECT_EQ(inspect::check(*calls), QStringList{QStringLiteral("the memo file %1 is missing").arg(dir.filePath(QStringLiteral("calls.fpt")))});
+    EXPECT_TRUE(calls->field(QStringLiteral("NOTES"))->memo().isEmpty());
 }

@@ -1200,6 +1200,159 @@ TEST(Inspector, TheEndMarkerAndAShortTailAreNoUncountedRecords)
     }
 }
 
+// A tag's report, like the memo pointers', shows 20 lines and counts the rest.
+TEST(Inspector, ATagReportCountsWhatItDoesNotShow)
+{
+    const struct
+    {
+        int missing; // records the tag lacks
+        const char* last; // the report's last line
+    } cases[] = {
+        {91, "tag ID_TG: 71 more problems like these"},
+        {21, "tag ID_TG: 1 more problem like these"},
+        {20, "tag ID_TG: record 24 is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rules"));
+        {
+            Engine engine;
+            Table* t = engine.create(path, kRegulationFields);
+            ASSERT_NE(t, nullptr);
+            fillRegulations(*t, 4);
+            ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
+        }
+        // The index as it was before the last records came: it lacks every one of them.
+        const QByteArray index = testsupport::ReadFile(path + QStringLiteral(".cdx"));
+        {
+            Engine engine;
+            Table* t = engine.open(path);
+            ASSERT_NE(t, nullptr);
+            fillRegulations(*t, c.missing);
+        }
+        testsupport::WriteFile(path + QStringLiteral(".cdx"), index);
+        Engine engine;
+        Table* t = engine.open(path);
+        ASSERT_NE(t, nullptr);
+        const QStringList problems = inspect::check(*t);
+        ASSERT_EQ(problems.size(), std::min(c.missing, 20) + (c.missing > 20 ? 1 : 0)) << qPrintable(problems.join('\n'));
+        EXPECT_EQ(problems.front().toStdString(), "tag ID_TG: record 5 is missing");
+        EXPECT_EQ(problems.back().toStdString(), c.last);
+    }
+}
+
+// What no reader reads as data is cut off a table: the records past the header's count (a crash in
+// the middle of an append), bytes after the end marker, memo blocks its header counts past the
+// memo file's end. The records, memos and tags read as before, the check finds nothing, and the
+// table takes new records as any other.
+TEST(Table, DropUnreadTailLeavesEveryRecordMemoAndKeyAsItWas)
+{
+    const auto crashedAppend = [](const QString& path) {
+        // The count and the index as they were before one more record and its memo were written.
+        QByteArray dbf = testsupport::ReadFile(path + QStringLiteral(".dbf"));
+        const QByteArray count = dbf.mid(4, 4);
+        const QByteArray index = testsupport::ReadFile(path + QStringLiteral(".cdx"));
+        {
+            Engine engine;
+            Table* t = engine.open(path);
+            ASSERT_NE(t, nullptr);
+            fillRegulations(*t, 1);
+        }
+        dbf = testsupport::ReadFile(path + QStringLiteral(".dbf"));
+        dbf.replace(4, 4, count);
+        testsupport::WriteFile(path + QStringLiteral(".dbf"), dbf);
+        testsupport::WriteFile(path + QStringLiteral(".cdx"), index);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& path)> damage;
+        bool checkedClean; // before
+    } cases[] = {
+        {"a record past the count", crashedAppend, false},
+        {"records past the count and junk after them",
+         [&](const QString& path) {
+             crashedAppend(path);
+             crashedAppend(path);
+             QFile f(path + QStringLiteral(".dbf"));
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("\x1a junk");
+         },
+         false},
+        {"junk after the end marker",
+         [](const QString& path) {
+             QFile f(path + QStringLiteral(".dbf"));
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(QByteArray(300, 'x'));
+         },
+         true},
+        {"a memo header counting blocks past the end",
+         [](const QString& path) {
+             QByteArray fpt = testsupport::ReadFile(path + QStringLiteral(".fpt"));
+             fpt[3] = char(fpt[3] + 3); // next free block (big-endian), three blocks further
+             testsupport::WriteFile(path + QStringLiteral(".fpt"), fpt);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rules"));
+        std::int64_t end = 0;
+        {
+            Engine engine;
+            Table* t = engine.create(path, kRegulationFields);
+            ASSERT_NE(t, nullptr);
+            fillRegulations(*t, 11);
+            ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
+            end = t->header().headerLength + 11 * t->header().recordLength;
+        }
+        c.damage(path);
+        if (HasFatalFailure())
+            return;
+        QByteArray records, tags;
+        {
+            Engine engine;
+            Table* t = engine.open(path);
+            ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+            EXPECT_EQ(inspect::check(*t).isEmpty(), c.checkedClean);
+            records = inspect::dumpJson(*t);
+            tags = inspect::tagsJson(*t);
+            ASSERT_EQ(t->dropUnreadTail(), 0) << qPrintable(engine.errorText());
+            EXPECT_EQ(inspect::dumpJson(*t), records);
+        }
+        EXPECT_EQ(QFileInfo(path + QStringLiteral(".dbf")).size(), end + 1);
+        Engine engine;
+        Table* t = engine.open(path);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(inspect::check(*t), QStringList());
+        EXPECT_EQ(inspect::dumpJson(*t), records);
+        EXPECT_EQ(inspect::tagsJson(*t), tags);
+        fillRegulations(*t, 2);
+        EXPECT_EQ(t->recordCount(), 13u);
+        EXPECT_EQ(inspect::check(*t), QStringList());
+    }
+
+    // A table whose header counts records the file does not hold is left as it is.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rules"));
+    {
+        Engine engine;
+        Table* t = engine.create(path, kRegulationFields);
+        ASSERT_NE(t, nullptr);
+        fillRegulations(*t, 5);
+    }
+    QByteArray dbf = testsupport::ReadFile(path + QStringLiteral(".dbf"));
+    dbf[4] = 7;
+    testsupport::WriteFile(path + QStringLiteral(".dbf"), dbf);
+    Engine engine;
+    Table* t = engine.open(path);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->dropUnreadTail(), 0);
+    EXPECT_EQ(testsupport::ReadFile(path + QStringLiteral(".dbf")), dbf);
+}
+
 TEST(Table, FieldNamesReadInTheTablesCodePage)
 {
     QTemporaryDir dir;

@@ -37,8 +37,9 @@ int main(int argc, char** argv)
         return usage();
     const QString command = args[0];
     xbase::Engine engine;
-    // A table whose structural index is missing is still read (check reports it as damage).
-    xbase::Table* table = engine.open(args[1], xbase::MissingIndex::Allow);
+    // A table whose structural index or memo file is missing is still read (check reports it as
+    // damage; its memos read as empty).
+    xbase::Table* table = engine.open(args[1], xbase::MissingIndex::Allow, xbase::MissingMemo::Allow);
     if (!table) {
         std::fprintf(stderr, "vestara-dbf: %s\n", qPrintable(engine.errorText()));
         return 2;
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
     if (!table->missingIndex().isEmpty() && command != QLatin1String("check"))
         std::fprintf(stderr, "vestara-dbf: warning: the structural index %s is missing\n",
                      qPrintable(table->missingIndex()));
+    if (!table->missingMemo().isEmpty() && command != QLatin1String("check"))
+        std::fprintf(stderr, "vestara-dbf: warning: the memo file %s is missing; every memo reads as empty\n",
+                     qPrintable(table->missingMemo()));
     if (command == QLatin1String("info")) {
         write(xbase::inspect::info(*table).toUtf8());
     } else if (command == QLatin1String("dump")) {

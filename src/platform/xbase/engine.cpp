@@ -173,11 +173,11 @@ Table* Engine::adopt(std::unique_ptr<Table> table)
     return raw;
 }
 
-Table* Engine::open(const QString& path, MissingIndex missing)
+Table* Engine::open(const QString& path, MissingIndex missing, MissingMemo missingMemo)
 {
     int code = 0;
     QString message;
-    auto table = Table::openFiles(*this, path, missing, code, message);
+    auto table = Table::openFiles(*this, path, missing, missingMemo, code, message);
     if (!table) {
         if (!m_reportOpen) {
             m_error = rc::NoOpen;

@@ -58,6 +58,15 @@ enum class MissingIndex
     Allow
 };
 
+// What an open does with a table that has memo fields but no memo file: refuse (rc::ErrorMemo), or
+// open it with every memo reading as empty and none written, so that the rest of it can be looked
+// at (the table inspector).
+enum class MissingMemo
+{
+    Refuse,
+    Allow
+};
+
 class Engine
 {
 public:
@@ -69,7 +78,8 @@ public:
     // --- tables ---------------------------------------------------------------------
     // Opens a table by path, with or without ".dbf"; the file, its memo and its structural
     // index are found without regard to case. nullptr on failure (see errorCode()).
-    Table* open(const QString& path, MissingIndex missing = MissingIndex::Refuse);
+    Table* open(const QString& path, MissingIndex missing = MissingIndex::Refuse,
+                MissingMemo missingMemo = MissingMemo::Refuse);
     // Opens a table held in memory (tests, fuzzing): nothing is written to disk.
     Table* openMemory(const QString& alias, const QByteArray& dbf, const QByteArray& memo = {},
                       const QByteArray& index = {});

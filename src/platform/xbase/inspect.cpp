@@ -5,6 +5,7 @@
 #include "xbase/memo_p.h"
 #include "xbase/table.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -160,6 +161,53 @@ void appendValue(QByteArray& out, Field& f)
     }
 }
 
+// What the table has of a memo: the memo file its memo fields use (its kind, name and block
+// size), or the one they need that is missing; a memo file beside a table without memo fields; or
+// nothing. The header's version byte alone says nothing: many tables of memo-capable versions
+// have no memo at all.
+QString memoLine(Table& table)
+{
+    const auto kindName = [](MemoKind kind) {
+        switch (kind) {
+        case MemoKind::Fpt:
+            return QStringLiteral("fpt");
+        case MemoKind::Dbt3:
+            return QStringLiteral("dbt (dBASE III)");
+        case MemoKind::Dbt4:
+            return QStringLiteral("dbt (dBASE IV)");
+        case MemoKind::None:
+            break;
+        }
+        return QStringLiteral("none");
+    };
+    if (const MemoFile* memo = table.memoFile()) {
+        QString line = QStringLiteral("memo: %1").arg(kindName(memo->kind()));
+        if (!table.memoPath().isEmpty())
+            line += QStringLiteral(", file %1").arg(QFileInfo(table.memoPath()).fileName());
+        return line + QStringLiteral(", blocks of %1 %2")
+                          .arg(memo->blockSize())
+                          .arg(memo->blockSize() == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"));
+    }
+    if (!table.missingMemo().isEmpty())
+        return QStringLiteral("memo: %1, but its file %2 is missing")
+            .arg(kindName(table.header().memoKind), QFileInfo(table.missingMemo()).fileName());
+    if (!table.path().isEmpty()) {
+        // No memo field: a memo file of the table's name lying beside it is used by nothing.
+        const QFileInfo info(table.path());
+        const bool container = info.suffix().compare(QLatin1String("dbc"), Qt::CaseInsensitive) == 0;
+        for (const char* ext : {"fpt", "dbt", "dct"}) {
+            if (QByteArrayView(ext) == "dct" && !container)
+                continue;
+            const QString found = findFileNoCase(info.path(), info.completeBaseName() + QLatin1Char('.') + QLatin1String(ext));
+            if (!found.isEmpty())
+                return QStringLiteral("memo: %1, file %2, but no field uses it")
+                    .arg(QByteArrayView(ext) == "dbt" ? QStringLiteral("dbt") : QStringLiteral("fpt"),
+                         QFileInfo(found).fileName());
+        }
+    }
+    return QStringLiteral("memo: none");
+}
+
 } // namespace
 
 QByteArray recordJson(Table& table)
@@ -224,10 +272,7 @@ QString info(Table& table)
                      .arg(f.decimals())
                      .arg(f.nullable() ? QStringLiteral(" null") : QString());
     }
-    lines << QStringLiteral("memo: %1")
-                 .arg(h.memoKind == MemoKind::None  ? QStringLiteral("none")
-                      : h.memoKind == MemoKind::Fpt ? QStringLiteral("fpt")
-                                                    : QStringLiteral("dbt"));
+    lines << memoLine(table);
     if (!table.missingIndex().isEmpty())
         lines << QStringLiteral("index: %1 is missing").arg(table.missingIndex());
     lines << QStringLiteral("tags: %1").arg(table.tagCount());
@@ -308,58 +353,63 @@ std::int64_t uncountedRecords(Table& table)
 
 // The table file against its header: the records it counts are all there, whole, and no whole
 // record follows them.
-void checkRecords(Table& table, QStringList& problems)
+void checkRecords(Table& table, std::vector<Damage>& problems)
 {
     const DbfHeader& h = table.header();
     const std::int64_t room = std::max<std::int64_t>(0, table.dbfStore()->size() - h.headerLength);
     const std::int64_t whole = h.recordLength > 0 ? room / h.recordLength : 0;
     if (std::int64_t(h.headerRecordCount) <= whole) {
         if (const std::int64_t more = uncountedRecords(table); more > 0)
-            problems << QStringLiteral(
-                            "the header counts %1 records but the file holds %2 more whole %3 after them")
-                            .arg(h.headerRecordCount)
-                            .arg(more)
-                            .arg(more == 1 ? QStringLiteral("one") : QStringLiteral("ones"));
+            problems.push_back({DamageKind::UncountedRecords,
+                                QStringLiteral("the header counts %1 records but the file holds %2 more whole %3 after them")
+                                    .arg(h.headerRecordCount)
+                                    .arg(more)
+                                    .arg(more == 1 ? QStringLiteral("one") : QStringLiteral("ones"))});
         return;
     }
-    problems << QStringLiteral("the header counts %1 records but the file holds %2 whole ones")
-                    .arg(h.headerRecordCount)
-                    .arg(whole);
+    problems.push_back({DamageKind::Other, QStringLiteral("the header counts %1 records but the file holds %2 whole ones")
+                                               .arg(h.headerRecordCount)
+                                               .arg(whole)});
     const std::int64_t rest = room - whole * h.recordLength;
     if (rest > 0)
-        problems << QStringLiteral("record %1 is cut short: %2 of its %3 bytes are there")
-                        .arg(whole + 1)
-                        .arg(rest)
-                        .arg(h.recordLength);
+        problems.push_back({DamageKind::Other, QStringLiteral("record %1 is cut short: %2 of its %3 bytes are there")
+                                                   .arg(whole + 1)
+                                                   .arg(rest)
+                                                   .arg(h.recordLength)});
 }
 
 // Fields whose type letter this engine does not know: they would read as nothing at all.
-void checkFieldTypes(Table& table, QStringList& problems)
+void checkFieldTypes(Table& table, std::vector<Damage>& problems)
 {
     static const QByteArray known = "CNFDLMGPWIBYTVQ";
     for (int i = 0; i < table.fieldCount(); ++i) {
         const char type = table.desc(i).type;
         if (!known.contains(type))
-            problems << QStringLiteral("field %1 has the unknown type %2")
-                            .arg(table.field(i)->name(),
-                                 type >= 0x21 && type < 0x7f ? QStringLiteral("'%1'").arg(QChar(type))
-                                                             : QStringLiteral("0x%1").arg(int(std::uint8_t(type)), 2, 16,
-                                                                                          QLatin1Char('0')));
+            problems.push_back(
+                {DamageKind::Other,
+                 QStringLiteral("field %1 has the unknown type %2")
+                     .arg(table.field(i)->name(),
+                          type >= 0x21 && type < 0x7f
+                              ? QStringLiteral("'%1'").arg(QChar(type))
+                              : QStringLiteral("0x%1").arg(int(std::uint8_t(type)), 2, 16, QLatin1Char('0')))});
     }
 }
 
-// The memo file against its header, and every memo pointer of every record against the file.
-void checkMemos(Table& table, QStringList& problems)
+// The memo file against its header, and every memo pointer of every record against the file. A
+// header that counts blocks past the file's end loses nothing while every pointer reads whole.
+void checkMemos(Table& table, std::vector<Damage>& problems)
 {
     MemoFile* memo = table.memoFile();
     if (!memo)
         return;
+    const std::size_t cutAt = problems.size();
     if (memo->cutShort())
-        problems << QStringLiteral("the memo file is cut short: its header counts %1 blocks of %2 bytes, "
-                                   "it has %3 bytes")
-                        .arg(memo->statedNextFree())
-                        .arg(memo->blockSize())
-                        .arg(memo->store().size());
+        problems.push_back({DamageKind::MemoPastEnd,
+                            QStringLiteral("the memo file is cut short: its header counts %1 blocks of %2 bytes, "
+                                           "it has %3 bytes")
+                                .arg(memo->statedNextFree())
+                                .arg(memo->blockSize())
+                                .arg(memo->store().size())});
     std::vector<int> memoFields;
     for (int i = 0; i < table.fieldCount(); ++i)
         if (table.field(i)->isMemo())
@@ -368,8 +418,9 @@ void checkMemos(Table& table, QStringList& problems)
     std::vector<std::uint8_t> rec;
     for (std::uint32_t r = 1; r <= table.recordCount() && !memoFields.empty(); ++r) {
         if (table.readRecord(r, rec) < 0) {
-            problems << QStringLiteral("record %1 cannot be read").arg(r);
-            return;
+            problems.push_back({DamageKind::Other, QStringLiteral("record %1 cannot be read").arg(r)});
+            ++reported;
+            break;
         }
         for (int i : memoFields) {
             const std::uint32_t block = table.memoPointer(i, rec.data());
@@ -386,66 +437,51 @@ void checkMemos(Table& table, QStringList& problems)
             if (problem.isEmpty())
                 continue;
             if (reported++ < 20)
-                problems << QStringLiteral("record %1, field %2: %3").arg(r).arg(table.field(i)->name(), problem);
+                problems.push_back({DamageKind::Other, QStringLiteral("record %1, field %2: %3")
+                                                           .arg(r)
+                                                           .arg(table.field(i)->name(), problem)});
         }
     }
     if (reported > 20)
-        problems << QStringLiteral("%1 more memo pointers are damaged").arg(reported - 20);
+        problems.push_back({DamageKind::Other, QStringLiteral("%1 more memo pointers are damaged").arg(reported - 20)});
+    if (reported > 0 && cutAt < problems.size() && problems[cutAt].kind == DamageKind::MemoPastEnd)
+        problems[cutAt].kind = DamageKind::Other;
 }
 
-} // namespace
-
-Loss loss(Table& table)
+// Every tag against the records and its own tree.
+void checkTags(Table& table, std::vector<Damage>& problems)
 {
-    Loss out;
-    const DbfHeader& h = table.header();
-    const std::int64_t room = std::max<std::int64_t>(0, table.dbfStore()->size() - h.headerLength);
-    const std::int64_t whole = h.recordLength > 0 ? room / h.recordLength : 0;
-    out.statedRecords = h.headerRecordCount;
-    out.wholeRecords = std::uint32_t(std::min<std::int64_t>(whole, h.headerRecordCount));
-    out.memoCut = table.memoFile() && table.memoFile()->cutShort();
-    return out;
-}
-
-QStringList check(Table& table)
-{
-    QStringList problems;
-    if (table.flush() < 0)
-        problems << QStringLiteral("the current record could not be written");
-    checkRecords(table, problems);
-    checkFieldTypes(table, problems);
-    if (!table.missingIndex().isEmpty())
-        problems << QStringLiteral("the structural index %1 is missing").arg(table.missingIndex());
-    checkMemos(table, problems);
     CdxIndex* index = table.index();
     for (int i = 0; i < table.tagCount(); ++i) {
         Tag& tag = *table.tag(i);
         const QString name = tag.name();
         if (!tag.expressionProblem().isEmpty())
-            problems << QStringLiteral("tag %1 no longer fits the table: %2").arg(name, tag.expressionProblem());
+            problems.push_back({DamageKind::Other,
+                                QStringLiteral("tag %1 no longer fits the table: %2").arg(name, tag.expressionProblem())});
+        const auto tagDamage = [&](const QString& s) {
+            problems.push_back({DamageKind::Tags, QStringLiteral("tag %1: %2").arg(name, s)});
+        };
         const QString shape = index->verify(tag.header());
         if (!shape.isEmpty()) {
-            problems << QStringLiteral("tag %1: %2").arg(name, shape);
+            tagDamage(shape);
             continue;
         }
         std::vector<CdxEntry> actual;
         if (!index->entries(tag.header(), actual)) {
-            problems << QStringLiteral("tag %1: %2").arg(name, index->lastError());
+            tagDamage(index->lastError());
             continue;
         }
         for (std::size_t k = 1; k < actual.size(); ++k) {
             if (std::memcmp(actual[k - 1].key.constData(), actual[k].key.constData(),
                             std::size_t(actual[k].key.size())) > 0) {
-                problems << QStringLiteral("tag %1: keys out of order at entry %2").arg(name).arg(k);
+                tagDamage(QStringLiteral("keys out of order at entry %1").arg(k));
                 break;
             }
         }
         if (!tag.writable()) {
             for (const CdxEntry& e : actual)
                 if (e.recno < 1 || e.recno > table.recordCount()) {
-                    problems << QStringLiteral("tag %1: entry for record %2, which does not exist")
-                                    .arg(name)
-                                    .arg(e.recno);
+                    tagDamage(QStringLiteral("entry for record %1, which does not exist").arg(e.recno));
                     break;
                 }
             continue;
@@ -456,9 +492,11 @@ QStringList check(Table& table)
         std::vector<QByteArray> expected(std::size_t(records) + 1);
         std::vector<char> keyed(std::size_t(records) + 1, 0);
         std::map<QByteArray, std::vector<std::uint32_t>> byKey; // unique tags only
+        bool unreadable = false;
         for (std::uint32_t r = 1; r <= records; ++r) {
             if (table.scanRecord(r) < 0) {
-                problems << QStringLiteral("record %1 cannot be read").arg(r);
+                problems.push_back({DamageKind::Other, QStringLiteral("record %1 cannot be read").arg(r)});
+                unreadable = true;
                 break;
             }
             if (tag.buildKey(expected[r])) {
@@ -468,10 +506,12 @@ QStringList check(Table& table)
             }
         }
         table.endScan();
+        if (unreadable)
+            continue;
         int reported = 0;
         auto report = [&](const QString& s) {
             if (reported++ < 20)
-                problems << QStringLiteral("tag %1: %2").arg(name, s);
+                tagDamage(s);
         };
         std::vector<char> seen(std::size_t(records) + 1, 0);
         for (const CdxEntry& e : actual) {
@@ -504,8 +544,49 @@ QStringList check(Table& table)
                 if (keyed[r] && !seen[r])
                     report(QStringLiteral("record %1 is missing").arg(r));
         }
+        if (reported > 20)
+            tagDamage(QStringLiteral("%1 more %2 like these").arg(reported - 20).arg(reported - 20 == 1
+                                                                                           ? QStringLiteral("problem")
+                                                                                           : QStringLiteral("problems")));
     }
+}
+
+} // namespace
+
+Loss loss(Table& table)
+{
+    Loss out;
+    const DbfHeader& h = table.header();
+    const std::int64_t room = std::max<std::int64_t>(0, table.dbfStore()->size() - h.headerLength);
+    const std::int64_t whole = h.recordLength > 0 ? room / h.recordLength : 0;
+    out.statedRecords = h.headerRecordCount;
+    out.wholeRecords = std::uint32_t(std::min<std::int64_t>(whole, h.headerRecordCount));
+    out.memoCut = table.memoFile() && table.memoFile()->cutShort();
+    return out;
+}
+
+std::vector<Damage> findDamage(Table& table)
+{
+    std::vector<Damage> problems;
+    if (table.flush() < 0)
+        problems.push_back({DamageKind::Other, QStringLiteral("the current record could not be written")});
+    checkRecords(table, problems);
+    checkFieldTypes(table, problems);
+    if (!table.missingIndex().isEmpty())
+        problems.push_back({DamageKind::Other, QStringLiteral("the structural index %1 is missing").arg(table.missingIndex())});
+    if (!table.missingMemo().isEmpty())
+        problems.push_back({DamageKind::Other, QStringLiteral("the memo file %1 is missing").arg(table.missingMemo())});
+    checkMemos(table, problems);
+    checkTags(table, problems);
     return problems;
+}
+
+QStringList check(Table& table)
+{
+    QStringList out;
+    for (const Damage& d : findDamage(table))
+        out << d.text;
+    return out;
 }
 
 } // namespace xbase::inspect

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace xbase {
 
@@ -42,10 +43,34 @@ Loss loss(Table& table);
 // Every damage that can be seen, one line each; empty when there is none: a record count beyond
 // the file or a record cut short, whole records past the count (the end marker 0x1A, and whatever
 // follows it, or a tail shorter than a record are no damage), a field of a type the engine does not know, a
-// structural index that is missing, a memo file cut short, memo pointers that are not block numbers, memo
-// pointers and lengths outside the memo file, a tag whose expression no longer fits the table, and every tag
-// checked against the records and its own tree shape.
+// structural index or a memo file that is missing, a memo file cut short, memo pointers that are not block
+// numbers, memo pointers and lengths outside the memo file, a tag whose expression no longer fits the table,
+// and every tag checked against the records and its own tree shape. A report of more than 20 damaged memo
+// pointers, or of more than 20 entries of one tag, ends with a line that counts the rest.
 QStringList check(Table& table);
+
+// The damage check() reports, by kind. Some of it is no data to any reader, and a new copy of the
+// table can be made without it, every record and memo reading as before:
+// - UncountedRecords: whole records after the ones the header counts (what a crash in the middle
+//   of an append leaves). Every reader stops at the count; Table::dropUnreadTail() cuts them off.
+// - MemoPastEnd: a memo file whose header counts blocks past its end while every memo pointer of
+//   the table reads whole (the blocks it misses belong to no record); dropUnreadTail() mends it.
+// - Tags: a tag that disagrees with the records or whose tree is garbled. Every tag is made from
+//   the records, and other readers read none; Table::reindex() builds them again.
+// Everything else (Other) is damage to what the records say, or to how the table is read.
+enum class DamageKind
+{
+    UncountedRecords,
+    MemoPastEnd,
+    Tags,
+    Other
+};
+struct Damage
+{
+    DamageKind kind;
+    QString text; // as check() reports it
+};
+std::vector<Damage> findDamage(Table& table);
 
 } // namespace inspect
 } // namespace xbase

@@ -275,6 +275,31 @@ bool MemoFile::cutShort() const
     return (m_store->size() + bs - 1) / bs < std::int64_t(m_statedNextFree);
 }
 
+bool MemoFile::fitHeaderToFile()
+{
+    if (!cutShort())
+        return true;
+    if (m_kind == MemoKind::Dbt4) {
+        m_error = QStringLiteral("dBASE IV memo files are read-only here");
+        return false;
+    }
+    const std::int64_t bs = std::max(1, m_blockSize);
+    const std::int64_t first = m_kind == MemoKind::Fpt ? (512 + bs - 1) / bs : 1;
+    const auto next = std::uint32_t(std::max<std::int64_t>(first, (m_store->size() + bs - 1) / bs));
+    std::uint8_t h[4];
+    if (m_kind == MemoKind::Fpt)
+        putBe32(h, next);
+    else
+        put32(h, next);
+    if (!m_store->write(0, h, 4)) {
+        m_error = m_store->lastError();
+        return false;
+    }
+    m_nextFree = next;
+    m_statedNextFree = next;
+    return true;
+}
+
 MemoFile::Mark MemoFile::mark() const
 {
     return {m_nextFree, m_store->size()};

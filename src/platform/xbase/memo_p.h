@@ -49,6 +49,9 @@ public:
     // is cut short when it ends before that block begins.
     std::uint32_t statedNextFree() const { return m_statedNextFree; }
     bool cutShort() const;
+    // Makes the header count the blocks the file holds, no more (a file cut short after the
+    // values its table points at); false with a reason when it cannot be written.
+    bool fitHeaderToFile();
 
     MemoKind kind() const { return m_kind; }
     int blockSize() const { return m_blockSize; }

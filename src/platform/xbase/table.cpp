@@ -43,6 +43,15 @@ QString findSibling(const QString& dbfPath, const QString& ext)
     return findFileNoCase(info.path(), info.completeBaseName() + QLatin1Char('.') + ext);
 }
 
+// The companion file `ext` of the table as it would be spelt beside it: upper case when the
+// table's own extension is.
+QString expectedSibling(const QString& dbfPath, const QString& ext)
+{
+    const QFileInfo info(dbfPath);
+    const bool upper = info.suffix() == info.suffix().toUpper() && info.suffix() != info.suffix().toLower();
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + (upper ? ext.toUpper() : ext));
+}
+
 } // namespace
 
 Table::Table(Engine& engine) : m_engine(&engine) {}
@@ -62,8 +71,8 @@ int Table::fail(int code, const QString& text) const
     return m_engine->fail(code, QStringLiteral("%1: %2").arg(m_alias, text));
 }
 
-std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, MissingIndex missing, int& code,
-                                        QString& message)
+std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, MissingIndex missing,
+                                        MissingMemo missingMemo, int& code, QString& message)
 {
     const QFileInfo given(path);
     // A replacement of this table's files that a crash interrupted is finished first; while it can
@@ -100,7 +109,7 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, Mis
     bool headerRead = false;
     std::unique_ptr<FileStore> memo;
     std::unique_ptr<FileStore> index;
-    QString memoPath, indexPath;
+    QString memoPath, indexPath, memoMissing;
     if (dbf->size() >= 32 && dbf->read(0, head, 32)) {
         const std::uint16_t headerLength = std::uint16_t(head[8] | (head[9] << 8));
         std::vector<std::uint8_t> bytes(std::size_t(std::min<std::int64_t>(headerLength, dbf->size())));
@@ -110,19 +119,23 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, Mis
             if (headerRead && h.hasMemoFields()) {
                 const QString ext =
                     h.memoKind == MemoKind::Fpt ? QStringLiteral("fpt") : QStringLiteral("dbt");
+                const bool container =
+                    QFileInfo(dbfPath).suffix().compare(QLatin1String("dbc"), Qt::CaseInsensitive) == 0;
                 memoPath = findSibling(dbfPath, ext);
-                if (memoPath.isEmpty() &&
-                    QFileInfo(dbfPath).suffix().compare(QLatin1String("dbc"), Qt::CaseInsensitive) == 0)
+                if (memoPath.isEmpty() && container)
                     memoPath = findSibling(dbfPath, QStringLiteral("dct"));
-                if (memoPath.isEmpty()) {
+                if (!memoPath.isEmpty()) {
+                    memo = FileStore::openFile(memoPath, engine.statsBlock(), &err);
+                    if (!memo) {
+                        code = rc::ErrorOpen;
+                        message = QStringLiteral("cannot open %1: %2").arg(memoPath, err);
+                        return nullptr;
+                    }
+                } else if (missingMemo == MissingMemo::Allow) {
+                    memoMissing = expectedSibling(dbfPath, container ? QStringLiteral("dct") : ext);
+                } else {
                     code = rc::ErrorMemo;
                     message = QStringLiteral("memo file of %1 not found").arg(dbfPath);
-                    return nullptr;
-                }
-                memo = FileStore::openFile(memoPath, engine.statsBlock(), &err);
-                if (!memo) {
-                    code = rc::ErrorOpen;
-                    message = QStringLiteral("cannot open %1: %2").arg(memoPath, err);
                     return nullptr;
                 }
             }
@@ -134,9 +147,7 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, Mis
         indexPath = findSibling(dbfPath, QStringLiteral("dcx"));
     QString missingIndex;
     if (indexPath.isEmpty() && headerRead && (h.tableFlags & 0x01)) {
-        const QFileInfo info(dbfPath);
-        const bool upper = info.suffix() == info.suffix().toUpper() && info.suffix() != info.suffix().toLower();
-        missingIndex = info.dir().filePath(info.completeBaseName() + (upper ? QStringLiteral(".CDX") : QStringLiteral(".cdx")));
+        missingIndex = expectedSibling(dbfPath, QStringLiteral("cdx"));
         if (missing == MissingIndex::Refuse) {
             // Working on without its tags would leave every seek and ordered walk of the table
             // wrong, and the tags would fall behind with every change.
@@ -154,7 +165,8 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, Mis
         }
     }
     const QString alias = QFileInfo(dbfPath).completeBaseName().toUpper();
-    auto table = openStores(engine, alias, std::move(dbf), std::move(memo), std::move(index), code, message);
+    auto table =
+        openStores(engine, alias, std::move(dbf), std::move(memo), std::move(index), code, message, memoMissing);
     if (table) {
         table->m_path = dbfPath;
         table->m_memoPath = memoPath;
@@ -166,7 +178,7 @@ std::unique_ptr<Table> Table::openFiles(Engine& engine, const QString& path, Mis
 
 std::unique_ptr<Table> Table::openStores(Engine& engine, const QString& alias, std::unique_ptr<FileStore> dbf,
                                          std::unique_ptr<FileStore> memo, std::unique_ptr<FileStore> index,
-                                         int& code, QString& message)
+                                         int& code, QString& message, const QString& missingMemo)
 {
     std::unique_ptr<Table> t(new Table(engine));
     t->m_alias = alias;
@@ -188,7 +200,9 @@ std::unique_ptr<Table> Table::openStores(Engine& engine, const QString& alias, s
         return nullptr;
     }
     t->m_dbf = std::move(dbf);
-    if (t->m_header.hasMemoFields()) {
+    if (t->m_header.hasMemoFields() && !memo && !missingMemo.isEmpty()) {
+        t->m_missingMemo = missingMemo; // every memo reads as empty; none can be written
+    } else if (t->m_header.hasMemoFields()) {
         if (!memo) {
             code = rc::ErrorMemo;
             message = QStringLiteral("%1 has memo fields but no memo file").arg(alias);

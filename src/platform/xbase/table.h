@@ -78,6 +78,13 @@ public:
     int pack();
     // Rewrites the memo file without unused blocks (same all-or-nothing replacement).
     int compressMemo();
+    // Cuts off what no reader reads as data: whatever follows the records the header counts
+    // (whole records that a crash in the middle of an append left uncounted, bytes after the end
+    // marker), behind a new end marker, and the blocks a memo file's header counts past the file's
+    // end. Every record, memo and key reads as before. A table whose header counts more records
+    // than the file holds is left as it is. Written in place: for a copy of a table (the update
+    // writes into working copies) or a tool.
+    int dropUnreadTail();
 
     // --- tags ---------------------------------------------------------------------------
     int tagCount() const { return int(m_tags.size()); }
@@ -97,6 +104,10 @@ public:
     // The structural index the header names but that was not there when the table opened
     // (MissingIndex::Allow); empty when there is none missing. Making a tag creates it.
     QString missingIndex() const { return m_index ? QString() : m_missingIndex; }
+    // The memo file the memo fields need but that was not there (MissingMemo::Allow); empty when
+    // it is there or none is needed.
+    QString missingMemo() const { return m_missingMemo; }
+    QString memoPath() const { return m_memoPath; } // the memo file opened ("" when none)
     // Takes back the header's claim of a structural index that is missing (a table that has no
     // tags of its own); 0 or a negative code.
     int dropIndexFlag();
@@ -108,11 +119,14 @@ public:
     std::int64_t fileBytes() const; // sizes of the table's files together
 
     // --- engine internals -----------------------------------------------------------------
-    static std::unique_ptr<Table> openFiles(Engine& engine, const QString& path, MissingIndex missing, int& code,
-                                            QString& message);
+    static std::unique_ptr<Table> openFiles(Engine& engine, const QString& path, MissingIndex missing,
+                                            MissingMemo missingMemo, int& code, QString& message);
+    // `missingMemo`: the memo file the table's memo fields need but that is not there (opened
+    // with MissingMemo::Allow); without it, such a table is refused.
     static std::unique_ptr<Table> openStores(Engine& engine, const QString& alias,
                                              std::unique_ptr<FileStore> dbf, std::unique_ptr<FileStore> memo,
-                                             std::unique_ptr<FileStore> index, int& code, QString& message);
+                                             std::unique_ptr<FileStore> index, int& code, QString& message,
+                                             const QString& missingMemo = {});
     const DbfHeader& header() const { return m_header; }
     const FieldDesc& desc(int fieldIndex) const
     {
@@ -183,6 +197,7 @@ private:
     QString m_memoPath;
     QString m_indexPath;
     QString m_missingIndex;
+    QString m_missingMemo;
     DbfHeader m_header;
     std::shared_ptr<const Codec> m_codec;
     std::unique_ptr<FileStore> m_dbf;

@@ -60,6 +60,10 @@ int Table::writable(QString* why, bool updatesTrees) const
         *why = QStringLiteral("the table is read-only");
         return rc::ErrorWrite;
     }
+    if (!m_missingMemo.isEmpty()) {
+        *why = QStringLiteral("its memo file %1 is missing").arg(m_missingMemo);
+        return rc::ErrorMemo;
+    }
     if (m_memo && !m_memo->store().writable()) {
         *why = QStringLiteral("the memo file is read-only");
         return rc::ErrorWrite;
@@ -425,6 +429,29 @@ int Table::dropIndexFlag()
     if (!m_dbf->write(28, &m_header.tableFlags, 1))
         return fail(rc::ErrorWrite, m_dbf->lastError());
     m_missingIndex.clear();
+    return 0;
+}
+
+int Table::dropUnreadTail()
+{
+    if (int c = flush(); c < 0)
+        return c;
+    QString why;
+    if (const int refused = writable(&why, false); refused < 0)
+        return fail(refused, why);
+    const std::int64_t end =
+        std::int64_t(m_header.headerLength) + std::int64_t(m_header.headerRecordCount) * m_header.recordLength;
+    const std::int64_t size = m_dbf->size();
+    if (m_header.recordLength > 0 && m_header.headerRecordCount == m_recordCount && size > end) {
+        std::uint8_t last = 0;
+        if (size > end + 1 || !m_dbf->read(end, &last, 1) || last != 0x1A) {
+            const std::uint8_t eofMark = 0x1A;
+            if (!m_dbf->resize(end) || !m_dbf->write(end, &eofMark, 1))
+                return fail(rc::ErrorWrite, m_dbf->lastError());
+        }
+    }
+    if (m_memo && m_memo->cutShort() && !m_memo->fitHeaderToFile())
+        return fail(rc::ErrorWrite, m_memo->lastError());
     return 0;
 }
 
