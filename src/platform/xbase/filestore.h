@@ -195,9 +195,15 @@ enum class Recovery
 // Settles a replacement below `root` that a crash or a failure left unfinished. Each step is judged
 // by its files (a new file or an old file's kept copy that something removed counts as gone)
 // before either end is claimed: Completed and RolledBack are said only when every target is its
-// new file, or its old one. A journal is removed only then; one that cannot be read or parsed
-// stays (Pending: the journal only ever takes its name whole, so it may record renames begun).
-// With Pending, `why` says what stands in the way.
+// new file, or its old one. A target is taken for its new file only when the evidence agrees: the
+// inode number, length and modification time the journal recorded, or bytes other than its old
+// file's kept copy (a file system gives a removed file's number to the next file made, so a copy
+// made in its place may carry it). A step whose target is not known to be either counts as not
+// done. The tables the replacement touches must also pass the table check (inspect::check) once
+// the new files are in place, else the old ones go back where they can (Pending where they
+// cannot); old files put back on the journal's word alone are checked too. A journal is removed
+// only then; one that cannot be read or parsed stays (Pending: the journal only ever takes its
+// name whole, so it may record renames begun). With Pending, `why` says what stands in the way.
 Recovery recoverFileSet(const QString& root, QString* why = nullptr);
 // Removes, in `folder`, the staging files and folders (names made by temporarySibling or
 // stagingBase, or a folder named like them) whose process is gone; nothing while a replacement of
