@@ -25,6 +25,10 @@
 
 namespace xbase {
 
+namespace {
+int writeFaultOf(const QString& path);
+} // namespace
+
 std::unique_ptr<FileStore> FileStore::openFile(const QString& path, EngineStats* stats, QString* error)
 {
     std::unique_ptr<FileStore> store(new FileStore);
@@ -41,6 +45,7 @@ std::unique_ptr<FileStore> FileStore::openFile(const QString& path, EngineStats*
         return nullptr;
     }
     store->m_size = store->m_file.size();
+    store->m_writeFault = writeFaultOf(path);
     return store;
 }
 
@@ -57,6 +62,7 @@ std::unique_ptr<FileStore> FileStore::createFile(const QString& path, EngineStat
     }
     store->m_writable = true;
     store->m_size = 0;
+    store->m_writeFault = writeFaultOf(path);
     return store;
 }
 
@@ -234,6 +240,11 @@ bool FileStore::write(std::int64_t off, const void* src, std::int64_t len)
         return false;
     }
     if (!m_memoryOnly) {
+        if (m_writeFault) {
+            m_diskFull = m_writeFault == ENOSPC || m_writeFault == EDQUOT;
+            m_error = systemErrorText(m_writeFault);
+            return false;
+        }
         const int fd = m_file.handle();
         const char* p = static_cast<const char*>(src);
         std::int64_t done = 0;
@@ -384,6 +395,19 @@ const QRegularExpression& stagingPattern()
 {
     static const QRegularExpression re(QStringLiteral("^\\.+(.+?)\\.(\\d+)-[0-9a-f]{8}(\\..*)?$"));
     return re;
+}
+
+// Test hook "write:<file name>": every write to the file fails (FileStore::write), the name of a
+// staging file being that of the file it stands for (".UPDHIST.<pid>-<tag>.cdx": "UPDHIST.cdx").
+// Asked once, when the file is opened.
+int writeFaultOf(const QString& path)
+{
+    if (!qEnvironmentVariableIsSet("VESTARA_TEST_FAIL_AT"))
+        return 0;
+    QString name = QFileInfo(path).fileName();
+    if (const QRegularExpressionMatch m = stagingPattern().match(name); m.hasMatch())
+        name = m.captured(1) + m.captured(3);
+    return faultError(QStringLiteral("write:") + name);
 }
 
 bool processGone(qint64 pid)
@@ -583,16 +607,36 @@ void crashPoint(const char* point)
         ::raise(SIGKILL);
 }
 
-bool faultPoint(const QString& point)
+int faultError(const QString& point)
 {
     const QByteArray wanted = qgetenv("VESTARA_TEST_FAIL_AT");
     if (wanted.isEmpty())
-        return false;
+        return 0;
     const QByteArray name = point.toUtf8();
-    for (const QByteArray& p : wanted.split(','))
-        if (p == name)
-            return true;
-    return false;
+    for (const QByteArray& p : wanted.split(',')) {
+        const qsizetype at = p.indexOf('=');
+        if ((at < 0 ? p : p.left(at)) != name)
+            continue;
+        if (at < 0)
+            return EACCES;
+        static const struct
+        {
+            const char* name;
+            int value;
+        } errors[] = {
+            {"EACCES", EACCES}, {"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS}};
+        const QByteArray error = p.mid(at + 1);
+        for (const auto& e : errors)
+            if (error == e.name)
+                return e.value;
+        return EIO;
+    }
+    return 0;
+}
+
+bool faultPoint(const QString& point)
+{
+    return faultError(point) != 0;
 }
 
 bool syncPath(const QString& path)
@@ -682,15 +726,25 @@ ReplaceOutcome abandonSwaps(const std::vector<FileSwap>& swaps, QString* error, 
     return ReplaceOutcome::Unchanged;
 }
 
-// A fresh file of a replacement exists and is on the disk; else the reason it cannot be used.
-QString checkStaged(const FileSwap& s)
+// A fresh file of a replacement exists and is on the disk; else the reason it cannot be used, with
+// the target named as `shown` (never by the fresh file's hidden staging name) and the system's
+// cause. Test hook: "flush:<target's file name>".
+QString checkStaged(const FileSwap& s, const QString& shown)
 {
     if (s.fresh.isEmpty())
         return {};
     if (!QFileInfo::exists(s.fresh))
-        return QStringLiteral("the new %1 is missing").arg(s.target);
-    if (!syncPath(s.fresh))
-        return QStringLiteral("cannot flush %1 to the disk").arg(s.fresh);
+        return QStringLiteral("the new %1 is missing").arg(shown);
+    int e = faultError(QStringLiteral("flush:") + QFileInfo(s.target).fileName());
+    if (!e) {
+        const int fd = ::open(QFile::encodeName(s.fresh).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            e = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (e)
+        return QStringLiteral("the new %1 cannot be flushed to the disk: %2").arg(shown, systemErrorText(e));
     return {};
 }
 
@@ -818,10 +872,11 @@ bool placeNew(const QDir& base, const Journal& j, QString* why = nullptr, int* d
                 continue; // done before
             // Named as the journal names it (relative to the replacement's folder): short enough
             // for a status line.
-            const bool injected = faultPoint(QStringLiteral("rename:") + QFileInfo(target).fileName());
+            const int injected = faultError(QStringLiteral("rename:") + QFileInfo(target).fileName());
             ok = !injected && renameOver(fresh, target, nullptr);
             if (!ok && why)
-                *why = QStringLiteral("%1 cannot be replaced: %2").arg(s.target, systemErrorText(injected ? EACCES : errno));
+                *why = QStringLiteral("%1 cannot be replaced: %2")
+                           .arg(s.target, systemErrorText(injected ? injected : errno));
         }
         if (!ok)
             return false;
@@ -848,10 +903,10 @@ bool restoreOld(const QDir& base, const Journal& j, QString* why = nullptr)
         if (!s.backup.isEmpty()) {
             const QString backup = base.filePath(s.backup);
             if (present(backup)) {
-                const bool injected = faultPoint(QStringLiteral("restore:") + QFileInfo(target).fileName());
+                const int injected = faultError(QStringLiteral("restore:") + QFileInfo(target).fileName());
                 if (injected || !renameOver(backup, target, nullptr)) {
                     failed(QStringLiteral("the old %1 cannot be put back: %2")
-                               .arg(s.target, systemErrorText(injected ? EACCES : errno)));
+                               .arg(s.target, systemErrorText(injected ? injected : errno)));
                     continue;
                 }
                 // A target that was never replaced is the backup's own file: the rename left both names.
@@ -1063,8 +1118,8 @@ QString whyNoWayBack(const QDir& base, const Journal& j)
 // "read:<journal's file name>".
 QString readJournal(const QString& journal, Journal& j, bool nested)
 {
-    if (faultPoint(QStringLiteral("read:") + QFileInfo(journal).fileName()))
-        return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, systemErrorText(EACCES));
+    if (const int injected = faultError(QStringLiteral("read:") + QFileInfo(journal).fileName()))
+        return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, systemErrorText(injected));
     QFile f(journal);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, f.errorString());
@@ -1320,7 +1375,7 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
                          QStringLiteral("%1 is not beside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, tableDbf));
             return false;
         }
-        if (const QString why = checkStaged(s); !why.isEmpty()) {
+        if (const QString why = checkStaged(s, QFileInfo(s.target).fileName()); !why.isEmpty()) {
             abandonSwaps(swaps, error, why);
             return false;
         }
@@ -1360,7 +1415,7 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
                                 QStringLiteral("%1 is not inside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, root));
         if (!s.fresh.isEmpty() && QFileInfo(s.fresh).absolutePath() != QFileInfo(s.target).absolutePath())
             return abandonSwaps(swaps, error, QStringLiteral("%1 is not beside %2").arg(s.fresh, s.target));
-        if (const QString why = checkStaged(s); !why.isEmpty())
+        if (const QString why = checkStaged(s, target); !why.isEmpty())
             return abandonSwaps(swaps, error, why);
         run.plan.steps.push_back({fresh, target, {}});
         const QString folder = QFileInfo(s.target).absolutePath();

@@ -105,6 +105,7 @@ private:
     std::int64_t m_windowSize = 64 * 1024;
     QString m_error;
     bool m_diskFull = false;
+    int m_writeFault = 0; // the test hook's error for every write ("write:<file name>"), or 0
 };
 
 // The file in `dir` whose name equals `name` without regard to case ("" when none).
@@ -219,9 +220,16 @@ bool syncFolder(const QString& folder);
 void crashPoint(const char* point);
 // Test hook: true when the comma-separated list in the environment variable VESTARA_TEST_FAIL_AT
 // names `point`; the caller then fails as the system would have. The replacements ask
-// "rename:<file name>" before renaming a new file over that target, "restore:<file name>"
-// before putting its old file back, and "read:<journal's file name>" before reading a journal.
+// "flush:<file name>" before flushing a new file for that target to the disk, "rename:<file name>"
+// before renaming a new file over that target, "restore:<file name>" before putting its old file
+// back, and "read:<journal's file name>" before reading a journal; a file opened while the list
+// names "write:<its file name>" fails every write (a staging file goes by the name of the file it
+// stands for).
 bool faultPoint(const QString& point);
+// The same, with the system error the caller then fails with: an entry "<point>=<name>" gives the
+// error of that name (EACCES, EIO, ENOSPC, EDQUOT, EROFS; another name gives EIO), a bare
+// "<point>" EACCES; 0 when the list does not name `point`.
+int faultError(const QString& point);
 
 // The text of an operating-system error that the user can act on ("the disk is full").
 QString systemErrorText(int errnoValue);
