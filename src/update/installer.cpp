@@ -687,7 +687,11 @@ InstallOutcome InstallPackages(xbase::Engine& engine, xbase::Table& list, const 
     if (ErrorInfo e = run.checkWorkingCopies())
         return fail(e);
     out.filesReplaced = run.staged.stagedFileCount();
-    if (ErrorInfo e = run.staged.commit(options.label)) {
+    QStringList names;
+    for (const ListedPackage& p : packages)
+        names << p.name;
+    if (ErrorInfo e =
+            run.staged.commit(options.label, QStringLiteral("paket ") + names.join(QStringLiteral(", ")))) {
         out.error = e;
         return out;
     }

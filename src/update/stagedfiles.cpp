@@ -38,7 +38,7 @@ QString spelledFile(const QString& base, const QString& ext)
 ErrorInfo diskError(int e, const QString& what)
 {
     return makeError(e == ENOSPC || e == EFBIG || e == EDQUOT ? common::err::DiskFull : common::err::DeviceIo,
-                     QStringLiteral("%1: %2").arg(what, xbase::systemErrorText(e)));
+                     QStringLiteral("%1: %2.").arg(what, xbase::systemErrorText(e)));
 }
 
 bool isInside(const QString& path, const QString& folder)
@@ -98,7 +98,8 @@ ErrorInfo CopyFile(const QString& from, const QString& to)
     if (out < 0) {
         const int e = errno;
         ::close(in);
-        return diskError(e, QStringLiteral("%1 tidak dapat dibuat").arg(to));
+        // Named by what is copied: `to` is a hidden staging file more often than not.
+        return diskError(e, QStringLiteral("%1 tidak dapat disalin").arg(from));
     }
     // The kernel copies (without passing the bytes through here) where it can.
     bool kernelCopy = true;
@@ -308,7 +309,7 @@ ErrorInfo StagedFiles::stageArchive(const QString& archive, const QString& targe
                                  .arg(shown, QDir(unpackedRoot).relativeFilePath(file), folder));
         const QString fresh = xbase::temporarySibling(at);
         if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(fresh).constData()) != 0)
-            return diskError(errno, QStringLiteral("%1 tidak dapat dipindahkan").arg(file));
+            return diskError(errno, QStringLiteral("%1 tidak dapat dipindahkan").arg(at));
         stageLooseFile(at, fresh);
     }
     return {};
@@ -345,8 +346,11 @@ void StagedFiles::discard()
     m_madeFolders.clear();
 }
 
-ErrorInfo StagedFiles::commit(const char* label)
+ErrorInfo StagedFiles::commit(const char* label, const QString& source)
 {
+    // "File baru paket X tidak dapat dipasang": the new files named by what brought them.
+    const QString files =
+        source.isEmpty() ? QStringLiteral("File baru") : QStringLiteral("File baru ") + source;
     std::vector<xbase::FileSwap> swaps;
     for (const StagedTable& t : m_tables)
         for (const QString& ext : t.extensions)
@@ -372,27 +376,28 @@ ErrorInfo StagedFiles::commit(const char* label)
         return {};
     case xbase::ReplaceOutcome::Unchanged:
         discard(); // the folders made for the new files
-        return makeError(common::err::DeviceIo,
-                         QStringLiteral("File baru tidak dapat dipasang: %1. Tidak ada data yang diubah.").arg(why));
+        return makeError(
+            common::err::DeviceIo,
+            QStringLiteral("%1 tidak dapat dipasang: %2. Tidak ada data yang diubah.").arg(files, why));
     case xbase::ReplaceOutcome::OldOnNextOpen:
         // The files stand part old, part new until the rest of the old ones are back: say so, and
         // what the program does meanwhile.
         return makeError(
             common::err::DeviceIo,
-            QStringLiteral("File baru tidak dapat dipasang: %1. Sebagian file lama belum dapat "
+            QStringLiteral("%1 tidak dapat dipasang: %2. Sebagian file lama belum dapat "
                            "dikembalikan. Tabel yang terkena tidak dibuka sampai semua file lamanya "
                            "kembali; pengembalian itu dicoba lagi setiap kali tabel itu dibuka dan setiap "
                            "kali program dimulai.")
-                .arg(why));
+                .arg(files, why));
     case xbase::ReplaceOutcome::NewOnNextOpen:
         break;
     }
     return makeError(
         common::err::DeviceIo,
-        QStringLiteral("File baru tidak dapat dipasang seluruhnya: %1. Tabel yang terkena tidak dibuka "
+        QStringLiteral("%1 tidak dapat dipasang seluruhnya: %2. Tabel yang terkena tidak dibuka "
                        "sampai pemasangan itu diselesaikan atau dibatalkan; hal itu dicoba lagi setiap kali "
                        "tabel itu dibuka dan setiap kali program dimulai.")
-            .arg(why));
+            .arg(files, why));
 }
 
 } // namespace update

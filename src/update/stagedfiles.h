@@ -59,8 +59,9 @@ public:
     // that fails undoes the ones before it, and the message says that nothing changed. Only when
     // even that cannot be finished does the journal stay: the message then says so, and that the
     // tables it touches are not opened until a later attempt (an open of one of them, the next
-    // start) has finished it.
-    common::ErrorInfo commit(const char* label = "install");
+    // start) has finished it. The messages name each file by its target (never by its hidden
+    // staging name), with the system's cause, and the new files by `source` ("paket X") when given.
+    common::ErrorInfo commit(const char* label = "install", const QString& source = {});
     // Removes every staged file (and the folders made for them) without changing a target.
     void discard();
 
@@ -91,7 +92,8 @@ private:
     bool m_done = false;
 };
 
-// Copies `from` to `to` (created or emptied); the copy is not yet flushed to the disk.
+// Copies `from` to `to` (created or emptied); the copy is not yet flushed to the disk. A failure
+// names `from` (`to` is a hidden staging file more often than not) and the system's cause.
 common::ErrorInfo CopyFile(const QString& from, const QString& to);
 
 } // namespace update

@@ -26,10 +26,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 // The start-up shows the main window, whose home page needs the web engine prepared before
@@ -581,6 +586,120 @@ TEST(InstallCrash, AnInstallOfThousandsOfLongNamedTemplatesKilledMidwayIsFinishe
     EXPECT_EQ(testsupport::ReadFile(db + QStringLiteral("/Update/updver.txt")),
               testsupport::ReadFile(server + QStringLiteral("/updver.txt")));
     EXPECT_FALSE(QFileInfo::exists(journal.filePath()));
+}
+
+// A small ext4 file system of its own, mounted through a loop device while the object lives: ext4
+// gives a removed file's inode number to the next file made in its folder. `path` stays empty
+// (and `why` says why) where this process cannot mount one: not the administrator, no loop
+// device, no mkfs.ext4.
+struct Ext4Mount
+{
+    QTemporaryDir dir;
+    QString path;
+    QString why;
+
+    explicit Ext4Mount(qint64 bytes)
+    {
+        const QString mkfs = QStandardPaths::findExecutable(
+            QStringLiteral("mkfs.ext4"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString image = dir.filePath(QStringLiteral("fs.img"));
+        const QString mountPoint = dir.filePath(QStringLiteral("mnt"));
+        const auto run = [](const QString& program, const QStringList& args) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(program, args);
+            if (!p.waitForFinished(testsupport::kEventWaitMs) || p.exitStatus() != QProcess::NormalExit)
+                return QStringLiteral("%1 did not finish").arg(program);
+            return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAll()).trimmed();
+        };
+        if (::geteuid() != 0)
+            why = QStringLiteral("mounting a file system needs the administrator");
+        else if (mkfs.isEmpty())
+            why = QStringLiteral("no mkfs.ext4");
+        else if (QFile f(image); !f.open(QIODevice::WriteOnly) || !f.resize(bytes))
+            why = QStringLiteral("no room for the image");
+        else if (!QDir().mkpath(mountPoint))
+            why = QStringLiteral("no mount point");
+        else if (const QString made = run(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), image});
+                 !made.isEmpty())
+            why = made;
+        else if (const QString mounted =
+                     run(QStringLiteral("mount"),
+                         {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint});
+                 !mounted.isEmpty())
+            why = mounted;
+        else
+            path = mountPoint;
+    }
+    ~Ext4Mount()
+    {
+        if (path.isEmpty())
+            return;
+        if (QProcess::execute(QStringLiteral("umount"), {path}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), path});
+    }
+};
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(InstallCrash, AFileCopiedInARemovedNewFilesPlaceIsNotTakenForTheNewFile)
+{
+    // On ext4, after a kill once the articles' new table file is in place, someone removes that
+    // file and copies its old one back from the kept copy: the copy gets the removed file's inode
+    // number. The start must not take it for the new file, call the install finished and remove
+    // the kept copies, leaving an old DFARTIKEL.dbf beside a new .fpt and .cdx.
+    Ext4Mount ext4(qint64(512) << 20);
+    if (ext4.path.isEmpty())
+        GTEST_SKIP() << "no ext4 file system to be had here: " << ext4.why.toStdString();
+    KilledInstall k;
+    k.db = QDir(ext4.path).filePath(QStringLiteral("db"));
+    writePackages(k.server);
+    if (HasFatalFailure())
+        return;
+    updatetest::CopySampleDatabase(k.db);
+    k.before = updatetest::Snapshot(k.db);
+    k.oldDate = paneOf(k.db);
+    // Killed once the decree rates' three files and the articles' .dbf and .fpt are in place.
+    ASSERT_TRUE(
+        runChild({QStringLiteral("install"), k.server, k.db, QStringLiteral("20150630")}, "install:renamed-5")
+            .killed);
+    const std::vector<JournalStep> steps = journalSteps(k.db);
+    const auto articles = std::find_if(steps.begin(), steps.end(), [](const JournalStep& s) {
+        return QFileInfo(s.target).fileName() == QLatin1String("DFARTIKEL.dbf");
+    });
+    ASSERT_NE(articles, steps.end());
+    ASSERT_FALSE(QFileInfo::exists(articles->fresh)) << "the articles' new table file is not in place yet";
+    const ino_t number = inodeOf(articles->target);
+    ASSERT_TRUE(QFile::remove(articles->target));
+    // The copy is made as a person makes one, in a new file; until it gets the removed file's
+    // number, the files made take the numbers before it and are removed afterwards.
+    const QByteArray old = testsupport::ReadFile(articles->kept);
+    QStringList fillers;
+    for (int i = 0; i < 4096 && inodeOf(articles->target) != number; ++i) {
+        if (QFileInfo::exists(articles->target)) {
+            fillers << QDir(k.db).filePath(QStringLiteral("filler-%1").arg(i));
+            ASSERT_TRUE(QFile::rename(articles->target, fillers.back()));
+        }
+        const int fd =
+            ::open(QFile::encodeName(articles->target).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, old.constData(), std::size_t(old.size())), ssize_t(old.size()));
+        ::close(fd);
+    }
+    for (const QString& filler : fillers)
+        ASSERT_TRUE(QFile::remove(filler));
+    ASSERT_EQ(inodeOf(articles->target), number) << "the file system gave the copy another number";
+
+    const Start start = startProgram(k.db);
+    ASSERT_TRUE(start.shown);
+    EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
+    EXPECT_FALSE(start.journalLeft);
+    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.before)), "");
+    EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
 }
 
 } // namespace

@@ -964,6 +964,58 @@ TEST(InstallCommit, AFileThatCannotBeReplacedLeavesTheWholeDatabaseOldUntilTheFa
     }
 }
 
+TEST(InstallCommit, ADiskErrorNamesTheFileThePackagesAndTheSystemsCause)
+{
+    // The disk fails as the new files are flushed before the final step, or as the history is
+    // written: the message names the file as the database has it (never its hidden working copy),
+    // the packages and the system's cause, and every file stays as it was.
+    const struct
+    {
+        const char* fault;
+        const char* message;
+    } cases[] = {
+        {"flush:DFRULE.cdx=ENOSPC", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                    "the new DFRULE.cdx cannot be "
+                                    "flushed to the disk: the disk is full. Tidak ada data yang diubah."},
+        {"flush:DFRULE.cdx=EIO", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: the "
+                                 "new DFRULE.cdx cannot be "
+                                 "flushed to the disk: Input/output error. Tidak ada data yang diubah."},
+        {"flush:updver.txt=ENOSPC", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                    "the new Update/updver.txt cannot "
+                                    "be flushed to the disk: the disk is full. Tidak ada data yang diubah."},
+        {"flush:updver.txt=EIO", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: the "
+                                 "new Update/updver.txt cannot "
+                                 "be flushed to the disk: Input/output error. Tidak ada data yang diubah."},
+        {"write:UPDHIST.cdx=EIO",
+         "Riwayat paket UPD20150701.zip tidak dapat ditulis (write error: UPDHIST: cannot write UPDHIST.cdx: "
+         "Input/output error). Tidak ada data yang diubah."},
+        {"write:UPDHIST.dbf=ENOSPC",
+         "Riwayat paket UPD20150701.zip tidak dapat ditulis (write error: UPDHIST: cannot write UPDHIST.dbf: "
+         "the disk is full). Tidak ada data yang diubah."},
+    };
+    Install in;
+    writeTwoPackages(in);
+    if (HasFatalFailure())
+        return;
+    const auto before = Snapshot(in.database);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        update::InstallOutcome out;
+        {
+            updatetest::FailAt fault(c.fault);
+            out = in.run();
+        }
+        ASSERT_TRUE(out.error);
+        EXPECT_EQ(out.error.text.toStdString(), c.message);
+        EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
+    }
+    // The disk mended, the same run goes in whole.
+    const update::InstallOutcome out = in.run();
+    ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+    EXPECT_EQ(testsupport::ReadFile(in.database + QStringLiteral("/Update/updver.txt")),
+              QByteArray("Vestara 6.0\r\n20150801"));
+}
+
 TEST(InstallCommit, ATargetThatIsAFolderIsFoundBeforeAnythingIsRenamed)
 {
     Install in;

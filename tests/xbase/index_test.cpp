@@ -2,6 +2,7 @@
 // through appends, changes, deletes and packs.
 #include "xbase/cdx_p.h"
 #include "xbase/engine.h"
+#include "xbase/filestore.h"
 #include "xbase/inspect.h"
 #include "xbase/result.h"
 #include "xbase/table.h"
@@ -419,6 +420,53 @@ TEST(Index, AGarbledTreeRefusesWritesUntilReindexed)
     ASSERT_EQ(t->field(1)->assignLong(99), 0);
     EXPECT_EQ(t->flush(), 0);
     EXPECT_EQ(t->bottom(), 0);
+}
+
+TEST(Index, AWriteOfTheIndexThatFailsKeepsTheSystemsCause)
+{
+    // Changes that write no page, only the tag's change counter: an entry that is there already
+    // is added, one that is not there is removed. The disk refuses every write of the index.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("T"));
+    {
+        Engine engine;
+        Table* t = engine.create(path, {{"ID", 'N', 10}});
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
+        for (int id = 1; id <= 3; ++id) {
+            ASSERT_EQ(t->appendStart(), 0);
+            t->field(0)->assignLong(id);
+            ASSERT_EQ(t->append(), 0);
+        }
+    }
+    const struct
+    {
+        const char* fault;
+        const char* cause;
+    } cases[] = {{"write:T.cdx=EIO", "Input/output error"}, {"write:T.cdx=ENOSPC", "the disk is full"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QString error;
+        qputenv("VESTARA_TEST_FAIL_AT", c.fault);
+        std::unique_ptr<FileStore> store =
+            FileStore::openFile(path + QStringLiteral(".cdx"), nullptr, &error);
+        qunsetenv("VESTARA_TEST_FAIL_AT");
+        ASSERT_NE(store, nullptr) << qPrintable(error);
+        std::unique_ptr<CdxIndex> index = CdxIndex::open(std::move(store), &error);
+        ASSERT_NE(index, nullptr) << qPrintable(error);
+        CdxTagHeader& tag = index->tags().at(0);
+        CdxPosition pos;
+        const std::uint8_t* stored = nullptr;
+        std::uint32_t recno = 0;
+        ASSERT_TRUE(index->first(tag, pos));
+        ASSERT_TRUE(index->entry(tag, pos, stored, recno));
+        const QByteArray key(reinterpret_cast<const char*>(stored), tag.keyLen);
+        const auto* k = reinterpret_cast<const std::uint8_t*>(key.constData());
+        EXPECT_FALSE(index->insert(tag, k, recno));
+        EXPECT_EQ(index->lastError().toStdString(), c.cause);
+        EXPECT_FALSE(index->remove(tag, k, 99));
+        EXPECT_EQ(index->lastError().toStdString(), c.cause);
+    }
 }
 
 TEST(Index, KeysOfEveryType)

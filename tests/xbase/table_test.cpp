@@ -598,6 +598,194 @@ TEST(Table, AnInterruptedReplacementIsSettledByWhatItsFilesAre)
     }
 }
 
+// The inode number, length and modification time of a file, as a journal of the fourth form
+// records a new file: "<number>:<length>:<seconds>:<nanoseconds>".
+QByteArray identityOf(const QString& path)
+{
+    struct stat st;
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    return QByteArray::number(quint64(st.st_ino)) + ':' + QByteArray::number(quint64(st.st_size)) + ':' +
+           QByteArray::number(quint64(st.st_mtim.tv_sec)) + ':' +
+           QByteArray::number(quint64(st.st_mtim.tv_nsec));
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_ino;
+}
+
+// The journal's identity of `target`'s step replaced by `identity`.
+void setIdentity(const QString& journal, const QByteArray& target, const QByteArray& identity)
+{
+    QList<QByteArray> lines = testsupport::ReadFile(journal).split('\n');
+    for (QByteArray& line : lines) {
+        QList<QByteArray> parts = line.split('\t');
+        if (parts.size() == 5 && parts[2] == target) {
+            parts[4] = identity;
+            line = parts.join('\t');
+        }
+    }
+    testsupport::WriteFile(journal, lines.join('\n'));
+}
+
+TEST(Table, AFileMadeInTheNewFilesPlaceIsNotTakenForTheNewFile)
+{
+    // After the crash someone removed a.txt's new file and copied its old one back from the kept
+    // copy. A file system such as ext4 gives the new copy the removed file's inode number (the
+    // journal's identity is set to it here), so the number alone would call it the new file.
+    struct Case
+    {
+        const char* name;
+        int form;      // of the journal: 3 records the number alone, 4 length and time with it
+        bool copied;   // the copy described above; else a.txt keeps its new file
+        bool keptGone; // a.txt's kept copy is removed as well
+        Recovery outcome;
+        const char* contents;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a journal of numbers alone", 3, true, false, Recovery::RolledBack, "old-a old-b old-c", ""},
+        {"a journal of whole identities", 4, true, false, Recovery::RolledBack, "old-a old-b old-c", ""},
+        {"that, and the kept copy gone", 4, true, true, Recovery::Pending, "old-a old-b old-c",
+         "it cannot be told whether a.txt holds its new or its old file"},
+        {"the new file left alone, its kept copy gone", 4, false, true, Recovery::Completed,
+         "new-a new-b new-c", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoppedSet set;
+        const QString a = set.in(QStringLiteral("a.txt"));
+        QByteArray identity = identityOf(a);
+        if (c.copied) {
+            ASSERT_TRUE(QFile::remove(a));
+            testsupport::WriteFile(a, testsupport::ReadFile(set.in(QStringLiteral(".a.old"))));
+            // The journal's length and time stay those of the removed new file.
+            const QByteArray number = QByteArray::number(quint64(inodeOf(a)));
+            identity = c.form == 3 ? number : number + identity.mid(identity.indexOf(':'));
+        } else if (c.form == 3) {
+            identity = identity.left(identity.indexOf(':'));
+        }
+        if (c.form == 4) {
+            QByteArray text = testsupport::ReadFile(set.journal());
+            text.replace("vestara-swap-set 3\n", "vestara-swap-set 4\n");
+            testsupport::WriteFile(set.journal(), text);
+            for (const char* x : {"b", "c"})
+                setIdentity(
+                    set.journal(), QByteArray(x) + ".txt",
+                    identityOf(set.in(QStringLiteral(".") + QLatin1String(x) + QStringLiteral(".new"))));
+        }
+        setIdentity(set.journal(), "a.txt", identity);
+        if (c.keptGone) {
+            ASSERT_TRUE(QFile::remove(set.in(QStringLiteral(".a.old"))));
+        }
+        QString why;
+        EXPECT_EQ(recoverFileSet(set.dir.path(), &why), c.outcome) << qPrintable(why);
+        EXPECT_EQ(set.contents().toStdString(), c.contents);
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << qPrintable(why);
+        EXPECT_EQ(QFileInfo::exists(set.journal()), c.outcome == Recovery::Pending);
+    }
+}
+
+TEST(Table, AnInterruptedReplacementIsCalledFinishedOrUndoneOnlyOfTablesThatHoldTogether)
+{
+    // A table's three files all replaced by a replacement of several tables, whose journal (of the
+    // third form, which records the new files' inode numbers alone) stays after a crash. Then
+    // someone put an older T.dbf in the new one's place: the new .fpt and .cdx stand beside an old
+    // .dbf, and the table check finds the index listing records the table does not hold.
+    struct Case
+    {
+        const char* name;
+        bool ownCopy;  // T.dbf is the user's own older copy (two records); else a copy of the kept one
+        bool keptGone; // T.dbf's kept copy is removed
+        Recovery outcome;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"an older copy of the table's own, the kept copy there", true, false, Recovery::RolledBack, ""},
+        {"a copy of the kept one, which is gone, in the number of the new", false, true, Recovery::Pending,
+         "the files of T do not hold together as one table: tag ID_TG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const auto in = [&](const QString& name) { return dir.filePath(name); };
+        QByteArray older; // T.dbf with two records
+        {
+            Engine engine;
+            Table* t = engine.create(in(QStringLiteral("T")), {{"ID", 'N', 10}, {"BODY", 'M'}});
+            ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+            ASSERT_NE(t->createTag({QStringLiteral("ID_TG"), "ID", {}, false, false, false}), nullptr);
+            for (int id = 1; id <= 5; ++id) {
+                if (id == 3)
+                    older = testsupport::ReadFile(in(QStringLiteral("T.dbf")));
+                if (id == 4) {
+                    // The old table has three records; its new version, made beside it, five.
+                    engine.close(t);
+                    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                        ASSERT_TRUE(QFile::copy(in(QStringLiteral("T")) + QLatin1String(ext),
+                                                in(QStringLiteral(".T.new")) + QLatin1String(ext)));
+                    t = engine.open(in(QStringLiteral(".T.new")));
+                    ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+                }
+                ASSERT_EQ(t->appendStart(), 0);
+                t->field(0)->assignLong(id);
+                t->field(1)->assignMemo(QByteArray("body ").repeated(id * 20));
+                ASSERT_EQ(t->append(), 0);
+            }
+        }
+        const QMap<QString, QByteArray> before = {
+            {"dbf", testsupport::ReadFile(in(QStringLiteral("T.dbf")))},
+            {"fpt", testsupport::ReadFile(in(QStringLiteral("T.fpt")))},
+            {"cdx", testsupport::ReadFile(in(QStringLiteral("T.cdx")))}};
+        QByteArray journal = "vestara-swap-set 3\n";
+        for (const char* ext : {"dbf", "fpt", "cdx"}) {
+            const QString target = in(QStringLiteral("T.") + QLatin1String(ext));
+            const QString fresh = in(QStringLiteral(".T.new.") + QLatin1String(ext));
+            ASSERT_EQ(
+                ::link(QFile::encodeName(target).constData(),
+                       QFile::encodeName(in(QStringLiteral(".T.old.") + QLatin1String(ext))).constData()),
+                0);
+            journal += QByteArray("R\t.T.new.") + ext + "\tT." + ext + "\t.T.old." + ext + '\t' +
+                       QByteArray::number(quint64(inodeOf(fresh))) + '\n';
+            ASSERT_TRUE(QFile::remove(target));
+            ASSERT_TRUE(QFile::rename(fresh, target));
+        }
+        testsupport::WriteFile(in(QStringLiteral(".vestara-set.swap")), journal + "end\n");
+        // The new T.dbf goes; the copy made in its place takes its inode number.
+        ASSERT_TRUE(QFile::remove(in(QStringLiteral("T.dbf"))));
+        testsupport::WriteFile(in(QStringLiteral("T.dbf")), c.ownCopy ? older : before["dbf"]);
+        setIdentity(in(QStringLiteral(".vestara-set.swap")), "T.dbf",
+                    QByteArray::number(quint64(inodeOf(in(QStringLiteral("T.dbf"))))));
+        if (c.keptGone) {
+            ASSERT_TRUE(QFile::remove(in(QStringLiteral(".T.old.dbf"))));
+        }
+
+        QString why;
+        EXPECT_EQ(recoverFileSet(dir.path(), &why), c.outcome) << qPrintable(why);
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << qPrintable(why);
+        Engine engine;
+        Table* t = engine.open(in(QStringLiteral("T")));
+        if (c.outcome == Recovery::Pending) {
+            // The journal stays, and the table is not read half old, half new.
+            EXPECT_TRUE(QFileInfo::exists(in(QStringLiteral(".vestara-set.swap"))));
+            EXPECT_EQ(t, nullptr);
+            EXPECT_TRUE(engine.errorText().contains(QLatin1String("do not hold together")))
+                << qPrintable(engine.errorText());
+            continue;
+        }
+        ASSERT_NE(t, nullptr) << qPrintable(engine.errorText());
+        EXPECT_EQ(inspect::check(*t), QStringList());
+        EXPECT_EQ(t->recordCount(), 3u);
+        engine.close(t);
+        for (const char* ext : {"dbf", "fpt", "cdx"})
+            EXPECT_EQ(testsupport::ReadFile(in(QStringLiteral("T.") + QLatin1String(ext))),
+                      before[QLatin1String(ext)])
+                << ext;
+    }
+}
+
 TEST(Table, AnOpenOfATableTheJournalDoesNotListLeavesTheReplacementToTheStartUp)
 {
     // The start-up settles it once, where it tells the user how it ended.

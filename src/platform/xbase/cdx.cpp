@@ -582,10 +582,17 @@ bool CdxIndex::bumpCounter(const CdxTagHeader& tag)
 {
     ++m_generation;
     std::uint8_t c[4];
-    if (!m_store->read(tag.headerOffset + CdxHeaderPage::kCounterAt, c, 4))
+    if (!m_store->read(tag.headerOffset + CdxHeaderPage::kCounterAt, c, 4)) {
+        m_error = m_store->lastError().isEmpty() ? QStringLiteral("the tag header cannot be read")
+                                                 : m_store->lastError();
         return false;
+    }
     CdxHeaderPage::bumpCounter(c);
-    return m_store->write(tag.headerOffset + CdxHeaderPage::kCounterAt, c, 4);
+    if (!m_store->write(tag.headerOffset + CdxHeaderPage::kCounterAt, c, 4)) {
+        m_error = m_store->lastError();
+        return false;
+    }
+    return true;
 }
 
 bool CdxIndex::writeTagHeader(const CdxTagHeader& tag)

@@ -20,8 +20,14 @@
 #endif
 
 #include "xbase/engine.h"
+#include "xbase/inspect.h"
+#include "xbase/table.h"
 
 namespace xbase {
+
+namespace {
+int writeFaultOf(const QString& path);
+} // namespace
 
 std::unique_ptr<FileStore> FileStore::openFile(const QString& path, EngineStats* stats, QString* error)
 {
@@ -39,6 +45,7 @@ std::unique_ptr<FileStore> FileStore::openFile(const QString& path, EngineStats*
         return nullptr;
     }
     store->m_size = store->m_file.size();
+    store->m_writeFault = writeFaultOf(path);
     return store;
 }
 
@@ -55,6 +62,7 @@ std::unique_ptr<FileStore> FileStore::createFile(const QString& path, EngineStat
     }
     store->m_writable = true;
     store->m_size = 0;
+    store->m_writeFault = writeFaultOf(path);
     return store;
 }
 
@@ -232,6 +240,11 @@ bool FileStore::write(std::int64_t off, const void* src, std::int64_t len)
         return false;
     }
     if (!m_memoryOnly) {
+        if (m_writeFault) {
+            m_diskFull = m_writeFault == ENOSPC || m_writeFault == EDQUOT;
+            m_error = systemErrorText(m_writeFault);
+            return false;
+        }
         const int fd = m_file.handle();
         const char* p = static_cast<const char*>(src);
         std::int64_t done = 0;
@@ -384,6 +397,19 @@ const QRegularExpression& stagingPattern()
     return re;
 }
 
+// Test hook "write:<file name>": every write to the file fails (FileStore::write), the name of a
+// staging file being that of the file it stands for (".UPDHIST.<pid>-<tag>.cdx": "UPDHIST.cdx").
+// Asked once, when the file is opened.
+int writeFaultOf(const QString& path)
+{
+    if (!qEnvironmentVariableIsSet("VESTARA_TEST_FAIL_AT"))
+        return 0;
+    QString name = QFileInfo(path).fileName();
+    if (const QRegularExpressionMatch m = stagingPattern().match(name); m.hasMatch())
+        name = m.captured(1) + m.captured(3);
+    return faultError(QStringLiteral("write:") + name);
+}
+
 bool processGone(qint64 pid)
 {
     if (pid <= 0 || pid == qint64(::getpid()))
@@ -430,17 +456,19 @@ struct JournalStep
     // Where the old target is kept (a second name for it) until the replacement is done, so that
     // it can be put back; empty when there was no old file (or in a journal of the first form).
     QString backup;
-    // The new file's inode number, which a rename keeps (the new file lies beside its target, on
-    // its file system): with it, a target whose new file and old file's second name are both gone
-    // can still be known to be the new file. Empty in journals before the third form and for
-    // removals.
+    // What the new file is known by once it has taken its target's name (identityOf): its inode
+    // number, length and modification time, which a rename keeps (the new file lies beside its
+    // target, on its file system); in journals of the third form the number alone. With it, a
+    // target whose new file and old file's second name are both gone can still be known to be the
+    // new file. Empty in journals before the third form and for removals.
     QString identity;
 };
 
 // A replacement's journal. The first form lists the renames only: a replacement it records can
 // only be finished. The second lists each old file's backup too, so a replacement that cannot
 // be finished is undone instead; "back" says that undoing has begun. The third adds each new
-// file's inode number.
+// file's inode number; the fourth its length and modification time with it, since a file system
+// gives a removed file's number to the next file made (ext4 does, in the same folder).
 struct Journal
 {
     bool withBackups = false;
@@ -480,7 +508,7 @@ QByteArray journalText(const Journal& j, bool nested)
 {
     // File names percent-encoded: a name the user chose may hold any character.
     const auto name = [](const QString& n) { return QFile::encodeName(n).toPercentEncoding(); };
-    QByteArray text = journalKind(nested) + (j.withBackups ? (j.back ? " 3 back\n" : " 3\n") : " 1\n");
+    QByteArray text = journalKind(nested) + (j.withBackups ? (j.back ? " 4 back\n" : " 4\n") : " 1\n");
     for (const JournalStep& s : j.steps) {
         text += s.fresh.isEmpty() ? "D\t" + name(s.target) : "R\t" + name(s.fresh) + '\t' + name(s.target);
         if (j.withBackups)
@@ -491,10 +519,19 @@ QByteArray journalText(const Journal& j, bool nested)
     return text;
 }
 
-// An inode number, or nothing.
-bool identityText(QByteArrayView b)
+// An identity as a journal of the third form (`whole` false: an inode number) or of the fourth
+// (number, length and modification time in seconds and nanoseconds, joined by ':') writes it, or
+// nothing.
+bool identityText(QByteArrayView b, bool whole)
 {
-    return std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (b.isEmpty())
+        return true;
+    const QList<QByteArray> parts = QByteArray(b.data(), b.size()).split(':');
+    return parts.size() == (whole ? 4 : 1) &&
+           std::all_of(parts.begin(), parts.end(), [](const QByteArray& p) {
+               return !p.isEmpty() &&
+                      std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
+           });
 }
 
 bool parseJournal(const QByteArray& text, Journal& j, bool nested = false)
@@ -504,13 +541,15 @@ bool parseJournal(const QByteArray& text, Journal& j, bool nested = false)
         return false;
     const QByteArray kind = journalKind(nested);
     bool withIdentities = false;
+    bool wholeIdentities = false;
     if (lines[0] == kind + " 1") {
         j.withBackups = false;
     } else if (lines[0] == kind + " 2" || lines[0] == kind + " 2 back" || lines[0] == kind + " 3" ||
-               lines[0] == kind + " 3 back") {
+               lines[0] == kind + " 3 back" || lines[0] == kind + " 4" || lines[0] == kind + " 4 back") {
         j.withBackups = true;
         j.back = lines[0].endsWith(" back");
-        withIdentities = lines[0].startsWith(kind + " 3");
+        withIdentities = !lines[0].startsWith(kind + " 2");
+        wholeIdentities = lines[0].startsWith(kind + " 4");
     } else {
         return false;
     }
@@ -531,7 +570,7 @@ bool parseJournal(const QByteArray& text, Journal& j, bool nested = false)
         QString backup;
         QString identity;
         if (withIdentities) {
-            if (parts.size() < 4 || !identityText(parts.last()))
+            if (parts.size() < 4 || !identityText(parts.last(), wholeIdentities))
                 return false;
             identity = QString::fromLatin1(parts.takeLast());
         }
@@ -568,16 +607,36 @@ void crashPoint(const char* point)
         ::raise(SIGKILL);
 }
 
-bool faultPoint(const QString& point)
+int faultError(const QString& point)
 {
     const QByteArray wanted = qgetenv("VESTARA_TEST_FAIL_AT");
     if (wanted.isEmpty())
-        return false;
+        return 0;
     const QByteArray name = point.toUtf8();
-    for (const QByteArray& p : wanted.split(','))
-        if (p == name)
-            return true;
-    return false;
+    for (const QByteArray& p : wanted.split(',')) {
+        const qsizetype at = p.indexOf('=');
+        if ((at < 0 ? p : p.left(at)) != name)
+            continue;
+        if (at < 0)
+            return EACCES;
+        static const struct
+        {
+            const char* name;
+            int value;
+        } errors[] = {
+            {"EACCES", EACCES}, {"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS}};
+        const QByteArray error = p.mid(at + 1);
+        for (const auto& e : errors)
+            if (error == e.name)
+                return e.value;
+        return EIO;
+    }
+    return 0;
+}
+
+bool faultPoint(const QString& point)
+{
+    return faultError(point) != 0;
 }
 
 bool syncPath(const QString& path)
@@ -667,15 +726,25 @@ ReplaceOutcome abandonSwaps(const std::vector<FileSwap>& swaps, QString* error, 
     return ReplaceOutcome::Unchanged;
 }
 
-// A fresh file of a replacement exists and is on the disk; else the reason it cannot be used.
-QString checkStaged(const FileSwap& s)
+// A fresh file of a replacement exists and is on the disk; else the reason it cannot be used, with
+// the target named as `shown` (never by the fresh file's hidden staging name) and the system's
+// cause. Test hook: "flush:<target's file name>".
+QString checkStaged(const FileSwap& s, const QString& shown)
 {
     if (s.fresh.isEmpty())
         return {};
     if (!QFileInfo::exists(s.fresh))
-        return QStringLiteral("the new %1 is missing").arg(s.target);
-    if (!syncPath(s.fresh))
-        return QStringLiteral("cannot flush %1 to the disk").arg(s.fresh);
+        return QStringLiteral("the new %1 is missing").arg(shown);
+    int e = faultError(QStringLiteral("flush:") + QFileInfo(s.target).fileName());
+    if (!e) {
+        const int fd = ::open(QFile::encodeName(s.fresh).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            e = errno;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (e)
+        return QStringLiteral("the new %1 cannot be flushed to the disk: %2").arg(shown, systemErrorText(e));
     return {};
 }
 
@@ -803,10 +872,11 @@ bool placeNew(const QDir& base, const Journal& j, QString* why = nullptr, int* d
                 continue; // done before
             // Named as the journal names it (relative to the replacement's folder): short enough
             // for a status line.
-            const bool injected = faultPoint(QStringLiteral("rename:") + QFileInfo(target).fileName());
+            const int injected = faultError(QStringLiteral("rename:") + QFileInfo(target).fileName());
             ok = !injected && renameOver(fresh, target, nullptr);
             if (!ok && why)
-                *why = QStringLiteral("%1 cannot be replaced: %2").arg(s.target, systemErrorText(injected ? EACCES : errno));
+                *why = QStringLiteral("%1 cannot be replaced: %2")
+                           .arg(s.target, systemErrorText(injected ? injected : errno));
         }
         if (!ok)
             return false;
@@ -833,10 +903,10 @@ bool restoreOld(const QDir& base, const Journal& j, QString* why = nullptr)
         if (!s.backup.isEmpty()) {
             const QString backup = base.filePath(s.backup);
             if (present(backup)) {
-                const bool injected = faultPoint(QStringLiteral("restore:") + QFileInfo(target).fileName());
+                const int injected = faultError(QStringLiteral("restore:") + QFileInfo(target).fileName());
                 if (injected || !renameOver(backup, target, nullptr)) {
                     failed(QStringLiteral("the old %1 cannot be put back: %2")
-                               .arg(s.target, systemErrorText(injected ? EACCES : errno)));
+                               .arg(s.target, systemErrorText(injected ? injected : errno)));
                     continue;
                 }
                 // A target that was never replaced is the backup's own file: the rename left both names.
@@ -854,14 +924,41 @@ bool restoreOld(const QDir& base, const Journal& j, QString* why = nullptr)
 }
 
 // The identity a rename keeps within a folder: the inode number of the file itself (not of what a
-// link leads to); empty when there is none. A device number may change when the disk is mounted
-// again; the inode numbers of the file systems that have them do not.
+// link leads to), its length and its modification time, "<number>:<length>:<seconds>:<nanoseconds>";
+// empty when there is none. A device number may change when the disk is mounted again; the inode
+// numbers of the file systems that have them do not, but a removed file's number goes to the next
+// file made: the number alone does not tell a copy made in a new file's place from the new file.
 QString identityOf(const QString& path)
 {
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return QString::number(quint64(st.st_ino));
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(quint64(st.st_ino))
+        .arg(quint64(st.st_size))
+        .arg(quint64(st.st_mtim.tv_sec))
+        .arg(quint64(st.st_mtim.tv_nsec));
+}
+
+enum class IdentityMatch
+{
+    Unrecorded, // the journal has no identity for the file
+    Number,     // it has the inode number alone (a journal of the third form), and that matches
+    Whole,      // number, length and modification time all match
+    Different   // the file is not the one recorded, or it is gone
+};
+
+IdentityMatch matchIdentity(const QString& path, const QString& recorded)
+{
+    if (recorded.isEmpty())
+        return IdentityMatch::Unrecorded;
+    const QString now = identityOf(path);
+    if (now.isEmpty())
+        return IdentityMatch::Different;
+    if (!recorded.contains(QLatin1Char(':')))
+        return now.section(QLatin1Char(':'), 0, 0) == recorded ? IdentityMatch::Number
+                                                               : IdentityMatch::Different;
+    return now == recorded ? IdentityMatch::Whole : IdentityMatch::Different;
 }
 
 enum class Sameness
@@ -910,13 +1007,19 @@ struct StepState
     bool backupThere = false; // the old file's second name is there
     bool newInPlace = false;  // the target is the new file (a removal's target is gone)
     bool oldInPlace = false;  // the target is the old file (or absent, as it was before)
+    // The target is taken for the old file on the journal's word alone (an undo had begun, and
+    // neither the new file nor the old one's second name is left to compare with).
+    bool oldByWordAlone = false;
 
     bool canGoForward() const { return newInPlace || freshThere || removal; }
     bool canGoBack() const { return oldInPlace || backupThere || !hadOld; }
 };
 
 // `back`: an undo has begun, which puts each old file back under its name and so removes its
-// second name.
+// second name. The target is the new file only when the evidence agrees: its whole identity (inode
+// number, length, modification time), or, while the old file's second name is there, bytes other
+// than the old file's (with a journal that recorded no more than the number, or nothing). A target
+// whose identity says otherwise is neither, and the step counts as not done.
 StepState assessStep(const QDir& base, const JournalStep& s, bool back)
 {
     StepState st;
@@ -940,28 +1043,35 @@ StepState assessStep(const QDir& base, const JournalStep& s, bool back)
         st.oldInPlace = st.hadOld == targetThere;
         return st;
     }
-    if (targetThere && !s.identity.isEmpty() && identityOf(target) == s.identity) {
+    const IdentityMatch id = targetThere ? matchIdentity(target, s.identity) : IdentityMatch::Different;
+    if (id == IdentityMatch::Whole) {
         st.newInPlace = true;
         return st;
     }
     if (!st.hadOld) {
-        st.newInPlace = targetThere;
+        st.newInPlace = targetThere && id != IdentityMatch::Different;
         st.oldInPlace = !targetThere;
         return st;
     }
     if (st.backupThere) {
-        // The new file is gone: the target is the old file still, or the new one (whose identity
-        // the journal may not know, or a copy of the file system may not keep).
+        // The new file is gone: the target is the old file still (a second name of it, or a copy
+        // of its bytes), or the new one (whose identity the journal may not know, or a copy of
+        // the file system may not keep).
         if (targetThere) {
             const Sameness same = isOld();
             st.oldInPlace = same == Sameness::Same;
-            st.newInPlace = same == Sameness::Different;
+            st.newInPlace = same == Sameness::Different && id != IdentityMatch::Different;
         }
         return st;
     }
     // Neither the new file nor the old one's second name is there: the target is known to be the
-    // new file only by its identity (above), and to be the old one only once it was put back.
-    st.oldInPlace = back && targetThere;
+    // new file only by its identity (above; a journal of the third form has its number alone),
+    // and to be the old one only once it was put back.
+    if (id == IdentityMatch::Number) {
+        st.newInPlace = true;
+        return st;
+    }
+    st.oldInPlace = st.oldByWordAlone = back && targetThere;
     return st;
 }
 
@@ -976,6 +1086,8 @@ QString whyNoWayForward(const QDir& base, const Journal& j)
             return QStringLiteral("it cannot be told whether %1 holds its new or its old file: the new "
                                   "file and the old file's kept copy are both gone")
                 .arg(s.target);
+        if (!st.oldInPlace && present(base.filePath(s.target)))
+            return QStringLiteral("%1 holds neither its new file nor its old one").arg(s.target);
         return QStringLiteral("the new %1 is missing").arg(s.target);
     }
     return {};
@@ -1006,8 +1118,8 @@ QString whyNoWayBack(const QDir& base, const Journal& j)
 // "read:<journal's file name>".
 QString readJournal(const QString& journal, Journal& j, bool nested)
 {
-    if (faultPoint(QStringLiteral("read:") + QFileInfo(journal).fileName()))
-        return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, systemErrorText(EACCES));
+    if (const int injected = faultError(QStringLiteral("read:") + QFileInfo(journal).fileName()))
+        return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, systemErrorText(injected));
     QFile f(journal);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("the journal %1 cannot be read: %2").arg(journal, f.errorString());
@@ -1019,11 +1131,72 @@ QString readJournal(const QString& journal, Journal& j, bool nested)
     return {};
 }
 
+// While a settling checks the tables it touches, their opens (its own) do not settle again.
+thread_local int t_checkingTables = 0;
+
+// The tables (paths of their .dbf files) whose files the steps `steps` of a replacement in `base`
+// touch, each once.
+QStringList tablesTouched(const QDir& base, const std::vector<JournalStep>& steps)
+{
+    QStringList tables;
+    QStringList seen;
+    for (const JournalStep& s : steps) {
+        const QFileInfo target(base.filePath(s.target));
+        const QString ext = target.suffix().toLower();
+        if (ext != QLatin1String("dbf") && ext != QLatin1String("fpt") && ext != QLatin1String("dbt") &&
+            ext != QLatin1String("cdx"))
+            continue;
+        const QString key = target.absolutePath() + QLatin1Char('/') + target.completeBaseName().toLower();
+        if (seen.contains(key))
+            continue;
+        seen << key;
+        const QString dbf =
+            findFileNoCase(target.absolutePath(), target.completeBaseName() + QStringLiteral(".dbf"));
+        if (!dbf.isEmpty() && QFileInfo(dbf).isFile())
+            tables << dbf;
+    }
+    return tables;
+}
+
+// Why the files of the tables that `steps` touch do not hold together, table by table, by the
+// table check (inspect::check: the records against the file, the memo file, every tag against
+// the records); empty when every one passes. A table whose .dbf, memo file and index are of
+// different versions fails it: an index that lists records its table does not hold, say.
+QString tablesProblem(const QDir& base, const std::vector<JournalStep>& steps)
+{
+    struct Checking
+    {
+        Checking() { ++t_checkingTables; }
+        ~Checking() { --t_checkingTables; }
+    } checking;
+    Engine engine;
+    for (const QString& dbf : tablesTouched(base, steps)) {
+        const QFileInfo info(base.relativeFilePath(dbf));
+        const QString shown = info.path() == QLatin1String(".")
+                                  ? info.completeBaseName()
+                                  : info.path() + QLatin1Char('/') + info.completeBaseName();
+        Table* t = engine.open(dbf);
+        if (!t)
+            return QStringLiteral("the files of %1 cannot be opened as one table: %2")
+                .arg(shown, engine.errorText());
+        const QStringList problems = inspect::check(*t);
+        engine.close(t);
+        if (!problems.isEmpty())
+            return QStringLiteral("the files of %1 do not hold together as one table: %2%3")
+                .arg(shown, problems.first(),
+                     problems.size() > 1 ? QStringLiteral(" (and %1 more)").arg(problems.size() - 1)
+                                         : QString());
+    }
+    return {};
+}
+
 // Settles the replacement a journal records, after a crash or a failure: the new files are
-// placed; when one cannot be, every old file is put back instead (journals of the second and
-// third forms). Each step is judged by its files before either end is claimed. The journal is
-// removed once either end is reached whole, else it stays for the next attempt, with the reason
-// in `why`.
+// placed; when one cannot be, every old file is put back instead (journals of the second form and
+// later). Each step is judged by its files before either end is claimed, and, for a replacement of
+// several tables (`nested`), an end is claimed only of tables whose files hold together: new files
+// that do not (a step judged done that was not) are undone where the old ones can go back, and
+// old files put back on the journal's word alone are checked as well. The journal is removed
+// once either end is reached whole, else it stays for the next attempt, with the reason in `why`.
 Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool nested, QString* why)
 {
     const auto pending = [why](const QString& reason) {
@@ -1044,10 +1217,14 @@ Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool
         QString forward = whyNoWayForward(base, j);
         if (forward.isEmpty() && placeNew(base, j, &forward)) {
             syncStepFolders(base, j);
-            removeIfThere(journal);
-            syncFolder(base.absolutePath());
-            removeBackups(base, j);
-            return Recovery::Completed;
+            if (nested)
+                forward = tablesProblem(base, j.steps);
+            if (forward.isEmpty()) {
+                removeIfThere(journal);
+                syncFolder(base.absolutePath());
+                removeBackups(base, j);
+                return Recovery::Completed;
+            }
         }
         stopped = forward + QStringLiteral("; ");
         // Undone only when every old file can go back; else the journal stays as it is, and a
@@ -1060,10 +1237,20 @@ Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool
     } else if (const QString backward = whyNoWayBack(base, j); !backward.isEmpty()) {
         return pending(backward);
     }
+    // An old file put back from its second name, or never replaced, is known to be the old file;
+    // one taken for it on the journal's word alone is checked with its table once back.
+    std::vector<JournalStep> unproven;
+    if (nested)
+        for (const JournalStep& s : j.steps)
+            if (assessStep(base, s, j.back).oldByWordAlone)
+                unproven.push_back(s);
     QString restore;
     if (!restoreOld(base, j, &restore))
         return pending(stopped + restore);
     syncStepFolders(base, j);
+    if (const QString problem = unproven.empty() ? QString() : tablesProblem(base, unproven);
+        !problem.isEmpty())
+        return pending(stopped + problem);
     removeIfThere(journal);
     syncFolder(base.absolutePath());
     return Recovery::RolledBack;
@@ -1188,7 +1375,7 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
                          QStringLiteral("%1 is not beside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, tableDbf));
             return false;
         }
-        if (const QString why = checkStaged(s); !why.isEmpty()) {
+        if (const QString why = checkStaged(s, QFileInfo(s.target).fileName()); !why.isEmpty()) {
             abandonSwaps(swaps, error, why);
             return false;
         }
@@ -1228,7 +1415,7 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
                                 QStringLiteral("%1 is not inside %2").arg(s.fresh.isEmpty() ? s.target : s.fresh, root));
         if (!s.fresh.isEmpty() && QFileInfo(s.fresh).absolutePath() != QFileInfo(s.target).absolutePath())
             return abandonSwaps(swaps, error, QStringLiteral("%1 is not beside %2").arg(s.fresh, s.target));
-        if (const QString why = checkStaged(s); !why.isEmpty())
+        if (const QString why = checkStaged(s, target); !why.isEmpty())
             return abandonSwaps(swaps, error, why);
         run.plan.steps.push_back({fresh, target, {}});
         const QString folder = QFileInfo(s.target).absolutePath();
@@ -1343,6 +1530,9 @@ QString blockedText(const QFileInfo& table, const QString& why, bool mayTouch = 
 
 QString recoverTableFiles(const QString& dbfPath)
 {
+    // A settling that checks the tables it touched opens them itself.
+    if (t_checkingTables > 0)
+        return {};
     const QFileInfo info(dbfPath);
     const QDir folder = info.dir();
     if (!folder.exists())

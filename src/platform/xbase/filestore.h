@@ -105,6 +105,7 @@ private:
     std::int64_t m_windowSize = 64 * 1024;
     QString m_error;
     bool m_diskFull = false;
+    int m_writeFault = 0; // the test hook's error for every write ("write:<file name>"), or 0
 };
 
 // The file in `dir` whose name equals `name` without regard to case ("" when none).
@@ -195,9 +196,15 @@ enum class Recovery
 // Settles a replacement below `root` that a crash or a failure left unfinished. Each step is judged
 // by its files (a new file or an old file's kept copy that something removed counts as gone)
 // before either end is claimed: Completed and RolledBack are said only when every target is its
-// new file, or its old one. A journal is removed only then; one that cannot be read or parsed
-// stays (Pending: the journal only ever takes its name whole, so it may record renames begun).
-// With Pending, `why` says what stands in the way.
+// new file, or its old one. A target is taken for its new file only when the evidence agrees: the
+// inode number, length and modification time the journal recorded, or bytes other than its old
+// file's kept copy (a file system gives a removed file's number to the next file made, so a copy
+// made in its place may carry it). A step whose target is not known to be either counts as not
+// done. The tables the replacement touches must also pass the table check (inspect::check) once
+// the new files are in place, else the old ones go back where they can (Pending where they
+// cannot); old files put back on the journal's word alone are checked too. A journal is removed
+// only then; one that cannot be read or parsed stays (Pending: the journal only ever takes its
+// name whole, so it may record renames begun). With Pending, `why` says what stands in the way.
 Recovery recoverFileSet(const QString& root, QString* why = nullptr);
 // Removes, in `folder`, the staging files and folders (names made by temporarySibling or
 // stagingBase, or a folder named like them) whose process is gone; nothing while a replacement of
@@ -213,9 +220,16 @@ bool syncFolder(const QString& folder);
 void crashPoint(const char* point);
 // Test hook: true when the comma-separated list in the environment variable VESTARA_TEST_FAIL_AT
 // names `point`; the caller then fails as the system would have. The replacements ask
-// "rename:<file name>" before renaming a new file over that target, "restore:<file name>"
-// before putting its old file back, and "read:<journal's file name>" before reading a journal.
+// "flush:<file name>" before flushing a new file for that target to the disk, "rename:<file name>"
+// before renaming a new file over that target, "restore:<file name>" before putting its old file
+// back, and "read:<journal's file name>" before reading a journal; a file opened while the list
+// names "write:<its file name>" fails every write (a staging file goes by the name of the file it
+// stands for).
 bool faultPoint(const QString& point);
+// The same, with the system error the caller then fails with: an entry "<point>=<name>" gives the
+// error of that name (EACCES, EIO, ENOSPC, EDQUOT, EROFS; another name gives EIO), a bare
+// "<point>" EACCES; 0 when the list does not name `point`.
+int faultError(const QString& point);
 
 // The text of an operating-system error that the user can act on ("the disk is full").
 QString systemErrorText(int errnoValue);
