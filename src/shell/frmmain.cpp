@@ -40,6 +40,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWindow>
 
 namespace shell {
 
@@ -53,6 +54,12 @@ constexpr int kHomePageDelayMs = 100;
 constexpr int kPictureDelayMs = 400;
 // How long after the live page has loaded its picture stays at most.
 constexpr int kPictureGiveUpMs = 3000;
+// Until the picture's first paint starts the live page, the main window is looked at this often:
+// a window the window manager has not shown yet is waited for up to kPictureWaitsAtMost looks; one
+// on screen has kPictureShownWaitsAtMost looks to get the picture's size and paint it.
+constexpr int kPictureWaitMs = 200;
+constexpr int kPictureWaitsAtMost = 50;
+constexpr int kPictureShownWaitsAtMost = 3;
 const QColor kClientColor(228, 236, 247);
 
 } // namespace
@@ -198,7 +205,7 @@ void FrmMain::livePageDrawn()
     dropHomePicture();
     if (m_view->isVisible())
         markOnScreen();
-    if (!m_pictureFits && !m_pictureTaken && !m_pictureFolder.isEmpty() && !m_pageStamp.isEmpty())
+    if (!m_pictureTaken && !m_pictureFolder.isEmpty() && !m_pageStamp.isEmpty())
         QTimer::singleShot(kPictureDelayMs, this, &FrmMain::takeHomePicture);
 }
 
@@ -217,6 +224,10 @@ void FrmMain::takeHomePicture()
     if (m_pictureTaken || m_closed || !m_view || !m_view->isVisible() || !m_container->isVisible())
         return;
     m_pictureTaken = true;
+    // The saved picture has the size the page is shown at: it stays.
+    if (m_pictureSize == m_container->size())
+        return;
+    const QSize shown = m_view->size();
     const QStringList ids = DispatchTable::elementIds();
     const QString script =
         QStringLiteral("(function(){ if (window.scrollX || window.scrollY) return null; var out = [];"
@@ -225,10 +236,16 @@ void FrmMain::takeHomePicture()
                        " out.push([id, r.left, r.top, r.width, r.height]); }); return out; })()")
             .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
     QPointer<FrmMain> self(this);
-    m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self](const QVariant& result) {
+    m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, shown](const QVariant& result) {
         if (!self || self->m_closed || !self->m_view || !self->m_view->isVisible() || !result.isValid() ||
             result.isNull())
             return;
+        if (self->m_view->size() != shown) {
+            // Resized while the places were measured: they would not match the pixels.
+            self->m_pictureTaken = false;
+            QTimer::singleShot(kPictureDelayMs, self.data(), &FrmMain::takeHomePicture);
+            return;
+        }
         HomePicture picture;
         picture.stamp = self->m_pageStamp;
         picture.theme = md().themeNumber.toInt();
@@ -265,20 +282,56 @@ void FrmMain::showHomePicture()
     if (!m_pictureLoad.valid())
         return;
     std::optional<HomePicture> picture = m_pictureLoad.get();
-    m_pictureFits = picture && picture->logicalSize() == m_container->size();
     MarkStartupStep(QStringLiteral("home page picture read"));
-    if (!m_pictureFits) {
-        // None, or taken at another size: the live page is all there is to show.
+    if (!picture) {
+        // None: the live page is all there is to show.
         startHomePage();
         return;
     }
+    // A window manager may not have shown and maximised the window yet: the picture is kept
+    // whatever the window's size is now, and stands in whenever the window has the size it was
+    // taken at, until the live page has drawn.
+    m_pictureSize = picture->logicalSize();
     m_picture->setPicture(std::move(picture));
-    m_picture->show();
-    m_picture->raise();
-    m_loading->raise();
-    // The picture's first paint starts the live page; should no paint come (a window that is
-    // not exposed), this does.
-    QTimer::singleShot(kPictureDelayMs, this, &FrmMain::startHomePage);
+    fitHomePicture();
+    m_pictureWaits = 0;
+    m_pictureShownWaits = 0;
+    QTimer::singleShot(kPictureWaitMs, this, &FrmMain::waitForHomePicture);
+}
+
+void FrmMain::fitHomePicture()
+{
+    // Judged anew on every resize: at the size it was taken at the picture is shown and a click
+    // on it lands on the element drawn there; at any other it is hidden, never stretched, and
+    // what is under it takes the clicks.
+    if (!m_picture->hasPicture())
+        return;
+    if (!m_picture->fits()) {
+        m_picture->hide();
+    } else if (m_picture->isHidden()) {
+        m_picture->show();
+        m_picture->raise();
+        m_loading->raise();
+    }
+}
+
+void FrmMain::waitForHomePicture()
+{
+    // The picture's first paint starts the live page. Should it not come, the live page is
+    // started anyway: a few looks after the window is on screen (a picture that does not fit it
+    // by then, or whose paint is lost), or after a longer while for a window not shown at all. A
+    // picture that never fits does not hold the live page back.
+    if (m_homeStarted || m_closed)
+        return;
+    ++m_pictureWaits;
+    const bool exposed = windowHandle() && windowHandle()->isExposed();
+    if (exposed)
+        ++m_pictureShownWaits;
+    if (exposed ? m_pictureShownWaits < kPictureShownWaitsAtMost : m_pictureWaits < kPictureWaitsAtMost) {
+        QTimer::singleShot(kPictureWaitMs, this, &FrmMain::waitForHomePicture);
+        return;
+    }
+    startHomePage();
 }
 
 FrmMain::LoadResult FrmMain::load()
@@ -427,6 +480,7 @@ void FrmMain::layoutClientArea()
     if (m_view)
         m_view->setGeometry(m_container->rect());
     m_picture->setGeometry(m_container->rect());
+    fitHomePicture();
     m_loading->move(LoadingPanel::placeIn(m_container->size(), m_loading->size()));
 }
 

@@ -130,6 +130,8 @@ private:
     void adoptInstalledDataDate();
     void applySavedSkin(std::optional<int> skin);
     void showHomePicture();
+    void fitHomePicture();
+    void waitForHomePicture();
     void runClosePath();
     void layoutClientArea();
     QString homePageFile() const;
@@ -156,7 +158,9 @@ private:
     HomePictureView* m_picture = nullptr;
     QString m_pictureFolder;
     QString m_pageStamp;
-    bool m_pictureFits = false;   // the saved picture was shown: no need to take another
+    QSize m_pictureSize;          // the saved picture's, once read: no need to take another at it
+    int m_pictureWaits = 0;       // looks at the window while the picture waits to be painted
+    int m_pictureShownWaits = 0;  // ... of them, with the window on screen
     bool m_pictureTaken = false;  // one picture per run at most
     bool m_onScreen = false;
     bool m_homeStarted = false;   // the live page was asked for

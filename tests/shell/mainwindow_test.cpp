@@ -402,6 +402,100 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
     EXPECT_EQ(again->findChildren<web::HomePageView*>().size(), 1);
 }
 
+// A window manager shows the window at one size and maximises it a moment later, later still on a
+// busy machine. The picture is judged at every size the window takes until the live page has
+// drawn: it stands in at the size it was taken at, and at any other it is hidden and maps no click.
+TEST(MainWindow, TheHomePagesPictureStandsInOnceTheWindowHasItsSize)
+{
+    ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
+    env.makeSettingsTables(env.defaultRecord());
+    QStringList dialogs;
+    ChoiceCapture choices;
+    choices.onModal = [&dialogs](QDialog& d) { dialogs << d.objectName(); };
+    MessageCapture capture;
+    const QSize maximised(1100, 760); // where the last run's picture was taken
+    const QSize first(900, 620);      // where the window manager first shows the window
+    {
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+        ASSERT_TRUE(w);
+        w->resize(maximised);
+        QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
+        ASSERT_TRUE(saved.wait(testsupport::kEventWaitMs));
+    }
+    const QString stamp = HomePageStamp(ShellTestEnv::realProgramFolder() + QStringLiteral("/Face/index.html"));
+    const std::optional<HomePicture> taken = LoadHomePicture(env.pictures, stamp, 0);
+    ASSERT_TRUE(taken);
+    const QSize pictureSize = taken->logicalSize();
+    const auto about = std::find_if(taken->targets.begin(), taken->targets.end(),
+                                    [](const HomePictureTarget& t) { return t.id == QLatin1String("about"); });
+    ASSERT_NE(about, taken->targets.end());
+    const QPoint onAbout = about->rect.center();
+
+    {
+        SCOPED_TRACE("maximised after the picture was read");
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+        ASSERT_TRUE(w);
+        w->resize(first);
+        QSignalSpy onScreen(w.get(), &FrmMain::homePageOnScreen);
+        QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
+        HomePictureView* picture = w->homePicture();
+        // The picture has been read and judged against the first size: kept, not shown.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, testsupport::kEventWaitMs));
+        ASSERT_NE(w->picContainer()->size(), pictureSize);
+        ASSERT_TRUE(picture->hasPicture()) << "the picture was thrown away at the first size";
+        EXPECT_FALSE(picture->isVisible());
+        QTest::mouseClick(picture, Qt::LeftButton, {}, onAbout);
+        EXPECT_TRUE(dialogs.isEmpty()) << "a click mapped through a picture of another size";
+
+        // The window manager's maximise: the picture stands in and takes the clicks.
+        w->resize(maximised);
+        ASSERT_EQ(w->picContainer()->size(), pictureSize);
+        EXPECT_TRUE(picture->isVisible());
+        EXPECT_TRUE(picture->fits());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen.count() == 1; }, testsupport::kEventWaitMs));
+        QTest::mouseClick(picture, Qt::LeftButton, {}, onAbout);
+        EXPECT_EQ(dialogs, QStringList{QStringLiteral("frmaboutVestara")});
+
+        // The picture stops fitting (the user restores the window): hidden, no click mapped.
+        // Back at its size it stands in again, until the live page has drawn.
+        w->resize(first);
+        EXPECT_FALSE(picture->isVisible());
+        QTest::mouseClick(picture, Qt::LeftButton, {}, onAbout);
+        EXPECT_EQ(dialogs.size(), 1);
+        w->resize(maximised);
+        EXPECT_TRUE(picture->isVisible());
+        QTest::mouseClick(picture, Qt::LeftButton, {}, onAbout);
+        EXPECT_EQ(dialogs.size(), 2);
+
+        // The live page replaces it; the picture fitted the size the page is shown at, so none
+        // is taken anew.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->hasPicture(); }, testsupport::kEventWaitMs));
+        EXPECT_TRUE(w->homePage()->isVisible());
+        QTest::qWait(800);
+        EXPECT_EQ(saved.count(), 0);
+        EXPECT_EQ(onScreen.count(), 1);
+    }
+    {
+        SCOPED_TRACE("never maximised");
+        std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+        ASSERT_TRUE(w);
+        w->resize(first);
+        QSignalSpy onScreen(w.get(), &FrmMain::homePageOnScreen);
+        QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
+        // A picture that never fits does not hold the live page back; one is taken at the size the
+        // page is shown at.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->homePageMade(); }, testsupport::kEventWaitMs));
+        EXPECT_FALSE(w->homePicture()->isVisible());
+        ASSERT_TRUE(saved.wait(testsupport::kEventWaitMs));
+        EXPECT_EQ(onScreen.count(), 1);
+        const std::optional<HomePicture> retaken = LoadHomePicture(env.pictures, stamp, 0);
+        ASSERT_TRUE(retaken);
+        EXPECT_EQ(retaken->logicalSize(), w->picContainer()->size());
+        EXPECT_NE(retaken->logicalSize(), pictureSize);
+    }
+    EXPECT_EQ(capture.count(), 0);
+}
+
 // On a real X server: from the second start on the picture of the home page stands in while the
 // web view is made behind it. The view's arrival must not make the window's native window anew:
 // a new one loses the clicks the user made meanwhile (they were queued for the old one) and its
