@@ -319,10 +319,13 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
         if (from.isDeleted())
             continue;
         const double key = id->toDouble();
-        const QString which = QStringLiteral("ID %1").arg(QString::fromLatin1(id->raw().trimmed()));
+        const QByteArray idText = id->raw().trimmed();
+        const QString of = names.sourceOf ? names.sourceOf(idText) : QString();
+        const QString which =
+            QStringLiteral("ID %1 dari tabel %2").arg(QString::fromLatin1(idText), of.isEmpty() ? source : of);
         const int found = into.seekNumber(key);
         if (found < 0)
-            return failed(QStringLiteral("ID %1 tidak dapat dicari di tabel %2").arg(which, target), found);
+            return failed(QStringLiteral("%1 tidak dapat dicari di tabel %2").arg(which, target), found);
         const bool overwrite = found == 0;
         if (overwrite) {
             if (into.isDeleted() && into.recall() != 0)
@@ -331,14 +334,12 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
         } else {
             const int started = into.appendStart();
             if (started != 0 || into.blank() != 0)
-                return failed(QStringLiteral("Rekaman baru tabel %1 tidak dapat dibuat").arg(target),
+                return failed(QStringLiteral("Rekaman baru tabel %1 untuk %2 tidak dapat dibuat").arg(target, which),
                               started ? started : engine.errorCode());
         }
         for (int i = 0; i < from.fieldCount(); ++i) {
             QString why;
             if (CopyFieldValue(*from.field(i), *into.field(i), &why) < 0) {
-                const QByteArray idText = id->raw().trimmed();
-                const QString of = names.sourceOf ? names.sourceOf(idText) : QString();
                 return makeError(
                     common::err::TableWrite,
                     QStringLiteral("Kolom %1 (%2) rekaman %3 (ID %4) tabel %5 tidak dapat dipasang ke "

@@ -989,6 +989,9 @@ TEST(InstallCommit, ADiskErrorNamesTheFileThePackagesAndTheSystemsCause)
         {"write:UPDHIST.cdx=EIO",
          "Riwayat paket UPD20150701.zip tidak dapat ditulis (write error: UPDHIST: cannot write UPDHIST.cdx: "
          "Input/output error). Tidak ada data yang diubah."},
+        {"write:DFARTIKEL.dbf=ENOSPC",
+         "ID 63 dari tabel ARTIKEL paket UPD20150701.zip tidak dapat ditulis ke tabel DFARTIKEL (write error: "
+         "DFARTIKEL: cannot write DFARTIKEL.dbf: the disk is full). Tidak ada data yang diubah."},
         {"write:UPDHIST.dbf=ENOSPC",
          "Riwayat paket UPD20150701.zip tidak dapat ditulis (write error: UPDHIST: cannot write UPDHIST.dbf: "
          "the disk is full). Tidak ada data yang diubah."},
