@@ -513,8 +513,10 @@ void FrmMain::runClosePath()
             state.lastResult = code4initUndo(state.codeEngine);
             state.codeEngine = nullptr;
         }
-        if (self)
+        if (self) {
+            self->m_ended = true;
             emit self->closed();
+        }
     });
 }
 

@@ -68,6 +68,8 @@ public:
     QTimer* timerUpdate() const { return m_timerUpdate; }
     UpdatePopup* updatePopup() const { return m_popup.get(); }
     bool activatedOnce() const { return m_activatedOnce; }
+    // The close path has run to its end: the engine ended, closed() emitted.
+    bool hasClosed() const { return m_ended; }
     const AppSettings& settings() const { return m_settings; }
 
     // The first activation starts the update check's timer; later ones do nothing.
@@ -173,7 +175,8 @@ private:
     std::function<void(const QUrl&)> m_webOpener;
     bool m_activatedOnce = false;
     bool m_checkDone = false;
-    bool m_closed = false;
+    bool m_closed = false; // the close path has started
+    bool m_ended = false;  // ... and has run to its end
 };
 
 } // namespace shell

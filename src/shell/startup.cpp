@@ -13,6 +13,8 @@
 #include "shell/startuptrace.h"
 #include "shell/themes.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -93,6 +95,9 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
     };
     if (stop)
         *stop = StartupStop::None;
+    // Feature windows hide the main window while they are open; the program ends with the main
+    // window, not with the last visible one (nor with a message box closed before it shows).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     StartupTrace::instance().start();
     InstallMessageBoxes();
     InstallFocusReturn();
@@ -131,6 +136,17 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
         window->show();
     MarkStartupStep(QStringLiteral("main window shown"));
     return window;
+}
+
+int RunUntilMainWindowCloses(FrmMain& window)
+{
+    // Queued: the quit comes once the close has returned, and lands in the loop below even when
+    // the window closed before it ran.
+    QObject::connect(&window, &FrmMain::closed, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (window.hasClosed())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    return QCoreApplication::exec();
 }
 
 } // namespace shell
