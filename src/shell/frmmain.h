@@ -68,7 +68,8 @@ public:
     QTimer* timerUpdate() const { return m_timerUpdate; }
     UpdatePopup* updatePopup() const { return m_popup.get(); }
     bool activatedOnce() const { return m_activatedOnce; }
-    // The close path has run to its end: the engine ended, closed() emitted.
+    // The close path has run to its end: every other window closed, the engine ended, closed()
+    // emitted.
     bool hasClosed() const { return m_ended; }
     const AppSettings& settings() const { return m_settings; }
 
@@ -101,7 +102,7 @@ public:
     void updateStatusBarMain() override;
 
 signals:
-    // The close path has run (engine ended); the program ends.
+    // The close path has run (every other window closed, the engine ended); the program ends.
     void closed();
     // The home page is on screen for the first time this run: its picture, or the live page.
     void homePageOnScreen();

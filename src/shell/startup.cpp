@@ -86,11 +86,7 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
     auto stopWith = [stop](StartupStop s) {
         if (stop)
             *stop = s;
-        ModDefinition& state = md();
-        if (state.codeEngine) {
-            code4initUndo(state.codeEngine);
-            state.codeEngine = nullptr;
-        }
+        EndEngine(md());
         return std::unique_ptr<FrmMain>();
     };
     if (stop)
