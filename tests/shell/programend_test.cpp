@@ -9,6 +9,8 @@
 #include "common/state.h"
 #include "common/yield.h"
 #include "docview/cataloguewindow.h"
+#include "docview/commandids.h"
+#include "libraries/frmsearchberita.h"
 #include "libraries/register.h"
 #include "regulations/register.h"
 #include "sampledb/sampledata.h"
@@ -19,11 +21,15 @@
 #include "treaties/register.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -38,10 +44,11 @@ namespace {
 // Where the close of the main window lands.
 enum class Landing
 {
-    InTheLoad, // at the opener's first yield once its tables are open; where it never yields
-               // (e-Learning), sent as the window loads and delivered as the opener returns
-    AsItShows, // delivered once the feature window has shown, before its first paint
-    WhenItIsUp // sent to the hidden main window once the feature window has painted
+    InTheLoad,  // at the opener's first yield once its tables are open; where it never yields
+                // (e-Learning), sent as the window loads and delivered as the opener returns
+    AsItShows,  // delivered once the feature window has shown, before its first paint
+    WhenItIsUp, // sent to the hidden main window once the feature window has painted
+    InASearch   // with the window up, its modal search dialog scanning: from the scan's yield
 };
 
 const char* nameOf(Landing landing)
@@ -53,6 +60,8 @@ const char* nameOf(Landing landing)
         return "AsItShows";
     case Landing::WhenItIsUp:
         return "WhenItIsUp";
+    case Landing::InASearch:
+        return "InASearch";
     }
     return "";
 }
@@ -67,9 +76,15 @@ public:
         QCoreApplication::instance()->installEventFilter(this);
         m_interval = common::SetYieldInterval(0); // every yield runs the events
         m_hook = common::SetYieldHook([this] {
-            if (m_landing == Landing::InTheLoad && !closeSent && m_main.dispatcher().isBusy() &&
-                md().mainTable) {
+            if (closeSent)
+                return;
+            if (m_landing == Landing::InTheLoad && m_main.dispatcher().isBusy() && md().mainTable) {
                 // The close box clicked while the opener lists: its yield delivers it.
+                closeSent = true;
+                m_main.close();
+            }
+            auto* dialog = qobject_cast<libraries::FrmSearchBerita*>(QApplication::activeModalWidget());
+            if (m_landing == Landing::InASearch && dialog && dialog->searching() && ++scanYields == 3) {
                 closeSent = true;
                 m_main.close();
             }
@@ -96,6 +111,8 @@ public:
     int closedCount = 0;
     QStringList shownAtEnd; // visible windows as the main window said it had closed
     int closesAfterEnd = 0; // windows the quit still found to close
+    int scanYields = 0;     // InASearch: yields of the search dialog's scan
+    int searchPercent = 0;  // ... and how far its bar came
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -129,8 +146,31 @@ protected:
                 featurePainted = true;
                 if (m_landing == Landing::WhenItIsUp && !m_main.isVisible())
                     sendClose();
+                if (m_landing == Landing::InASearch && !m_searchAsked) {
+                    // "Pencarian Dokumen" (Ctrl+S): the search dialog, modal over the window.
+                    m_searchAsked = true;
+                    QMetaObject::invokeMethod(
+                        feature,
+                        [window = qobject_cast<docview::CatalogueWindow*>(feature.data())] {
+                            window->executeCommand(docview::cmd::Search);
+                        },
+                        Qt::QueuedConnection);
+                }
             }
         }
+        if (type == QEvent::Show && m_landing == Landing::InASearch)
+            if (auto* dialog = qobject_cast<libraries::FrmSearchBerita*>(watched)) {
+                // A keyword that every clipping's text holds, and "Cari".
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [this, dialog] {
+                        connect(dialog->percentBar(), &QProgressBar::valueChanged, this,
+                                [this](int percent) { searchPercent = std::max(searchPercent, percent); });
+                        dialog->keywordBox()->setCurrentText(QStringLiteral("a"));
+                        dialog->searchButton()->click();
+                    },
+                    Qt::QueuedConnection);
+            }
         return QObject::eventFilter(watched, event);
     }
 
@@ -149,6 +189,7 @@ private:
     FrmMain& m_main;
     Landing m_landing;
     bool m_ended = false;
+    bool m_searchAsked = false;
     int m_interval = 0;
     std::function<void()> m_hook;
 };
@@ -242,6 +283,7 @@ TEST_P(ProgramEnd, ClosingTheMainWindowClosesEveryWindowBeforeTheEngineEnds)
             EXPECT_FALSE(run.closeInOpener);
             break;
         case Landing::WhenItIsUp:
+        case Landing::InASearch:
             EXPECT_TRUE(run.featurePainted);
             EXPECT_FALSE(run.closeInOpener);
             break;
@@ -261,3 +303,47 @@ INSTANTIATE_TEST_SUITE_P(OpenersAndLandings, ProgramEnd,
                              return std::string(std::get<0>(param.param).name) + "_" +
                                     nameOf(std::get<1>(param.param));
                          });
+
+TEST(ProgramEnd, AModalDialogsSearchStopsAndTheDialogGoesWithTheProgram)
+{
+    // The news window up, its search dialog scanning the clippings' texts: the close stops the
+    // scan, the dialog goes without a word, then the window and the engine.
+    ShellTestEnv env(ShellTestEnv::ProgramFolder::Real);
+    sampledata::Options o;
+    o.regulations = 10;
+    o.withoutLibraries();
+    o.newsClippings = 200;
+    {
+        const common::ErrorInfo e = sampledata::BuildSampleDatabase(env.settings, env.database, o);
+        ASSERT_FALSE(e.failed()) << s(e.text);
+    }
+    libraries::registerFeatures();
+
+    common::MessageCapture messages;
+    std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
+    ASSERT_TRUE(w);
+    bool lost = false;
+    EndWatch run(*w, Landing::InASearch);
+    QTimer::singleShot(0, w.get(), [&w] { w->dispatcher().executeCommand(1017); }); // Kliping Berita
+    QTimer lostClose;
+    lostClose.setSingleShot(true);
+    QObject::connect(&lostClose, &QTimer::timeout, [&lost] {
+        lost = true;
+        QCoreApplication::exit(1);
+    });
+    lostClose.start(2 * testsupport::kEventWaitMs);
+
+    EXPECT_EQ(RunUntilMainWindowCloses(*w), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(lost) << "the close ended the program";
+    EXPECT_TRUE(run.closeSent);
+    EXPECT_EQ(run.scanYields, 3) << "the scan stopped at the yield that brought the close";
+    EXPECT_LT(run.searchPercent, 100);
+    EXPECT_EQ(run.closedCount, 1);
+    EXPECT_TRUE(run.shownAtEnd.isEmpty())
+        << "still open as the program ended: " << s(run.shownAtEnd.join(u','));
+    EXPECT_EQ(run.closesAfterEnd, 0) << "the quit found windows to close";
+    EXPECT_TRUE(run.feature.isNull());
+    EXPECT_EQ(md().codeEngine, nullptr);
+    EXPECT_EQ(messages.count(), 0) << "nothing was asked on the way out";
+}
