@@ -1,8 +1,9 @@
 #pragma once
 // `frmMain`, the program's main window: the HTML home page under the main ribbon and status bar.
 // It reads DBSOURCE when it loads, dispatches home-page clicks and commands (dispatch.h), opens
-// one feature window at a time (features.h), checks once for newer data on the update server and
-// ends the table engine when it closes.
+// one feature window at a time (features.h), checks once for newer data on the update server, and
+// when it closes ends the program: every other window closed through its own close path, then the
+// table engine ended.
 #include "commandbars/commandbars.h"
 #include "commandbars/iconstore.h"
 #include "common/secretbox.h"
