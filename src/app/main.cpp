@@ -16,15 +16,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vestara"));
     QApplication::setOrganizationName(QStringLiteral("Vestara"));
     QApplication::setApplicationVersion(QStringLiteral(VESTARA_VERSION));
-    // Feature windows hide the main window while they are open; the program ends with the main
-    // window, not with the last visible one.
-    app.setQuitOnLastWindowClosed(false);
 
     vestaraRegisterSubsystems();
     const std::unique_ptr<shell::FrmMain> window = shell::StartApplication();
     if (!window)
         return 1;
-    QObject::connect(window.get(), &shell::FrmMain::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    return app.exec();
+    return shell::RunUntilMainWindowCloses(*window);
 }

@@ -1,6 +1,7 @@
 #include "common/messages.h"
 
 #include "common/state.h"
+#include "common/yield.h"
 
 #include <QCoreApplication>
 
@@ -94,6 +95,11 @@ void SetMessageSink(MessageSink s)
 
 MessageAnswer ShowMessage(const MessageRequest& request)
 {
+    // Work that a close stops (the program's end, its window's close) asks nothing on its way out:
+    // the window it would speak for is going, and a box would hold the close up. The box's escape
+    // button answers.
+    if (WorkStopRequestedByClose())
+        return EscapeButtonOf(request.buttons);
     if (MessageCapture* capture = currentCapture())
         return capture->take(request);
     if (!sink())

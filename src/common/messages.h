@@ -56,7 +56,8 @@ struct MessageRequest
 
 // Shows a modal message box and returns the button pressed (closing the box counts as the
 // Cancel/No/Ok button the box has for escape). Must run on the user-interface thread. Without a
-// sink (the tools, which have no windows) the box's default button answers.
+// sink (the tools, which have no windows) the box's default button answers. While a close stops
+// the running work (common/yield.h) nothing is shown and the escape button answers.
 MessageAnswer ShowMessage(const MessageRequest& request);
 
 // What shows a message box and answers with the button pressed.

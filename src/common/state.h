@@ -55,7 +55,7 @@ private:
 struct ModDefinition
 {
     // --- the engine and the open feature's tables ----------------------------------------------
-    EngineHandle codeEngine = nullptr; // 0 until started; ended (not cleared) with the main window
+    EngineHandle codeEngine = nullptr; // 0 until started and again once ended (EndEngine)
     TableHandle mainTable = nullptr;
     TableHandle lookupTable = nullptr;
     TableHandle auxiliaryTable = nullptr;

@@ -584,6 +584,21 @@ int relate4doAll(RelationHandle relation)
     return relation ? relation->doAll() : kBadHandle;
 }
 
+void EndEngine(ModDefinition& s)
+{
+    if (!s.codeEngine)
+        return;
+    s.lastResult = code4initUndo(s.codeEngine);
+    s.codeEngine = nullptr;
+    s.mainTable = nullptr;
+    s.lookupTable = nullptr;
+    s.auxiliaryTable = nullptr;
+    s.favoriteTable = nullptr;
+    s.mainRelation = nullptr;
+    s.favoriteRelation = nullptr;
+    s.regulationIdField = nullptr;
+}
+
 bool YieldInWalk(ModDefinition& s, RelationHandle relation)
 {
     const TableHandle table = s.mainTable;

@@ -168,6 +168,11 @@ int relate4freeVB(RelationHandle relation, int closeTables);
 bool YieldInWalk(ModDefinition& state, RelationHandle relation);
 
 // --- the program's engine --------------------------------------------------------------------------
+// Ends the program's engine (code4initUndo, its code in `lastResult`): every table it holds closes,
+// and the handles the state keeps of it (the engine, the tables, the relations, the regulation ID
+// field) are forgotten, so that nothing reaches the ended engine through them. Nothing without an
+// engine.
+void EndEngine(ModDefinition& state);
 // True when the engine's error code is below 0; reads and resets it, so it answers once per
 // failure. Without an argument it asks `codeEngine`.
 bool CodeBaseErrorPending();

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -25,7 +27,10 @@ YieldClock& clock()
 struct Work
 {
     int depth = 0;
-    bool stopRequested = false;
+    bool stopAll = false; // by a close, until the outermost scope ends
+    // The depth of the outermost scope that its Stop asked to stop (the scopes inside it stop with
+    // it); above any depth: none.
+    int stopDepth = std::numeric_limits<int>::max();
     std::vector<std::function<void()>> afterWork;
 };
 
@@ -75,17 +80,17 @@ std::function<void()> SetYieldHook(std::function<void()> hook)
     return std::exchange(clock().hook, std::move(hook));
 }
 
-WorkScope::WorkScope()
-{
-    ++work().depth;
-}
+WorkScope::WorkScope() : m_depth(++work().depth) {}
 
 WorkScope::~WorkScope()
 {
     Work& w = work();
+    // A Stop of this scope ends with it, a close's with the outermost one.
+    if (w.stopDepth >= w.depth)
+        w.stopDepth = std::numeric_limits<int>::max();
     if (--w.depth > 0)
         return;
-    w.stopRequested = false;
+    w.stopAll = false;
     // A step may give further steps (a close that ends the engine after a window's close path):
     // they run too, in order.
     while (w.depth == 0 && !w.afterWork.empty()) {
@@ -100,15 +105,32 @@ bool WorkRunning()
     return work().depth > 0;
 }
 
+void WorkScope::requestStop()
+{
+    Work& w = work();
+    w.stopDepth = std::min(w.stopDepth, m_depth);
+}
+
 void RequestWorkStop()
 {
     if (WorkRunning())
-        work().stopRequested = true;
+        work().stopAll = true;
 }
 
 bool WorkStopRequested()
 {
-    return work().stopRequested;
+    const Work& w = work();
+    return w.stopAll || w.depth >= w.stopDepth;
+}
+
+bool WorkStopRequestedByClose()
+{
+    return work().stopAll;
+}
+
+bool RefuseCloseDuringWork(bool working)
+{
+    return working && !WorkStopRequestedByClose();
 }
 
 void AfterWork(std::function<void()> step)

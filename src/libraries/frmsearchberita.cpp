@@ -166,14 +166,12 @@ void FrmSearchBerita::runSearch()
     criteria.titleOnly = m_only->isChecked();
 
     m_hits = 0;
-    m_stopRequested = false;
     startSearch();
     NewsSearchHooks hooks;
     hooks.progress = [this](int percent) { m_flood->setValue(percent); };
-    hooks.stopRequested = [this] { return m_stopRequested; };
     hooks.hitFound = [this](std::int64_t hits) { m_hits = hits; };
     hooks.keywordAdded = [this](const QString& keyword) { m_keyword->addItem(keyword); };
-    const NewsSearchResult result = RunNewsSearch(md(), criteria, hooks);
+    const NewsSearchResult result = m_search.run([&] { return RunNewsSearch(md(), criteria, hooks); });
     switch (result.outcome) {
     case NewsSearchOutcome::RangeEmpty:
     case NewsSearchOutcome::NoHits:
@@ -196,9 +194,10 @@ void FrmSearchBerita::runSearch()
 
 void FrmSearchBerita::confirmStop()
 {
-    if (!searching() || m_stopRequested)
+    if (!searching() || !m_search.running() || WorkStopRequested())
         return;
-    m_stopRequested = search::ConfirmStopSearch(int(m_hits), this);
+    if (search::ConfirmStopSearch(int(m_hits), this))
+        m_search.stop();
 }
 
 void FrmSearchBerita::restoreWholeList()

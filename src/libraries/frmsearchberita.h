@@ -10,6 +10,7 @@
 // While a keyword scan runs, only "Stop" is enabled and the dialog refuses to close; a confirmed
 // stop lists exactly the hits found until then. The close and not-found rules are the library
 // search dialogs' (librarysearchdialog.h); the whole list is the window's reloadNews().
+#include "common/yield.h"
 #include "libraries/librarysearchdialog.h"
 #include "libraries/newssearch.h"
 
@@ -77,7 +78,7 @@ private:
 
     NewsDateRange m_range;
     std::int64_t m_hits = 0;
-    bool m_stopRequested = false;
+    common::StoppableWork m_search; // the running search, which "Stop" ends
 };
 
 } // namespace libraries

@@ -302,7 +302,6 @@ void FrmTaxLearning::runSearch()
     clearResults();
     LearningSearchHooks hooks;
     hooks.progress = [this](int percent) { m_flood->setValue(percent); };
-    hooks.stopRequested = [] { return WorkStopRequested(); };
     hooks.keywordAdded = [this](const QString& keyword) { m_keyword->addItem(keyword); };
     LearningSearchResult result = RunLearningSearch(s, criteria, hooks);
     m_flood->setValue(0);

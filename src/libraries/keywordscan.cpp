@@ -90,8 +90,7 @@ KeywordScanResult ScanMemos(ModDefinition& s, FieldHandle memo, const StoredText
         // Whatever runs while the scan yields (a repaint, a click that shows another document)
         // may move the main table; the scan goes on from the record its walk stands on.
         const std::int32_t record = d4recNoLow(s.mainTable);
-        YieldToEventLoop();
-        if (hooks.stopRequested && hooks.stopRequested()) {
+        if (!YieldInWork()) {
             result.stopped = true;
             return result;
         }

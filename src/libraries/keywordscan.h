@@ -44,17 +44,15 @@ struct KeywordScanResult
 {
     std::int64_t scanned = 0; // records read
     std::int64_t hits = 0;
-    bool stopped = false;     // `stopRequested` said so; the hits so far stand
+    bool stopped = false;     // the work was asked to stop (common/yield.h); the hits so far stand
     common::ErrorInfo error; // the walk or a memo failed; the scan ended there
 };
 
 struct KeywordScanHooks
 {
-    // Percent of `total` records read, when it changes.
+    // Percent of `total` records read, when it changes. The scan yields before each record
+    // (YieldInWork): a Stop or a close meanwhile ends it with the hits found until then.
     docview::ProgressFn progress;
-    // Asked each time the scan has let the event loop run, before it reads the next record; true
-    // ends the scan with the hits found until then.
-    std::function<bool()> stopRequested;
     // Called for each hit while the relation stands on it (the slaves too), to take its row.
     std::function<void()> hit;
 };

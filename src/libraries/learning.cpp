@@ -332,7 +332,6 @@ LearningSearchResult RunLearningSearch(ModDefinition& s, const LearningSearchCri
         const StoredTextMatcher matcher(criteria.keyword, s.mainTable->codec());
         KeywordScanHooks scan;
         scan.progress = hooks.progress;
-        scan.stopRequested = hooks.stopRequested;
         scan.hit = takeRow;
         const KeywordScanResult r = ScanMemos(s, body, matcher, count, scan);
         if (r.error.failed())
@@ -357,8 +356,7 @@ LearningSearchResult RunLearningSearch(ModDefinition& s, const LearningSearchCri
     result.rows.reserve(std::size_t(count));
     while (s.lastResult == 0) {
         const std::int32_t record = d4recNoLow(s.mainTable);
-        YieldToEventLoop();
-        if (hooks.stopRequested && hooks.stopRequested()) {
+        if (!YieldInWork()) {
             result.rows.clear();
             result.outcome = LearningSearchOutcome::Stopped;
             return result;

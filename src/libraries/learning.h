@@ -120,9 +120,9 @@ struct LearningSearchResult
 
 struct LearningSearchHooks
 {
-    docview::ProgressFn progress; // percent of the category's documents walked
-    // Asked whenever the search has let the event loop run; true ends it with nothing listed.
-    std::function<bool()> stopRequested;
+    // Percent of the category's documents walked. A close while the search yields ends it with
+    // nothing listed.
+    docview::ProgressFn progress;
     std::function<void(const QString&)> keywordAdded;
 };
 

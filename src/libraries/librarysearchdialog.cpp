@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/yield.h"
 #include "search/searchquestions.h"
 #include "shell/dialoghelpers.h"
 
@@ -171,7 +172,7 @@ bool LibrarySearchDialog::mayClose()
 {
     if (md().formLoadFailed)
         return true;
-    if (m_searching)
+    if (RefuseCloseDuringWork(m_searching))
         return false;
     if (m_restoreOnClose) {
         m_restoreOnClose = false;
@@ -189,7 +190,7 @@ void LibrarySearchDialog::reject()
 void LibrarySearchDialog::closeEvent(QCloseEvent* event)
 {
     // The close box during a search is refused; otherwise the close goes through reject().
-    if (m_searching) {
+    if (RefuseCloseDuringWork(m_searching)) {
         event->ignore();
         return;
     }

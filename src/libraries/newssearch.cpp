@@ -160,7 +160,6 @@ NewsSearchResult RunNewsSearch(ModDefinition& s, const NewsSearchCriteria& crite
         const StoredTextMatcher matcher(criteria.keyword, s.mainTable->codec());
         KeywordScanHooks scan;
         scan.progress = hooks.progress;
-        scan.stopRequested = hooks.stopRequested;
         scan.hit = [&] {
             hits.push_back(d4recNoLow(s.mainTable));
             if (hooks.hitFound)

@@ -81,9 +81,9 @@ struct NewsSearchResult
 
 struct NewsSearchHooks
 {
-    docview::ProgressFn progress; // the keyword scan's percent
-    // Asked whenever the scan has let the event loop run; true stops it (the hits so far stand).
-    std::function<bool()> stopRequested;
+    // The keyword scan's percent. A Stop or a close while the scan yields ends it (the hits so far
+    // stand).
+    docview::ProgressFn progress;
     // Each hit as the scan finds it (the dialog's stop question counts them).
     std::function<void(std::int64_t hits)> hitFound;
     // A keyword new to `keywordHistory`, which the dialog adds to its list.

@@ -279,7 +279,7 @@ void FormatExportDialog::reject()
 
 void FormatExportDialog::closeEvent(QCloseEvent* event)
 {
-    if (m_working) {
+    if (common::RefuseCloseDuringWork(m_working)) {
         event->ignore();
         ShowMessage(busyText(), QStringLiteral("Perhatian"), MessageIcon::Warning, MessageButtons::Ok, this);
         return;

@@ -99,7 +99,7 @@ void FrmKatalog::stop()
 {
     if (!isWorking())
         return;
-    m_stopRequested = true;
+    m_work.stop();
     m_report->renderer().cancel();
 }
 
@@ -120,7 +120,6 @@ void FrmKatalog::renderCatalog()
         m_printer.setPageLayout(m_report->renderer().layout().page.pageLayout());
     }
 
-    m_stopRequested = false;
     preview()->setSource(nullptr);
     preview()->setCursor(Qt::WaitCursor);
     m_panel->setText(QString::fromLatin1(kCaptionCatalogue));
@@ -134,9 +133,8 @@ void FrmKatalog::renderCatalog()
     progress.showBar = [this](bool shown) { m_panel->setBarVisible(shown); };
     progress.setPercent = [this](int percent) { m_panel->setPercent(percent); };
     progress.setCaption = [this](const QString& caption) { m_panel->setText(caption); };
-    progress.shouldCancel = [this] { return m_stopRequested; };
     m_building = true;
-    const bool built = m_report->buildRows(progress, m_printer.pageLayout());
+    const bool built = m_work.run([&] { return m_report->buildRows(progress, m_printer.pageLayout()); });
     m_building = false;
     if (!built) {
         m_panel->hide();
@@ -154,9 +152,9 @@ void FrmKatalog::renderCatalog()
     m_panel->setStopVisible(true);
     report::Renderer& renderer = m_report->renderer();
     renderer.setCallbacks({[this](int percent) { m_panel->setPercent(percent); },
-                           [] { common::YieldToEventLoop(); }, [this] { return m_stopRequested; }});
+                           [] { common::YieldToEventLoop(); }, [] { return common::WorkStopRequested(); }});
     m_rendering = true;
-    const report::RenderResult result = renderer.paginate();
+    const report::RenderResult result = m_work.run([&] { return renderer.paginate(); });
     m_rendering = false;
     m_panel->setStopVisible(false);
     m_panel->hide();
@@ -184,7 +182,6 @@ void FrmKatalog::printDocument()
     m_printer.setPageLayout(renderer.layout().page.pageLayout());
     if (!RunPrintDialog(m_printer, renderer.pageCount(), this))
         return;
-    m_stopRequested = false;
     m_panel->setText(
         QStringLiteral("Mencetak Katalog %1 ...\nKlik Stop untuk menghentikan proses.").arg(m_kind));
     m_panel->setPercent(0);
@@ -193,7 +190,7 @@ void FrmKatalog::printDocument()
     m_panel->show();
     m_panel->raise();
     m_rendering = true;
-    const report::RenderResult result = renderer.print(&m_printer);
+    const report::RenderResult result = m_work.run([&] { return renderer.print(&m_printer); });
     m_rendering = false;
     m_panel->setStopVisible(false);
     m_panel->hide();
@@ -216,7 +213,7 @@ void FrmKatalog::pageSetupAndRender()
 
 bool FrmKatalog::mayClose()
 {
-    if (!isWorking())
+    if (!common::RefuseCloseDuringWork(isWorking()))
         return true;
     ShowMessage(QString::fromLatin1(kBusyCloseCatalogue), QString::fromLatin1(kTitleAttention),
                 MessageIcon::Warning, common::MessageButtons::Ok, this);

@@ -4,6 +4,7 @@
 // Tunggu" panel show the progress) and paginates the report into the preview; the user can set
 // up the page (the catalogue is then built and rendered again), print, zoom and close. Closing
 // and a second rendering are refused while it works; Stop ends the work.
+#include "common/yield.h"
 #include "output/cataloguereport.h"
 #include "output/previewwindow.h"
 
@@ -60,7 +61,7 @@ private:
     bool m_layoutLoaded = false;
     bool m_building = false;
     bool m_rendering = false;
-    bool m_stopRequested = false;
+    common::StoppableWork m_work; // the building, rendering or printing that Stop ends
 };
 
 } // namespace output

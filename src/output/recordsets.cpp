@@ -40,8 +40,7 @@ public:
     // Once per row: lets the event loop run, then honours a Stop pressed meanwhile.
     void yield()
     {
-        YieldToEventLoop();
-        if (m_sink.shouldCancel && m_sink.shouldCancel())
+        if (!YieldInWork())
             throw BuildError(QStringLiteral("Proses dihentikan."), true);
     }
     void finish(bool hideBar)

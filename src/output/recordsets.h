@@ -37,15 +37,14 @@ inline constexpr char kCaptionCatalogue[] = "Menyiapkan Tabel Katalog Peraturan 
 inline constexpr char kCaptionTreaty[] = "Menyiapkan Tabel Katalog P3B ...";
 inline constexpr char kCaptionRates[] = "Menyiapkan Tabel Kurs BI ...";
 
-// The percent bar and label of the window that renders, and its Stop button. Every member may
-// be empty.
+// The percent bar and label of the window that renders. Every member may be empty. The building
+// yields once per row (YieldInWork): its window's Stop, or a close, meanwhile stops it (the
+// constructor throws, cancelled()).
 struct RowProgress
 {
     std::function<void(bool shown)> showBar;
     std::function<void(int percent)> setPercent;
     std::function<void(const QString& caption)> setCaption;
-    // Asked after each yield; true stops the building (the constructor throws, cancelled()).
-    std::function<bool()> shouldCancel;
 };
 
 // Why a recordset could not be built: its source cannot be read, or the user stopped it.

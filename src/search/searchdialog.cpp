@@ -689,7 +689,6 @@ void SearchDialog::runSearch()
     m_searchStopped = req.keyword.trimmed().isEmpty();
     SearchCallbacks cb;
     cb.progress = [this](int p) { m_flood->setValue(p); };
-    cb.stopRequested = [this] { return m_searchStopped; };
     cb.hitsChanged = [this](int n) {
         m_hitCount = n;
         emit hitsFound(n);
@@ -699,10 +698,10 @@ void SearchDialog::runSearch()
         m_keyword->addItem(k);
         m_keyword->setEditText(typed);
     };
-    SearchResult result = [&] {
+    SearchResult result = m_search.run([&] {
         const shell::BusyPointer busy;
         return RunRegulationSearch(s, req, cb);
-    }();
+    });
 
     switch (result.outcome) {
     case SearchOutcome::Found: {
@@ -738,6 +737,8 @@ void SearchDialog::confirmStop()
     if (m_searchStopped)
         return;
     m_searchStopped = ConfirmStopSearch(m_hitCount, this);
+    if (m_searchStopped)
+        m_search.stop();
 }
 
 void SearchDialog::reportNotFound()
@@ -777,7 +778,7 @@ bool SearchDialog::mayClose()
 {
     if (md().formLoadFailed)
         return true;
-    if (!m_searchStopped)
+    if (RefuseCloseDuringWork(!m_searchStopped))
         return false;
     if (m_restoreOnClose)
         restoreWholeList();

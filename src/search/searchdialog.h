@@ -7,6 +7,7 @@
 //   search::SearchDialog dialog(owner, search::SearchDialog::Mode::Search);
 //   if (dialog.load()) dialog.exec();
 //   if (dialog.listChanged()) ...refresh the catalogue...
+#include "common/yield.h"
 #include "search/criteria.h"
 #include "shell/dialoghelpers.h" // shell::UpDown, handed out by upDown1()
 
@@ -161,6 +162,7 @@ private:
     bool m_updatingCategories = false;
     bool m_updatingTypes = false;
     bool m_searchStopped = true;
+    common::StoppableWork m_search; // the running search, which a confirmed Stop ends
     bool m_restoreOnClose = false;
     bool m_listChanged = false;
     int m_hitCount = 0;

@@ -392,13 +392,13 @@ void SearchHistoryDialog::hintToggled(bool shown)
 
 void SearchHistoryDialog::reject()
 {
-    if (!m_busy)
+    if (!RefuseCloseDuringWork(m_busy))
         QDialog::done(m_listChanged ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void SearchHistoryDialog::closeEvent(QCloseEvent* event)
 {
-    if (m_busy) {
+    if (RefuseCloseDuringWork(m_busy)) {
         event->ignore();
         return;
     }

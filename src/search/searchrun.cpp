@@ -62,8 +62,7 @@ SearchResult phraseScan(ModDefinition& s, const SearchRequest& req, std::vector<
     std::int64_t walked = 0;
     int lastPercent = 0;
     for (std::int32_t record : candidates) {
-        YieldToEventLoop();
-        if (cb.stopRequested && cb.stopRequested()) {
+        if (!YieldInWork()) {
             r.stopped = true;
             break;
         }

@@ -35,11 +35,10 @@ struct SearchRequest
 
 struct SearchCallbacks
 {
-    // The phrase scan's progress, 0-100 (records walked of those that pass the filter).
+    // The phrase scan's progress, 0-100 (records walked of those that pass the filter). The scan
+    // yields before each candidate (YieldInWork): a confirmed Stop or a close meanwhile ends it,
+    // and the hits found so far are the result.
     std::function<void(int percent)> progress;
-    // Asked once per candidate of the phrase scan, after the event loop had its turn; true ends
-    // the scan and the hits found so far are the result.
-    std::function<bool()> stopRequested;
     // The number of documents found so far (the Stop confirmation shows it).
     std::function<void(int hits)> hitsChanged;
     // A keyword became part of `keywordHistory` (the dialog adds it to its drop-down list).
@@ -60,7 +59,7 @@ struct SearchResult
     std::vector<std::int32_t> records; // record numbers, newest first
     QStringList highlightWords{QString()};
     int hitCount = 0;
-    bool stopped = false; // the phrase scan ended on a confirmed Stop
+    bool stopped = false; // the phrase scan was asked to stop (a confirmed Stop, a close)
     common::ErrorInfo error;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/dispatch.h"
 
 #include "common/state.h"
+#include "common/yield.h"
 
 #include <QHash>
 
@@ -266,6 +267,8 @@ void Dispatcher::executeCommand(int id)
 
 void Dispatcher::runGuarded(const Action& action)
 {
+    // The scope ends after the busy flag: what a close of the main window left to do runs last.
+    const common::WorkScope work;
     struct Busy
     {
         bool& flag;

@@ -116,7 +116,12 @@ public:
 // click of a double-click, which the home page reports after the first opener has returned; a
 // key) must not open a second window on the same state. The dispatcher holds the window itself
 // rather than a flag someone must clear: the guard ends when the window's close path reports
-// that it has closed, or when the window is gone, whichever comes first.
+// that it has closed, or when the window is gone, whichever comes first. Once the main window
+// has closed nothing runs any more (a click queued behind the close would open a window on an
+// engine that is ending).
+//
+// An action is long work (common/yield.h): a close of the main window meanwhile asks it to stop,
+// and the engine ends only once it has unwound (a modal dialog closed, an opener returned).
 class Dispatcher
 {
 public:
@@ -140,8 +145,12 @@ public:
     void featureWindowClosed() { m_featureWindow = nullptr; }
     QObject* openFeatureWindow() const { return m_featureWindow.data(); }
 
-    // Whether a click or a command would run now: no action running and no feature window open.
-    bool acceptsActions() const { return !m_busy && m_featureWindow.isNull(); }
+    // The main window has closed: no click or command runs from now on.
+    void end() { m_ended = true; }
+
+    // Whether a click or a command would run now: no action running, no feature window open, and
+    // the main window not closed.
+    bool acceptsActions() const { return !m_busy && !m_ended && m_featureWindow.isNull(); }
 
 private:
     void runGuarded(const Action& action);
@@ -149,6 +158,7 @@ private:
 
     ActionHandler& m_handler;
     bool m_busy = false;
+    bool m_ended = false;
     QPointer<QObject> m_featureWindow;
 };
 

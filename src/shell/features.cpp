@@ -85,7 +85,11 @@ void OpenFeatureWindow(MainWindowHost& host, const FeatureWindowSpec& spec)
     // A list cut short by a close is no list to load a window on.
     if (!common::WorkStopRequested() && spec.loadWindow)
         window = spec.loadWindow(host);
-    if (!window || state.formLoadFailed || common::WorkStopRequested()) {
+    const bool loaded = window && !state.formLoadFailed && !common::WorkStopRequested();
+    if (loaded && spec.beforeShow)
+        spec.beforeShow(window.get());
+    // A close while the window loaded or was made ready shows nothing.
+    if (!loaded || common::WorkStopRequested()) {
         window.reset();
         if (spec.frame == OpenerFrame::WithTables && spec.undoTables)
             spec.undoTables();
@@ -94,8 +98,6 @@ void OpenFeatureWindow(MainWindowHost& host, const FeatureWindowSpec& spec)
             host.hideLoadingPanel();
         return;
     }
-    if (spec.beforeShow)
-        spec.beforeShow(window.get());
     window->setAttribute(Qt::WA_DeleteOnClose);
     host.showFeatureWindow(window.release());
 }

@@ -24,6 +24,7 @@
 #include "shell/themedicons.h"
 #include "shell/themes.h"
 #include "shell/updatepopup.h"
+#include "shell/windowclose.h"
 #include "web/homepageview.h"
 #include "web/prepare.h"
 
@@ -493,9 +494,13 @@ void FrmMain::closeEvent(QCloseEvent* e)
 
 void FrmMain::runClosePath()
 {
+    // The program's end. Every other window goes through its own close path, its tables closed,
+    // before the engine ends: a window left open would read the ended engine when it paints or
+    // when the application's quit closes it.
     if (m_closed)
         return;
     m_closed = true;
+    m_dispatcher.end();
     m_timerUpdate->stop();
     m_timerTampil->stop();
     m_http.cancel();
@@ -504,17 +509,18 @@ void FrmMain::runClosePath()
     // The home page's document goes first.
     if (m_view)
         m_view->stop();
-    // An opener that is loading walks the engine's tables: it stops, and the engine ends once it
-    // has unwound.
+    // Work that runs (an opener loading, a feature window's fill or command, a dialog's search)
+    // walks the engine's tables: it is asked to stop, and menus and dialogs go, so that it can
+    // unwind. The windows and the engine follow once it has.
     RequestWorkStop();
+    CloseMenusAndDialogs(this);
     AfterWork([self = QPointer<FrmMain>(this)] {
-        ModDefinition& state = md();
-        if (state.codeEngine) {
-            state.lastResult = code4initUndo(state.codeEngine);
-            state.codeEngine = nullptr;
-        }
-        if (self)
+        CloseOtherWindows(self);
+        EndEngine(md());
+        if (self) {
+            self->m_ended = true;
             emit self->closed();
+        }
     });
 }
 
@@ -573,6 +579,9 @@ void FrmMain::showFeatureWindow(QWidget* featureWindow)
 void FrmMain::featureWindowClosed()
 {
     m_dispatcher.featureWindowClosed();
+    // Closed by the main window's own close path: nothing comes back.
+    if (m_closed)
+        return;
     show();
     m_timerTampil->start();
     m_bars->updateStates();

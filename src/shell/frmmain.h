@@ -1,8 +1,9 @@
 #pragma once
 // `frmMain`, the program's main window: the HTML home page under the main ribbon and status bar.
 // It reads DBSOURCE when it loads, dispatches home-page clicks and commands (dispatch.h), opens
-// one feature window at a time (features.h), checks once for newer data on the update server and
-// ends the table engine when it closes.
+// one feature window at a time (features.h), checks once for newer data on the update server, and
+// when it closes ends the program: every other window closed through its own close path, then the
+// table engine ended.
 #include "commandbars/commandbars.h"
 #include "commandbars/iconstore.h"
 #include "common/secretbox.h"
@@ -68,6 +69,9 @@ public:
     QTimer* timerUpdate() const { return m_timerUpdate; }
     UpdatePopup* updatePopup() const { return m_popup.get(); }
     bool activatedOnce() const { return m_activatedOnce; }
+    // The close path has run to its end: every other window closed, the engine ended, closed()
+    // emitted.
+    bool hasClosed() const { return m_ended; }
     const AppSettings& settings() const { return m_settings; }
 
     // The first activation starts the update check's timer; later ones do nothing.
@@ -99,7 +103,7 @@ public:
     void updateStatusBarMain() override;
 
 signals:
-    // The close path has run (engine ended); the program ends.
+    // The close path has run (every other window closed, the engine ended); the program ends.
     void closed();
     // The home page is on screen for the first time this run: its picture, or the live page.
     void homePageOnScreen();
@@ -173,7 +177,8 @@ private:
     std::function<void(const QUrl&)> m_webOpener;
     bool m_activatedOnce = false;
     bool m_checkDone = false;
-    bool m_closed = false;
+    bool m_closed = false; // the close path has started
+    bool m_ended = false;  // ... and has run to its end
 };
 
 } // namespace shell

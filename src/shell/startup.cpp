@@ -13,6 +13,8 @@
 #include "shell/startuptrace.h"
 #include "shell/themes.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -84,15 +86,14 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
     auto stopWith = [stop](StartupStop s) {
         if (stop)
             *stop = s;
-        ModDefinition& state = md();
-        if (state.codeEngine) {
-            code4initUndo(state.codeEngine);
-            state.codeEngine = nullptr;
-        }
+        EndEngine(md());
         return std::unique_ptr<FrmMain>();
     };
     if (stop)
         *stop = StartupStop::None;
+    // Feature windows hide the main window while they are open; the program ends with the main
+    // window, not with the last visible one (nor with a message box closed before it shows).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     StartupTrace::instance().start();
     InstallMessageBoxes();
     InstallFocusReturn();
@@ -131,6 +132,17 @@ std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env, Startup
         window->show();
     MarkStartupStep(QStringLiteral("main window shown"));
     return window;
+}
+
+int RunUntilMainWindowCloses(FrmMain& window)
+{
+    // Queued: the quit comes once the close has returned, and lands in the loop below even when
+    // the window closed before it ran.
+    QObject::connect(&window, &FrmMain::closed, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (window.hasClosed())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    return QCoreApplication::exec();
 }
 
 } // namespace shell

@@ -54,4 +54,11 @@ QString DefaultHomePictureFolder();
 std::unique_ptr<FrmMain> StartApplication(const StartupEnvironment& env = StartupEnvironment(),
                                           StartupStop* stop = nullptr);
 
+// The program's run once StartApplication has shown the main window: the event loop until the
+// main window has closed. The program ends with the main window, not with the last visible window
+// (a feature window hides the main window while it is open). The application's quit that ends the
+// loop closes every window still open; the main window's close path leaves none. Returns the
+// loop's exit code.
+int RunUntilMainWindowCloses(FrmMain& window);
+
 } // namespace shell

@@ -62,3 +62,33 @@ TEST(WorkScope, ALoopEndsAtTheYieldDuringWhichTheCloseCame)
     EXPECT_LT(steps, 100);
     EXPECT_FALSE(WorkStopRequested());
 }
+
+TEST(WorkScope, AStopButtonStopsItsOwnWorkAndTheWorkAroundItGoesOn)
+{
+    {
+        const WorkScope command; // a window's command, which opened a search dialog
+        {
+            WorkScope search;
+            {
+                const WorkScope scan; // a walk the search runs
+                EXPECT_FALSE(WorkStopRequested());
+                search.requestStop();
+                EXPECT_TRUE(WorkStopRequested()) << "the walk inside the stopped work stops too";
+            }
+            EXPECT_TRUE(WorkStopRequested());
+        }
+        EXPECT_FALSE(WorkStopRequested()) << "the stop ended with the search";
+        {
+            const WorkScope again; // the next search of the same dialog runs whole
+            EXPECT_FALSE(WorkStopRequested());
+        }
+        {
+            WorkScope search;
+            // A close stops everything; a Stop meanwhile changes nothing of that.
+            RequestWorkStop();
+            search.requestStop();
+        }
+        EXPECT_TRUE(WorkStopRequested()) << "a close stops the work around the search as well";
+    }
+    EXPECT_FALSE(WorkStopRequested());
+}

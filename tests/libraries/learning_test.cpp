@@ -254,22 +254,22 @@ TEST_F(Learning, AKeywordListsTheDocumentsWhoseStoredBodyHoldsItAndMissesEmptyTh
 TEST_F(Learning, TreeClicksDuringAScanAndAStopLeaveTheSearchSound)
 {
     ModDefinition& s = md();
-    LearningSearchHooks hooks;
-    hooks.stopRequested = [&] {
-        LearningDocumentById(s, 30); // the user clicks a tree node while the scan yields
-        return false;
-    };
-    LearningSearchResult r = search(std::nullopt, QStringLiteral("pajak"), hooks);
-    EXPECT_EQ(records(r.rows), (Records{3, 4, 1}));
-    ASSERT_EQ(r.rows.size(), 3u);
-    EXPECT_EQ(r.rows[0].category, QStringLiteral("PPh"));
-    EXPECT_EQ(r.rows[0].topic, QStringLiteral("Pasal 21"));
-    EXPECT_EQ(r.rows[1].topic, QStringLiteral("Pasal 23"));
+    {
+        const AtEveryYield clicks([&s] { LearningDocumentById(s, 30); }); // a tree node clicked
+        LearningSearchResult r = search(std::nullopt, QStringLiteral("pajak"));
+        EXPECT_EQ(records(r.rows), (Records{3, 4, 1}));
+        ASSERT_EQ(r.rows.size(), 3u);
+        EXPECT_EQ(r.rows[0].category, QStringLiteral("PPh"));
+        EXPECT_EQ(r.rows[0].topic, QStringLiteral("Pasal 21"));
+        EXPECT_EQ(r.rows[1].topic, QStringLiteral("Pasal 23"));
 
-    r = search(std::nullopt, QString(), hooks);
-    EXPECT_EQ(records(r.rows), (Records{3, 4, 2, 1, 5}));
+        r = search(std::nullopt, QString());
+        EXPECT_EQ(records(r.rows), (Records{3, 4, 2, 1, 5}));
+    }
 
-    hooks.stopRequested = [] { return true; }; // the window closes while the scan runs
-    EXPECT_EQ(search(std::nullopt, QStringLiteral("pajak"), hooks).outcome, LearningSearchOutcome::Stopped);
-    EXPECT_EQ(search(std::nullopt, QString(), hooks).outcome, LearningSearchOutcome::Stopped);
+    // The window closes while the search runs in its command.
+    const WorkScope command;
+    RequestWorkStop();
+    EXPECT_EQ(search(std::nullopt, QStringLiteral("pajak")).outcome, LearningSearchOutcome::Stopped);
+    EXPECT_EQ(search(std::nullopt, QString()).outcome, LearningSearchOutcome::Stopped);
 }

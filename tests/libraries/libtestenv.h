@@ -3,6 +3,7 @@
 // test gives), a running engine, and the program-wide state pointed at them. Everything is
 // closed and the state reset when the environment goes.
 #include "common/state.h"
+#include "common/yield.h"
 #include "sampledb/libraries.h"
 #include "sampledb/newslearning.h"
 #include "sampledb/updatehistory.h"
@@ -10,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class LibTestEnv
@@ -37,6 +40,28 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// While it lives every yield of a walk runs the events, and `meanwhile` just before them: what a
+// repaint or a click does while a scan yields.
+class AtEveryYield
+{
+public:
+    explicit AtEveryYield(std::function<void()> meanwhile)
+        : m_interval(common::SetYieldInterval(0)), m_previous(common::SetYieldHook(std::move(meanwhile)))
+    {
+    }
+    ~AtEveryYield()
+    {
+        common::SetYieldHook(std::move(m_previous));
+        common::SetYieldInterval(m_interval);
+    }
+    AtEveryYield(const AtEveryYield&) = delete;
+    AtEveryYield& operator=(const AtEveryYield&) = delete;
+
+private:
+    int m_interval;
+    std::function<void()> m_previous;
 };
 
 // A decision whose body is a one-paragraph RTF document holding `text`.

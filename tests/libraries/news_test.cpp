@@ -219,11 +219,15 @@ TEST_F(News, ADateOnlySearchListsTheRangeInRecordOrderAndAnEmptyRangeAsksBeforeA
 TEST_F(News, AStoppedScanListsExactlyTheHitsFoundBeforeTheStop)
 {
     ModDefinition& s = md();
-    std::int64_t found = 0;
+    // The search's Stop, confirmed once two clippings were found, reaches the scan at its next
+    // yield.
+    StoppableWork scan;
     NewsSearchHooks hooks;
-    hooks.hitFound = [&](std::int64_t n) { found = n; };
-    hooks.stopRequested = [&] { return found == 2; };
-    NewsSearchResult r = search(QStringLiteral("pajak"), kFirst, kLast, hooks);
+    hooks.hitFound = [&scan](std::int64_t n) {
+        if (n == 2)
+            scan.stop();
+    };
+    NewsSearchResult r = scan.run([&] { return search(QStringLiteral("pajak"), kFirst, kLast, hooks); });
     EXPECT_EQ(r.outcome, NewsSearchOutcome::Hits);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(s.recordList, (Records{1, 2}));
@@ -232,22 +236,24 @@ TEST_F(News, AStoppedScanListsExactlyTheHitsFoundBeforeTheStop)
                              "Apakah Anda ingin menghentikan pencarian ini ?"));
 
     ASSERT_TRUE(ReloadNewsList(s));
-    hooks.stopRequested = [] { return true; };
-    r = search(QStringLiteral("pajak"), kFirst, kLast, hooks);
+    r = scan.run([&] {
+        scan.stop();
+        return search(QStringLiteral("pajak"), kFirst, kLast);
+    });
     EXPECT_EQ(r.outcome, NewsSearchOutcome::NoHits) << "stopped before the first hit";
     EXPECT_EQ(s.recordList.size(), 6u);
+
+    r = search(QStringLiteral("pajak"), kFirst, kLast);
+    EXPECT_FALSE(r.stopped) << "the Stop ended with its search";
+    EXPECT_EQ(s.recordList, (Records{1, 2, 3, 5}));
 }
 
 TEST_F(News, WhateverMovesTheMainTableWhileTheScanYieldsLeavesItsHitsAlone)
 {
     ModDefinition& s = md();
-    NewsSearchHooks hooks;
     // A repaint or a selection that positions the table between two records of the scan.
-    hooks.stopRequested = [&] {
-        GoToRecord(s.mainTable, 6);
-        return false;
-    };
-    EXPECT_EQ(search(QStringLiteral("pajak"), kFirst, kLast, hooks).outcome, NewsSearchOutcome::Hits);
+    const AtEveryYield repaints([&s] { GoToRecord(s.mainTable, 6); });
+    EXPECT_EQ(search(QStringLiteral("pajak"), kFirst, kLast).outcome, NewsSearchOutcome::Hits);
     EXPECT_EQ(s.recordList, (Records{1, 2, 3, 5}));
 }
 

@@ -1,6 +1,7 @@
 // The report recordsets: the regulation catalogue read from DFRULE in list order, the treaty
 // catalogue from a relation, the rates from grid rows; their progress; the cursor contract.
 #include "common/progress.h"
+#include "common/yield.h"
 #include "fixture.h"
 #include "output/recordsets.h"
 #include "xbase/table.h"
@@ -161,17 +162,24 @@ TEST_F(RecordsetTest, BuildFailuresAndStop)
     md().recordCount = 5;
     EXPECT_EQ(ClassKatalog().rowCount(), 2);
 
+    // The window's Stop, pressed a few rows in, reaches the building at its next yield.
     PrepareState(*tables, family);
+    StoppableWork building;
     RowProgress stop;
     int rows = 0;
-    stop.setPercent = [&](int) { ++rows; };
-    stop.shouldCancel = [&] { return rows > 3; };
-    try {
-        ClassKatalog rs(stop);
-        ADD_FAILURE() << "Stop was ignored";
-    } catch (const BuildError& e) {
-        EXPECT_TRUE(e.cancelled());
-    }
+    stop.setPercent = [&](int) {
+        if (++rows > 3)
+            building.stop();
+    };
+    building.run([&] {
+        try {
+            ClassKatalog rs(stop);
+            ADD_FAILURE() << "Stop was ignored";
+        } catch (const BuildError& e) {
+            EXPECT_TRUE(e.cancelled());
+        }
+    });
+    EXPECT_NO_THROW(ClassKatalog{stop}) << "the Stop ended with the building it stopped";
 }
 
 TEST_F(RecordsetTest, RatesKeepTheGridOrderAndWholeValues)

@@ -10,6 +10,7 @@
 
 using namespace search;
 using namespace searchtest;
+using common::StoppableWork;
 using sampledata::Regulation;
 using common::md;
 
@@ -303,13 +304,16 @@ TEST(RegulationSearch, StopDuringThePhraseScanKeepsTheHitsSoFar)
         return BodyText(r).contains(QStringLiteral("pajak penghasilan"), Qt::CaseInsensitive);
     });
     ASSERT_GT(all.size(), 5u);
-    int hits = 0;
+    // The dialog's Stop, confirmed at the third hit, reaches the scan at its next yield.
+    StoppableWork scan;
     std::vector<int> percents;
     SearchCallbacks cb;
-    cb.hitsChanged = [&](int n) { hits = n; };
-    cb.stopRequested = [&] { return hits >= 3; };
+    cb.hitsChanged = [&scan](int n) {
+        if (n == 3)
+            scan.stop();
+    };
     cb.progress = [&](int p) { percents.push_back(p); };
-    const SearchResult r = run(q, nullptr, cb);
+    const SearchResult r = scan.run([&] { return run(q, nullptr, cb); });
     EXPECT_TRUE(r.stopped);
     ASSERT_EQ(r.outcome, SearchOutcome::Found);
     EXPECT_EQ(IdsOfRecords(r.records), std::vector<std::int32_t>(all.begin(), all.begin() + 3));
@@ -318,7 +322,7 @@ TEST(RegulationSearch, StopDuringThePhraseScanKeepsTheHitsSoFar)
 
     // Run to the end, the bar ends at 100.
     percents.clear();
-    cb.stopRequested = {};
+    cb.hitsChanged = {};
     run(q, nullptr, cb);
     EXPECT_EQ(percents.back(), 100);
 }

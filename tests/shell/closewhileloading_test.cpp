@@ -35,17 +35,6 @@ struct YieldHook
     std::function<void()> previous;
 };
 
-// Every top-level window still shown.
-QStringList shownWindows()
-{
-    QStringList shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            shown << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                : w->objectName());
-    return shown;
-}
-
 } // namespace
 
 TEST(CloseWhileLoading, TheMainWindowClosedDuringAnOpenersLoadEndsTheProgramCleanly)
@@ -129,7 +118,7 @@ TEST(CloseWhileLoading, TheMainWindowClosedDuringAnOpenersLoadEndsTheProgramClea
         EXPECT_FALSE(w->loadingPanel()->isVisible());
         EXPECT_FALSE(md().formLoadFailed);
         QApplication::processEvents();
-        EXPECT_TRUE(shownWindows().isEmpty()) << s(shownWindows().join(u','));
+        EXPECT_TRUE(ShellTestEnv::shownWindows().isEmpty()) << s(ShellTestEnv::shownWindows().join(u','));
         EXPECT_EQ(messages.count(), 0);
     }
     common::SetYieldInterval(interval);

@@ -10,6 +10,7 @@
 #include "testsupport.h"
 #include "web/prepare.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,16 @@ void ShellTestEnv::makeSettingsTables(std::optional<common::DbSourceRecord> reco
 void vestaraTestBeforeApplication()
 {
     web::prepareBeforeApplication();
+}
+
+QStringList ShellTestEnv::shownWindows()
+{
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName());
+    return shown;
 }
 
 void ShellTestEnv::screenshotWindow(QWidget* window, const QString& name)

@@ -4,6 +4,7 @@
 // theme, the feature registry's test entries and the main window's seams when it goes.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // under Xvfb) as the screen shows it, web page included; offscreen as the widget paints itself,
     // checking in every run that it drew (testsupport::screenshot).
     static void screenshotWindow(QWidget* window, const QString& name);
+    // Every top-level window still shown, by object name (class name where it has none).
+    static QStringList shownWindows();
 
     // DBSOURCE (with this record, or empty when none), SETTING (empty, with its tag) and a
     // DFRULE.DBF in the database folder.
