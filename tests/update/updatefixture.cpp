@@ -28,6 +28,10 @@ sampledata::Options SmallOptions()
     o.regulations = 60;
     o.courtDecisions = 40;
     o.articles = 30;
+    // A few news clippings and e-learning documents take every path their families take; the
+    // sample's 30,000 clippings would be most of the bytes every test copies and reads.
+    o.newsClippings = 40;
+    o.learningDocuments = 20;
     o.kmkDecrees = 20;
     o.biYears = 1;
     o.seed = 1;
