@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,10 +58,7 @@ QString pdfText(const QString& path, bool* available)
     *available = !tool.isEmpty();
     if (tool.isEmpty())
         return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(testsupport::RunProgram(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")}).out);
 }
 
 // What LibreOffice reads in a file, as text; nullopt when LibreOffice is not installed.
@@ -72,12 +68,10 @@ std::optional<QString> libreOfficeText(const QString& path, const QTemporaryDir&
     if (soffice.isEmpty())
         return std::nullopt;
     const QString out = dir.filePath(QStringLiteral("lo-") + QFileInfo(path).suffix());
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                          QUrl::fromLocalFile(dir.filePath(QStringLiteral("lo-profile"))).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), out, path});
-    p.waitForFinished(180000);
+    testsupport::RunProgram(soffice, {QStringLiteral("-env:UserInstallation=") +
+                                          QUrl::fromLocalFile(dir.filePath(QStringLiteral("lo-profile"))).toString(),
+                                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                      QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), out, path});
     QFile f(out + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".txt"));
     if (!f.open(QIODevice::ReadOnly))
         return QString();

@@ -268,11 +268,10 @@ for r in t:
 
 QByteArray readWith(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return "failed: " + p.readAllStandardError();
-    return p.readAllStandardOutput();
+    const testsupport::ProgramRun r = testsupport::RunProgram(program, args);
+    if (!r.ok())
+        return "failed: " + r.err;
+    return r.out;
 }
 
 TEST(Install, TheInstalledTablesReadTheSameInOtherReaders)
