@@ -72,7 +72,7 @@ QImage screenshot(QWidget* widget, const QString& name)
     // Some windows draw a little later (a web page, a pane shown after a delay): their picture is
     // taken again for a while before it counts as blank.
     QImage image = widget->grab().toImage();
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(kEventWaitMs);
     while (!drewSomething(image) && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(20);

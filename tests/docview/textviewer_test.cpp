@@ -247,11 +247,12 @@ TEST_F(Viewer, LoadsWithPanesFootersAndThePageColourOfTheTheme)
         bool complete = false;
         text().pagedDocument()->pagesSoFar(&complete);
         return complete;
-    }));
-    QTest::qWait(20);
+    }, testsupport::kEventWaitMs));
     const int pages = text().pageCount();
     ASSERT_GE(pages, 3);
-    EXPECT_EQ(pane(1510), QStringLiteral("Page : 1/%1").arg(pages));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane(1510) == QStringLiteral("Page : 1/%1").arg(pages); },
+                                testsupport::kEventWaitMs))
+        << qPrintable(pane(1510));
     EXPECT_EQ(pane(1511), QStringLiteral("Section : 1/2"));
     EXPECT_EQ(pane(1502), window->windowTitle());
     // The footer on every page of both sections.
@@ -267,9 +268,10 @@ TEST_F(Viewer, LoadsWithPanesFootersAndThePageColourOfTheTheme)
 
     // The caret's page and section as the caret moves.
     text().setCursorPosition(text().document()->characterCount() - 2);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane(1511) == QStringLiteral("Section : 2/2"); },
+                                testsupport::kEventWaitMs))
+        << qPrintable(pane(1511));
     EXPECT_EQ(pane(1510), QStringLiteral("Page : %1/%1").arg(pages));
-    EXPECT_EQ(pane(1511), QStringLiteral("Section : 2/2"));
 }
 
 TEST_F(Viewer, FindBarCommandsMessagesAndMarks)
@@ -376,9 +378,10 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
 
     // "Salin" follows the selection, on the bar and in the menu.
     text().setCursorPosition(0);
-    QTest::qWait(30);
-    window->bars().updateStates();
-    EXPECT_FALSE(window->bars().findControl(1047)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        window->bars().updateStates();
+        return !window->bars().findControl(1047)->isEnabled();
+    }, testsupport::kEventWaitMs));
     QStringList menu;
     bool copyEnabledInMenu = true;
     choices.onPopup = [&](const shell::PopupChoice& popup) {
@@ -394,9 +397,10 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
     EXPECT_FALSE(copyEnabledInMenu);
 
     window->executeCommand(1058);
-    QTest::qWait(30);
-    window->bars().updateStates();
-    EXPECT_TRUE(window->bars().findControl(1047)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        window->bars().updateStates();
+        return window->bars().findControl(1047)->isEnabled();
+    }, testsupport::kEventWaitMs));
     QApplication::clipboard()->clear();
     window->executeCommand(1047);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Bagian 1 paragraf 1.")));

@@ -138,7 +138,7 @@ TEST_F(RegulationTextTest, PreviewShowsTheTextWithFooterAndPrintsIt)
     EXPECT_FALSE(window.isVisible());
     // Activation is the window system's to grant; offscreen grants it at once.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &owner; }, 2000));
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &owner; }));
     }
 }
 
