@@ -104,6 +104,13 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         qputenv("QT_LOGGING_RULES", "qt.webenginecontext=false");
+    // Web pages are drawn in software whatever the display offers, so no test depends on a
+    // graphics stack. Offscreen there is none to find: the platform has neither GLX nor EGL, and
+    // Chromium says so at every start ("No suitable graphics backend found") and draws in software
+    // anyway; only the warning that it tried OpenGL first goes with this flag. Under Xvfb the flag
+    // spares Mesa's software OpenGL, which costs a loaded machine more than Chromium's own drawing.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
 #ifdef VESTARA_SANITIZER_DIR
     passSanitizerDefaultsToChildren();
 #endif

@@ -31,7 +31,7 @@ void activate(QWidget& w)
 {
     w.show();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kEventWaitMs));
 }
 
 // Lets the focus handling that follows a focus change run.

@@ -2,12 +2,12 @@
 // well-formed packages, the documents open in LibreOffice and the PDFs in poppler, each showing
 // its text. The programs that are not installed are skipped.
 #include "sampledb/sampledata.h"
+#include "testsupport.h"
 #include "xbase/engine.h"
 #include "zip/zip.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -41,10 +41,7 @@ protected:
     }
     static QString run(const QString& program, const QStringList& args)
     {
-        QProcess p;
-        p.start(program, args);
-        p.waitForFinished(-1); // bounded by ctest's timeout
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return QString::fromUtf8(testsupport::RunProgram(program, args).out);
     }
     static QTemporaryDir* s_dir;
 };

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QMap>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -29,12 +28,11 @@ struct Shown
 
 Shown runTool(const QStringList& args)
 {
-    QProcess p;
-    p.start(QDir(testsupport::binDir()).filePath(QStringLiteral("vestara-calc")), args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    const testsupport::ProgramRun run =
+        testsupport::RunProgram(QDir(testsupport::binDir()).filePath(QStringLiteral("vestara-calc")), args);
+    EXPECT_TRUE(run.ok()) << run.err.constData();
     Shown shown;
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         if (parts.value(0) == QLatin1String("message")) {
@@ -397,26 +395,27 @@ TEST(VestaraCalc, RefusesCallsAUserCouldNotMake)
          QStringLiteral("--ptkp-rule=3"), QStringLiteral("--marital=0"), QStringLiteral("--box0=1")},
     };
     for (const QStringList& args : refused) {
-        QProcess p;
-        p.start(tool, args);
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 2) << qPrintable(args.join(QLatin1Char(' ')));
-        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        const testsupport::ProgramRun run = testsupport::RunProgram(tool, args);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(args.join(QLatin1Char(' ')));
+        EXPECT_TRUE(run.out.isEmpty());
     }
 }
 
 TEST(VestaraCalc, FiguresUseCommaAndPointWhateverTheLocale)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("id_ID.UTF-8"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("id_ID.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QDir(testsupport::binDir()).filePath(QStringLiteral("vestara-calc")),
-            {QStringLiteral("standard"), QStringLiteral("--kind=individual"), QStringLiteral("--option=2009"),
-             QStringLiteral("--ptkp-rule=2"), QStringLiteral("--marital=0"), QStringLiteral("--box0=100000000")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+    testsupport::ProgramSetup setup;
+    setup.environment = env;
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        QDir(testsupport::binDir()).filePath(QStringLiteral("vestara-calc")),
+        {QStringLiteral("standard"), QStringLiteral("--kind=individual"), QStringLiteral("--option=2009"),
+         QStringLiteral("--ptkp-rule=2"), QStringLiteral("--marital=0"), QStringLiteral("--box0=100000000")},
+        setup);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(QString::fromUtf8(run.out),
               QStringLiteral("0\t100,000,000\n1\t36,000,000\n2\t64,000,000\n3\t4,600,000\n"));
 }
 

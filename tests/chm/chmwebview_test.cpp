@@ -43,7 +43,7 @@ struct ViewFixture
         QSignalSpy finished(&view, &QWebEngineView::loadFinished);
         if (!view.showAddress(address))
             return false;
-        return finished.wait(15000) && finished.last().value(0).toBool();
+        return finished.wait(testsupport::kEventWaitMs) && finished.last().value(0).toBool();
     }
 
     // Runs a page action that navigates, and waits for the load to finish.
@@ -51,7 +51,7 @@ struct ViewFixture
     {
         QSignalSpy finished(&view, &QWebEngineView::loadFinished);
         webtest::evalText(&view, script);
-        return finished.wait(10000);
+        return finished.wait(testsupport::kEventWaitMs);
     }
 
     QString eval(const QString& script) { return webtest::evalText(&view, script); }
@@ -114,7 +114,7 @@ TEST(ChmWebView, ReloadsInPlaceSavesAndPrints)
 {
     ViewFixture f;
     f.view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view, testsupport::kEventWaitMs));
     QString error;
 
     // No file bound, a missing page, a file that is not there: refused, view unchanged.

@@ -9,6 +9,7 @@
 #include "demo.h"
 #include "markup/imagestore.h"
 #include "markup/markuplabel.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +41,7 @@ protected:
         mw->window->resize(1300, 500);
         mw->window->show();
         QApplication::setActiveWindow(mw->window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mw->window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mw->window.get(), testsupport::kEventWaitMs));
     }
 
     commandbars::Ribbon* ribbon() const { return mw->bars->ribbon(); }
@@ -131,7 +132,7 @@ TEST_F(MainWindowTest, EveryPlaceOfAnIdRunsTheSameHandler)
     // binding is meant for the window the user works in, so that window is made active again.
     QCoreApplication::processEvents();
     mw->window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mw->window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mw->window.get(), testsupport::kEventWaitMs));
     QTest::keyClick(mw->window.get(), Qt::Key_N, Qt::ControlModifier);
 
     EXPECT_EQ(mw->executed, (QList<int>{1001, 1008, 1044, 1013, 1005, 1016, 1034}));
@@ -312,15 +313,21 @@ TEST_F(MainWindowTest, AccessKeysAndAmpersands)
     // Alt+P selects "Aplikasi &Pendukung"; Alt+A opens the system menu.
     QTest::keyClick(mw->window.get(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(ribbon()->currentTab(), 1);
+    // The menu is looked for every few milliseconds, also from its own event loop should it run
+    // one, and closed once it is up.
     bool opened = false;
-    QTimer::singleShot(50, [&] {
-        opened = QApplication::activePopupWidget() == ribbon()->systemMenu();
-        if (QWidget* w = QApplication::activePopupWidget())
-            w->close();
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QApplication::activePopupWidget() != ribbon()->systemMenu())
+            return;
+        opened = true;
+        look.stop();
+        QApplication::activePopupWidget()->close();
     });
+    look.start();
     QTest::keyClick(mw->window.get(), Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(100);
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, testsupport::kEventWaitMs));
 }
 
 TEST_F(MainWindowTest, MinimiseAndQuickAccessPlaceRoundTrip)
@@ -521,7 +528,7 @@ TEST(StatusBar, SwitchSliderAndPaneList)
     auto reg = demo::makeRegulationWindow();
     reg->window->resize(1200, 500);
     reg->window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(reg->window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reg->window.get(), testsupport::kEventWaitMs));
     commandbars::StatusBar* sb = reg->bars->statusBar();
     QSignalSpy switches(sb, &commandbars::StatusBar::switchClicked);
     QSignalSpy slider(sb, &commandbars::StatusBar::sliderScrolled);
@@ -620,7 +627,7 @@ TEST(Toolbar, FindBoxNotifiesAndExecutes)
                         &window);
     find->setGeometry(0, 0, 700, 27);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kEventWaitMs));
     auto* edit = find->findChild<QLineEdit*>();
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->placeholderText(), "Ketik kata yang ingin anda cari...");
@@ -656,7 +663,7 @@ TEST(Toolbar, ANarrowBarShowsPicturesAloneThenOffersTheRestUnderMore)
          Item::button(2003, "Riwayat Peraturan").withIcon(icon), Item::button(2004, "Daftar Peraturan Terkait")},
         &window);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kEventWaitMs));
     auto buttonOf = [&](int id) {
         for (BarButton* b : bar->findChildren<BarButton*>()) {
             if (b->control()->id() == id)

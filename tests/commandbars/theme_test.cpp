@@ -157,7 +157,7 @@ TEST(Themes, BarsRepaintInTheNewColours)
     auto mw = demo::makeMainWindow();
     mw->window->resize(1200, 500);
     mw->window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mw->window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mw->window.get(), testsupport::kEventWaitMs));
     auto frameColour = [&] {
         const QImage img = mw->window->grab().toImage();
         return img.pixelColor(img.width() - 300, 40); // tab row, right of the tabs
@@ -191,8 +191,8 @@ TEST(Themes, Screenshots)
     reg->window->resize(1366, 560);
     main->window->show();
     reg->window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window.get()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(reg->window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window.get(), testsupport::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reg->window.get(), testsupport::kEventWaitMs));
     // No hover highlight in the pictures (offscreen, the pointer rests at the origin).
     QCursor::setPos(5000, 5000);
     for (QWidget* w : {static_cast<QWidget*>(main->window.get()), static_cast<QWidget*>(reg->window.get())}) {

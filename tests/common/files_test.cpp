@@ -211,11 +211,11 @@ TEST_F(FilesTest, ShellOpenReportsTheDesktopOpenersRefusal)
         if (!c.script.isEmpty()) {
             // The opener got the file's whole path.
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return readBytes(opener + QStringLiteral(".arg")) == document.toUtf8(); }, 10000))
+                [&] { return readBytes(opener + QStringLiteral(".arg")) == document.toUtf8(); }, testsupport::kEventWaitMs))
                 << c.name;
         }
         if (c.fails) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, 10000)) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, testsupport::kEventWaitMs)) << c.name;
         }
         QTest::qWait(300); // an opener that answered late, or twice, would show here
         EXPECT_EQ(failures, c.fails ? 1 : 0) << c.name;

@@ -18,6 +18,7 @@
 #include "shell/dispatch.h"
 #include "shell/features.h"
 #include "support/standinhost.h"
+#include "testsupport.h"
 #include "treaties/register.h"
 
 #include <QApplication>
@@ -169,7 +170,7 @@ TEST_F(CatalogueSelection, TheSelectedRowIsScrolledIntoViewWithItsCurrentCellInA
         (*shell::FeatureRegistry::instance().opener(QLatin1String(c.opener)))(host);
         window = qobject_cast<docview::CatalogueWindow*>(host.shown.data());
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, testsupport::kEventWaitMs));
         QTRY_VERIFY(window->catalogue()->isVisible());
         docview::CatalogueGrid* grid = window->catalogue();
         QTableView* view = grid->view();

@@ -3,6 +3,7 @@
 #include "docview/cataloguegrid.h"
 #include "docview/gridclicks.h"
 #include "rates/rategrid.h"
+#include "testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -115,7 +116,7 @@ TEST_P(GridClicks, AClickWhereNoRowIsKeepsTheMarkedRow)
     Grid grid = GetParam().make();
     grid.owner->resize(320, 400);
     grid.owner->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.owner.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.owner.get(), testsupport::kEventWaitMs));
     QAbstractItemView* view = grid.view;
     QWidget* area = view->viewport();
     int activated = 0;

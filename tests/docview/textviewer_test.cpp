@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,10 +58,7 @@ QString pdfText(const QString& path, bool* available)
     *available = !tool.isEmpty();
     if (tool.isEmpty())
         return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(testsupport::RunProgram(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")}).out);
 }
 
 // What LibreOffice reads in a file, as text; nullopt when LibreOffice is not installed.
@@ -72,12 +68,10 @@ std::optional<QString> libreOfficeText(const QString& path, const QTemporaryDir&
     if (soffice.isEmpty())
         return std::nullopt;
     const QString out = dir.filePath(QStringLiteral("lo-") + QFileInfo(path).suffix());
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                          QUrl::fromLocalFile(dir.filePath(QStringLiteral("lo-profile"))).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), out, path});
-    p.waitForFinished(180000);
+    testsupport::RunProgram(soffice, {QStringLiteral("-env:UserInstallation=") +
+                                          QUrl::fromLocalFile(dir.filePath(QStringLiteral("lo-profile"))).toString(),
+                                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                      QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), out, path});
     QFile f(out + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".txt"));
     if (!f.open(QIODevice::ReadOnly))
         return QString();
@@ -253,11 +247,12 @@ TEST_F(Viewer, LoadsWithPanesFootersAndThePageColourOfTheTheme)
         bool complete = false;
         text().pagedDocument()->pagesSoFar(&complete);
         return complete;
-    }));
-    QTest::qWait(20);
+    }, testsupport::kEventWaitMs));
     const int pages = text().pageCount();
     ASSERT_GE(pages, 3);
-    EXPECT_EQ(pane(1510), QStringLiteral("Page : 1/%1").arg(pages));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane(1510) == QStringLiteral("Page : 1/%1").arg(pages); },
+                                testsupport::kEventWaitMs))
+        << qPrintable(pane(1510));
     EXPECT_EQ(pane(1511), QStringLiteral("Section : 1/2"));
     EXPECT_EQ(pane(1502), window->windowTitle());
     // The footer on every page of both sections.
@@ -273,9 +268,10 @@ TEST_F(Viewer, LoadsWithPanesFootersAndThePageColourOfTheTheme)
 
     // The caret's page and section as the caret moves.
     text().setCursorPosition(text().document()->characterCount() - 2);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane(1511) == QStringLiteral("Section : 2/2"); },
+                                testsupport::kEventWaitMs))
+        << qPrintable(pane(1511));
     EXPECT_EQ(pane(1510), QStringLiteral("Page : %1/%1").arg(pages));
-    EXPECT_EQ(pane(1511), QStringLiteral("Section : 2/2"));
 }
 
 TEST_F(Viewer, FindBarCommandsMessagesAndMarks)
@@ -382,9 +378,10 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
 
     // "Salin" follows the selection, on the bar and in the menu.
     text().setCursorPosition(0);
-    QTest::qWait(30);
-    window->bars().updateStates();
-    EXPECT_FALSE(window->bars().findControl(1047)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        window->bars().updateStates();
+        return !window->bars().findControl(1047)->isEnabled();
+    }, testsupport::kEventWaitMs));
     QStringList menu;
     bool copyEnabledInMenu = true;
     choices.onPopup = [&](const shell::PopupChoice& popup) {
@@ -400,9 +397,10 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
     EXPECT_FALSE(copyEnabledInMenu);
 
     window->executeCommand(1058);
-    QTest::qWait(30);
-    window->bars().updateStates();
-    EXPECT_TRUE(window->bars().findControl(1047)->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        window->bars().updateStates();
+        return window->bars().findControl(1047)->isEnabled();
+    }, testsupport::kEventWaitMs));
     QApplication::clipboard()->clear();
     window->executeCommand(1047);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Bagian 1 paragraf 1.")));

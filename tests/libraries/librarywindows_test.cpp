@@ -546,9 +546,9 @@ TEST_F(LibraryWindows, ReferencePanesFollowThePagesKeepTheFirstSectionAndEnterWa
     auto* w = open<FrmDokLain>(shell::names::OpenOtherDocuments);
     ASSERT_NE(w, nullptr);
     w->resize(1100, 700);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->clientArea()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->clientArea()->isVisible(); }, testsupport::kEventWaitMs));
     auto pageReads = [&](const QString& expected) {
-        return QTest::qWaitFor([&] { return pane(docview::pane::Page) == expected; }, 5000);
+        return QTest::qWaitFor([&] { return pane(docview::pane::Page) == expected; }, testsupport::kEventWaitMs);
     };
     // The count follows the pagination, which goes on after the document is shown.
     EXPECT_TRUE(pageReads(QStringLiteral("Page : 1/3"))) << qPrintable(pane(docview::pane::Page));
@@ -574,8 +574,9 @@ TEST_F(LibraryWindows, ReferencePanesFollowThePagesKeepTheFirstSectionAndEnterWa
         EXPECT_TRUE(pageReads(QLatin1String(page))) << qPrintable(pane(docview::pane::Page));
     }
     EXPECT_EQ(text->currentSection(), 2);
-    QTest::qWait(50);
-    EXPECT_EQ(pane(docview::pane::Section), QStringLiteral("Section : 1/2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane(docview::pane::Section) == QStringLiteral("Section : 1/2"); },
+                                testsupport::kEventWaitMs))
+        << qPrintable(pane(docview::pane::Section));
     testsupport::screenshot(w, QStringLiteral("reference-window-third-page"));
 }
 

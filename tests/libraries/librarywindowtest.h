@@ -12,6 +12,7 @@
 #include "support/gridpictures.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
+#include "testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -43,7 +44,7 @@ inline QStringList GridColumn(docview::CatalogueGrid* grid, int column)
 inline void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, testsupport::kEventWaitMs));
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     QTest::keyClick(target, key, modifiers);
 }

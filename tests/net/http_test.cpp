@@ -146,7 +146,7 @@ protected:
         m_heldUp = false;
         m_server.clearLog();
         QTimer::singleShot(0, &m_client, [this] {
-            const QDeadlineTimer deadline(60000);
+            const QDeadlineTimer deadline(testsupport::kEventWaitMs);
             while (m_server.log().isEmpty() && !deadline.hasExpired())
                 QThread::msleep(10);
             QThread::msleep(300); // the client's network thread meanwhile reads what came

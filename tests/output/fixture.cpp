@@ -9,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -93,24 +92,20 @@ bool PdfToTextAvailable()
 
 QString PdfText(const QString& pdf, bool layout)
 {
-    QProcess p;
     QStringList args;
     if (layout)
         args << QStringLiteral("-layout");
     args << pdf << QStringLiteral("-");
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const testsupport::ProgramRun r = testsupport::RunProgram(QStringLiteral("pdftotext"), args);
+    return r.ended ? QString::fromUtf8(r.out) : QString();
 }
 
 QString PdfInfoValue(const QString& pdf, const QString& key)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(60000))
+    const testsupport::ProgramRun r = testsupport::RunProgram(QStringLiteral("pdfinfo"), {pdf});
+    if (!r.ended)
         return {};
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& line : QString::fromUtf8(r.out).split(QLatin1Char('\n'))) {
         if (line.startsWith(key + QLatin1Char(':')))
             return line.mid(key.size() + 1).trimmed();
     }
@@ -126,12 +121,12 @@ QString SofficeText(const QString& document)
 {
     QTemporaryDir out;
     QTemporaryDir profile;
-    QProcess p;
-    p.start(QStringLiteral("soffice"),
-            {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-             QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"), document,
-             QStringLiteral("--outdir"), out.path()});
-    if (!p.waitForFinished(180000))
+    const testsupport::ProgramRun r = testsupport::RunProgram(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
+         QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"), document,
+         QStringLiteral("--outdir"), out.path()});
+    if (!r.ended)
         return {};
     QFile f(QDir(out.path()).filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".txt")));
     if (!f.open(QIODevice::ReadOnly))

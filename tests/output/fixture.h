@@ -7,6 +7,7 @@
 #include "common/state.h"
 #include "common/tablecalls.h"
 #include "sampledb/sampledata.h"
+#include "testsupport.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,7 +46,7 @@ struct ExpectedRow
 std::vector<ExpectedRow> ExpectedRows(SampleTables& tables, const std::vector<std::int32_t>& records);
 
 // Waits (running the event loop) until `done` answers true or `ms` pass; returns `done()`.
-bool WaitFor(const std::function<bool()>& done, int ms = 20000);
+bool WaitFor(const std::function<bool()>& done, int ms = testsupport::kEventWaitMs);
 
 // The text of a PDF (pdftotext); empty when the tool is missing (check PdfToTextAvailable()).
 bool PdfToTextAvailable();

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -139,7 +138,7 @@ TEST_F(RegulationTextTest, PreviewShowsTheTextWithFooterAndPrintsIt)
     EXPECT_FALSE(window.isVisible());
     // Activation is the window system's to grant; offscreen grants it at once.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &owner; }, 2000));
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &owner; }));
     }
 }
 
@@ -235,10 +234,8 @@ TEST_F(RegulationTextTest, ExportWritesTheTextWithoutFooter)
     EXPECT_FALSE(pdfText.contains(QStringLiteral("Budi Santoso")));
     EXPECT_EQ(PdfInfoValue(target, QStringLiteral("Title")), QStringLiteral("Vestara Document"));
     EXPECT_EQ(PdfInfoValue(target, QStringLiteral("Creator")), QStringLiteral("Vestara 6.0"));
-    QProcess meta;
-    meta.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), target});
-    meta.waitForFinished();
-    EXPECT_TRUE(meta.readAllStandardOutput().contains("PT Arkedia"));
+    EXPECT_TRUE(testsupport::RunProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), target})
+                    .out.contains("PT Arkedia"));
 }
 
 TEST_F(RegulationTextTest, ExportDialogHintsCancelAndFailure)

@@ -2,12 +2,12 @@
 // (widths, shading, borders) in the RTF, DOCX and PDF the text control writes.
 #include "rates/ratedocuments.h"
 #include "ratesfixture.h"
+#include "testsupport.h"
 #include "textcontrol/documentio.h"
 #include "textcontrol/pageddocument.h"
 #include "zip/zip.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -328,10 +328,9 @@ TEST(RateDocuments, RtfDocxAndPdfCarryTheTables)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("kmk.pdf"));
     ASSERT_TRUE(paged.writePdf(pdf));
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const testsupport::ProgramRun read = testsupport::RunProgram(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(read.ended);
+    const QString text = QString::fromUtf8(read.out);
     EXPECT_TRUE(text.contains(QStringLiteral("Nilai Tukar"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("10.900,50")));
     EXPECT_TRUE(text.contains(QStringLiteral("Vestara 6.0 Document")));

@@ -191,9 +191,9 @@ protected:
     }
     void waitShown(docview::CatalogueWindow* w)
     {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, testsupport::kEventWaitMs));
         // The main area shows itself once the show timer has fired.
-        EXPECT_TRUE(QTest::qWaitFor([w] { return w->clientArea()->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->clientArea()->isVisible(); }, testsupport::kEventWaitMs));
     }
 
     void writeKmk()
@@ -350,7 +350,7 @@ TEST_F(RateWindowTest, KmkLegalBasisOpensOnceAndClosesWithAnotherSelection)
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Dasar Hukum"));
     EXPECT_TRUE(md().secondaryWindowOpen);
     EXPECT_TRUE(viewer->text()->toPlainText().contains(QStringLiteral("nomor dua")));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer.data()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer.data(), testsupport::kEventWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == viewer.data(); }, testsupport::kEventWaitMs))
         << "in front";
     testsupport::screenshot(viewer, QStringLiteral("rates-dasar-hukum"));
@@ -387,7 +387,7 @@ TEST_F(RateWindowTest, KmkPrintAndExportBuildTheDocumentFirst)
     choices.onModal = [&](QDialog& d) {
         previewed = d.objectName();
         d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, testsupport::kEventWaitMs));
         testsupport::screenshot(&d, QStringLiteral("rates-kmk-preview"));
     };
     w->executeCommand(1006);
@@ -532,7 +532,7 @@ TEST_F(RateWindowTest, BiWindowShowsADatesTwoTables)
     choices.onModal = [&](QDialog& d) {
         previewed = d.objectName();
         d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, testsupport::kEventWaitMs));
         testsupport::screenshot(&d, QStringLiteral("rates-bi-preview"));
     };
     w->executeCommand(1006);
@@ -633,7 +633,7 @@ TEST_F(RateWindowTest, BiByCurrencyViewItsReportAndTheSwitchBack)
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->catalogueKind(), QStringLiteral("KURSBI"));
         d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, testsupport::kEventWaitMs));
         QApplication::processEvents();
         testsupport::screenshot(&d, QStringLiteral("rates-bi-report"));
     };
@@ -954,7 +954,7 @@ TEST_F(RateWindowTest, TheLegalBasisTextWrapsInsideItsWindow)
     w->executeCommand(1632);
     FrmDasarHukum* viewer = w->legalBasisWindow();
     ASSERT_NE(viewer, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer, testsupport::kEventWaitMs));
     QApplication::processEvents();
     // The lines break at the window's edge: nothing to scroll sideways, at its first size or a
     // narrower one.

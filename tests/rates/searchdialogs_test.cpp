@@ -63,7 +63,7 @@ TEST_F(SearchDialogsTest, KmkSearchFindsTheDecreeOrSaysWhyNot)
     const std::vector<KmkDecreeRow>& rows = decrees.rows();
     FrmSearchKursKMK dialog(&owner, data, rows);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kEventWaitMs));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pencarian Kurs KMK"));
     QLineEdit* box = dialog.dateBox(0);
     EXPECT_EQ(box->text(), TypedDateText(QDate::currentDate()));
@@ -124,7 +124,7 @@ TEST_F(SearchDialogsTest, BiDateSearchNarrowsTheCatalogue)
     ASSERT_TRUE(data.fillDates(dates));
     FrmSearchBI dialog(&owner, data);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kEventWaitMs));
     EXPECT_EQ(dialog.dateBox(0)->text(), QStringLiteral("01/01/2001"));
     EXPECT_EQ(dialog.dateBox(1)->text(), TypedDateText(QDate::currentDate()));
     testsupport::screenshot(&dialog, QStringLiteral("rates-search-bi-date"));
@@ -157,7 +157,7 @@ TEST_F(SearchDialogsTest, BiCurrencySearchListsCurrenciesAndGivesItsLabels)
     ASSERT_TRUE(data.open());
     FrmSearchBIMataUang dialog(&owner, data);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kEventWaitMs));
     ASSERT_EQ(dialog.currencyList()->count(), 2);
     EXPECT_EQ(dialog.currencyList()->itemText(0), QStringLiteral("Yen Jepang [JPY]"));
     EXPECT_EQ(dialog.currencyList()->currentIndex(), 0);
@@ -223,7 +223,7 @@ TEST_F(SearchDialogsTest, EachDialogIsWideEnoughForItsWholeTitle)
     titleFont.setBold(true);
     for (const auto& c : cases) {
         c.dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog, testsupport::kEventWaitMs));
         EXPECT_EQ(c.dialog->windowTitle(), QString::fromLatin1(c.title));
         EXPECT_GE(c.dialog->width(), QFontMetrics(titleFont).horizontalAdvance(QString::fromLatin1(c.title)) + 96)
             << c.title;

@@ -309,7 +309,7 @@ TEST_F(Comparison, TheLinkedWindowThatASplitOffOpensComesToTheFront)
         ~Uninstall() { shell::UninstallFocusReturn(); }
     } uninstall;
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::kEventWaitMs));
     DialogScript script;
     script.then([&](QDialog& d) {
         auto* c = qobject_cast<FrmCompare*>(&d);

@@ -138,18 +138,19 @@ TEST(AttachmentViewers, OpenFromTheRegulationWindowAndRefillInPlace)
     EXPECT_TRUE(text->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(text->parentWidget(), w);
     EXPECT_TRUE(text->client()->isHidden());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !text->client()->isHidden(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !text->client()->isHidden(); }, testsupport::kEventWaitMs));
     EXPECT_TRUE(md().attachmentWindowOpen);
     commandbars::StatusBar* sb = text->viewer()->statusBar();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         bool complete = false;
         text->textControl()->pagedDocument()->pagesSoFar(&complete);
         return complete;
-    }));
-    QTest::qWait(20);
+    }, testsupport::kEventWaitMs));
     const int pages = text->textControl()->pageCount();
     EXPECT_GE(pages, 3);
-    EXPECT_EQ(sb->paneText(1510), QStringLiteral("Page : 1/%1").arg(pages));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sb->paneText(1510) == QStringLiteral("Page : 1/%1").arg(pages); },
+                                testsupport::kEventWaitMs))
+        << qPrintable(sb->paneText(1510));
     EXPECT_EQ(sb->paneText(1511), QStringLiteral("Section : 1/2"));
     EXPECT_EQ(sb->paneText(1502), text->windowTitle());
     EXPECT_EQ(text->textControl()->footer().textFor(pages, pages, 2, 2),
@@ -374,7 +375,7 @@ protected:
     {
         QSignalSpy done(window.data(), &FrmWebLink::findFinished);
         window->executeCommand(command);
-        if (!done.wait(10000))
+        if (!done.wait(testsupport::kEventWaitMs))
             return -2;
         return done.last().value(0).toInt();
     }

@@ -532,7 +532,7 @@ TEST_F(RegulationWindow, CtrlFPutsTheCaretInTheFindBoxAndEnterFindsTheNextHit)
     RegulationTextView* text = doc->textView();
     QTRY_VERIFY(w->clientArea()->isVisible());
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, testsupport::kEventWaitMs));
     text->setFocus();
     doc->setFindText(QStringLiteral("lama"));
 
@@ -990,7 +990,7 @@ TEST_F(RegulationWindow, TheRibbonAndTheKeys)
     // The keys run their commands (recorded here instead of run).
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, testsupport::kEventWaitMs));
     QList<int> ran;
     w->commandBars().setExecuteHandler([&ran](int id) { ran << id; });
     const struct

@@ -2,9 +2,9 @@
 // pdftotext for PDF, LibreOffice for RTF (skipped where it is not installed).
 #include "fixtures.h"
 #include "report/renderer.h"
+#include "testsupport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,10 +52,8 @@ QStringList libreOfficePages(const QString& rtfPath, const QTemporaryDir& dir)
     const QString soffice = QStandardPaths::findExecutable("soffice");
     if (soffice.isEmpty())
         return {};
-    QProcess p;
-    p.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("lo-profile")).toString(),
-                      "--headless", "--convert-to", "pdf", "--outdir", dir.filePath("lo"), rtfPath});
-    p.waitForFinished(180000);
+    testsupport::RunProgram(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("lo-profile")).toString(),
+                                      "--headless", "--convert-to", "pdf", "--outdir", dir.filePath("lo"), rtfPath});
     return pdfPages(dir.filePath("lo/" + QFileInfo(rtfPath).completeBaseName() + ".pdf"));
 }
 

@@ -1,8 +1,9 @@
 #include "fixtures.h"
 
+#include "testsupport.h"
+
 #include <QDate>
 #include <QLocale>
-#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -104,10 +105,9 @@ QStringList pdfPages(const QString& pdfPath, bool* available)
         *available = !tool.isEmpty();
     if (tool.isEmpty())
         return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    QStringList pages =
+        QString::fromUtf8(testsupport::RunProgram(tool, {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")}).out)
+            .split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;

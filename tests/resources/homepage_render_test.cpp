@@ -57,7 +57,7 @@ struct ShownHomePage
     {
         QSignalSpy ready(&view, &web::HomePageView::ready);
         view.loadFile(homePage());
-        if (!ready.wait(20000) && !view.isReady())
+        if (!ready.wait(testsupport::kEventWaitMs) && !view.isReady())
             return false;
         const QString settled = QStringLiteral(
             "String(document.readyState === 'complete' && document.fonts.status === 'loaded' && "

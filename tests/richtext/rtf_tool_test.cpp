@@ -1,9 +1,10 @@
 // vestara-rtf: every command reads RTF, and bytes that are not RTF fail with a message.
+#include "testsupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,17 +25,14 @@ TEST(RtfTool, EveryCommandRefusesBytesThatAreNotRtf)
     for (const char* command : {"text", "html", "roundtrip"}) {
         SCOPED_TRACE(command);
         for (const QString& bad : {plain, empty}) {
-            QProcess p;
-            p.start(tool, {QString::fromLatin1(command), bad});
-            ASSERT_TRUE(p.waitForFinished(30000));
-            EXPECT_EQ(p.exitCode(), 1);
-            EXPECT_TRUE(p.readAllStandardError().contains("is not an RTF document"));
-            EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+            const testsupport::ProgramRun r = testsupport::RunProgram(tool, {QString::fromLatin1(command), bad});
+            ASSERT_TRUE(r.ended);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains("is not an RTF document"));
+            EXPECT_TRUE(r.out.isEmpty());
         }
-        QProcess p;
-        p.start(tool, {QString::fromLatin1(command), rtf});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-        EXPECT_TRUE(p.readAllStandardOutput().contains("Pasal 2"));
+        const testsupport::ProgramRun r = testsupport::RunProgram(tool, {QString::fromLatin1(command), rtf});
+        ASSERT_TRUE(r.ok()) << r.err.constData();
+        EXPECT_TRUE(r.out.contains("Pasal 2"));
     }
 }

@@ -7,7 +7,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -155,17 +154,14 @@ TEST(RtfWriter, LibreOfficeOpensIt)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(writeRtf(doc));
     }
-    QProcess process;
-    process.setProgram(soffice);
-    process.setArguments({QStringLiteral("-env:UserInstallation=") +
-                              QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-                          QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                          QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
-                          rtfPath});
-    process.start();
-    ASSERT_TRUE(process.waitForFinished(180000)) << "soffice did not finish";
+    const testsupport::ProgramRun converting = testsupport::RunProgram(
+        soffice, {QStringLiteral("-env:UserInstallation=") +
+                      QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                  QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(), rtfPath});
+    ASSERT_TRUE(converting.ended);
     QFile converted(dir.filePath(QStringLiteral("ekspor.txt")));
-    ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << converting.err.toStdString();
     QByteArray bytes = converted.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -422,13 +421,12 @@ TEST(SampleDbTool, DefaultFoldersAreWrittenOnceAndNeverTouchedAgain)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
     env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     auto run = [&](const QStringList& args, QString* out = nullptr) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(tool, args);
-        p.waitForFinished(-1); // ctest's timeout bounds it: a loaded machine may take minutes
+        testsupport::ProgramSetup setup;
+        setup.environment = env;
+        const testsupport::ProgramRun r = testsupport::RunProgram(tool, args, setup);
         if (out)
-            *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+            *out = QString::fromLocal8Bit(r.out + r.err);
+        return r.exitCode;
     };
     QString output;
     ASSERT_EQ(

@@ -204,7 +204,8 @@ TEST(FieldBehaviour, NoCheckWhileTheGateIsShutOrAnotherCheckRuns)
     open = true;
     d.focus(d.first);
     d.focus(d.button);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checks > 0; }, testsupport::kEventWaitMs));
+    QTest::qWait(20); // a second check, were there one, would come meanwhile
     EXPECT_EQ(checks, 1);
     EXPECT_FALSE(d.fields->checking());
     // A disabled field is not checked.

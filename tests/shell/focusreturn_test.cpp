@@ -77,7 +77,7 @@ QString focused()
 
 bool focusReturnsTo(const QLineEdit* field)
 {
-    return QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, 2000);
+    return QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, testsupport::kEventWaitMs);
 }
 
 class FocusReturnTest : public ::testing::Test
@@ -96,7 +96,7 @@ protected:
 TEST_F(FocusReturnTest, EachKindOfPopUpGivesTheFocusBackToItsWindow)
 {
     Window main(QStringLiteral("main"));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.widget));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.widget, testsupport::kEventWaitMs));
     const struct
     {
         const char* name;
@@ -140,7 +140,7 @@ TEST_F(FocusReturnTest, EachKindOfPopUpGivesTheFocusBackToItsWindow)
 TEST_F(FocusReturnTest, ADialogOverADialogGivesItBackStepByStep)
 {
     Window main(QStringLiteral("main"));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.widget));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.widget, testsupport::kEventWaitMs));
     bool innerReturned = false;
     // The outer dialog opens the inner one, sees the focus come back, then closes.
     whenShown([&](QWidget* outer) {
@@ -164,9 +164,9 @@ TEST_F(FocusReturnTest, ADialogOverADialogGivesItBackStepByStep)
 TEST_F(FocusReturnTest, WhenTheOwnerIsGoneTheLastActiveWindowTakesTheFocus)
 {
     Window first(QStringLiteral("first"));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(first.widget));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first.widget, testsupport::kEventWaitMs));
     Window second(QStringLiteral("second"));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(second.widget));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second.widget, testsupport::kEventWaitMs));
     // The dialog's owner closes while the dialog is up (a feature window closing under its
     // message): the focus goes to the window that was active before, not nowhere.
     whenShown([&](QWidget* dialog) {
@@ -186,7 +186,7 @@ TEST_F(FocusReturnTest, AWindowTheAnswerOpenedOrReusedKeepsTheFocus)
     // the dialog does not come up over it. An open window may stand behind the one the dialog was
     // opened from, or be minimised.
     Window main(QStringLiteral("main"));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.widget));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.widget, testsupport::kEventWaitMs));
     enum class Answer { NewShown, NewInFront, OpenBehind, OpenMinimised };
     const struct
     {
@@ -233,7 +233,7 @@ TEST_F(FocusReturnTest, AWindowTheAnswerOpenedOrReusedKeepsTheFocus)
             opened->resize(200, 100);
             if (a.answer == Answer::OpenBehind || a.answer == Answer::OpenMinimised) {
                 opened->show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(opened, testsupport::kEventWaitMs));
                 if (a.answer == Answer::OpenMinimised)
                     opened->showMinimized();
                 main.widget->activateWindow();

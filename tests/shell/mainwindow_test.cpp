@@ -205,18 +205,18 @@ TEST(MainWindow, RealClicksOnTheHomePage)
     ASSERT_TRUE(w);
     w->resize(1280, 900);
     web::HomePageView* view = w->homePage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, testsupport::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, testsupport::kEventWaitMs));
     ShellTestEnv::screenshotWindow(w.get(), QStringLiteral("shell-main-home"));
 
     // A registered opener runs with its family set.
     view->clickElement(QStringLiteral("pcukai"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return regulations == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return regulations == 1; }, testsupport::kEventWaitMs));
     EXPECT_EQ(s(md().documentFamily), "DOKBC");
 
     // The About box from the page and from Ctrl+N.
     view->clickElement(QStringLiteral("about"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.size() == 1; }, testsupport::kEventWaitMs));
     EXPECT_EQ(s(dialogs.last()), "frmaboutVestara: About - Vestara 6.0 (6.2.0 : Juli 2015)");
     w->commandBars().execute(1034);
     EXPECT_EQ(dialogs.size(), 2);
@@ -230,14 +230,14 @@ TEST(MainWindow, RealClicksOnTheHomePage)
 
     // A feature this version does not have: one clear message, nothing else.
     view->clickElement(QStringLiteral("treaty"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return capture.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture.count() == 1; }, testsupport::kEventWaitMs));
     EXPECT_EQ(s(capture.last().text), "Fitur ini belum tersedia pada versi ini.");
     EXPECT_EQ(s(capture.last().title), "Vestara 6.0");
 
     // A pop-up of the page: the chosen item runs as its command.
     choice = 1074;
     view->clickElement(QStringLiteral("konsol"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return capture.count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture.count() == 2; }, testsupport::kEventWaitMs));
     EXPECT_EQ(offered.size(), 1);
     EXPECT_EQ(md().otherDocumentRecord, 8);
 
@@ -259,9 +259,9 @@ TEST(MainWindow, RealClicksOnTheHomePage)
     // The home page again, with its clicks still reported.
     QSignalSpy ready(view, &web::HomePageView::ready);
     w->commandBars().execute(1044);
-    ASSERT_TRUE(ready.wait(20000));
+    ASSERT_TRUE(ready.wait(testsupport::kEventWaitMs));
     view->clickElement(QStringLiteral("ppajak"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return regulations == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return regulations == 2; }, testsupport::kEventWaitMs));
     EXPECT_EQ(s(md().documentFamily), "DOKPAJAK");
 
     // Two more looks of the same window.
@@ -345,7 +345,7 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
         EXPECT_TRUE(w->homePageMade());
         EXPECT_FALSE(w->homePicture()->hasPicture());
         QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
-        ASSERT_TRUE(saved.wait(20000));
+        ASSERT_TRUE(saved.wait(testsupport::kEventWaitMs));
         EXPECT_TRUE(QFile::exists(HomePictureFile(env.pictures)));
     }
 
@@ -357,7 +357,7 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
     QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
     HomePictureView* picture = w->homePicture();
     EXPECT_FALSE(w->homePageMade());
-    ASSERT_TRUE(onScreen.wait(3000));
+    ASSERT_TRUE(onScreen.wait(testsupport::kEventWaitMs));
     ASSERT_TRUE(picture->hasPicture());
     EXPECT_TRUE(picture->isVisible());
     EXPECT_TRUE(picture->fits());
@@ -379,7 +379,7 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
 
     // The live page replaces the picture once it has drawn: one web view, on screen signalled once,
     // and no new picture when the saved one fitted.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->isVisible(); }, testsupport::kEventWaitMs));
     EXPECT_FALSE(picture->hasPicture());
     EXPECT_EQ(w->findChildren<web::HomePageView*>().size(), 1);
     EXPECT_TRUE(w->homePage()->isReady());
@@ -396,8 +396,8 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
     again->resize(size);
     ASSERT_FALSE(again->homePageMade());
     web::HomePageView* view = again->homePage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->homePicture()->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, testsupport::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->homePicture()->isVisible(); }, testsupport::kEventWaitMs));
     EXPECT_EQ(again->homePage(), view);
     EXPECT_EQ(again->findChildren<web::HomePageView*>().size(), 1);
 }
@@ -513,7 +513,7 @@ TEST(MainWindowOnScreen, TheWindowIsMadeOnceWhenTheLivePageReplacesThePicture)
         ASSERT_TRUE(first);
         first->resize(size);
         QSignalSpy saved(first.get(), &FrmMain::homePictureSaved);
-        ASSERT_TRUE(saved.wait(30000));
+        ASSERT_TRUE(saved.wait(testsupport::kEventWaitMs));
     }
 
     struct SurfaceEvents : QObject
@@ -531,7 +531,7 @@ TEST(MainWindowOnScreen, TheWindowIsMadeOnceWhenTheLivePageReplacesThePicture)
     std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     w->resize(size);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), testsupport::kEventWaitMs));
     EXPECT_FALSE(w->homePageMade()) << "the picture stands in";
     QWindow* handle = w->windowHandle();
     ASSERT_NE(handle, nullptr);
@@ -539,8 +539,8 @@ TEST(MainWindowOnScreen, TheWindowIsMadeOnceWhenTheLivePageReplacesThePicture)
     const WId id = w->winId();
 
     // The live page is made, loaded and drawn, and takes the picture's place.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->homePageMade() && w->homePage()->isReady(); }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->homePicture()->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->homePageMade() && w->homePage()->isReady(); }, testsupport::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->homePicture()->isVisible(); }, testsupport::kEventWaitMs));
     QTest::qWait(300);
     EXPECT_EQ(w->winId(), id) << "the web view made the window anew";
     EXPECT_EQ(w->windowHandle(), handle);

@@ -12,6 +12,7 @@
 #include "shell/homepictureview.h"
 #include "shell/startup.h"
 #include "shelltestenv.h"
+#include "testsupport.h"
 #include "web/homepageview.h"
 
 #include <QCloseEvent>
@@ -200,15 +201,15 @@ TEST(OneFeatureWindow, TheWebPagesLateClicksOpenNothing)
     ASSERT_TRUE(w);
     w->resize(1280, 900);
     web::HomePageView* view = w->homePage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, testsupport::kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, testsupport::kEventWaitMs));
     QSignalSpy reported(view, &web::HomePageView::elementClicked);
 
     // A double-click on the card: the page reports both clicks, the second after the first
     // opener has shown its window.
     view->clickElement(QStringLiteral("kbi"));
     view->clickElement(QStringLiteral("kbi"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.count() == 2; }, testsupport::kEventWaitMs));
     ASSERT_EQ(features.opened(), 1);
     ASSERT_TRUE(features.last()->isVisible());
     EXPECT_TRUE(w->isHidden());
@@ -216,16 +217,16 @@ TEST(OneFeatureWindow, TheWebPagesLateClicksOpenNothing)
     // Clicks the page under the hidden main window still reports.
     for (const char* id : {"kbi", "ppajak", "about", "kalkstandar"})
         view->clickElement(QLatin1String(id));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.count() == 6; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.count() == 6; }, testsupport::kEventWaitMs));
     EXPECT_EQ(features.opened(), 1);
     EXPECT_EQ(features.visible(), 1);
     EXPECT_TRUE(choices.modals().isEmpty()) << s(choices.modals().join(u','));
 
     // Closed: the home page returns and a click on it opens the window again.
     features.last()->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, testsupport::kEventWaitMs));
     view->clickElement(QStringLiteral("kbi"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return features.opened() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return features.opened() == 2; }, testsupport::kEventWaitMs));
     EXPECT_EQ(features.visible(), 1);
     features.last()->close();
     EXPECT_EQ(capture.count(), 0);
@@ -241,7 +242,7 @@ TEST(OneFeatureWindow, NothingOpensWhileADialogOfTheMainWindowIsOpen)
     std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     web::HomePageView* view = w->homePage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isReady(); }, testsupport::kEventWaitMs));
 
     // While the calculator is open: the page's second click of the double-click and clicks on
     // other cards, the picture, the ribbon and Ctrl+N.
@@ -252,20 +253,20 @@ TEST(OneFeatureWindow, NothingOpensWhileADialogOfTheMainWindowIsOpen)
         QSignalSpy meanwhile(view, &web::HomePageView::elementClicked);
         for (const char* id : {"kalkstandar", "kbi", "about"})
             view->clickElement(QLatin1String(id));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return meanwhile.count() == 3; }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return meanwhile.count() == 3; }, testsupport::kEventWaitMs))
             << "the clicks made while the dialog is open are reported while it is open";
         tryToOpenMore(*w);
     };
     // Every click has been reported once this one's report is through.
     QSignalSpy all(view, &web::HomePageView::elementClicked);
     view->clickElement(QStringLiteral("kalkstandar"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return all.count() == 4; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all.count() == 4; }, testsupport::kEventWaitMs));
     EXPECT_EQ(s(choices.modals().join(u',')), "frmKalkulatorstd2009");
     EXPECT_EQ(features.opened(), 0);
 
     // Closed: the next click opens it again.
     view->clickElement(QStringLiteral("kalkstandar"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, testsupport::kEventWaitMs));
     EXPECT_EQ(features.opened(), 0);
     EXPECT_EQ(capture.count(), 0);
 }

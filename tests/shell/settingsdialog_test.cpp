@@ -174,7 +174,7 @@ TEST_F(SettingsDialogTest, EachCheckHasItsMessage)
         FrmSetDB dialog(nullptr, env.keys);
         ASSERT_TRUE(dialog.load());
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kEventWaitMs));
         dialog.activateWindow();
         c.set(dialog);
         MessageCapture capture;
@@ -327,7 +327,7 @@ TEST_F(SettingsDialogTest, TheDatabaseFolderIsShownButNotChanged)
     FrmSetDB dialog(nullptr, env.keys);
     ASSERT_TRUE(dialog.load());
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kEventWaitMs));
     EXPECT_EQ(s(dialog.folderField()->text()), s(env.database));
     EXPECT_FALSE(dialog.folderField()->isEnabled());
     EXPECT_FALSE(dialog.browseButton()->isEnabled());
@@ -372,7 +372,7 @@ TEST_F(SettingsDialogTest, TheAmountTakesDigitsOnly)
     FrmSetDB dialog(nullptr, env.keys);
     ASSERT_TRUE(dialog.load());
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kEventWaitMs));
     dialog.optionCustom()->click();
     QLineEdit* amount = dialog.amountField();
     EXPECT_TRUE(amount->isEnabled());

@@ -57,7 +57,7 @@ TEST(StartApplication, WithoutDefaultsOrVersionFile)
     // The home page is hidden during the load and shown one timer interval later.
     EXPECT_FALSE(w->picContainer()->isVisible());
     EXPECT_TRUE(w->timerTampil()->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, testsupport::kEventWaitMs));
 
     // Closing ends the engine and says so.
     QSignalSpy closed(w.get(), &FrmMain::closed);
@@ -331,7 +331,7 @@ TEST(MainWindow, LoadingPanelActivationAndFeatureWindows)
     std::unique_ptr<FrmMain> w = StartApplication(env.startupEnvironment());
     ASSERT_TRUE(w);
     w->resize(1200, 800);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, testsupport::kEventWaitMs));
 
     // The panel stands 100 twips left of the centre and 2200 twips above it.
     w->showLoadingPanel();
@@ -360,7 +360,7 @@ TEST(MainWindow, LoadingPanelActivationAndFeatureWindows)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->timerTampil()->isActive());
     EXPECT_FALSE(w->picContainer()->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, testsupport::kEventWaitMs));
 
     // Only the first activation starts the update check's timer (showing may have activated it).
     w->handleActivation();

@@ -133,7 +133,7 @@ TEST_F(UpdateCheckTest, ASilentServerIsGivenUpWithinTheTimeOut)
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 31000);
     // The request went once (a busy server thread may read it only after the client gave up).
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(testsupport::kEventWaitMs);
     while (server.requests().isEmpty() && !deadline.hasExpired())
         QThread::msleep(10);
     EXPECT_EQ(server.requests().size(), 1);

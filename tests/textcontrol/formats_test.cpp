@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,14 +36,12 @@ QStringList words(const QString& text)
     return t.split(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]+")), Qt::SkipEmptyParts);
 }
 
-QString run(const QString& program, const QStringList& args, int timeoutMs = 120000)
+QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs))
-        return QStringLiteral("<timeout>");
-    return QString::fromUtf8(p.readAll());
+    testsupport::ProgramSetup setup;
+    setup.mergeOutput = true;
+    const testsupport::ProgramRun r = testsupport::RunProgram(program, args, setup);
+    return r.ended ? QString::fromUtf8(r.out) : QStringLiteral("<did not end>");
 }
 
 // Converts the files to text with LibreOffice (one start for all of them, which is most of its
@@ -58,8 +55,7 @@ QStringList sofficeToText(const QStringList& files, const QString& outDir)
         QStringLiteral("-env:UserInstallation=file://") + outDir + QStringLiteral("/lo-profile");
     run(soffice, QStringList{profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                              QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), outDir} +
-                     files,
-        240000);
+                     files);
     QStringList texts;
     for (const QString& file : files)
         texts << QString::fromUtf8(

@@ -3,12 +3,12 @@
 #include "output/cataloguereport.h"
 #include "treaties/treatyrecord.h"
 #include "treaties/treatytables.h"
+#include "testsupport.h"
 #include "treatyfixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@ using namespace treaties;
 
 namespace {
 
+// What a program wrote, or the file it wrote, once it has ended by itself.
 QString run(const QString& program, const QStringList& args, const QString& outputFile = {})
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(180000))
+    const testsupport::ProgramRun r = testsupport::RunProgram(program, args);
+    if (!r.ended)
         return {};
     if (outputFile.isEmpty())
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return QString::fromUtf8(r.out);
     QFile f(outputFile);
     if (!f.open(QIODevice::ReadOnly))
         return {};

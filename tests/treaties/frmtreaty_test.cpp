@@ -179,7 +179,7 @@ protected:
         window = qobject_cast<FrmTreaty*>(host.shown.data());
         // The document side shows 100 ms after the load.
         if (window) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return window->clientArea()->isVisible(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return window->clientArea()->isVisible(); }, testsupport::kEventWaitMs));
         }
         return window;
     }
@@ -416,7 +416,7 @@ TEST_F(FrmTreatyTest, EnterInTheFindBoxWalksTheHitsAndEachTextIsSearchedFromItsT
     ASSERT_NE(w, nullptr);
     w->executeCommand(cmd::Next); // "Agreement with Japan. Dividends paid; the dividends of a company; DIVIDENDS."
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, testsupport::kEventWaitMs));
     w->executeCommand(cmd::FindBar);
     TreatyFindBar* bar = w->findBar();
     QTRY_VERIFY(bar->findBox()->hasFocus());
@@ -484,7 +484,7 @@ TEST_F(FrmTreatyTest, PagePaneFollowsThePaginationTheFindAndEachText)
     ASSERT_NE(w, nullptr);
     w->resize(1100, 700);
     auto pageReads = [&](const QString& expected) {
-        return QTest::qWaitFor([&] { return paneText(pane::Page) == expected; }, 5000);
+        return QTest::qWaitFor([&] { return paneText(pane::Page) == expected; }, testsupport::kEventWaitMs);
     };
     // The text is paginated in idle steps after it is shown; the count follows to the last page.
     EXPECT_TRUE(pageReads(QStringLiteral("Page : 1/3"))) << qPrintable(paneText(pane::Page));
@@ -769,7 +769,7 @@ TEST_F(FrmTreatyTest, SampleLibraryPicturesAndTheCataloguePreviewInLandscape)
         d.resize(1400, 900);
         d.show();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return preview->preview()->pageCount() > 0 && !preview->isWorking(); }, 60000));
+            [&] { return preview->preview()->pageCount() > 0 && !preview->isWorking(); }, testsupport::kEventWaitMs));
         rows = preview->report()->rowCount();
         landscape = preview->printer().pageLayout().orientation() == QPageLayout::Landscape;
         testsupport::screenshot(&d, QStringLiteral("treaty-catalogue-preview"));

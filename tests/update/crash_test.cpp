@@ -605,12 +605,12 @@ struct Ext4Mount
         const QString image = dir.filePath(QStringLiteral("fs.img"));
         const QString mountPoint = dir.filePath(QStringLiteral("mnt"));
         const auto run = [](const QString& program, const QStringList& args) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(program, args);
-            if (!p.waitForFinished(testsupport::kEventWaitMs) || p.exitStatus() != QProcess::NormalExit)
+            testsupport::ProgramSetup setup;
+            setup.mergeOutput = true;
+            const testsupport::ProgramRun r = testsupport::RunProgram(program, args, setup);
+            if (!r.ended || r.crashed)
                 return QStringLiteral("%1 did not finish").arg(program);
-            return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAll()).trimmed();
+            return r.exitCode == 0 ? QString() : QString::fromLocal8Bit(r.out).trimmed();
         };
         if (::geteuid() != 0)
             why = QStringLiteral("mounting a file system needs the administrator");

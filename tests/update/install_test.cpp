@@ -268,11 +268,10 @@ for r in t:
 
 QByteArray readWith(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return "failed: " + p.readAllStandardError();
-    return p.readAllStandardOutput();
+    const testsupport::ProgramRun r = testsupport::RunProgram(program, args);
+    if (!r.ok())
+        return "failed: " + r.err;
+    return r.out;
 }
 
 TEST(Install, TheInstalledTablesReadTheSameInOtherReaders)
@@ -544,7 +543,11 @@ void writeRawZip(const QString& path, const std::vector<const char*>& names)
     static const char data[] = "x";
     for (const char* n : names) {
         zip_source_t* s = zip_source_buffer(z, data, 1, 0);
-        ASSERT_GE(zip_file_add(z, n, s, ZIP_FL_ENC_RAW), 0) << n;
+        const zip_int64_t index = zip_file_add(z, n, s, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << n;
+        // Stored: a compressor set up for each of ten thousand one-byte entries is most of the
+        // time such an archive takes to write.
+        ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0) << n;
     }
     ASSERT_EQ(zip_close(z), 0);
 }

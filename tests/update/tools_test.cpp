@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -28,14 +27,13 @@ QString program(const char* name)
 // Runs a program to its end in `folder`; its exit code, or -1 when it did not end normally.
 int run(const QString& tool, const QStringList& args, const QString& folder, QByteArray* output = nullptr)
 {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(tool, args);
-    p.waitForFinished(300000);
+    testsupport::ProgramSetup setup;
+    setup.workingDirectory = folder;
+    setup.mergeOutput = true;
+    const testsupport::ProgramRun r = testsupport::RunProgram(tool, args, setup);
     if (output)
-        *output = p.readAll();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        *output = r.out;
+    return r.exitCode;
 }
 
 struct Rule

@@ -4,6 +4,7 @@
 #include "sampledb/sampledata.h"
 #include "testsupport.h"
 #include "update/packages.h"
+#include "update/stagedfiles.h"
 #include "xbase/engine.h"
 #include "xbase/filestore.h"
 #include "xbase/inspect.h"
@@ -28,6 +29,10 @@ sampledata::Options SmallOptions()
     o.regulations = 60;
     o.courtDecisions = 40;
     o.articles = 30;
+    // A few news clippings and e-learning documents take every path their families take; the
+    // sample's 30,000 clippings would be most of the bytes every test copies and reads.
+    o.newsClippings = 40;
+    o.learningDocuments = 20;
     o.kmkDecrees = 20;
     o.biYears = 1;
     o.seed = 1;
@@ -42,10 +47,14 @@ void CopyFolder(const QString& from, const QString& to)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        if (it.fileInfo().isDir())
+        if (it.fileInfo().isDir()) {
             QDir().mkpath(target);
-        else
-            ASSERT_TRUE(QFile::copy(path, target)) << qPrintable(target);
+        } else {
+            // Not QFile::copy, which waits for every file to reach the disk: on a machine busy
+            // writing, that was most of the time a test took to copy the database.
+            const common::ErrorInfo e = update::CopyFile(path, target);
+            ASSERT_FALSE(e) << qPrintable(e.text);
+        }
     }
 }
 

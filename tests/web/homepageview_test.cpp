@@ -47,7 +47,7 @@ struct HomeFixture
     {
         QSignalSpy ready(&view, &web::HomePageView::ready);
         view.loadFile(fixture(QStringLiteral("index.html")));
-        return ready.wait(15000) || view.isReady();
+        return ready.wait(testsupport::kEventWaitMs) || view.isReady();
     }
 
     QString page() const { return view.url().fileName(); }
@@ -76,12 +76,12 @@ TEST(HomePageView, ClicksAreDispatchedByIdOrLeftToTheBrowser)
     ASSERT_TRUE(webtest::waitUntil([&] { return f.clicked.size() == 2; }));
     EXPECT_EQ(f.clicked.last(), QStringLiteral("about"));
 
-    // Web links go to the system browser, never into the view; other schemes go nowhere.
-    for (const char* id : {"web-link", "ftp-link"}) {
-        const qsizetype before = f.opened.size();
-        f.view.clickElement(QString::fromLatin1(id));
-        webtest::waitUntil([&] { return f.opened.size() > before; }, 1000);
-    }
+    // Web links go to the system browser, never into the view; other schemes go nowhere (a short
+    // look finds nothing opened).
+    f.view.clickElement(QStringLiteral("web-link"));
+    ASSERT_TRUE(webtest::waitUntil([&] { return !f.opened.isEmpty(); }));
+    f.view.clickElement(QStringLiteral("ftp-link"));
+    webtest::waitUntil([&] { return f.opened.size() > 1; }, 1000);
     EXPECT_EQ(f.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/pajak"))});
     EXPECT_EQ(f.page(), QStringLiteral("index.html"));
     EXPECT_EQ(f.clicked.size(), 2) << "unhandled ids are not reported";
@@ -100,7 +100,7 @@ TEST(HomePageView, ClicksAreDispatchedByIdOrLeftToTheBrowser)
     f.view.setHandledIds({QStringLiteral("ppajak")});
     QSignalSpy ready(&f.view, &web::HomePageView::ready);
     f.view.clickElement(QStringLiteral("other-link"));
-    ASSERT_TRUE(ready.wait(10000));
+    ASSERT_TRUE(ready.wait(testsupport::kEventWaitMs));
     EXPECT_EQ(f.page(), QStringLiteral("other.html"));
     f.view.clickElement(QStringLiteral("ppajak"));
     ASSERT_TRUE(webtest::waitUntil([&] { return f.clicked.size() == 4; }));
@@ -111,7 +111,7 @@ TEST(HomePageView, RealMouseClicksAndNoContextMenu)
 {
     HomeFixture f;
     f.view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view, testsupport::kEventWaitMs));
     ASSERT_TRUE(f.loadHome());
 
     QPoint reported;
@@ -139,7 +139,7 @@ TEST(HomePageView, RealMouseClicksAndNoContextMenu)
     // Right-click: the browser's own menu never shows; the window may offer its own.
     QSignalSpy menuAsked(&f.view, &QWidget::customContextMenuRequested);
     ASSERT_TRUE(webtest::mouseClickElement(&f.view, QStringLiteral("footer"), Qt::RightButton));
-    EXPECT_TRUE(menuAsked.wait(3000));
+    EXPECT_TRUE(menuAsked.wait(testsupport::kEventWaitMs));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(f.page(), QStringLiteral("index.html"));
 

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <cmath>
 
 namespace xbase::testing {
@@ -119,29 +118,19 @@ Table* createTable(Engine& engine, const QString& path, const std::vector<FieldI
     return engine.create(path, fields, format);
 }
 
-std::optional<ProcessResult> run(const QString& program, const QStringList& args, int timeoutMs)
+std::optional<ProcessResult> run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(10000))
+    const testsupport::ProgramRun run = testsupport::RunProgram(program, args);
+    if (!run.started)
         return std::nullopt;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return ProcessResult{-1, p.readAllStandardOutput(), "timed out"};
-    }
-    ProcessResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return ProcessResult{run.exitCode, run.out, run.ended ? run.err : QByteArray("did not end")};
 }
 
 QString pythonWithDbfread()
 {
     static const QString found = [] {
         for (const QString& py : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-            const auto r = run(py, {QStringLiteral("-c"), QStringLiteral("import dbfread")}, 20000);
+            const auto r = run(py, {QStringLiteral("-c"), QStringLiteral("import dbfread")});
             if (r && r->exitCode == 0)
                 return py;
         }
@@ -155,8 +144,7 @@ QString perlWithXBase()
     static const QString found = [] {
         const auto r = run(QStringLiteral("perl"),
                            {QStringLiteral("-MXBase"), QStringLiteral("-MXBase::Index"), QStringLiteral("-e"),
-                            QStringLiteral("1")},
-                           20000);
+                            QStringLiteral("1")});
         return r && r->exitCode == 0 ? QStringLiteral("perl") : QString();
     }();
     return found;

@@ -34,8 +34,8 @@ struct ProcessResult
     QByteArray err;
 };
 
-// Runs a program; nullopt when it cannot be started.
-std::optional<ProcessResult> run(const QString& program, const QStringList& args, int timeoutMs = 60000);
+// Runs a program to its end (testsupport::RunProgram); nullopt when it cannot be started.
+std::optional<ProcessResult> run(const QString& program, const QStringList& args);
 
 // A Python 3 that has dbfread, or "" when none; likewise a perl with XBase.
 QString pythonWithDbfread();

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -95,10 +94,8 @@ TEST_F(ZipTest, RoundTripFromMemoryAndFiles)
 
     // The system's unzip reads what we write.
     if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
-        QProcess p;
-        p.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path("a.zip")});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().constData();
+        const testsupport::ProgramRun r = testsupport::RunProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), path("a.zip")});
+        EXPECT_TRUE(r.ok()) << r.out.constData();
     }
 }
 
