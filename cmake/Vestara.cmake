@@ -44,14 +44,17 @@ function(vestara_library name)
   vestara_warnings(vestara_${name})
 endfunction()
 
-# vestara_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+# vestara_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [RUNS_PROGRAMS])
 # A GoogleTest executable test_<NAME> with the shared test main (offscreen by default).
+# RUNS_PROGRAMS: some of its cases run an outside program (LibreOffice) and wait for its end, up to
+# ten minutes on a busy machine (testsupport::RunProgram); ctest gives each of them 15 minutes
+# instead of the suite's default, so that a slow conversion is waited for, not cut off.
 # The plain build registers each test case as a ctest test of its own. A sanitizer build runs
 # each executable as VESTARA_TEST_SHARDS GoogleTest shards instead (test_<NAME>.part2of4 ...):
 # the instrumented start-up (Qt, fonts, the sanitizer runtime) is paid once a shard rather than
 # once a case, and the shards still run in parallel.
 function(vestara_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "RUNS_PROGRAMS" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(test_${name} ${A_SOURCES})
   target_link_libraries(test_${name} PRIVATE vestara_testmain ${A_DEPS})
   vestara_warnings(test_${name})
@@ -61,6 +64,9 @@ function(vestara_test name)
     set(props ENVIRONMENT "${env}")
     if(labels)
       list(APPEND props LABELS "${labels}")
+    endif()
+    if(A_RUNS_PROGRAMS)
+      list(APPEND props TIMEOUT 900)
     endif()
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ${props})
