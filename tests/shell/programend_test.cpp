@@ -217,6 +217,23 @@ void PrintTo(Landing landing, std::ostream* out)
     *out << nameOf(landing);
 }
 
+// The program's run as `main` runs it, `command` clicked once the loop runs. A close that is lost
+// leaves the program running: `lost` says so rather than the test waiting for ever.
+int RunProgram(FrmMain& w, int command, bool& lost)
+{
+    QTimer::singleShot(0, &w, [&w, command] { w.dispatcher().executeCommand(command); });
+    QTimer lostClose;
+    lostClose.setSingleShot(true);
+    QObject::connect(&lostClose, &QTimer::timeout, [&lost] {
+        lost = true;
+        QCoreApplication::exit(1);
+    });
+    lostClose.start(2 * testsupport::kEventWaitMs);
+    const int code = RunUntilMainWindowCloses(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
+}
+
 class ProgramEnd : public testing::TestWithParam<std::tuple<Opener, Landing>>
 {
 };
@@ -247,20 +264,7 @@ TEST_P(ProgramEnd, ClosingTheMainWindowClosesEveryWindowBeforeTheEngineEnds)
     bool lost = false;
     {
         EndWatch run(*w, landing);
-        QTimer::singleShot(0, w.get(),
-                           [&w, command = opener.command] { w->dispatcher().executeCommand(command); });
-        // A close that is lost leaves the program running: the test says so rather than waiting
-        // for ever.
-        QTimer lostClose;
-        lostClose.setSingleShot(true);
-        QObject::connect(&lostClose, &QTimer::timeout, [&lost] {
-            lost = true;
-            QCoreApplication::exit(1);
-        });
-        lostClose.start(2 * testsupport::kEventWaitMs);
-
-        code = RunUntilMainWindowCloses(*w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        code = RunProgram(*w, opener.command, lost);
 
         EXPECT_FALSE(lost) << "the close ended the program";
         EXPECT_EQ(code, 0);
@@ -324,17 +328,7 @@ TEST(ProgramEnd, AModalDialogsSearchStopsAndTheDialogGoesWithTheProgram)
     ASSERT_TRUE(w);
     bool lost = false;
     EndWatch run(*w, Landing::InASearch);
-    QTimer::singleShot(0, w.get(), [&w] { w->dispatcher().executeCommand(1017); }); // Kliping Berita
-    QTimer lostClose;
-    lostClose.setSingleShot(true);
-    QObject::connect(&lostClose, &QTimer::timeout, [&lost] {
-        lost = true;
-        QCoreApplication::exit(1);
-    });
-    lostClose.start(2 * testsupport::kEventWaitMs);
-
-    EXPECT_EQ(RunUntilMainWindowCloses(*w), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(RunProgram(*w, 1017, lost), 0); // Kliping Berita
     EXPECT_FALSE(lost) << "the close ended the program";
     EXPECT_TRUE(run.closeSent);
     EXPECT_EQ(run.scanYields, 3) << "the scan stopped at the yield that brought the close";

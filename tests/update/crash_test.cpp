@@ -230,6 +230,18 @@ std::vector<JournalStep> journalSteps(const QString& database)
     return steps;
 }
 
+// The next start puts every old file of the killed install back, says so and leaves no journal:
+// the database and its date are as before the install.
+void expectUndoneAtTheNextStart(const KilledInstall& k)
+{
+    const Start start = startProgram(k.db);
+    ASSERT_TRUE(start.shown);
+    EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
+    EXPECT_FALSE(start.journalLeft);
+    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.before)), "");
+    EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
+}
+
 TEST(InstallCrash, AKilledInstallLeavesTheOldOrTheNewDatabase)
 {
     QTemporaryDir dir;
@@ -439,12 +451,7 @@ TEST(InstallCrash, AKilledInstallWhoseNextNewFileIsGoneIsUndoneAndSaysSo)
                                    [](const JournalStep& s) { return QFileInfo::exists(s.fresh); });
     ASSERT_NE(next, steps.end());
     ASSERT_TRUE(QFile::remove(next->fresh));
-    const Start start = startProgram(k.db);
-    ASSERT_TRUE(start.shown);
-    EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
-    EXPECT_FALSE(start.journalLeft);
-    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.before)), "");
-    EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
+    expectUndoneAtTheNextStart(k);
 }
 
 TEST(InstallCrash, AKilledInstallWhoseDoneStepLostItsOldFileIsNotCalledUndone)
@@ -694,12 +701,7 @@ TEST(InstallCrash, AFileCopiedInARemovedNewFilesPlaceIsNotTakenForTheNewFile)
         ASSERT_TRUE(QFile::remove(filler));
     ASSERT_EQ(inodeOf(articles->target), number) << "the file system gave the copy another number";
 
-    const Start start = startProgram(k.db);
-    ASSERT_TRUE(start.shown);
-    EXPECT_EQ(said(start.messages), said(xbase::Recovery::RolledBack));
-    EXPECT_FALSE(start.journalLeft);
-    EXPECT_EQ(said(updatetest::Differences(updatetest::Snapshot(k.db), k.before)), "");
-    EXPECT_EQ(text(start.lastUpdate), text(k.oldDate));
+    expectUndoneAtTheNextStart(k);
 }
 
 } // namespace

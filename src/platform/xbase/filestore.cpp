@@ -639,14 +639,24 @@ bool faultPoint(const QString& point)
     return faultError(point) != 0;
 }
 
-bool syncPath(const QString& path)
+namespace {
+
+// Flushes a file to the disk: 0, or the system's error code.
+int syncError(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
+        return errno;
+    const int e = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    return e;
+}
+
+} // namespace
+
+bool syncPath(const QString& path)
+{
+    return syncError(path) == 0;
 }
 
 bool syncFolder(const QString& folder)
@@ -736,13 +746,8 @@ QString checkStaged(const FileSwap& s, const QString& shown)
     if (!QFileInfo::exists(s.fresh))
         return QStringLiteral("the new %1 is missing").arg(shown);
     int e = faultError(QStringLiteral("flush:") + QFileInfo(s.target).fileName());
-    if (!e) {
-        const int fd = ::open(QFile::encodeName(s.fresh).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0)
-            e = errno;
-        if (fd >= 0)
-            ::close(fd);
-    }
+    if (!e)
+        e = syncError(s.fresh);
     if (e)
         return QStringLiteral("the new %1 cannot be flushed to the disk: %2").arg(shown, systemErrorText(e));
     return {};
