@@ -32,6 +32,8 @@ struct Work
     // it); above any depth: none.
     int stopDepth = std::numeric_limits<int>::max();
     std::vector<std::function<void()>> afterWork;
+    std::vector<std::function<void()>> lastSteps; // AfterWorkLast
+    int stepsRunning = 0; // steps of either kind that run now (one may run inside another)
 };
 
 Work& work()
@@ -82,6 +84,43 @@ std::function<void()> SetYieldHook(std::function<void()> hook)
 
 WorkScope::WorkScope() : m_depth(++work().depth) {}
 
+namespace {
+
+void runStep(Work& w, std::function<void()>& step)
+{
+    struct Running
+    {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    } running(w.stepsRunning);
+    step();
+}
+
+// Runs what waits for the work's end, once no work runs: the ordinary steps in the order given (a
+// step may give further steps, and one may end work of its own, whose end runs the steps given
+// meanwhile), then, when no step is running any more, the last steps.
+void runSteps(Work& w)
+{
+    while (w.depth == 0) {
+        if (!w.afterWork.empty()) {
+            std::vector<std::function<void()>> steps = std::exchange(w.afterWork, {});
+            for (std::function<void()>& step : steps)
+                runStep(w, step);
+            continue;
+        }
+        // A last step waits for the step that runs now (its work's end runs this too) and for
+        // every step that one gives.
+        if (w.stepsRunning > 0 || w.lastSteps.empty())
+            return;
+        std::vector<std::function<void()>> steps = std::exchange(w.lastSteps, {});
+        for (std::function<void()>& step : steps)
+            runStep(w, step);
+    }
+}
+
+} // namespace
+
 WorkScope::~WorkScope()
 {
     Work& w = work();
@@ -91,13 +130,7 @@ WorkScope::~WorkScope()
     if (--w.depth > 0)
         return;
     w.stopAll = false;
-    // A step may give further steps (a close that ends the engine after a window's close path):
-    // they run too, in order.
-    while (w.depth == 0 && !w.afterWork.empty()) {
-        std::vector<std::function<void()>> steps = std::exchange(w.afterWork, {});
-        for (std::function<void()>& step : steps)
-            step();
-    }
+    runSteps(w);
 }
 
 bool WorkRunning()
@@ -142,6 +175,15 @@ void AfterWork(std::function<void()> step)
         return;
     }
     work().afterWork.push_back(std::move(step));
+}
+
+void AfterWorkLast(std::function<void()> step)
+{
+    if (!step)
+        return;
+    Work& w = work();
+    w.lastSteps.push_back(std::move(step));
+    runSteps(w);
 }
 
 } // namespace common

@@ -8,10 +8,11 @@
 // loop. So long work (an action of the main window, an opener loading a feature window, a
 // catalogue window's command or fill, a dialog's search) runs inside a WorkScope; a close that
 // comes meanwhile asks the work to stop (RequestWorkStop), the loops end at their next yield
-// (YieldInWork, YieldInWalk), and what the close still has to do with the tables or the engine
-// waits in AfterWork until the outermost scope has unwound. A dialog's Stop button asks its own
-// work to stop the same way (WorkScope::requestStop); a dialog that refuses the user's close while
-// its work runs does so through RefuseCloseDuringWork, which gives way to the program's end:
+// (YieldInWork, YieldInWalk), and what the close still has to do with the tables waits in
+// AfterWork until the outermost scope has unwound; the engine's end waits in AfterWorkLast, after
+// every window's close path. A dialog's Stop button asks its own work to stop the same way
+// (WorkScope::requestStop); a dialog that refuses the user's close while its work runs does so
+// through RefuseCloseDuringWork, which gives way to the program's end:
 //
 //   void FrmX::closeEvent(QCloseEvent* e)
 //   {
@@ -109,6 +110,10 @@ bool WorkStopRequestedByClose();
 bool RefuseCloseDuringWork(bool working);
 // `step` once no work runs: at once when none does, otherwise when the outermost scope has ended.
 void AfterWork(std::function<void()> step);
+// `step` once no work runs and every AfterWork step has run, also those given after it or by other
+// steps, and no such step is running: the end of what the steps close (the table engine, after
+// every window's close path, whichever close came first). At once when nothing waits or runs.
+void AfterWorkLast(std::function<void()> step);
 
 // Test seam: called on each yield that runs events, just before they run (null: none). Returns the
 // previous hook.

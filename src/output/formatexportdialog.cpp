@@ -270,7 +270,8 @@ void FormatExportDialog::exportNow()
 
 void FormatExportDialog::reject()
 {
-    if (m_working) {
+    // The close box and Escape come here too: the program's end is not refused.
+    if (common::RefuseCloseDuringWork(m_working)) {
         ShowMessage(busyText(), QStringLiteral("Perhatian"), MessageIcon::Warning, MessageButtons::Ok, this);
         return;
     }

@@ -259,9 +259,17 @@ bool Dispatcher::homePageClick(const QString& id)
 
 void Dispatcher::executeCommand(int id)
 {
+    const Action* action = DispatchTable::forCommand(id);
+    // "Keluar" is the close box's: the close is never refused, so neither is it, from a menu left
+    // open while an opener loads or over the feature window that took the main window's place.
+    if (action && action->kind == ActionKind::Exit) {
+        if (!m_ended)
+            m_handler.exitProgram();
+        return;
+    }
     if (!acceptsActions())
         return;
-    if (const Action* action = DispatchTable::forCommand(id))
+    if (action)
         runGuarded(*action);
 }
 

@@ -133,7 +133,8 @@ public:
     bool homePageClick(const QString& id);
 
     // A command. Ignored without a message while another command or home-page action runs, or
-    // while a feature window is open.
+    // while a feature window is open; but "Keluar" (1053) closes the main window whenever it is
+    // not closed yet, as its close box does.
     void executeCommand(int id);
 
     // True while an action runs: through an opener's loading and until a modal dialog closes.

@@ -511,10 +511,11 @@ void FrmMain::runClosePath()
         m_view->stop();
     // Work that runs (an opener loading, a feature window's fill or command, a dialog's search)
     // walks the engine's tables: it is asked to stop, and menus and dialogs go, so that it can
-    // unwind. The windows and the engine follow once it has.
+    // unwind. The windows and the engine follow once it has, and once every close that waits
+    // behind the work has run, whether it came before this one or after it (a hidden window's).
     RequestWorkStop();
     CloseMenusAndDialogs(this);
-    AfterWork([self = QPointer<FrmMain>(this)] {
+    AfterWorkLast([self = QPointer<FrmMain>(this)] {
         CloseOtherWindows(self);
         EndEngine(md());
         if (self) {

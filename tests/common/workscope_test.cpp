@@ -92,3 +92,40 @@ TEST(WorkScope, AStopButtonStopsItsOwnWorkAndTheWorkAroundItGoesOn)
     }
     EXPECT_FALSE(WorkStopRequested());
 }
+
+TEST(WorkScope, TheLastStepWaitsForEveryOtherStepWhicheverWasGivenFirst)
+{
+    QStringList log;
+    const auto note = [&log](const char* what) { return [&log, what] { log << QLatin1String(what); }; };
+    {
+        // The program's end came first, a window's close after it: the window's close path runs
+        // first, the engine's end last.
+        const WorkScope work;
+        AfterWorkLast(note("engine"));
+        AfterWork(note("window"));
+    }
+    EXPECT_EQ(log, (QStringList{QStringLiteral("window"), QStringLiteral("engine")}));
+    log.clear();
+
+    {
+        const WorkScope work;
+        AfterWork([&log, note] {
+            // A step that gives the end while further steps wait, and ends work of its own whose
+            // end runs a step given meanwhile: the end still comes after all of them.
+            AfterWorkLast(note("engine"));
+            {
+                const WorkScope own;
+                AfterWork(note("given inside"));
+            }
+            log << QStringLiteral("first");
+        });
+        AfterWork(note("second"));
+    }
+    EXPECT_EQ(log, (QStringList{QStringLiteral("given inside"), QStringLiteral("first"),
+                                QStringLiteral("second"), QStringLiteral("engine")}));
+    log.clear();
+
+    // Nothing waits: at once.
+    AfterWorkLast(note("at once"));
+    EXPECT_EQ(log, QStringList{QStringLiteral("at once")});
+}

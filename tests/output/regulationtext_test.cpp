@@ -1,6 +1,7 @@
 // The regulation text: its print preview (frmPrintPeraturan) with the footer and page numbers,
 // printing and page setup, and its export as RTF or PDF (frmexport) without footer.
 #include "common/files.h"
+#include "common/yield.h"
 #include "fixture.h"
 #include "markup/markuplabel.h"
 #include "output/frmexport.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,6 +194,49 @@ void exportText(shell::ChoiceCapture& choices, const QString& text, ExportFormat
             d.reject();
     };
     ShowRegulationTextExport(nullptr, text);
+}
+
+TEST_F(RegulationTextTest, TheExportRefusesTheUsersCloseWhileItWritesButNotTheProgramsEnd)
+{
+    // A close while the file is written: the user's is refused with a word, the program's end
+    // closes the dialog; the file is written whole either way.
+    QTemporaryDir out;
+    MessageCapture messages;
+    shell::ChoiceCapture choices;
+    const QString target = out.filePath(QStringLiteral("peraturan.rtf"));
+    choices.onFile = [&target](const shell::FileChoice&) { return target; };
+    const int interval = common::SetYieldInterval(0);
+    for (const bool programEnds : {false, true}) {
+        SCOPED_TRACE(programEnds ? "the program's end" : "the user's close");
+        QFile::remove(target);
+        bool tried = false;
+        bool shownAfterClose = false;
+        choices.onModal = [&](QDialog& d) {
+            auto& dialog = dynamic_cast<FrmExport&>(d);
+            d.show();
+            const auto hook = common::SetYieldHook([&] {
+                if (tried || !dialog.isWorking())
+                    return;
+                tried = true;
+                if (programEnds)
+                    common::RequestWorkStop();
+                d.close();
+                shownAfterClose = d.isVisible();
+            });
+            {
+                const common::WorkScope command; // the window's command that opened the dialog
+                dialog.exportButton()->click();
+            }
+            common::SetYieldHook(hook);
+            if (d.isVisible())
+                d.reject();
+        };
+        ShowRegulationTextExport(nullptr, text);
+        EXPECT_TRUE(tried);
+        EXPECT_EQ(shownAfterClose, !programEnds);
+        EXPECT_TRUE(QFileInfo(target).size() > 0);
+    }
+    common::SetYieldInterval(interval);
 }
 
 TEST_F(RegulationTextTest, ExportWritesTheTextWithoutFooter)

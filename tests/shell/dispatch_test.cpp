@@ -1,6 +1,7 @@
 // The dispatch table and the dispatcher, without windows: every home-page id and command id
 // reaches its action with its inputs set, and a running action refuses the next one.
 #include "common/state.h"
+#include "common/yield.h"
 #include "shell/dispatch.h"
 
 #include <QStringList>
@@ -242,11 +243,36 @@ TEST_F(DispatchTest, ARunningActionRefusesCommandsAndClicks)
 
     // A dialog opened from the home page holds the flag until it closes; then the next runs.
     handler.log.clear();
-    handler.during = [&] { dispatcher.executeCommand(1053); };
+    handler.during = [&] { dispatcher.executeCommand(1034); };
     dispatcher.homePageClick(QStringLiteral("about"));
     EXPECT_FALSE(dispatcher.isBusy());
+    dispatcher.executeCommand(1034);
+    EXPECT_EQ(handler.log.join(u'|').toStdString(), "dialog frmaboutVestara|dialog frmaboutVestara");
+
+    // "Keluar" is the close box's and is never refused, also not while an action runs; once the
+    // main window has closed, nothing runs.
+    handler.log.clear();
+    handler.during = [&] { dispatcher.executeCommand(1053); };
+    dispatcher.executeCommand(1001);
+    dispatcher.end();
     dispatcher.executeCommand(1053);
-    EXPECT_EQ(handler.log.join(u'|').toStdString(), "dialog frmaboutVestara|exit");
+    EXPECT_EQ(handler.log.join(u'|').toStdString(), "feature OpenRegulations family=DOKPAJAK|exit");
+}
+
+TEST_F(DispatchTest, AnActionIsWorkThatTheMainWindowsCloseWaitsFor)
+{
+    // What the main window's close leaves for after the work (the windows' close paths, the
+    // engine's end) waits until the action under way has returned, whatever it does meanwhile.
+    QStringList order;
+    handler.during = [&] {
+        EXPECT_TRUE(common::WorkRunning());
+        common::RequestWorkStop();
+        common::AfterWorkLast([&order] { order << QStringLiteral("end"); });
+        order << QStringLiteral("action");
+    };
+    dispatcher.executeCommand(1034);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("action"), QStringLiteral("end")}));
+    EXPECT_FALSE(common::WorkStopRequested());
 }
 
 TEST_F(DispatchTest, AnOpenFeatureWindowRefusesCommandsAndClicks)
@@ -274,9 +300,12 @@ TEST_F(DispatchTest, AnOpenFeatureWindowRefusesCommandsAndClicks)
         EXPECT_FALSE(dispatcher.homePageClick(QStringLiteral("kbi"))) << "the click stays the program's";
         EXPECT_FALSE(dispatcher.homePageClick(QStringLiteral("about")));
         EXPECT_TRUE(dispatcher.homePageClick(QStringLiteral("unknown")));
-        for (int id : {1016, 1001, 1034, 1073, 2891, 1053})
+        for (int id : {1016, 1001, 1034, 1073, 2891})
             dispatcher.executeCommand(id);
         EXPECT_EQ(handler.log.join(u'|').toStdString(), "feature OpenKursBI");
+        // "Keluar" ends the program from a menu left over the window, as its close box does.
+        dispatcher.executeCommand(1053);
+        EXPECT_EQ(handler.log.takeLast(), QStringLiteral("exit"));
 
         c.end(window);
         EXPECT_TRUE(dispatcher.acceptsActions());
