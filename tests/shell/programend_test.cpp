@@ -426,7 +426,7 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
     }
 
-    QPointer<docview::CatalogueWindow> feature;
+    QPointer<QWidget> feature; // a QWidget's: its events come in during its destruction too
     bool workStarted = false;
     bool closesSent = false;
     bool workRanAtClose = false;
@@ -448,7 +448,12 @@ protected:
             !m_main.isVisible() && !workStarted) {
             workStarted = true;
             QMetaObject::invokeMethod(
-                feature, [this] { m_work.start(*feature); }, Qt::QueuedConnection);
+                feature,
+                [this] {
+                    if (auto* window = qobject_cast<docview::CatalogueWindow*>(feature.data()))
+                        m_work.start(*window);
+                },
+                Qt::QueuedConnection);
         }
         if (type == QEvent::Show && m_work.inADialog)
             if (auto* dialog = qobject_cast<libraries::LibrarySearchDialog*>(watched))
