@@ -15,6 +15,7 @@
 #include "output/frmprinttxtext.h"
 #include "output/printerhooks.h"
 #include "shell/choices.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "textcontrol/textcontrol.h"
 

@@ -10,6 +10,7 @@
 #include "output/printerhooks.h"
 #include "richtext/rtf.h"
 #include "shell/choices.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "textcontrol/documentio.h"
 
