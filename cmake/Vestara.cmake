@@ -44,29 +44,38 @@ function(vestara_library name)
   vestara_warnings(vestara_${name})
 endfunction()
 
-# vestara_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [RUNS_PROGRAMS])
+# vestara_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
 # A GoogleTest executable test_<NAME> with the shared test main (offscreen by default).
-# RUNS_PROGRAMS: some of its cases run an outside program (LibreOffice) and wait for its end, up to
-# ten minutes on a busy machine (testsupport::RunProgram); ctest gives each of them 15 minutes
-# instead of the suite's default, so that a slow conversion is waited for, not cut off.
 # The plain build registers each test case as a ctest test of its own. A sanitizer build runs
 # each executable as VESTARA_TEST_SHARDS GoogleTest shards instead (test_<NAME>.part2of4 ...):
 # the instrumented start-up (Qt, fonts, the sanitizer runtime) is paid once a shard rather than
 # once a case, and the shards still run in parallel.
+# ctest gives each test VESTARA_TEST_TIMEOUT seconds (a shard VESTARA_SHARD_TIMEOUT). An executable
+# whose cases run outside programs names vestara_testprograms in its DEPS (it cannot call
+# testsupport::RunProgram otherwise), and each of its tests gets VESTARA_PROGRAM_WAIT seconds more:
+# the longest RunProgram waits for a program's end, so that a conversion a busy machine slows is
+# waited for, and a program that hangs is reported by the test, not cut off by ctest.
 function(vestara_test name)
-  cmake_parse_arguments(A "RUNS_PROGRAMS" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(test_${name} ${A_SOURCES})
   target_link_libraries(test_${name} PRIVATE vestara_testmain ${A_DEPS})
   vestara_warnings(test_${name})
   set(env "VESTARA_INTEROP=${VESTARA_INTEROP_DIR}")
   set(labels ${A_LABELS})
+  if(VESTARA_SANITIZE)
+    set(timeout ${VESTARA_SHARD_TIMEOUT})
+  else()
+    set(timeout ${VESTARA_TEST_TIMEOUT})
+  endif()
+  if(vestara_testprograms IN_LIST A_DEPS)
+    math(EXPR timeout "${timeout} + ${VESTARA_PROGRAM_WAIT}")
+  else()
+    set_property(GLOBAL APPEND PROPERTY VESTARA_TESTS_WITHOUT_PROGRAMS test_${name})
+  endif()
   if(NOT VESTARA_SANITIZE)
-    set(props ENVIRONMENT "${env}")
+    set(props ENVIRONMENT "${env}" TIMEOUT ${timeout})
     if(labels)
       list(APPEND props LABELS "${labels}")
-    endif()
-    if(A_RUNS_PROGRAMS)
-      list(APPEND props TIMEOUT 900)
     endif()
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ${props})
@@ -80,10 +89,25 @@ function(vestara_test name)
     math(EXPR part "${index} + 1")
     set(test test_${name}.part${part}of${VESTARA_TEST_SHARDS})
     add_test(NAME ${test} COMMAND test_${name})
-    set_tests_properties(${test} PROPERTIES
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout}
       ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${VESTARA_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
     if(labels)
       set_tests_properties(${test} PROPERTIES LABELS "${labels}")
+    endif()
+  endforeach()
+endfunction()
+
+# vestara_check_test_programs(): once every test executable is defined, fails the configuration
+# when one links vestara_testprograms only through another library: its tests would keep the
+# shorter limit while waiting for programs.
+function(vestara_check_test_programs)
+  get_property(tests GLOBAL PROPERTY VESTARA_TESTS_WITHOUT_PROGRAMS)
+  foreach(test IN LISTS tests)
+    set(closure "")
+    _vestara_link_closure(${test} closure)
+    if(vestara_testprograms IN_LIST closure)
+      message(FATAL_ERROR "${test} links vestara_testprograms through another library: "
+                          "name it in the DEPS of its vestara_test")
     endif()
   endforeach()
 endfunction()

@@ -10,7 +10,8 @@
 #      behaviour fails the test it happens in; so does a build that registers no test.
 #      VESTARA_SANITIZE_TESTS=0 leaves this step out (a quick check while working).
 # The output ends with each step's time and ctest's summary line of each suite.
-# JOBS sets the parallel jobs (default: every core); extra arguments go to ctest.
+# Each test's time limit is the build's (vestara_test in cmake/Vestara.cmake), the same however
+# ctest is run. JOBS sets the parallel jobs (default: every core); extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 times=()
@@ -25,7 +26,7 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 (
   . scripts/test-env.sh
-  ctest --test-dir build -j"${JOBS:-$(nproc)}" --timeout 300 --no-tests=error "$@"
+  ctest --test-dir build -j"${JOBS:-$(nproc)}" --no-tests=error "$@"
 ) 2>&1 | tee "$logs/plain"
 step "the suite in build/"
 if [ "${VESTARA_SANITIZE_TESTS:-1}" = 1 ]; then

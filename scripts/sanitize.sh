@@ -6,7 +6,7 @@
 # tests/sanitizers/plain-only.txt (volume, not code paths of their own) run in build/ only; each
 # is named with its reason when the suite starts, and VESTARA_SANITIZE_ALL=1 runs them here too.
 # Each test executable runs as VESTARA_TEST_SHARDS (4) ctest tests, test_zip.part1of4 and so on,
-# each a GoogleTest shard of its cases.
+# each a GoogleTest shard of its cases, with the build's limit of a shard (VESTARA_SHARD_TIMEOUT).
 # JOBS sets the parallel jobs (default: every core); extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +40,6 @@ if ((${#filter[@]})); then
   export GTEST_FILTER
 fi
 status=0
-ctest --test-dir build-asan -j"$JOBS" --timeout 900 --no-tests=error --test-output-size-failed 1048576 "$@" || status=$?
+ctest --test-dir build-asan -j"$JOBS" --no-tests=error --test-output-size-failed 1048576 "$@" || status=$?
 echo "sanitize: the suite took $(( SECONDS - started )) s"
 exit "$status"

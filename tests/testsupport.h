@@ -2,12 +2,10 @@
 // Small helpers shared by the tests.
 #include <QByteArray>
 #include <QImage>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
-#include <optional>
 #include <sys/resource.h>
 
 class QWidget;
@@ -24,13 +22,6 @@ inline constexpr int kLocalTransferTimeoutMs = 120000;
 // given the focus): the wait ends as soon as it happens, so only a failing test pays for it, and
 // a busy machine never reaches it.
 inline constexpr int kEventWaitMs = 60000;
-
-// The longest a test waits for a program it runs (LibreOffice, poppler, Perl, the program's own
-// tools) to end by itself: a program ends when it is done, so the wait costs nothing while it
-// works, and no machine is so busy that a conversion takes ten minutes (LibreOffice's first start
-// with a new profile took minutes beside a loaded build). ctest's limit still ends a test whose
-// program hangs.
-inline constexpr int kProgramWaitMs = 600000;
 
 // Folder of the interoperability corpus (tables and documents written by other tools).
 QString interopDir();
@@ -50,47 +41,6 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 QImage screenshot(QWidget* widget, const QString& name);
 // True when a picture shows something drawn: not empty, and more than a flat background.
 bool drewSomething(const QImage& image);
-
-// How a program a test ran ended.
-struct ProgramRun
-{
-    bool started = false;
-    bool ended = false; // by itself, within kProgramWaitMs
-    bool crashed = false;
-    int exitCode = -1;  // -1 unless it ended normally
-    QByteArray out;
-    QByteArray err;     // empty with `mergeOutput`: both are in `out`
-
-    // Ended normally with exit code 0.
-    bool ok() const { return ended && !crashed && exitCode == 0; }
-};
-
-struct ProgramSetup
-{
-    QString workingDirectory;                       // empty: the test's own
-    std::optional<QProcessEnvironment> environment; // unset: the test's own
-    bool mergeOutput = false;                       // standard error into `out`
-};
-
-// Runs `program` with `args` and waits for it to end by itself (kProgramWaitMs at most). A program
-// that does not end in that time is killed, and is a test failure that names it and says what it
-// had written; one that cannot be started (not installed, say) gives a run with `started` false.
-ProgramRun RunProgram(const QString& program, const QStringList& args, const ProgramSetup& setup = {});
-
-// How a helper program of the crash tests ended.
-struct ChildRun
-{
-    bool killed = false; // it crashed, or was killed after `killAfterMs`
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs `program` with `args` to its end (as RunProgram waits for it). A non-empty `crashAt` names
-// the crash point it dies at (VESTARA_TEST_CRASH_AT); with `killAfterMs` >= 0 it is killed when it
-// still runs after that long. A program that does not start gives an empty run.
-ChildRun RunChild(const QString& program, const QStringList& args, const QByteArray& crashAt = {},
-                  int killAfterMs = -1);
 
 // While alive, no file of this process can grow past `bytes`: a write that would fails as on a
 // full disk (EFBIG; the signal it raises is ignored meanwhile). For the failed-save paths of the

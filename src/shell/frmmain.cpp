@@ -226,8 +226,10 @@ void FrmMain::takeHomePicture()
         return;
     m_pictureTaken = true;
     // The saved picture has the size the page is shown at: it stays.
-    if (m_pictureSize == m_container->size())
+    if (m_pictureSize == m_container->size()) {
+        emit homePictureKept();
         return;
+    }
     const QSize shown = m_view->size();
     const QStringList ids = DispatchTable::elementIds();
     const QString script =

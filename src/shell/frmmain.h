@@ -111,6 +111,8 @@ signals:
     void homePageLoaded();
     // A new picture of the home page was saved.
     void homePictureSaved();
+    // The saved picture has the size the live page is shown at: none is taken this run.
+    void homePictureKept();
     void updateCheckFinished(const shell::UpdateCheckResult& result);
 
 protected:

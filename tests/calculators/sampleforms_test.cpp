@@ -2,7 +2,7 @@
 // well-formed packages, the documents open in LibreOffice and the PDFs in poppler, each showing
 // its text. The programs that are not installed are skipped.
 #include "sampledb/sampledata.h"
-#include "testsupport.h"
+#include "testprograms.h"
 #include "xbase/engine.h"
 #include "zip/zip.h"
 

@@ -3,6 +3,7 @@
 // the example; the tool's output is also checked to be exactly the model's.
 #include "calculators/pph21worksheet.h"
 #include "calculators/standardcalculator.h"
+#include "testprograms.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -89,7 +89,7 @@ TEST(ChmWebView, ShowsPagesWithStylesPicturesScriptsAndLinks)
 
     // An outside link goes to the system browser; the page stays.
     f.eval(QStringLiteral("document.getElementById('outside').click(); 'x'"));
-    ASSERT_TRUE(webtest::waitUntil([&] { return !f.opened.isEmpty(); }, 5000));
+    ASSERT_TRUE(webtest::waitUntil([&] { return !f.opened.isEmpty(); }));
     EXPECT_EQ(f.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.example.com/peraturan"))});
     EXPECT_EQ(f.view.currentPage(), QStringLiteral("/index.html"));
 

@@ -2,7 +2,7 @@
 // table and is killed at each step of putting the new files in place; the next open then finds
 // the old table or the new one, whole, with its tags, and no leftover file beside it. And a disk
 // that fills up during appends leaves the table ending after its last whole record.
-#include "testsupport.h"
+#include "testprograms.h"
 #include "xbase/engine.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"

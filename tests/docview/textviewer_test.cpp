@@ -15,6 +15,7 @@
 #include "output/frmprinttxtext.h"
 #include "output/printerhooks.h"
 #include "shell/choices.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "textcontrol/textcontrol.h"
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,8 +370,11 @@ TEST_F(Viewer, ZoomViewsCopyStateAndMenu)
     EXPECT_TRUE(viewer().fullWidthView());
     EXPECT_EQ(text().viewMode(), textcontrol::TextControl::ViewMode::FullWidth);
     EXPECT_EQ(pane(1510), QStringLiteral("Page : -"));
+    ASSERT_GT(pages, 1);
+    QSignalSpy pageChanged(&text(), &textcontrol::TextControl::currentPageChanged);
     text().setCursorPosition(text().document()->characterCount() - 2);
-    QTest::qWait(50);
+    // The caret's new page reaches the viewer (connected before this spy) from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageChanged.isEmpty(); }, testsupport::kEventWaitMs));
     EXPECT_EQ(pane(1510), QStringLiteral("Page : -"));
     emit sb->switchClicked(1507, 1505);
     EXPECT_EQ(text().viewMode(), textcontrol::TextControl::ViewMode::Page);

@@ -25,6 +25,7 @@
 #include "support/gridpictures.h"
 #include "support/smalltables.h"
 #include "support/standinhost.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "textcontrol/pageddocument.h"
 #include "textcontrol/textcontrol.h"

@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "output/printerhooks.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "xbase/engine.h"
 

@@ -11,6 +11,7 @@
 #include "output/printerhooks.h"
 #include "richtext/rtf.h"
 #include "shell/choices.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "textcontrol/documentio.h"
 

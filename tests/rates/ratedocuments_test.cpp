@@ -2,7 +2,7 @@
 // (widths, shading, borders) in the RTF, DOCX and PDF the text control writes.
 #include "rates/ratedocuments.h"
 #include "ratesfixture.h"
-#include "testsupport.h"
+#include "testprograms.h"
 #include "textcontrol/documentio.h"
 #include "textcontrol/pageddocument.h"
 #include "zip/zip.h"

@@ -442,11 +442,16 @@ TEST_F(PageViewer, FindsWholeWordsFirstThenAsTickedWithoutWrapping)
         return window->bars().findControl(1626)->isEnabled();
     }));
     EXPECT_EQ(find(1611), 9);
-    // A blank find text searches nothing.
+    // A blank find text searches nothing: the next search, whose answer would come after a blank
+    // one's, is the only one answered, and goes on from the hit before.
+    QSignalSpy answered(window.data(), &FrmWebLink::findFinished);
     window->setFindText(QStringLiteral("   "));
     window->executeCommand(1611);
-    QTest::qWait(50);
     EXPECT_EQ(window->pageFind().range()->start, 9);
+    window->setFindText(QStringLiteral("pajak"));
+    EXPECT_EQ(find(1611), 18); // ticked as the steps above left it: case only
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(capture.count(), shownMessages);
 
     // A web link goes to the system browser, not into the viewer.
     ASSERT_TRUE(webtest::mouseClickElement(window->browser(), QStringLiteral("web")));

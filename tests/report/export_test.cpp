@@ -2,7 +2,7 @@
 // pdftotext for PDF, LibreOffice for RTF (skipped where it is not installed).
 #include "fixtures.h"
 #include "report/renderer.h"
-#include "testsupport.h"
+#include "testprograms.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "testsupport.h"
+#include "testprograms.h"
 
 #include <QDate>
 #include <QLocale>

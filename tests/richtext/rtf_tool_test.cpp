@@ -1,5 +1,5 @@
 // vestara-rtf: every command reads RTF, and bytes that are not RTF fail with a message.
-#include "testsupport.h"
+#include "testprograms.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,6 +3,7 @@
 // it with the same text.
 #include "richtext/rtf.h"
 #include "rtftestutil.h"
+#include "testprograms.h"
 #include "testsupport.h"
 
 #include <QDirIterator>

@@ -7,6 +7,7 @@
 #include "richtext/rtf.h"
 #include "sampledb/sampledata.h"
 #include "search/words.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "xbase/codepage.h"
 #include "xbase/inspect.h"

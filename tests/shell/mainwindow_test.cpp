@@ -355,6 +355,7 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
     w->resize(size);
     QSignalSpy onScreen(w.get(), &FrmMain::homePageOnScreen);
     QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
+    QSignalSpy kept(w.get(), &FrmMain::homePictureKept);
     HomePictureView* picture = w->homePicture();
     EXPECT_FALSE(w->homePageMade());
     ASSERT_TRUE(onScreen.wait(testsupport::kEventWaitMs));
@@ -378,13 +379,14 @@ TEST(MainWindow, TheHomePagesPictureStandsInUntilTheLivePageHasDrawn)
     EXPECT_EQ(capture.count(), 0);
 
     // The live page replaces the picture once it has drawn: one web view, on screen signalled once,
-    // and no new picture when the saved one fitted.
+    // and no new picture when the saved one fitted (judged once the page has settled).
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->isVisible(); }, testsupport::kEventWaitMs));
     EXPECT_FALSE(picture->hasPicture());
     EXPECT_EQ(w->findChildren<web::HomePageView*>().size(), 1);
     EXPECT_TRUE(w->homePage()->isReady());
     EXPECT_TRUE(w->homePage()->isVisible());
-    QTest::qWait(800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.isEmpty(); }, testsupport::kEventWaitMs))
+        << "the saved picture was not kept; new ones saved: " << saved.count();
     EXPECT_EQ(onScreen.count(), 1);
     EXPECT_EQ(saved.count(), 0);
     ShellTestEnv::screenshotWindow(w.get(), QStringLiteral("shell-main-home-live"));
@@ -438,6 +440,7 @@ TEST(MainWindow, TheHomePagesPictureStandsInOnceTheWindowHasItsSize)
         w->resize(first);
         QSignalSpy onScreen(w.get(), &FrmMain::homePageOnScreen);
         QSignalSpy saved(w.get(), &FrmMain::homePictureSaved);
+        QSignalSpy kept(w.get(), &FrmMain::homePictureKept);
         HomePictureView* picture = w->homePicture();
         // The picture has been read and judged against the first size: kept, not shown.
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->picContainer()->isVisible(); }, testsupport::kEventWaitMs));
@@ -471,7 +474,8 @@ TEST(MainWindow, TheHomePagesPictureStandsInOnceTheWindowHasItsSize)
         // is taken anew.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->hasPicture(); }, testsupport::kEventWaitMs));
         EXPECT_TRUE(w->homePage()->isVisible());
-        QTest::qWait(800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !kept.isEmpty(); }, testsupport::kEventWaitMs))
+            << "the saved picture was not kept; new ones saved: " << saved.count();
         EXPECT_EQ(saved.count(), 0);
         EXPECT_EQ(onScreen.count(), 1);
     }

@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "textcontrol/documentio.h"
 #include "textcontrol/pageddocument.h"

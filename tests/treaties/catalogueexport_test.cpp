@@ -1,9 +1,9 @@
 // The treaty catalogue written as PDF and RTF: the rows of the list on screen, in its order, in
 // landscape, as other readers (pdftotext, LibreOffice) see them.
 #include "output/cataloguereport.h"
+#include "testprograms.h"
 #include "treaties/treatyrecord.h"
 #include "treaties/treatytables.h"
-#include "testsupport.h"
 #include "treatyfixture.h"
 
 #include <QDir>

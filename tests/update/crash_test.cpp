@@ -15,6 +15,7 @@
 #include "shell/startup.h"
 #include "shell/startupfiles.h"
 #include "shell/themes.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "updatefixture.h"
 #include "web/prepare.h"

@@ -8,6 +8,7 @@
 #include "sampledb/packages.h"
 #include "sampledb/sampledata.h"
 #include "search/words.h"
+#include "testprograms.h"
 #include "testsupport.h"
 #include "update/families.h"
 #include "update/installer.h"

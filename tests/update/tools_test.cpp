@@ -1,6 +1,7 @@
 // The programs around the update run as a user runs them: a package that vestara-sampledb cuts
 // for a database installs as new records there, and vestara-bench-update takes a relative work
 // folder.
+#include "testprograms.h"
 #include "testsupport.h"
 #include "update/installer.h"
 #include "update/reporter.h"

@@ -1,5 +1,6 @@
 #include "xbase_support.h"
 
+#include "testprograms.h"
 #include "testsupport.h"
 #include "xbase/table.h"
 #include "xbase/value.h"

@@ -1,5 +1,6 @@
 #include "zip/zip.h"
 
+#include "testprograms.h"
 #include "testsupport.h"
 #include <QDir>
 #include <QFile>
