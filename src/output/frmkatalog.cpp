@@ -99,8 +99,8 @@ void FrmKatalog::stop()
 {
     if (!isWorking())
         return;
+    // The renderer hears it through its shouldCancel callback (WorkStopRequested).
     m_work.stop();
-    m_report->renderer().cancel();
 }
 
 void FrmKatalog::renderCatalog()
