@@ -197,7 +197,8 @@ void FrmKatalog::printDocument()
     // Printing paginates for the printer's page, which may hold the rows differently.
     preview()->refresh();
     if (result.outcome == report::Outcome::Failed)
-        showError(QStringLiteral("Katalog tidak dapat dicetak:\n%1").arg(result.error));
+        common::ShowFailure(QStringLiteral("Katalog tidak dapat dicetak:\n%1").arg(result.error),
+                            QStringLiteral("Error"), MessageIcon::Critical, this);
 }
 
 void FrmKatalog::pageSetupAndRender()

@@ -272,8 +272,8 @@ void FrmUpdate::finishRun(const RunOutcome& outcome)
                              common::MessageButtons::Ok, this);
     if (m_closePending) {
         // A close that came while the run could not stop: the window goes now that it has ended,
-        // and its status line with it. What went wrong, or what the finished run could not keep, is
-        // said first.
+        // and its status line with it. What went wrong, or what a finished run still had to tell
+        // (a history it could not keep), is said first.
         QString lost;
         if (outcome.end == RunEnd::Failed)
             lost = outcome.status;
