@@ -150,7 +150,12 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
     }
 
-    QPointer<docview::CatalogueWindow> feature;
+    // Untyped: the filter reads it while the window is destroyed, when it is no window any more.
+    QPointer<QObject> feature;
+    docview::CatalogueWindow* featureWindow() const
+    {
+        return qobject_cast<docview::CatalogueWindow*>(feature.data());
+    }
     bool closeSent = false;
     int messagesAtClose = -1;
     bool mainBackBeforeEnd = false; // the window's close: the main window showed again
@@ -191,7 +196,8 @@ protected:
 private:
     void maybeClose()
     {
-        if (closeSent || !feature || !m_write.running(feature))
+        docview::CatalogueWindow* window = featureWindow();
+        if (closeSent || !window || !m_write.running(window))
             return;
         closeSent = true;
         messagesAtClose = m_saidSoFar();
@@ -200,7 +206,7 @@ private:
             return;
         }
         QPointer<QWidget> dialog = QApplication::activeModalWidget();
-        feature->close();
+        window->close();
         if (dialog)
             dialog->close();
     }
@@ -288,9 +294,9 @@ struct Program
         EXPECT_TRUE(ShellTestEnv::shownWindows().isEmpty()) << s(ShellTestEnv::shownWindows().join(u','));
     }
 
-    common::MessageSink sink; // what answers the messages (none: the test's capture)
-    FrmMain* main = nullptr;  // while the program runs
-    QPointer<docview::CatalogueWindow>* feature = nullptr; // ... and its regulation window
+    common::MessageSink sink;             // what answers the messages (none: the test's capture)
+    FrmMain* main = nullptr;              // while the program runs
+    QPointer<QObject>* feature = nullptr; // ... and its regulation window
 };
 
 class StoppedWorkFailures : public testing::TestWithParam<std::tuple<Write, Close>>
@@ -319,7 +325,8 @@ TEST(StoppedWorkFailureBox, ASecondCloseWhileItIsUpChangesNothing)
         std::vector<common::MessageRequest> said;
         program.sink = [&said, &program, close](const common::MessageRequest& request) {
             said.push_back(request);
-            QWidget* again = close == Close::Window ? static_cast<QWidget*>(*program.feature) : program.main;
+            QWidget* again =
+                close == Close::Window ? qobject_cast<QWidget*>(program.feature->data()) : program.main;
             if (again)
                 QMetaObject::invokeMethod(
                     again, [again] { again->close(); }, Qt::QueuedConnection);
