@@ -96,9 +96,9 @@ void SetMessageSink(MessageSink s)
 MessageAnswer ShowMessage(const MessageRequest& request)
 {
     // Work that a close stops (the program's end, its window's close) asks nothing on its way out:
-    // the window it would speak for is going, and a box would hold the close up. The box's escape
-    // button answers.
-    if (WorkStopRequestedByClose())
+    // the window it would speak for is going, and a box would hold the close up. A failure is still
+    // said: the write loops run to their end, and without it the user would take the work for done.
+    if (request.kind == MessageKind::Passing && WorkStopRequestedByClose())
         return EscapeButtonOf(request.buttons);
     if (MessageCapture* capture = currentCapture())
         return capture->take(request);
@@ -135,6 +135,17 @@ MessageAnswer ShowMessage(const QString& text, const QString& title, MessageIcon
     return ShowMessage(r);
 }
 
+void ShowFailure(const QString& text, const QString& title, MessageIcon icon, QWidget* parent)
+{
+    MessageRequest r;
+    r.text = text;
+    r.title = title;
+    r.icon = icon;
+    r.parent = parent;
+    r.kind = MessageKind::Failure;
+    ShowMessage(r);
+}
+
 QString DefaultMessageTitle()
 {
     if (!md().productTitle.isEmpty())
@@ -144,13 +155,13 @@ QString DefaultMessageTitle()
 
 void ReportError(const ErrorInfo& error, QWidget* parent)
 {
-    ShowMessage(error.text, QString::number(error.number), MessageIcon::Critical, MessageButtons::Ok, parent);
+    ShowFailure(error.text, QString::number(error.number), MessageIcon::Critical, parent);
 }
 
 void ReportNumberedError(const ErrorInfo& error, QWidget* parent)
 {
-    ShowMessage(error.text, QStringLiteral("Error No.") + QString::number(error.number),
-                MessageIcon::Critical, MessageButtons::Ok, parent);
+    ShowFailure(error.text, QStringLiteral("Error No.") + QString::number(error.number),
+                MessageIcon::Critical, parent);
 }
 
 void ReportLoadFailure(const ErrorInfo& error, QWidget* parent)

@@ -316,9 +316,8 @@ void DocumentViewerWindow::saveDisplaySettings()
             return;
         [[fallthrough]];
     case SaveOutcome::AppendFailed:
-        ShowMessage(QStringLiteral("Proses menyimpan Pengaturan gagal"),
-                    QStringLiteral("Error menyimpan Pengaturan"), MessageIcon::Warning, MessageButtons::Ok,
-                    this);
+        ShowFailure(QStringLiteral("Proses menyimpan Pengaturan gagal"),
+                    QStringLiteral("Error menyimpan Pengaturan"), MessageIcon::Warning, this);
         return;
     case SaveOutcome::Failed:
         ReportError(r.error, this);

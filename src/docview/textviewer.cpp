@@ -514,7 +514,7 @@ void TextViewer::printDocument()
         ok = m_text->print(&printer, &error);
     }
     if (!ok)
-        ShowMessage(error, DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, window());
+        ShowFailure(error, DefaultMessageTitle(), MessageIcon::None, window());
 }
 
 void TextViewer::pageSetup()

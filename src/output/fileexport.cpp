@@ -140,9 +140,9 @@ bool ExportDocument(QWidget* window, textcontrol::TextControl* document, QString
             error = result.error;
     }
     if (!error.isEmpty()) {
-        ShowMessage(QStringLiteral("Dokumen tidak dapat diekspor ke \"%1\":\n%2")
-                        .arg(QDir::toNativeSeparators(fileName), error),
-                    common::DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, window);
+        common::ShowFailure(QStringLiteral("Dokumen tidak dapat diekspor ke \"%1\":\n%2")
+                                .arg(QDir::toNativeSeparators(fileName), error),
+                            common::DefaultMessageTitle(), MessageIcon::None, window);
         return false;
     }
     ShowMessage(QString::fromLatin1(kExportDocumentDone), QStringLiteral("Info"), MessageIcon::Information,

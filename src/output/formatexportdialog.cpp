@@ -261,7 +261,7 @@ void FormatExportDialog::exportNow()
     setWorking(false);
     if (!ok) {
         if (!error.isEmpty())
-            ShowMessage(error, QStringLiteral("Error"), MessageIcon::Critical, MessageButtons::Ok, this);
+            common::ShowFailure(error, QStringLiteral("Error"), MessageIcon::Critical, this);
         return;
     }
     ShowMessage(doneText(), QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, this);

@@ -99,8 +99,8 @@ void FrmKatalog::stop()
 {
     if (!isWorking())
         return;
+    // The renderer hears it through its shouldCancel callback (WorkStopRequested).
     m_work.stop();
-    m_report->renderer().cancel();
 }
 
 void FrmKatalog::renderCatalog()
@@ -197,7 +197,8 @@ void FrmKatalog::printDocument()
     // Printing paginates for the printer's page, which may hold the rows differently.
     preview()->refresh();
     if (result.outcome == report::Outcome::Failed)
-        showError(QStringLiteral("Katalog tidak dapat dicetak:\n%1").arg(result.error));
+        common::ShowFailure(QStringLiteral("Katalog tidak dapat dicetak:\n%1").arg(result.error),
+                            QStringLiteral("Error"), MessageIcon::Critical, this);
 }
 
 void FrmKatalog::pageSetupAndRender()

@@ -114,8 +114,8 @@ void FrmPrintPeraturan::printDocument()
         ok = m_text.print(&m_printer, &error);
     }
     if (!ok)
-        ShowMessage(QStringLiteral("Dokumen tidak dapat dicetak:\n%1").arg(error), QStringLiteral("Error"),
-                    MessageIcon::Critical, common::MessageButtons::Ok, this);
+        common::ShowFailure(QStringLiteral("Dokumen tidak dapat dicetak:\n%1").arg(error),
+                            QStringLiteral("Error"), MessageIcon::Critical, this);
 }
 
 void FrmPrintPeraturan::done(int result)

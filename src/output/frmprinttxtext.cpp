@@ -332,9 +332,8 @@ void FrmPrintTXText::printDocument()
         ok = m_document->print(&printer, &error);
     }
     if (!ok)
-        common::ShowMessage(QStringLiteral("Dokumen tidak dapat dicetak:\n%1").arg(error),
-                             QStringLiteral("Error"), common::MessageIcon::Critical,
-                             common::MessageButtons::Ok, this);
+        common::ShowFailure(QStringLiteral("Dokumen tidak dapat dicetak:\n%1").arg(error),
+                            QStringLiteral("Error"), common::MessageIcon::Critical, this);
     m_pageBox->update();
 }
 

@@ -388,20 +388,19 @@ void FrmPeraturan::backupFavorites()
     switch (r.outcome) {
     case CopyOutcome::Done:
         return;
+    // Said also when the window was closed while the copy ran to its end: no backup was made.
     case CopyOutcome::Refused:
-        ShowMessage(QStringLiteral("File cadangan tidak boleh menimpa tabel yang sedang digunakan program. "
+        ShowFailure(QStringLiteral("File cadangan tidak boleh menimpa tabel yang sedang digunakan program. "
                                    "Pilih nama file yang lain."),
-                    QStringLiteral("Error menambahkan database"), MessageIcon::Warning, MessageButtons::Ok,
-                    this);
+                    QStringLiteral("Error menambahkan database"), MessageIcon::Warning, this);
         return;
     case CopyOutcome::CreateFailed:
     case CopyOutcome::AppendFailed:
-        ShowMessage(QStringLiteral("Proses mencadangkan Database Favorites Gagal"),
-                    QStringLiteral("Error menambahkan database"), MessageIcon::Warning, MessageButtons::Ok,
-                    this);
+        ShowFailure(QStringLiteral("Proses mencadangkan Database Favorites Gagal"),
+                    QStringLiteral("Error menambahkan database"), MessageIcon::Warning, this);
         return;
     default:
-        ShowMessage(r.error.text, DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, this);
+        ShowFailure(r.error.text, DefaultMessageTitle(), MessageIcon::None, this);
         return;
     }
 }
@@ -423,8 +422,10 @@ void FrmPeraturan::restoreFavorites()
         QStringLiteral("Membuka Cadangan Database Favorites"),
         [&s, &file](const CopyProgress& progress) { return RestoreFavorites(s, file, progress); });
     const QString title = QStringLiteral("Error membuka cadangan database");
+    // Every refusal and failure leaves the favourites as they were: said also when the window was
+    // closed while the copy ran.
     auto warn = [this](const QString& text, const QString& caption) {
-        ShowMessage(text, caption, MessageIcon::Warning, MessageButtons::Ok, this);
+        ShowFailure(text, caption, MessageIcon::Warning, this);
     };
     switch (r.outcome) {
     case CopyOutcome::Done:
@@ -457,7 +458,7 @@ void FrmPeraturan::restoreFavorites()
              QStringLiteral("Error menambahkan database"));
         return;
     case CopyOutcome::Failed:
-        ShowMessage(r.error.text, DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, this);
+        ShowFailure(r.error.text, DefaultMessageTitle(), MessageIcon::None, this);
         if (!s.favoriteTable)
             m_favorites->clear();
         return;

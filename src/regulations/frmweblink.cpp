@@ -522,8 +522,8 @@ void FrmWebLink::saveDocument()
         path += QStringLiteral(".htm");
     QString error;
     if (!m_view->saveAsHtml(path, &error))
-        ShowMessage(QStringLiteral("Dokumen tidak dapat disimpan ke \"%1\".").arg(path),
-                    DefaultMessageTitle(), MessageIcon::None, MessageButtons::Ok, this);
+        ShowFailure(QStringLiteral("Dokumen tidak dapat disimpan ke \"%1\".").arg(path),
+                    DefaultMessageTitle(), MessageIcon::None, this);
 }
 
 void FrmWebLink::pageSetup()

@@ -141,12 +141,12 @@ bool AddFavoriteDialog::createFolder()
                  QStringLiteral("Error Penamaan Folder"));
         return false;
     case FavoriteOutcome::WriteFailed:
-        critical(this, QStringLiteral("Penambahan folder Favorites ke database gagal\r\n") + r.error.text,
-                 QStringLiteral("Error Menambahkan Folder Favorites"));
+        ShowFailure(QStringLiteral("Penambahan folder Favorites ke database gagal\r\n") + r.error.text,
+                    QStringLiteral("Error Menambahkan Folder Favorites"), MessageIcon::Critical, this);
         return false;
     default:
-        critical(this, QStringLiteral("Penambahan folder Favorites ke database gagal"),
-                 QStringLiteral("Error Menambahkan Folder Favorites"));
+        ShowFailure(QStringLiteral("Penambahan folder Favorites ke database gagal"),
+                    QStringLiteral("Error Menambahkan Folder Favorites"), MessageIcon::Critical, this);
         return false;
     }
     m_changed = true;
@@ -205,12 +205,12 @@ bool AddFavoriteDialog::saveDocument()
         return false;
     case FavoriteOutcome::WriteFailed:
         // Said as a failure: nothing was stored and nothing is shown in the favourites.
-        critical(this, QStringLiteral("Penambahan dokumen Favorites ke database gagal\r\n") + r.error.text,
-                 QStringLiteral("Error Menambahkan Dokumen Favorites'"));
+        ShowFailure(QStringLiteral("Penambahan dokumen Favorites ke database gagal\r\n") + r.error.text,
+                    QStringLiteral("Error Menambahkan Dokumen Favorites'"), MessageIcon::Critical, this);
         return false;
     default:
-        critical(this, QStringLiteral("Penambahan dokumen Favorites ke database gagal"),
-                 QStringLiteral("Error Menambahkan Dokumen Favorites'"));
+        ShowFailure(QStringLiteral("Penambahan dokumen Favorites ke database gagal"),
+                    QStringLiteral("Error Menambahkan Dokumen Favorites'"), MessageIcon::Critical, this);
         return false;
     }
 }

@@ -350,10 +350,9 @@ void FavoriteManagerDialog::createFolder()
         return;
     }
     if (r.outcome == FavoriteOutcome::AppendRefused || r.outcome == FavoriteOutcome::WriteFailed) {
-        critical(this,
-                 QStringLiteral("Penambahan folder Favorites ke database gagal") +
-                     (r.error ? QStringLiteral("\r\n") + r.error.text : QString()),
-                 QStringLiteral("Error Menambahkan Folder Favorites"));
+        ShowFailure(QStringLiteral("Penambahan folder Favorites ke database gagal") +
+                        (r.error ? QStringLiteral("\r\n") + r.error.text : QString()),
+                    QStringLiteral("Error Menambahkan Folder Favorites"), MessageIcon::Critical, this);
         return;
     }
     if (!r.ok())

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/yield.h"
 #include "search/hintpages.h"
 #include "search/savedresults.h"
 #include "shell/dialoghelpers.h"
@@ -117,15 +118,14 @@ bool SaveResultDialog::save()
             QStringLiteral("Info"), MessageIcon::Critical, MessageButtons::Ok, this);
         m_name->setFocus(Qt::OtherFocusReason);
         return false;
+    // Nothing was saved: said also when a close came while the list was read.
     case SaveOutcome::TableUnavailable:
-        ShowMessage(SaveListUnavailableText(s), QStringLiteral("Error"), MessageIcon::Critical,
-                    MessageButtons::Ok, this);
+        ShowFailure(SaveListUnavailableText(s), QStringLiteral("Error"), MessageIcon::Critical, this);
         return false;
     case SaveOutcome::AppendFailed:
     case SaveOutcome::Failed:
-        ShowMessage(QStringLiteral("Hasil Pencarian tidak dapat disimpan."),
-                    QStringLiteral("Error Menyimpan Hasil Pencarian"), MessageIcon::Critical,
-                    MessageButtons::Ok, this);
+        ShowFailure(QStringLiteral("Hasil Pencarian tidak dapat disimpan."),
+                    QStringLiteral("Error Menyimpan Hasil Pencarian"), MessageIcon::Critical, this);
         return false;
     }
     return false;
@@ -133,7 +133,9 @@ bool SaveResultDialog::save()
 
 void SaveResultDialog::reject()
 {
-    if (!m_busy)
+    // Refused while a save runs, but not the program's end: the save then runs to its end and says
+    // how it went.
+    if (!RefuseCloseDuringWork(m_busy))
         QDialog::reject();
 }
 

@@ -62,6 +62,9 @@ private:
     QPushButton* m_cancel;
     SearchSummary m_summary;
     QDateTime m_moment;
+    // A save runs: its buttons are off and the dialog refuses a close (RefuseCloseDuringWork). Kept
+    // beside the work scope, which cannot tell it: the dialog runs inside its window's command,
+    // whose scope is open the whole time the dialog is.
     bool m_busy = false;
 };
 

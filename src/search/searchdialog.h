@@ -161,6 +161,10 @@ private:
     QString m_typeFilter;
     bool m_updatingCategories = false;
     bool m_updatingTypes = false;
+    // No keyword search holds the dialog: the gate of its close and of the fields' checks. Its own,
+    // beside m_search: it opens as soon as Stop is confirmed, before the search has unwound, stays
+    // open for a search without a keyword, and stays shut while a search that found nothing asks
+    // whether to search again.
     bool m_searchStopped = true;
     common::StoppableWork m_search; // the running search, which a confirmed Stop ends
     bool m_restoreOnClose = false;

@@ -40,8 +40,8 @@ QToolButton* navButton(const char* name, const QString& tip, int icon, QWidget* 
 
 void fail(QWidget* parent, const QString& what, const QString& detail)
 {
-    ShowMessage(detail.isEmpty() ? what : what + QStringLiteral("\r\n") + detail, QStringLiteral("Error"),
-                MessageIcon::Critical, MessageButtons::Ok, parent);
+    ShowFailure(detail.isEmpty() ? what : what + QStringLiteral("\r\n") + detail, QStringLiteral("Error"),
+                MessageIcon::Critical, parent);
 }
 
 } // namespace
@@ -136,8 +136,8 @@ bool SearchHistoryDialog::load()
     m_history = std::make_unique<SearchHistory>(s);
     if (!m_history->open()) {
         // Said plainly: where the table was looked for.
-        ShowMessage(SaveListUnavailableText(s), QStringLiteral("Error"), MessageIcon::Critical,
-                    MessageButtons::Ok, parentWidget());
+        ShowFailure(SaveListUnavailableText(s), QStringLiteral("Error"), MessageIcon::Critical,
+                    parentWidget());
         s.formLoadFailed = true;
         return false;
     }
@@ -363,13 +363,14 @@ void SearchHistoryDialog::restoreHistory()
         ShowMessage(QStringLiteral("Restore Database Riwayat Pencarian berhasil dijalankan."),
                     QStringLiteral("Info"), MessageIcon::Information, MessageButtons::Ok, this);
         break;
+    // A file refused: the history stays as it was.
     case CopyOutcome::FormatMismatch:
-        ShowMessage(QStringLiteral("Format Database tidak sama."), QStringLiteral("Invalid Format"),
-                    MessageIcon::Warning, MessageButtons::Ok, this);
+        ShowFailure(QStringLiteral("Format Database tidak sama."), QStringLiteral("Invalid Format"),
+                    MessageIcon::Warning, this);
         break;
     case CopyOutcome::SourceEmpty:
-        ShowMessage(QStringLiteral("Tidak ada data pada database sumber."),
-                    QStringLiteral("Nothing to Restore"), MessageIcon::Warning, MessageButtons::Ok, this);
+        ShowFailure(QStringLiteral("Tidak ada data pada database sumber."),
+                    QStringLiteral("Nothing to Restore"), MessageIcon::Warning, this);
         break;
     case CopyOutcome::OpenFailed:
         fail(this, failed, QStringLiteral("File yang dipilih bukan tabel yang dapat dibuka:\r\n") + file);

@@ -73,10 +73,18 @@ int TitleBarWidth(const QString& title)
     return QFontMetrics(font).horizontalAdvance(title) + 120;
 }
 
+QWidget* BoxOwner(QWidget* parent)
+{
+    for (QWidget* w = parent; w; w = w->window()->parentWidget())
+        if (w->window()->isVisible())
+            return w;
+    return nullptr;
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRequest& request)
 {
     auto box = std::make_unique<QMessageBox>(standardIcon(request.icon), request.title, request.text,
-                                             QMessageBox::NoButton, request.parent);
+                                             QMessageBox::NoButton, BoxOwner(request.parent));
     for (MessageAnswer a : ButtonsOf(request.buttons))
         box->addButton(standardButton(a));
     box->setDefaultButton(standardButton(DefaultButtonOf(request)));

@@ -271,7 +271,16 @@ void FrmUpdate::finishRun(const RunOutcome& outcome)
         common::ShowMessage(outcome.status, QStringLiteral("Online Update Selesai"), common::MessageIcon::Information,
                              common::MessageButtons::Ok, this);
     if (m_closePending) {
-        // A close that came while the run could not stop: the window goes now that it has ended.
+        // A close that came while the run could not stop: the window goes now that it has ended,
+        // and its status line with it. What went wrong, or what a finished run still had to tell
+        // (a history it could not keep), is said first.
+        QString lost;
+        if (outcome.end == RunEnd::Failed)
+            lost = outcome.status;
+        else if (outcome.end == RunEnd::Done)
+            lost = outcome.notices.join(QStringLiteral("\r\n"));
+        if (!lost.isEmpty())
+            common::ShowFailure(lost, QStringLiteral("Online Update"), common::MessageIcon::Warning, this);
         m_closePending = false;
         done(QDialog::Rejected);
     }

@@ -131,6 +131,10 @@ private:
     UpdateRun* m_run = nullptr; // the running update, while runUpdate() is on the stack
     Phase m_phase = Phase::Transfer;
     bool m_running = false;
+    // A close came that the run cannot take now (unpacking, installing, or stopping between two
+    // steps): the window goes once the run has ended. Its own rather than RefuseCloseDuringWork's:
+    // such a close is put off, not refused, also at the program's end, since the run reports into
+    // the window until it ends and its installation cannot be stopped.
     bool m_closePending = false;
     RunEnd m_lastEnd = RunEnd::Failed;
 };

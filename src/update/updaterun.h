@@ -101,6 +101,9 @@ private:
     net::HttpClient m_http;
     RunReporter::Phase m_phase = RunReporter::Phase::Transfer;
     bool m_running = false;
+    // Stop, the run's own rather than the work scope's: it also ends the transfer under way at once
+    // (the HTTP client's cancel), and it is refused once the installation has begun, which a stop
+    // of the work scope could not be.
     bool m_cancel = false;
 };
 

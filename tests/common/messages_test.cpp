@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace common;
 
@@ -58,6 +59,54 @@ TEST(Messages, CaptureAnswersFromTheScriptThenWithTheDefaultButton)
         EXPECT_EQ(inner.count(), 1);
     }
     EXPECT_EQ(capture.count(), 3); // the inner capture took it
+}
+
+TEST(Messages, OnceACloseHasStoppedTheWorkOnlyFailuresAreShown)
+{
+    // A question whose escape answer is the safe one, a failure as a box and as an error report,
+    // and a question that carries a failure: in work that runs, in work its own Stop stopped, and
+    // in work a close stopped (the program's end).
+    const struct
+    {
+        const char* name;
+        void (*stop)(WorkScope& work);
+        bool passingShown;
+    } cases[] = {
+        {"work that runs", [](WorkScope&) {}, true},
+        {"work its Stop stopped", [](WorkScope& work) { work.requestStop(); }, true},
+        {"work a close stopped", [](WorkScope&) { RequestWorkStop(); }, false},
+    };
+    MessageRequest question;
+    question.text = QStringLiteral("Hapus seluruh data Riwayat Pencarian?");
+    question.icon = MessageIcon::Question;
+    question.buttons = MessageButtons::YesNo;
+    MessageRequest failedQuestion = question;
+    failedQuestion.text = QStringLiteral("Riwayat Pencarian tidak dapat dihapus. Ulangi?");
+    failedQuestion.kind = MessageKind::Failure;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture capture;
+        {
+            WorkScope work;
+            c.stop(work);
+            // Shown, the capture answers with the default button (Yes); left unsaid, escape (No).
+            EXPECT_EQ(ShowMessage(question), c.passingShown ? MessageAnswer::Yes : MessageAnswer::No);
+            ReportError(ErrorInfo{75, QStringLiteral("Path/File access error")});
+            ShowFailure(QStringLiteral("Proses mencadangkan Database Favorites Gagal"),
+                        QStringLiteral("Error menambahkan database"), MessageIcon::Warning);
+            EXPECT_EQ(ShowMessage(failedQuestion), MessageAnswer::Yes) << "the user answers it";
+        }
+        std::vector<MessageKind> kinds;
+        for (const MessageRequest& r : capture.messages())
+            kinds.push_back(r.kind);
+        std::vector<MessageKind> expected(3, MessageKind::Failure);
+        if (c.passingShown)
+            expected.insert(expected.begin(), MessageKind::Passing);
+        EXPECT_EQ(kinds, expected);
+        EXPECT_EQ(capture.last().text, failedQuestion.text);
+        // The close's stop ends with the work.
+        EXPECT_EQ(ShowMessage(question), MessageAnswer::Yes);
+    }
 }
 
 TEST(Messages, DefaultTitleIsTheProductTitle)

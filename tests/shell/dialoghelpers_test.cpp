@@ -300,3 +300,32 @@ TEST(MessageBoxes, AreAtLeastAsWideAsTheirTitle)
         box->close();
     }
 }
+
+// A box stands over its parent while the parent's window shows; over the nearest window that owns
+// it and still shows once that window has gone (a failure said after its window was closed); on
+// its own when none does.
+TEST(MessageBoxes, StandOverTheNearestWindowStillShown)
+{
+    QWidget main;
+    auto* feature = new QWidget(&main, Qt::Window);
+    auto* dialog = new QDialog(feature);
+    auto* field = new QLineEdit(dialog);
+    main.show();
+    feature->show();
+    dialog->show();
+    EXPECT_EQ(BoxOwner(field), field);
+    dialog->hide();
+    EXPECT_EQ(BoxOwner(field), feature);
+    feature->hide();
+    EXPECT_EQ(BoxOwner(field), &main);
+    main.hide();
+    EXPECT_EQ(BoxOwner(field), nullptr);
+    EXPECT_EQ(BoxOwner(nullptr), nullptr);
+
+    common::MessageRequest request;
+    request.text = QStringLiteral("Proses mencadangkan Database Favorites Gagal");
+    request.parent = field;
+    EXPECT_EQ(MakeMessageBox(request)->parentWidget(), nullptr);
+    feature->show();
+    EXPECT_EQ(MakeMessageBox(request)->parentWidget(), feature);
+}

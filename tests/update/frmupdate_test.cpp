@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using update::FrmUpdate;
 using common::MessageAnswer;
@@ -405,6 +406,70 @@ TEST(OnlineUpdateWindow, TheCloseBoxDuringARun)
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(common::md().lastUpdateDate, QStringLiteral("20150801"));
         EXPECT_EQ(f.workFolder(), QStringList());
+    }
+}
+
+TEST(OnlineUpdateWindow, AFailureOfARunWhoseCloseWasPutOffIsSaidBeforeTheWindowGoes)
+{
+    // The close box while packages unpack or install goes through once the run has ended, and the
+    // status line goes with the window: what it would say of a failure, or of what a finished run
+    // could not keep, is said in a box first. Also at the program's end (a close that stops all
+    // work), where every other message of the run is left unsaid.
+    const struct
+    {
+        const char* name;
+        const char* fault;   // VESTARA_TEST_FAIL_AT during the run
+        bool withoutHistory; // the database has no UPDHIST table
+        bool programEnds;    // the close comes as the program's end
+        update::RunEnd end;
+        const char* said; // the failure box's text starts so
+    } cases[] = {
+        {"an installation that fails", "rename:updver.txt", false, false, update::RunEnd::Failed, "Error #"},
+        {"... at the program's end", "rename:updver.txt", false, true, update::RunEnd::Failed, "Error #"},
+        {"a finished run that kept no history", "", true, false, update::RunEnd::Done,
+         "Riwayat Online Update tidak disimpan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        ASSERT_TRUE(f.server.url().isValid());
+        FrmUpdate& w = *f.window;
+        if (c.withoutHistory) {
+            ASSERT_TRUE(QFile::remove(f.local(QStringLiteral("UPDHIST.dbf"))));
+        }
+        std::optional<updatetest::FailAt> fault;
+        if (*c.fault)
+            fault.emplace(c.fault);
+        bool pending = false;
+        int saidBeforeClose = -1;
+        const int interval = common::SetYieldInterval(0);
+        Watcher watch([&] {
+            if (!w.updateRunning() || w.transferBar()->isVisible())
+                return false;
+            saidBeforeClose = f.messages.count();
+            if (c.programEnds)
+                common::RequestWorkStop();
+            w.close();
+            pending = w.closePending();
+            return true;
+        });
+        {
+            // The run inside the work of the main window's action that opened the window.
+            const common::WorkScope work;
+            w.updateButton()->click();
+        }
+        common::SetYieldInterval(interval);
+        EXPECT_TRUE(pending);
+        EXPECT_EQ(w.lastEnd(), c.end) << qPrintable(w.statusLabel()->text());
+        EXPECT_FALSE(w.isVisible());
+        ASSERT_GE(saidBeforeClose, 0);
+        std::vector<common::MessageRequest> said(f.messages.messages().begin() + saidBeforeClose,
+                                                 f.messages.messages().end());
+        ASSERT_FALSE(said.empty()) << "the failure went unsaid";
+        EXPECT_TRUE(said.back().text.startsWith(QLatin1String(c.said))) << qPrintable(said.back().text);
+        EXPECT_EQ(said.back().kind, common::MessageKind::Failure);
+        // At the program's end only the failure is said; otherwise a finished run says so first.
+        EXPECT_EQ(said.size(), c.end == update::RunEnd::Done && !c.programEnds ? 2u : 1u);
     }
 }
 

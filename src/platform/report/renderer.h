@@ -109,7 +109,9 @@ public:
     // The same document in memory (empty when it could not be made; `result` says why).
     QByteArray rtf(RenderResult* result = nullptr);
 
-    // Asks the running operation to stop (from a Stop button served during a yield).
+    // Asks the running operation to stop (from a Stop button served during a yield). The renderer
+    // lies below the program's work scope and knows nothing of it: a caller that runs it as work
+    // passes the work's stop in through Callbacks::shouldCancel instead.
     void cancel() { m_cancelRequested = true; }
     bool isBusy() const { return m_busy; }
 
