@@ -326,11 +326,14 @@ void FrmUpdate::done(int result)
             m_closePending = true;
             return;
         }
-        if (!confirmStop())
+        // The program's end asks nothing: the run stops where it may, and the window goes with
+        // it once it has ended.
+        const bool programEnds = common::WorkStopRequestedByClose();
+        if (!programEnds && !confirmStop())
             return;
         if (!m_run)
             return; // ended meanwhile; the window stays for its outcome
-        if (m_run->transferring()) {
+        if (m_run->transferring() && !programEnds) {
             // The transfer ends at once with its error, which the window keeps showing.
             m_run->requestStop();
             return;

@@ -473,6 +473,39 @@ TEST(OnlineUpdateWindow, AFailureOfARunWhoseCloseWasPutOffIsSaidBeforeTheWindowG
     }
 }
 
+TEST(OnlineUpdateWindow, TheProgramsEndDuringATransferStopsItAndTheWindowGoesWithoutAQuestion)
+{
+    // The user's close during a transfer asks whether to stop (TheCloseBoxDuringARun); the
+    // program's end asks nothing: the transfer ends, the window goes once the run has, and the
+    // database stays as it was.
+    WindowFixture f;
+    ASSERT_TRUE(f.server.url().isValid());
+    FrmUpdate& w = *f.window;
+    f.server.setFault(QStringLiteral("UPD20150801.zip"), QStringLiteral("stall 60"));
+    bool closeSent = false;
+    Watcher watch([&] {
+        if (cell(w, 1, update::ColDownload) != QStringLiteral("Process ...") ||
+            w.counterLabel()->text().isEmpty())
+            return false;
+        closeSent = true;
+        common::RequestWorkStop();
+        w.close();
+        return true;
+    });
+    {
+        // The run inside the work of the main window's action that opened the window.
+        const common::WorkScope work;
+        w.updateButton()->click();
+    }
+    EXPECT_TRUE(closeSent);
+    EXPECT_EQ(w.lastEnd(), update::RunEnd::Cancelled);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.updateRunning());
+    EXPECT_EQ(f.messages.count(), 0) << "asked or said something on the way out";
+    EXPECT_EQ(common::md().lastUpdateDate, QStringLiteral("20150630"));
+    EXPECT_EQ(f.workFolder(), QStringList());
+}
+
 TEST(OnlineUpdateWindow, StopOrCloseBetweenStepsEndsTheRunAtItsNextTest)
 {
     enum class Act
