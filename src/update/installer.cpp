@@ -10,6 +10,7 @@
 #include "xbase/engine.h"
 #include "xbase/field.h"
 #include "xbase/filestore.h"
+#include "xbase/journal.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
