@@ -1352,7 +1352,7 @@ void crashedAppend(const QString& base, bool keepCount, bool keepIndex)
 // Damage outside every package that is no data to the table's readers never refuses an
 // installation: a content table the install writes into that holds a whole record past its
 // header's count (what a crash in the middle of an append leaves), a memo file whose header counts
-// blocks past its end, or tags that disagree with the records. The new copy leaves it out: it holds
+// blocks past its end or fewer blocks than its memos take, or tags that disagree with the records. The new copy leaves it out: it holds
 // what the same packages make of the table without that damage, it passes the table check (memo
 // and index included), and the other readers read it as ours does. Damage to what a content
 // table's records say, and any damage of a package's own table, still refuse, naming the table.
@@ -1362,6 +1362,18 @@ TEST(Install, DamageOutsideThePackagesThatNoReaderSeesDoesNotStopTheInstallation
     const bool python = QProcess::execute(QStringLiteral("/usr/bin/python3"),
                                           {QStringLiteral("-c"), QStringLiteral("import dbfread")}) == 0;
     const auto tail = [](const QString& base) { crashedAppend(base, true, true); };
+    // A record of the table's own, which no package brings, with its memos last in the memo file.
+    const auto ownRecord = [](const QString& base) { crashedAppend(base, false, false); };
+    // That record, and the memo file's header as it was before its memos came: the run's first new
+    // memo would go over them.
+    const auto memoHeaderLags = [](const QString& base) {
+        const QString path = base + QStringLiteral(".fpt");
+        const QByteArray before = testsupport::ReadFile(path).left(4);
+        crashedAppend(base, false, false);
+        QByteArray fpt = testsupport::ReadFile(path);
+        ASSERT_NE(fpt.left(4), before);
+        testsupport::WriteFile(path, fpt.replace(0, 4, before));
+    };
     const struct
     {
         const char* name;
@@ -1383,7 +1395,11 @@ TEST(Install, DamageOutsideThePackagesThatNoReaderSeesDoesNotStopTheInstallation
              testsupport::WriteFile(base + QStringLiteral(".fpt"), fpt);
          },
          {}},
+        {"a decree table whose memo file's header counts fewer blocks than its memos take", "KMKDATA", "DFKMK",
+         memoHeaderLags, ownRecord},
         {"the regulations holding a record past their count", "PERATURANDATA", "DFRULE", tail, {}},
+        {"the regulations' memo file's header counting fewer blocks than their memos take", "PERATURANDATA",
+         "DFRULE", memoHeaderLags, ownRecord},
         {"the title words holding a record past their count", "PERATURANDATA", "LISTHAL", tail, {}},
         {"the history holding a record past its count", "KMKDATA", "Update/UPDHIST", tail, {}},
     };

@@ -383,6 +383,31 @@ TEST(Table, MemoBlockSizesAndDbaseMemos)
     ASSERT_EQ(d->go(1), 0);
     EXPECT_EQ(d->field(1)->memo(), QByteArray("dBASE III memo"));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("old.dbt"))));
+    // Its header's next free block set back to the first memo's: the next memo goes past both.
+    d->appendStart();
+    d->field(1)->assignMemo(QByteArray(600, 'x'));
+    ASSERT_EQ(d->append(), 0);
+    EXPECT_EQ(inspect::check(*d), QStringList());
+    engine.close(d);
+    QByteArray dbt = testsupport::ReadFile(dir.filePath(QStringLiteral("old.dbt")));
+    dbt.replace(0, 4, QByteArray("\x01\0\0\0", 4));
+    testsupport::WriteFile(dir.filePath(QStringLiteral("old.dbt")), dbt);
+    d = engine.open(dir.filePath(QStringLiteral("old")));
+    ASSERT_NE(d, nullptr);
+    const QStringList lagging = inspect::check(*d);
+    ASSERT_EQ(lagging.size(), 1);
+    EXPECT_TRUE(lagging[0].startsWith(QLatin1String("the memo file's header counts 1 blocks of 512 bytes, but its "
+                                                    "memos take 4")))
+        << qPrintable(lagging[0]);
+    d->appendStart();
+    d->field(1)->assignMemo(QByteArrayView("third"));
+    ASSERT_EQ(d->append(), 0);
+    EXPECT_EQ(inspect::check(*d), QStringList());
+    const QByteArray memos[] = {"dBASE III memo", QByteArray(600, 'x'), "third"};
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        ASSERT_EQ(d->go(r), 0);
+        EXPECT_EQ(d->field(1)->memo(), memos[r - 1]) << r;
+    }
 }
 
 TEST(Table, RecordCountIsClampedToTheFile)
@@ -726,6 +751,14 @@ TEST(Inspector, CheckNamesEveryDamage)
              testsupport::WriteFile(path + ".fpt", fpt);
          },
          {"the memo file is cut short", "record 12, field BODY: memo pointer"}},
+        {"a memo header counting fewer blocks than the memos take",
+         [](const QString& path, const Layout&) {
+             QByteArray fpt = testsupport::ReadFile(path + ".fpt");
+             fpt.replace(0, 4, QByteArray("\0\0\0\x0a", 4)); // next free block 10, inside the first memos
+             testsupport::WriteFile(path + ".fpt", fpt);
+         },
+         {"the memo file's header counts 10 blocks of 64 bytes, but its memos take 25 (the last, of record 12, "
+          "field BODY): a new memo would be written over them"}},
         {"a memo pointer into the memo file's header",
          [&](const QString& path, const Layout& l) {
              QByteArray dbf = testsupport::ReadFile(path + ".dbf");
@@ -947,6 +980,13 @@ TEST(Table, DropUnreadTailLeavesEveryRecordMemoAndKeyAsItWas)
          [](const QString& path) {
              QByteArray fpt = testsupport::ReadFile(path + QStringLiteral(".fpt"));
              fpt[3] = char(fpt[3] + 3); // next free block (big-endian), three blocks further
+             testsupport::WriteFile(path + QStringLiteral(".fpt"), fpt);
+         },
+         false},
+        {"a memo header counting fewer blocks than the memos take",
+         [](const QString& path) {
+             QByteArray fpt = testsupport::ReadFile(path + QStringLiteral(".fpt"));
+             fpt[3] = 8; // next free block: the first after the header
              testsupport::WriteFile(path + QStringLiteral(".fpt"), fpt);
          },
          false},
