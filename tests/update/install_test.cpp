@@ -21,7 +21,6 @@
 #include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
-#include "zip/zip.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,9 +29,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
 
@@ -535,36 +532,6 @@ TEST(Install, WithoutAHistoryTableTheDataGoInAndTheRunSaysSo)
     EXPECT_EQ(version.readAll(), QByteArray("Vestara 6.0\r\n20150701"));
 }
 
-// A zip archive with the given raw entry names (written with libzip, which stores any name).
-void writeRawZip(const QString& path, const std::vector<const char*>& names)
-{
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    static const char data[] = "x";
-    for (const char* n : names) {
-        zip_source_t* s = zip_source_buffer(z, data, 1, 0);
-        const zip_int64_t index = zip_file_add(z, n, s, ZIP_FL_ENC_RAW);
-        ASSERT_GE(index, 0) << n;
-        // Stored: a compressor set up for each of ten thousand one-byte entries is most of the
-        // time such an archive takes to write.
-        ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0) << n;
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
-
-// An archive of `count` one-byte entries "f<n>.pdf".
-void writeNumberedZip(const QString& path, int count)
-{
-    std::vector<QByteArray> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back("f" + QByteArray::number(i) + ".pdf");
-    std::vector<const char*> pointers;
-    for (const QByteArray& n : names)
-        pointers.push_back(n.constData());
-    writeRawZip(path, pointers);
-}
-
 void setListName(xbase::Table& list, std::uint32_t record, const QString& name)
 {
     ASSERT_EQ(list.go(record), 0);
@@ -739,11 +706,11 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          "bukan nama file"},
         {"templates whose archive escapes the folder",
          [](Install& in) {
-             writeRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"});
+             updatetest::WriteRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"});
          },
          "../../x.pdf"},
         {"templates in an archive of more entries than a package may hold",
-         [](Install& in) { writeNumberedZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), 10001); },
+         [](Install& in) { updatetest::WriteNumberedZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), 10001); },
          "holds 10001 entries, more than the 10000 allowed"},
         {"templates in an archive that does not open",
          [](Install& in) {
@@ -1098,85 +1065,6 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
               QByteArray("Vestara 6.0\r\n20150801"));
 }
 
-TEST(StagedFiles, TemplatesGoWhereTheirFolderSpellsThemWhateverTheCaseOfTheirEntries)
-{
-    QTemporaryDir dir;
-    const QString forms = dir.filePath(QStringLiteral("Formulir"));
-    testsupport::WriteFile(forms + QStringLiteral("/KUP/Lama.pdf"), "old");
-    testsupport::WriteFile(forms + QStringLiteral("/own.txt"), "mine");
-    const QString archive = dir.filePath(QStringLiteral("Formulir.zip"));
-    const struct
-    {
-        const char* entry;
-        const char* placed; // below the templates folder, as the folder spells it afterwards
-    } entries[] = {
-        {"kup/LAMA.pdf", "KUP/Lama.pdf"}, // an existing file, in other cases
-        {"Kup/baru.pdf", "KUP/baru.pdf"}, // a new file in an existing folder
-        {"Sub/a.pdf", "Sub/a.pdf"},       // a new folder ...
-        {"SUB/b.pdf", "Sub/b.pdf"},       // ... that a later entry spells otherwise
-        {"sub/deep/c.pdf", "Sub/deep/c.pdf"},
-        {"top.pdf", "top.pdf"},
-    };
-    zipx::Writer w;
-    ASSERT_TRUE(w.open(archive));
-    for (const auto& e : entries)
-        ASSERT_TRUE(w.addData(QLatin1String(e.entry), QByteArray("new ") + e.entry));
-    ASSERT_TRUE(w.commit());
-
-    update::StagedFiles staged(dir.path());
-    const common::ErrorInfo e = staged.stageArchive(archive, forms);
-    ASSERT_FALSE(e) << qPrintable(e.text);
-    const common::ErrorInfo committed = staged.commit();
-    ASSERT_FALSE(committed) << qPrintable(committed.text);
-    QStringList files;
-    for (QDirIterator it(forms, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(forms).relativeFilePath(it.next());
-    files.sort();
-    QStringList expected{QStringLiteral("own.txt")};
-    for (const auto& entry : entries) {
-        expected << QLatin1String(entry.placed);
-        EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + QLatin1String(entry.placed)),
-                  QByteArray("new ") + entry.entry);
-    }
-    expected.sort();
-    // No second folder or file in another case, and nothing staged left behind.
-    EXPECT_EQ(files, expected);
-    QStringList folders;
-    for (QDirIterator it(forms, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        folders << QDir(forms).relativeFilePath(it.next());
-    folders.sort();
-    EXPECT_EQ(folders,
-              (QStringList{QStringLiteral("KUP"), QStringLiteral("Sub"), QStringLiteral("Sub/deep")}));
-}
-
-TEST(StagedFiles, OfTwoFoldersSpeltAlikeATemplateGoesIntoTheOneTheFolderListsFirst)
-{
-    // "KUP" and "kup" both there, the archive's "Kup": the template goes where a name is looked up
-    // everywhere else (common::FindInFolder), whichever the folder lists first.
-    QTemporaryDir dir;
-    const QString forms = dir.filePath(QStringLiteral("Formulir"));
-    testsupport::WriteFile(forms + QStringLiteral("/KUP/a.pdf"), "old");
-    testsupport::WriteFile(forms + QStringLiteral("/kup/a.pdf"), "old");
-    const QString first = common::FindInFolder(forms, QStringLiteral("Kup"));
-    ASSERT_FALSE(first.isEmpty());
-    const QString other = first == QLatin1String("KUP") ? QStringLiteral("kup") : QStringLiteral("KUP");
-    const QString archive = dir.filePath(QStringLiteral("Formulir.zip"));
-    zipx::Writer w;
-    ASSERT_TRUE(w.open(archive));
-    ASSERT_TRUE(w.addData(QStringLiteral("Kup/a.pdf"), "new"));
-    ASSERT_TRUE(w.commit());
-
-    update::StagedFiles staged(dir.path());
-    const common::ErrorInfo e = staged.stageArchive(archive, forms);
-    ASSERT_FALSE(e) << qPrintable(e.text);
-    const common::ErrorInfo committed = staged.commit();
-    ASSERT_FALSE(committed) << qPrintable(committed.text);
-    EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + first + QStringLiteral("/a.pdf")), "new");
-    EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + other + QStringLiteral("/a.pdf")), "old");
-}
-
 TEST(Install, PackageAndTableFilesAreMatchedWithoutRegardToCase)
 {
     Install in;
@@ -1202,116 +1090,6 @@ TEST(Install, PackageAndTableFilesAreMatchedWithoutRegardToCase)
     updatetest::TableContents(in.table("DFARTIKEL"), &problem);
     EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
     EXPECT_EQ(QDir(in.database).entryList({QStringLiteral("dfartikel.*")}, QDir::Files).size(), 3);
-}
-
-TEST(Unpack, APackageArchiveThatEscapesItsFolderIsRefusedWhole)
-{
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("work/Temp"));
-    const struct
-    {
-        std::vector<const char*> entries;
-        bool ok;
-    } cases[] = {
-        {{"PERATURAN.dbf", "Readme.rtf"}, true},
-        {{"PERATURAN.dbf", "../evil.dbf"}, false},
-        {{"/etc/evil"}, false},
-        {{"C:/evil.dbf"}, false},
-        {{"sub\\..\\..\\evil"}, false},
-        {{"PERATURAN.dbf", "evil\x01.dbf"}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entries.back());
-        const QString archive = dir.filePath(QStringLiteral("p.zip"));
-        writeRawZip(archive, c.entries);
-        const common::ErrorInfo e = update::UnpackPackage(archive, work, QStringLiteral("UPD1.zip"));
-        EXPECT_EQ(!e, c.ok) << qPrintable(e.text);
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("work/evil.dbf"))));
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil.dbf"))));
-        if (!c.ok) {
-            EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip/PERATURAN.dbf")));
-        }
-    }
-    for (const char* name : {"../UPD1.zip", "a/b.zip", "..", "C:x.zip", "UPDHIST.zip", "peraturan.DBF", ""}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(update::UnpackPackage(dir.filePath(QStringLiteral("p.zip")), work, QLatin1String(name)));
-    }
-    // More entries than a package may hold: refused before anything is written.
-    writeNumberedZip(dir.filePath(QStringLiteral("p.zip")), 10001);
-    const common::ErrorInfo e = update::UnpackPackage(dir.filePath(QStringLiteral("p.zip")), work, QStringLiteral("UPD1.zip"));
-    EXPECT_TRUE(e.text.contains(QLatin1String("holds 10001 entries, more than the 10000 allowed"))) << qPrintable(e.text);
-    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip")));
-}
-
-TEST(Unpack, AFullDiskIsSaidAndNoPartOfThePackageIsKept)
-{
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("work/Temp"));
-    const QString archive = dir.filePath(QStringLiteral("p.zip"));
-    // Small entries fail as surely as large ones.
-    const struct
-    {
-        const char* name;
-        std::vector<int> sizes;
-    } cases[] = {{"small entries", {100, 20}}, {"a small entry, then a large one", {100, 200 * 1024}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        zipx::Writer w;
-        ASSERT_TRUE(w.open(archive));
-        for (std::size_t i = 0; i < c.sizes.size(); ++i)
-            ASSERT_TRUE(w.addData(QStringLiteral("PERATURAN%1.dbf").arg(i), QByteArray(c.sizes[i], 'x')));
-        ASSERT_TRUE(w.commit());
-        common::ErrorInfo e;
-        {
-            testsupport::FileSizeLimit full(10);
-            e = update::UnpackPackage(archive, work, QStringLiteral("UPD1.zip"));
-        }
-        EXPECT_EQ(e.number, common::err::DiskFull) << qPrintable(e.text);
-        EXPECT_TRUE(e.text.startsWith(QLatin1String("p.zip tidak dapat dibongkar: Cannot write "))) << qPrintable(e.text);
-        EXPECT_TRUE(e.text.endsWith(QLatin1String(": the disk is full"))) << qPrintable(e.text);
-        EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip")));
-    }
-}
-
-// The peak of this process's resident memory from the last reset, and the reset itself (Linux).
-bool ResetPeakMemory()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-qint64 MemoryKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-TEST(Unpack, APackageIsCheckedAPieceAtATime)
-{
-    // One entry of 200 MB (zeros, so the archive stays small).
-    QTemporaryDir dir;
-    const QString zeros = dir.filePath(QStringLiteral("zeros.bin"));
-    {
-        QFile f(zeros);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(200) << 20));
-    }
-    const QString archive = dir.filePath(QStringLiteral("UPD1.zip"));
-    zipx::Writer w;
-    ASSERT_TRUE(w.open(archive));
-    ASSERT_TRUE(w.addFile(QStringLiteral("PERATURAN.fpt"), zeros));
-    ASSERT_TRUE(w.commit());
-    QFile::remove(zeros);
-
-    if (!ResetPeakMemory())
-        GTEST_SKIP() << "the peak of resident memory cannot be reset here";
-    const qint64 before = MemoryKb("VmRSS:");
-    EXPECT_EQ(update::ArchiveProblem(archive).toStdString(), "");
-    const qint64 grew = MemoryKb("VmHWM:") - before;
-    EXPECT_LT(grew, 64 * 1024) << grew << " kB more at the peak";
 }
 
 // The table `base` (path without extension) as a crash in the middle of an append can leave it:
