@@ -1127,6 +1127,19 @@ void crashedAppend(const QString& base, bool keepCount, bool keepIndex)
         testsupport::WriteFile(cdx, index);
 }
 
+// The table `base` given a record of its own, which no package brings, with its memos last in the
+// memo file, whose header then says what it said before they came: the next memo written where the
+// header says would go over them.
+void memoHeaderLags(const QString& base)
+{
+    const QString path = base + QStringLiteral(".fpt");
+    const QByteArray before = testsupport::ReadFile(path).left(4);
+    crashedAppend(base, false, false);
+    QByteArray fpt = testsupport::ReadFile(path);
+    ASSERT_NE(fpt.left(4), before);
+    testsupport::WriteFile(path, fpt.replace(0, 4, before));
+}
+
 // Damage outside every package that is no data to the table's readers never refuses an
 // installation: a content table the install writes into that holds a whole record past its
 // header's count (what a crash in the middle of an append leaves), a memo file whose header counts
@@ -1142,16 +1155,6 @@ TEST(Install, DamageOutsideThePackagesThatNoReaderSeesDoesNotStopTheInstallation
     const auto tail = [](const QString& base) { crashedAppend(base, true, true); };
     // A record of the table's own, which no package brings, with its memos last in the memo file.
     const auto ownRecord = [](const QString& base) { crashedAppend(base, false, false); };
-    // That record, and the memo file's header as it was before its memos came: the run's first new
-    // memo would go over them.
-    const auto memoHeaderLags = [](const QString& base) {
-        const QString path = base + QStringLiteral(".fpt");
-        const QByteArray before = testsupport::ReadFile(path).left(4);
-        crashedAppend(base, false, false);
-        QByteArray fpt = testsupport::ReadFile(path);
-        ASSERT_NE(fpt.left(4), before);
-        testsupport::WriteFile(path, fpt.replace(0, 4, before));
-    };
     const struct
     {
         const char* name;
@@ -1272,6 +1275,51 @@ TEST(Install, DamageOutsideThePackagesThatNoReaderSeesDoesNotStopTheInstallation
         ASSERT_TRUE(out.error);
         EXPECT_TRUE(out.error.text.contains(QLatin1String(c.message))) << qPrintable(out.error.text);
         EXPECT_EQ(Differences(snapshot, Snapshot(in.database)), QStringList());
+    }
+}
+
+// A content table carries damage the install takes as it reads (no reader sees it; the run's copy
+// is made without it), and the last step fails with one old file that cannot go back at once. The
+// old files put back are judged as the install judged them: once the fault is lifted, the next open
+// ends the undo with every table open and the database as it was, and the next install goes in.
+TEST(InstallCommit, OldFilesPutBackWithDamageNoReaderSeesEndTheUndo)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& base)> damage;
+    } cases[] = {
+        {"a record past the count", [](const QString& base) { crashedAppend(base, true, true); }},
+        {"tags lacking the last record", [](const QString& base) { crashedAppend(base, false, true); }},
+        {"a memo header counting fewer blocks than the memos take", memoHeaderLags},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install in;
+        writeTwoPackages(in);
+        c.damage(in.table("DFRULE"));
+        if (HasFatalFailure())
+            return;
+        const auto before = Snapshot(in.database);
+        {
+            updatetest::FailAt fault("rename:updver.txt,restore:DFARTIKEL.dbf");
+            const update::InstallOutcome out = in.run();
+            ASSERT_TRUE(out.error);
+        }
+        {
+            xbase::Engine engine;
+            for (const char* touched : {"DFRULE", "DFARTIKEL", "LISTHAL"}) {
+                SCOPED_TRACE(touched);
+                EXPECT_NE(engine.open(in.table(touched)), nullptr) << qPrintable(engine.errorText());
+                engine.resetErrorCode();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
+        EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
+        const update::InstallOutcome out = in.run();
+        ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+        EXPECT_EQ(testsupport::ReadFile(in.database + QStringLiteral("/Update/updver.txt")),
+                  QByteArray("Vestara 6.0\r\n20150801"));
     }
 }
 

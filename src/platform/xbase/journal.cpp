@@ -729,10 +729,14 @@ QStringList tablesTouched(const QDir& base, const std::vector<JournalStep>& step
 }
 
 // Why the files of the tables that `steps` touch do not hold together, table by table, by the
-// table check (inspect::check: the records against the file, the memo file, every tag against
+// table check (inspect::findDamage: the records against the file, the memo file, every tag against
 // the records); empty when every one passes. A table whose .dbf, memo file and index are of
-// different versions fails it: an index that lists records its table does not hold, say.
-QString tablesProblem(const QDir& base, const std::vector<JournalStep>& steps)
+// different versions fails it: an index that lists records its table does not hold, say. Old files
+// put back (`oldFiles`) are judged as they were before the replacement, when an install took them:
+// damage no reader sees (records past the count, a memo header that disagrees with the file or its
+// memos, tags that disagree with the records) was theirs then and does not count, or an undo that
+// puts them back could never end.
+QString tablesProblem(const QDir& base, const std::vector<JournalStep>& steps, bool oldFiles = false)
 {
     struct Checking
     {
@@ -749,7 +753,10 @@ QString tablesProblem(const QDir& base, const std::vector<JournalStep>& steps)
         if (!t)
             return QStringLiteral("the files of %1 cannot be opened as one table: %2")
                 .arg(shown, engine.errorText());
-        const QStringList problems = inspect::check(*t);
+        QStringList problems;
+        for (const inspect::Damage& d : inspect::findDamage(*t))
+            if (!oldFiles || d.kind == inspect::DamageKind::Other)
+                problems << d.text;
         engine.close(t);
         if (!problems.isEmpty())
             return QStringLiteral("the files of %1 do not hold together as one table: %2%3")
@@ -808,7 +815,8 @@ Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool
         return pending(backward);
     }
     // An old file put back from its second name, or never replaced, is known to be the old file;
-    // one taken for it on the journal's word alone is checked with its table once back.
+    // one taken for it on the journal's word alone is checked with its table once back, by what the
+    // table was before the replacement.
     std::vector<JournalStep> unproven;
     if (nested)
         for (const JournalStep& s : j.steps)
@@ -818,7 +826,7 @@ Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool
     if (!restoreOld(base, j, &restore))
         return pending(stopped + restore);
     syncStepFolders(base, j);
-    if (const QString problem = unproven.empty() ? QString() : tablesProblem(base, unproven);
+    if (const QString problem = unproven.empty() ? QString() : tablesProblem(base, unproven, true);
         !problem.isEmpty())
         return pending(stopped + problem);
     removeIfThere(journal);

@@ -97,9 +97,11 @@ enum class Recovery
 // made in its place may carry it). A step whose target is not known to be either counts as not
 // done. The tables the replacement touches must also pass the table check (inspect::check) once
 // the new files are in place, else the old ones go back where they can (Pending where they
-// cannot); old files put back on the journal's word alone are checked too. A journal is removed
-// only then; one that cannot be read or parsed stays (Pending: the journal only ever takes its
-// name whole, so it may record renames begun). With Pending, `why` says what stands in the way.
+// cannot); old files put back on the journal's word alone are checked too, by what they were before
+// the replacement (damage no reader sees, which an install takes as it reads, does not count: it
+// was theirs then). A journal is removed only then; one that cannot be read or parsed stays
+// (Pending: the journal only ever takes its name whole, so it may record renames begun). With
+// Pending, `why` says what stands in the way.
 Recovery recoverFileSet(const QString& root, QString* why = nullptr);
 // Removes, in `folder`, the staging files and folders (names made by temporarySibling or
 // stagingBase, or a folder named like them) whose process is gone; nothing while a replacement of
