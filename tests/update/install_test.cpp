@@ -883,11 +883,17 @@ TEST(Install, TheDataDateGoesNoFurtherThanTheNewestPackage)
 }
 
 // The name of a template the templates' archive brings (a file of the database's "Formulir").
+// A template the packages bring anew: the database's copy is made older than theirs (a new file of
+// its old file's bytes would change nothing, and is not put in its place).
 QString aTemplate(const Install& in)
 {
     QDirIterator it(common::ResolvePath(in.database + QStringLiteral("/Formulir")), QDir::Files,
                     QDirIterator::Subdirectories);
-    return it.hasNext() ? QFileInfo(it.next()).fileName() : QString();
+    if (!it.hasNext())
+        return {};
+    const QString path = it.next();
+    testsupport::WriteFile(path, testsupport::ReadFile(path) + "older");
+    return QFileInfo(path).fileName();
 }
 
 TEST(InstallCommit, AFileThatCannotBeReplacedLeavesTheWholeDatabaseOldUntilTheFaultIsLifted)
@@ -1014,6 +1020,16 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
     writeTwoPackages(in);
     if (HasFatalFailure())
         return;
+    {
+        // The document types the second package brings whole differ from the database's, so that
+        // they replace them.
+        xbase::Engine engine;
+        xbase::Table* kinds = engine.open(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN"));
+        ASSERT_NE(kinds, nullptr) << qPrintable(engine.errorText());
+        ASSERT_EQ(kinds->go(1), 0);
+        ASSERT_EQ(kinds->field(1)->assign(QStringLiteral("Jenis baru")), 0);
+        ASSERT_EQ(kinds->flush(), 0);
+    }
     const auto before = Snapshot(in.database);
     update::InstallOutcome out;
     {

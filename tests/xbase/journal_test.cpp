@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -308,23 +309,28 @@ TEST(Journal, AFileMadeInTheNewFilesPlaceIsNotTakenForTheNewFile)
 {
     // After the crash someone removed a.txt's new file and copied its old one back from the kept
     // copy. A file system such as ext4 gives the new copy the removed file's inode number (the
-    // journal's identity is set to it here), so the number alone would call it the new file.
+    // journal's identity is set to it here), so the number alone would call it the new file; the
+    // copy has the new file's length too (both are five bytes), and may be given its modification
+    // time (touch -r): then its whole identity is the new file's, and its bytes alone tell it.
     struct Case
     {
         const char* name;
         int form;      // of the journal: 3 records the number alone, 4 length and time with it
         bool copied;   // the copy described above; else a.txt keeps its new file
+        bool touched;  // the copy is given the new file's modification time
         bool keptGone; // a.txt's kept copy is removed as well
         Recovery outcome;
         const char* contents;
         const char* why;
     };
     const Case cases[] = {
-        {"a journal of numbers alone", 3, true, false, Recovery::RolledBack, "old-a old-b old-c", ""},
-        {"a journal of whole identities", 4, true, false, Recovery::RolledBack, "old-a old-b old-c", ""},
-        {"that, and the kept copy gone", 4, true, true, Recovery::Pending, "old-a old-b old-c",
+        {"a journal of numbers alone", 3, true, false, false, Recovery::RolledBack, "old-a old-b old-c", ""},
+        {"a journal of whole identities", 4, true, false, false, Recovery::RolledBack, "old-a old-b old-c", ""},
+        {"that, the copy given the new file's time", 4, true, true, false, Recovery::RolledBack,
+         "old-a old-b old-c", ""},
+        {"that, and the kept copy gone", 4, true, false, true, Recovery::Pending, "old-a old-b old-c",
          "it cannot be told whether a.txt holds its new or its old file"},
-        {"the new file left alone, its kept copy gone", 4, false, true, Recovery::Completed,
+        {"the new file left alone, its kept copy gone", 4, false, false, true, Recovery::Completed,
          "new-a new-b new-c", ""},
     };
     for (const Case& c : cases) {
@@ -333,11 +339,20 @@ TEST(Journal, AFileMadeInTheNewFilesPlaceIsNotTakenForTheNewFile)
         const QString a = set.in(QStringLiteral("a.txt"));
         QByteArray identity = identityOf(a);
         if (c.copied) {
+            struct stat fresh;
+            ASSERT_EQ(::lstat(QFile::encodeName(a).constData(), &fresh), 0);
             ASSERT_TRUE(QFile::remove(a));
             testsupport::WriteFile(a, testsupport::ReadFile(set.in(QStringLiteral(".a.old"))));
+            if (c.touched) {
+                const struct timespec times[2] = {fresh.st_atim, fresh.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+            }
             // The journal's length and time stay those of the removed new file.
             const QByteArray number = QByteArray::number(quint64(inodeOf(a)));
             identity = c.form == 3 ? number : number + identity.mid(identity.indexOf(':'));
+            if (c.touched) {
+                ASSERT_EQ(identityOf(a), identity);
+            }
         } else if (c.form == 3) {
             identity = identity.left(identity.indexOf(':'));
         }

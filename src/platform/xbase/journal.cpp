@@ -586,10 +586,11 @@ struct StepState
 };
 
 // `back`: an undo has begun, which puts each old file back under its name and so removes its
-// second name. The target is the new file only when the evidence agrees: its whole identity (inode
-// number, length, modification time), or, while the old file's second name is there, bytes other
-// than the old file's (with a journal that recorded no more than the number, or nothing). A target
-// whose identity says otherwise is neither, and the step counts as not done.
+// second name. The target is the new file only when the evidence agrees: while the old file's
+// second name is there, bytes other than the old file's, with an identity that does not say
+// otherwise (bytes that are the old file's make it the old file, whatever its identity); without
+// it, its whole identity (inode number, length, modification time). A target whose identity says
+// otherwise is neither, and the step counts as not done.
 StepState assessStep(const QDir& base, const JournalStep& s, bool back)
 {
     StepState st;
@@ -614,6 +615,19 @@ StepState assessStep(const QDir& base, const JournalStep& s, bool back)
         return st;
     }
     const IdentityMatch id = targetThere ? matchIdentity(target, s.identity) : IdentityMatch::Different;
+    if (st.backupThere) {
+        // The new file is gone: the target is the old file still (a second name of it, or a copy
+        // of its bytes), or the new one (whose identity the journal may not know, or a copy of
+        // the file system may not keep). The bytes are compared whatever the identity says: a copy
+        // of the old file restored by hand may carry the new one's number, length and time.
+        if (targetThere) {
+            const Sameness same = isOld();
+            st.oldInPlace = same == Sameness::Same;
+            st.newInPlace = same == Sameness::Different ? id != IdentityMatch::Different
+                                                         : same == Sameness::Unknown && id == IdentityMatch::Whole;
+        }
+        return st;
+    }
     if (id == IdentityMatch::Whole) {
         st.newInPlace = true;
         return st;
@@ -621,17 +635,6 @@ StepState assessStep(const QDir& base, const JournalStep& s, bool back)
     if (!st.hadOld) {
         st.newInPlace = targetThere && id != IdentityMatch::Different;
         st.oldInPlace = !targetThere;
-        return st;
-    }
-    if (st.backupThere) {
-        // The new file is gone: the target is the old file still (a second name of it, or a copy
-        // of its bytes), or the new one (whose identity the journal may not know, or a copy of
-        // the file system may not keep).
-        if (targetThere) {
-            const Sameness same = isOld();
-            st.oldInPlace = same == Sameness::Same;
-            st.newInPlace = same == Sameness::Different && id != IdentityMatch::Different;
-        }
         return st;
     }
     // Neither the new file nor the old one's second name is there: the target is known to be the
@@ -864,6 +867,17 @@ ReplaceOutcome runSwap(SwapRun& run, const std::vector<FileSwap>& swaps, QString
         for (const JournalStep& s : j.steps)
             if (const QString why = replaceProblem(run.base.filePath(s.target), s.target); !why.isEmpty())
                 return abandonSwaps(swaps, error, why);
+        // A new file of its old file's bytes changes nothing, and its step goes: a settle then takes
+        // a target of its old file's bytes for the old file, whatever its identity says.
+        std::erase_if(j.steps, [&](const JournalStep& s) {
+            const QString fresh = s.fresh.isEmpty() ? QString() : run.base.filePath(s.fresh);
+            if (fresh.isEmpty() || sameFile(fresh, run.base.filePath(s.target)) != Sameness::Same)
+                return false;
+            removeIfThere(fresh);
+            return true;
+        });
+        if (j.steps.empty())
+            return ReplaceOutcome::Replaced;
         j.withBackups = true;
         for (JournalStep& s : j.steps) {
             const QString target = run.base.filePath(s.target);

@@ -32,9 +32,11 @@ struct FileSwap
 // than one file changes, every target is first checked to be replaceable, each old file is kept
 // under a second name, and a journal beside the table (".<base>.swap") is made durable, so that a
 // crash between two renames is finished by the table's next open, and a rename that fails is
-// undone: the old files go back and nothing changes. All files must lie in the table's folder.
-// On failure the fresh files are removed and nothing changed, unless even putting the old files
-// back failed (the error then says so; the table is not opened until an open finishes the job).
+// undone: the old files go back and nothing changes. There, a new file of its old file's bytes
+// changes nothing and is removed instead of renamed, so that a settle takes a target of its old
+// file's bytes for the old file. All files must lie in the table's folder. On failure the fresh
+// files are removed and nothing changed, unless even putting the old files back failed (the error
+// then says so; the table is not opened until an open finishes the job).
 // `label` names the operation in the test hook's points ("<label>:staged", "<label>:journal",
 // "<label>:renamed-<n>").
 bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, QString* error,
@@ -66,9 +68,10 @@ enum class ReplaceOutcome
 // Like replaceFiles, for files anywhere in and below the folder `root`: the tables of the folder
 // and of its sub-folders and plain files. Every fresh file must lie in the folder of its target.
 // All fresh files are flushed first and every target is checked to be replaceable (not a folder,
-// its folder writable, not locked); each old file is kept under a second name beside it; then one
-// journal, "<root>/.vestara-set.swap", listing every step with its old file's second name, is made
-// durable before the first rename. A rename that fails undoes the ones before it. A crash after
+// its folder writable, not locked); a new file of its old file's bytes is removed instead of
+// renamed; each old file is kept under a second name beside it; then one journal,
+// "<root>/.vestara-set.swap", listing every step with its old file's second name, is made durable
+// before the first rename. A rename that fails undoes the ones before it. A crash after
 // the journal is settled by recoverFileSet(root), which the program's start-up runs, and so does
 // the next open of a table (in `root` or in a folder just below it) whose files the journal lists:
 // it places the remaining new files, or, when one cannot be placed, puts every old file back.
@@ -91,11 +94,12 @@ enum class Recovery
 // Settles a replacement below `root` that a crash or a failure left unfinished. Each step is judged
 // by its files (a new file or an old file's kept copy that something removed counts as gone)
 // before either end is claimed: Completed and RolledBack are said only when every target is its
-// new file, or its old one. A target is taken for its new file only when the evidence agrees: the
-// inode number, length and modification time the journal recorded, or bytes other than its old
-// file's kept copy (a file system gives a removed file's number to the next file made, so a copy
-// made in its place may carry it). A step whose target is not known to be either counts as not
-// done. The tables the replacement touches must also pass the table check (inspect::check) once
+// new file, or its old one. A target is taken for its new file only when the evidence agrees: while
+// its old file's kept copy is there, bytes other than the copy's (a target of the copy's bytes is
+// the old file, whatever its identity: a file system gives a removed file's number to the next
+// file made, and a copy made in its place may be given the new file's length and time too);
+// without it, the inode number, length and modification time the journal recorded. A step whose
+// target is not known to be either counts as not done. The tables the replacement touches must also pass the table check (inspect::check) once
 // the new files are in place, else the old ones go back where they can (Pending where they
 // cannot); old files put back on the journal's word alone are checked too, by what they were before
 // the replacement (damage no reader sees, which an install takes as it reads, does not count: it
