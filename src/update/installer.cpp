@@ -518,9 +518,10 @@ ErrorInfo Run::install(std::size_t index)
                     return e;
             } else if (ErrorInfo e = MergeTableById(engine, join(folder, QLatin1String(f->packageTable)),
                                                     stagingTable, reporter,
-                                                    {QStringLiteral("regulasi baru (PERATURAN)"),
+                                                    {{},
                                                      shownIn(f->packageTable, p.name),
-                                                     {}})) {
+                                                     {},
+                                                     QStringLiteral("regulasi baru (PERATURAN)")})) {
                 return e;
             }
             break;

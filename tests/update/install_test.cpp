@@ -943,9 +943,10 @@ TEST(InstallCommit, AFileThatCannotBeReplacedLeavesTheWholeDatabaseOldUntilTheFa
 
 TEST(InstallCommit, ADiskErrorNamesTheFileThePackagesAndTheSystemsCause)
 {
-    // The disk fails as the new files are flushed before the final step, or as the history is
-    // written: the message names the file as the database has it (never its hidden working copy),
-    // the packages and the system's cause, and every file stays as it was.
+    // The disk fails as the new files are flushed before the final step, as a table is written,
+    // as the final step's journal is written or its old files are kept under second names: the
+    // message names the file as the database has it (never its hidden working copy nor its whole
+    // path), the packages and the system's cause, and every file stays as it was.
     const struct
     {
         const char* fault;
@@ -972,6 +973,21 @@ TEST(InstallCommit, ADiskErrorNamesTheFileThePackagesAndTheSystemsCause)
         {"write:UPDHIST.dbf=ENOSPC",
          "Riwayat paket UPD20150701.zip tidak dapat ditulis (write error: UPDHIST: cannot write UPDHIST.dbf: "
          "the disk is full). Tidak ada data yang diubah."},
+        {"write:PERATURAN.cdx=ENOSPC",
+         "ID 71 dari tabel PERATURAN paket UPD20150801.zip tidak dapat ditulis ke tabel regulasi baru (PERATURAN) "
+         "(write error: PERATURAN: cannot write PERATURAN.cdx: the disk is full). Tidak ada data yang diubah."},
+        {"write:.vestara-set.swap=ENOSPC", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                           "cannot write the journal .vestara-set.swap: the disk is full. Tidak ada "
+                                           "data yang diubah."},
+        {"write:.vestara-set.swap=EIO", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                        "cannot write the journal .vestara-set.swap: Input/output error. Tidak ada "
+                                        "data yang diubah."},
+        {"keep:DFRULE.dbf=EIO", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                "DFRULE.dbf cannot be kept while it is replaced: Input/output error. Tidak ada "
+                                "data yang diubah."},
+        {"keep:UPDHIST.cdx=EIO", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                 "Update/UPDHIST.cdx cannot be kept while it is replaced: Input/output error. "
+                                 "Tidak ada data yang diubah."},
     };
     Install in;
     writeTwoPackages(in);

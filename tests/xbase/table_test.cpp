@@ -678,6 +678,17 @@ TEST(Inspector, ToolReportsAndChecks)
         xbase::testing::run(tool, {QStringLiteral("info"), dir.filePath(QStringLiteral("nothing"))});
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->exitCode, 2);
+
+    // Without its memo file, every memo reads as empty: the tags are not rebuilt from that (a key
+    // may read a memo), and the index stays as it was.
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".fpt"), path + QStringLiteral(".keep")));
+    const QByteArray index = testsupport::ReadFile(path + QStringLiteral(".cdx"));
+    auto blind = xbase::testing::run(tool, {QStringLiteral("reindex"), path});
+    ASSERT_TRUE(blind);
+    EXPECT_EQ(blind->exitCode, 1);
+    EXPECT_TRUE(blind->err.contains("the tags cannot be rebuilt: the memo file rules.fpt is missing"))
+        << blind->err.constData();
+    EXPECT_EQ(testsupport::ReadFile(path + QStringLiteral(".cdx")), index);
 }
 
 // Damaged tables made by hand: the inspector names each damage and fails; a memo pointer into

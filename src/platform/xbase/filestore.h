@@ -123,11 +123,12 @@ int syncError(const QString& path);
 void crashPoint(const char* point);
 // Test hook: true when the comma-separated list in the environment variable VESTARA_TEST_FAIL_AT
 // names `point`; the caller then fails as the system would have. The replacements ask
-// "flush:<file name>" before flushing a new file for that target to the disk, "rename:<file name>"
-// before renaming a new file over that target, "restore:<file name>" before putting its old file
-// back, and "read:<journal's file name>" before reading a journal; a file opened while the list
-// names "write:<its file name>" fails every write (a staging file goes by the name of the file it
-// stands for).
+// "flush:<file name>" before flushing a new file for that target to the disk, "keep:<file name>"
+// before keeping that target's old file under a second name, "rename:<file name>" before renaming
+// a new file over that target, "restore:<file name>" before putting its old file back,
+// "read:<journal's file name>" before reading a journal and "write:<journal's file name>" before
+// writing one; a file opened while the list names "write:<its file name>" fails every write (a
+// staging file goes by the name of the file it stands for).
 bool faultPoint(const QString& point);
 // The same, with the system error the caller then fails with: an entry "<point>=<name>" gives the
 // error of that name (EACCES, EIO, ENOSPC, EDQUOT, EROFS; another name gives EIO), a bare

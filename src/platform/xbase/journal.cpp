@@ -355,22 +355,26 @@ QString replaceProblem(const QString& target, const QString& shown)
 }
 
 // Gives the file `target` the second name `backup`, so that it survives being replaced: a hard
-// link, or a copy where the file system has none.
-bool keepOld(const QString& target, const QString& backup, QString* why)
+// link, or a copy where the file system has none. On failure `why` names the target as `shown`.
+// Test hook: "keep:<target's file name>".
+bool keepOld(const QString& target, const QString& backup, const QString& shown, QString* why)
 {
     const QByteArray from = QFile::encodeName(target);
     const QByteArray to = QFile::encodeName(backup);
-    if (::link(from.constData(), to.constData()) == 0)
-        return true;
-    const int e = errno;
-    struct stat st;
-    if (::lstat(from.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        (e == EPERM || e == EXDEV || e == EMLINK || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS)) {
-        if (QFile::copy(target, backup) && syncPath(backup))
+    int e = faultError(QStringLiteral("keep:") + QFileInfo(target).fileName());
+    if (!e) {
+        if (::link(from.constData(), to.constData()) == 0)
             return true;
-        QFile::remove(backup);
+        e = errno;
+        struct stat st;
+        if (::lstat(from.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            (e == EPERM || e == EXDEV || e == EMLINK || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS)) {
+            if (QFile::copy(target, backup) && syncPath(backup))
+                return true;
+            QFile::remove(backup);
+        }
     }
-    *why = QStringLiteral("%1 cannot be kept while it is replaced: %2").arg(target, systemErrorText(e));
+    *why = QStringLiteral("%1 cannot be kept while it is replaced: %2").arg(shown, systemErrorText(e));
     return false;
 }
 
@@ -381,21 +385,49 @@ void removeBackups(const QDir& base, const Journal& j)
             removeIfThere(base.filePath(s.backup));
 }
 
-// The journal's text under a staging name, flushed, then renamed over `journal`.
-bool writeJournal(const QDir& base, const QString& journal, const QByteArray& text)
+// The journal's text under a staging name, flushed, then renamed over `journal`: 0, or the
+// system's error code. Test hook: "write:<journal's file name>".
+int writeJournal(const QDir& base, const QString& journal, const QByteArray& text)
 {
+    if (const int injected = faultError(QStringLiteral("write:") + QFileInfo(journal).fileName()))
+        return injected;
     const QString staging = base.filePath(QLatin1Char('.') + baseOf(journal) + QLatin1Char('.') + randomTag() +
                                           QStringLiteral(".swap"));
-    QFile f(staging);
-    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
-                         f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    if (!written || !renameOver(staging, journal, nullptr)) {
-        QFile::remove(staging);
-        return false;
+    const QByteArray path = QFile::encodeName(staging);
+    int e = 0;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        e = errno;
+    } else {
+        for (qsizetype done = 0; !e && done < text.size();) {
+            const ssize_t n = ::write(fd, text.constData() + done, std::size_t(text.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                e = n < 0 ? errno : ENOSPC; // nothing written and no reason: no room
+            else
+                done += n;
+        }
+        if (!e && ::fsync(fd) != 0)
+            e = errno;
+        if (::close(fd) != 0 && !e)
+            e = errno;
+    }
+    if (!e && ::rename(path.constData(), QFile::encodeName(journal).constData()) != 0)
+        e = errno;
+    if (e) {
+        removeIfThere(staging);
+        return e;
     }
     syncFolder(base.absolutePath());
-    return true;
+    return 0;
+}
+
+// Why the journal `journal` could not be rewritten, named as the replacement's folder has it.
+QString rewriteProblem(const QDir& base, const QString& journal, int e)
+{
+    return QStringLiteral("the journal %1 cannot be rewritten: %2")
+        .arg(base.relativeFilePath(journal), systemErrorText(e));
 }
 
 void syncStepFolders(const QDir& base, const Journal& j)
@@ -812,8 +844,8 @@ Recovery settleJournal(const QDir& base, const QString& journal, Journal j, bool
         if (const QString backward = whyNoWayBack(base, j); !backward.isEmpty())
             return pending(stopped + backward);
         j.back = true;
-        if (!writeJournal(base, journal, journalText(j, nested)))
-            return pending(stopped + QStringLiteral("the journal %1 cannot be rewritten").arg(journal));
+        if (const int e = writeJournal(base, journal, journalText(j, nested)))
+            return pending(stopped + rewriteProblem(base, journal, e));
     } else if (const QString backward = whyNoWayBack(base, j); !backward.isEmpty()) {
         return pending(backward);
     }
@@ -846,7 +878,7 @@ struct SwapRun
     QStringList folders;            // flushed once the renames are done
     bool single = false;            // a single rename, which is atomic by itself: no journal
     QString journal;                // where the journal goes
-    QString journalError;           // the error when it cannot be written
+    QString journalError;           // the error when it cannot be written, before its cause
     QString finishNote;             // added to an error when an open is to finish the replacement
     QString restoreNote;            // ... when an open is to put the old files back
 };
@@ -885,7 +917,7 @@ ReplaceOutcome runSwap(SwapRun& run, const std::vector<FileSwap>& swaps, QString
                 continue;
             const QString backup = temporarySibling(target);
             QString why;
-            if (!keepOld(target, backup, &why)) {
+            if (!keepOld(target, backup, s.target, &why)) {
                 removeBackups(run.base, j);
                 return abandonSwaps(swaps, error, why);
             }
@@ -896,9 +928,9 @@ ReplaceOutcome runSwap(SwapRun& run, const std::vector<FileSwap>& swaps, QString
                 s.identity = identityOf(run.base.filePath(s.fresh));
         for (const QString& folder : run.folders)
             syncFolder(folder);
-        if (!writeJournal(run.base, run.journal, journalText(j, run.nested))) {
+        if (const int e = writeJournal(run.base, run.journal, journalText(j, run.nested))) {
             removeBackups(run.base, j);
-            return abandonSwaps(swaps, error, run.journalError);
+            return abandonSwaps(swaps, error, run.journalError + QStringLiteral(": ") + systemErrorText(e));
         }
         point("journal");
     }
@@ -920,9 +952,9 @@ ReplaceOutcome runSwap(SwapRun& run, const std::vector<FileSwap>& swaps, QString
                 return ReplaceOutcome::NewOnNextOpen;
             }
             j.back = true;
-            if (!writeJournal(run.base, run.journal, journalText(j, run.nested))) {
+            if (const int e = writeJournal(run.base, run.journal, journalText(j, run.nested))) {
                 if (error)
-                    *error += run.finishNote;
+                    *error += QStringLiteral("; ") + rewriteProblem(run.base, run.journal, e) + run.finishNote;
                 return ReplaceOutcome::NewOnNextOpen;
             }
             if (QString restore; !restoreOld(run.base, j, &restore)) {
@@ -977,7 +1009,7 @@ bool replaceFiles(const QString& tableDbf, const std::vector<FileSwap>& swaps, Q
     run.folders = {folderPath};
     run.single = run.plan.steps.size() == 1 && !run.plan.steps[0].fresh.isEmpty();
     run.journal = run.base.filePath(journalName(tableDbf));
-    run.journalError = QStringLiteral("cannot write the journal of %1").arg(tableDbf);
+    run.journalError = QStringLiteral("cannot write the journal of %1").arg(table.fileName());
     run.finishNote = QStringLiteral(" (the table is not opened until the replacement is finished or undone; "
                                     "each open tries again)");
     run.restoreNote =
@@ -1015,7 +1047,7 @@ ReplaceOutcome replaceFileSet(const QString& root, const std::vector<FileSwap>& 
             run.folders << folder;
     }
     run.journal = run.base.filePath(QLatin1String(kSetJournal));
-    run.journalError = QStringLiteral("cannot write the journal in %1").arg(root);
+    run.journalError = QStringLiteral("cannot write the journal %1").arg(QLatin1String(kSetJournal));
     run.finishNote =
         QStringLiteral(" (the tables it touches are not opened until the replacement is finished or "
                        "undone; each open tries again)");

@@ -100,7 +100,8 @@ public:
     int seekDate(std::int32_t julian);
     // Adds a tag to the structural index (created with the header flag when missing).
     Tag* createTag(const TagInfo& info);
-    // Rebuilds every tag from the records (a new index file replaces the old one).
+    // Rebuilds every tag from the records (a new index file replaces the old one); refused, as
+    // every write is, while the memo file the table needs is missing.
     int reindex();
     // The structural index the header names but that was not there when the table opened
     // (MissingIndex::Allow); empty when there is none missing. Making a tag creates it.

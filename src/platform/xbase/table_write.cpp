@@ -877,6 +877,10 @@ int Table::reindex()
         return 0;
     if (!m_dbf->writable() || !m_index->store().writable())
         return fail(rc::ErrorWrite, QStringLiteral("the table or its index is read-only"));
+    // A key that reads a memo would be built from an empty one.
+    if (!m_missingMemo.isEmpty())
+        return fail(rc::ErrorMemo, QStringLiteral("the tags cannot be rebuilt: the memo file %1 is missing")
+                                       .arg(QFileInfo(m_missingMemo).fileName()));
     // Tags under a national collation are rebuilt in machine order, which this engine keeps.
     for (auto& t : m_tags) {
         if (!t->header().collation.isEmpty()) {
