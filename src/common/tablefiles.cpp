@@ -6,6 +6,7 @@
 #include "common/yield.h"
 #include "xbase/engine.h"
 #include "xbase/filestore.h"
+#include "xbase/journal.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
 

@@ -4,7 +4,7 @@
 // never be overwritten, and the pieces of copying one table's rows into a new one.
 #include "common/errors.h"
 #include "common/state.h"
-#include "xbase/filestore.h"
+#include "xbase/journal.h"
 
 #include <QString>
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "xbase/engine.h"
 #include "xbase/field.h"
 #include "xbase/filestore.h"
+#include "xbase/journal.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
@@ -109,7 +110,8 @@ ErrorInfo damaged(const QString& shown, const QStringList& problems)
 // What the run's copy of a content table leaves out (see Check::table).
 struct Mend
 {
-    bool tail = false;    // records past the header's count, memo blocks counted past the file's end
+    bool tail = false;    // records past the header's count; a memo header counting past the file's end, or
+                          // lagging behind the memos
     bool reindex = false; // tags that disagree with the records
     QStringList problems; // as the check found them
 };
@@ -128,7 +130,8 @@ struct Check
     // new copy is made without it (Run::copyToWrite) and every reader reads that copy as it reads
     // the table. That is the whole records a crash in the middle of an append leaves after the
     // header's count, a memo file whose header counts blocks past its end while every memo pointer
-    // reads whole, and tags that disagree with the records (they are built again from them).
+    // reads whole or fewer blocks than its memos take (the run's new memos would go over them), and
+    // tags that disagree with the records (they are built again from them).
     // `mend` says what the copy needs. Damage to what the records say still refuses.
     ErrorInfo table(const QString& path, const QString& shown, bool idTag, Layout* layout = nullptr,
                     Mend* mend = nullptr) const
@@ -515,9 +518,10 @@ ErrorInfo Run::install(std::size_t index)
                     return e;
             } else if (ErrorInfo e = MergeTableById(engine, join(folder, QLatin1String(f->packageTable)),
                                                     stagingTable, reporter,
-                                                    {QStringLiteral("regulasi baru (PERATURAN)"),
+                                                    {{},
                                                      shownIn(f->packageTable, p.name),
-                                                     {}})) {
+                                                     {},
+                                                     QStringLiteral("regulasi baru (PERATURAN)")})) {
                 return e;
             }
             break;

@@ -242,11 +242,11 @@ int copyValue(const xbase::Field& from, xbase::Field& to)
 }
 
 // The engine's last error text with the name of `table`'s files (a hidden working copy's, say)
-// spelt as `shown`.
-QString errorTextShowing(const xbase::Table& table, const QString& shown)
+// spelt as `files`.
+QString errorTextShowing(const xbase::Table& table, const QString& files)
 {
     QString text = table.engine().errorText();
-    return text.replace(table.alias(), shown, Qt::CaseInsensitive);
+    return text.replace(table.alias(), files, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -262,7 +262,9 @@ int CopyFieldValue(const xbase::Field& from, xbase::Field& to, QString* why)
 ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const QString& targetPath,
                          Reporter& reporter, const MergeNames& names, MergeCounts* counts)
 {
-    const QString target = names.target.isEmpty() ? shownName(targetPath) : names.target;
+    // The target's files as the user knows them, and the target as the messages name it.
+    const QString files = names.target.isEmpty() ? shownName(targetPath) : names.target;
+    const QString target = names.targetLabel.isEmpty() ? files : names.targetLabel;
     const QString source = names.source.isEmpty() ? shownName(sourcePath) : names.source;
     OpenTables open{engine};
     engine.resetErrorCode();
@@ -274,7 +276,7 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
     if (!open.target)
         return makeError(common::err::TableOpen,
                          QStringLiteral("Tabel %1 tidak dapat dibuka (%2).")
-                             .arg(target, engine.errorText().replace(QFileInfo(targetPath).fileName(), target,
+                             .arg(target, engine.errorText().replace(QFileInfo(targetPath).fileName(), files,
                                                                      Qt::CaseInsensitive)));
     xbase::Table& from = *open.source;
     xbase::Table& into = *open.target;
@@ -309,7 +311,7 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
         return makeError(
             code == xbase::rc::ErrorWrite ? common::err::DeviceIo : common::err::TableWrite,
             QStringLiteral("%1 (%2: %3).")
-                .arg(what, QString::fromLatin1(xbase::resultName(code)), errorTextShowing(into, target)));
+                .arg(what, QString::fromLatin1(xbase::resultName(code)), errorTextShowing(into, files)));
     };
     MergeCounts done;
     xbase::Field* id = from.field(0);
@@ -348,7 +350,7 @@ ErrorInfo MergeTableById(xbase::Engine& engine, const QString& sourcePath, const
                         .arg(from.field(i)->name())
                         .arg(from.recordNumber())
                         .arg(QString::fromLatin1(idText), of.isEmpty() ? source : of, into.field(i)->name(),
-                             target, why.replace(into.alias(), target, Qt::CaseInsensitive)));
+                             target, why.replace(into.alias(), files, Qt::CaseInsensitive)));
             }
         }
         const int written = overwrite ? into.flush() : into.append();

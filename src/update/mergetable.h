@@ -78,6 +78,9 @@ struct MergeNames
     // When set, names the source of one record by its ID instead (the staging table of new
     // regulations: the package that brought that regulation).
     std::function<QString(const QByteArray& id)> sourceOf;
+    // How the messages name the target table when not by its files' name ("regulasi baru
+    // (PERATURAN)"); the engine's texts quoted in them still name its files as they are called.
+    QString targetLabel;
 };
 
 // Merges every record of the table `sourcePath` into the table `targetPath` (paths without

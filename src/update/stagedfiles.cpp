@@ -4,6 +4,7 @@
 #include "common/tablefiles.h"
 #include "update/packages.h"
 #include "xbase/filestore.h"
+#include "xbase/journal.h"
 #include "zip/zip.h"
 
 #include <QDir>

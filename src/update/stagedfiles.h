@@ -14,7 +14,7 @@
 // Targets are found without regard to case: a table "LISTJENIS" is the folder's "ListJenis.DBF"
 // when that is how it is spelt there.
 #include "common/errors.h"
-#include "xbase/filestore.h"
+#include "xbase/journal.h"
 
 #include <QString>
 #include <QStringList>

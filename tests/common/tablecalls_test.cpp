@@ -2,6 +2,7 @@
 // document-type table joined to it.
 #include "common/state.h"
 #include "common/tablecalls.h"
+#include "testsupport.h"
 #include "xbase/engine.h"
 #include "xbase/field.h"
 #include "xbase/result.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace common;
@@ -301,6 +303,97 @@ TEST_F(TableCallsTest, CreatePackAndClose)
 
     EXPECT_EQ(code4close(engine), 0);
     EXPECT_TRUE(engine->tables().empty());
+}
+
+// A memo file whose header counts fewer blocks than its memos take, as another tool or a crash can
+// leave it: a save of the program writes its new memo past every memo a record points at (a deleted
+// record's too, which a recall brings back), never over one, and the header then counts the file's
+// true end, as other tools expect.
+TEST_F(TableCallsTest, ASavedMemoNeverLandsOnAnotherRecordsMemoWhateverTheMemoHeaderSays)
+{
+    const QString base = dir.filePath(QStringLiteral("DFRULE"));
+    const QString body = QStringLiteral("BODYDOKUMEN");
+    for (int r = 1; r <= 5; ++r) {
+        ASSERT_EQ(GoToRecord(rules, r), 0);
+        ASSERT_EQ(f4memoAssign(d4field(rules, body), QStringLiteral("isi %1 ").arg(r).repeated(r * 12)), 0);
+    }
+    // The last memo is a deleted record's.
+    ASSERT_EQ(GoToRecord(rules, 5), 0);
+    ASSERT_EQ(d4delete(rules), 0);
+    ASSERT_EQ(d4close(rules), 0);
+    rules = nullptr;
+    const QByteArray dbf = testsupport::ReadFile(base + QStringLiteral(".dbf"));
+    const QByteArray cdx = testsupport::ReadFile(base + QStringLiteral(".cdx"));
+    const QByteArray sound = testsupport::ReadFile(base + QStringLiteral(".fpt"));
+    const int blockSize = std::uint8_t(sound[6]) << 8 | std::uint8_t(sound[7]);
+    ASSERT_GT(blockSize, 0);
+    const auto nextFree = [](const QByteArray& fpt) {
+        return std::uint32_t(std::uint8_t(fpt[0])) << 24 | std::uint32_t(std::uint8_t(fpt[1])) << 16 |
+               std::uint32_t(std::uint8_t(fpt[2])) << 8 | std::uint8_t(fpt[3]);
+    };
+    const auto lagging = [&](std::uint32_t next) {
+        QByteArray fpt = sound;
+        for (int i = 0; i < 4; ++i)
+            fpt[i] = char(next >> (8 * (3 - i)));
+        return fpt;
+    };
+    const std::uint32_t first = std::uint32_t((512 + blockSize - 1) / blockSize);
+    const struct
+    {
+        const char* name;
+        std::uint32_t header; // the next free block the header states
+        std::function<void(TableHandle)> save;
+        int record; // the record saved
+    } cases[] = {
+        {"a memo replaced, the header at the first block", first,
+         [&](TableHandle t) {
+             ASSERT_EQ(GoToRecord(t, 2), 0);
+             ASSERT_EQ(f4memoAssign(d4field(t, body), QStringLiteral("isi baru")), 0);
+             ASSERT_EQ(GoToRecord(t, 1), 0);
+         },
+         2},
+        {"a record appended, the header at the first block", first,
+         [&](TableHandle t) {
+             ASSERT_EQ(d4appendStart(t, 0), 0);
+             ASSERT_EQ(d4blank(t), 0);
+             AssignFieldInteger(d4field(t, QStringLiteral("ID")), 40);
+             ASSERT_EQ(f4memoAssign(d4field(t, body), QStringLiteral("isi baru")), 0);
+             ASSERT_EQ(d4append(t), 0);
+         },
+         6},
+        {"a memo replaced, the header inside the deleted record's memo", nextFree(sound) - 2,
+         [&](TableHandle t) {
+             ASSERT_EQ(GoToRecord(t, 1), 0);
+             ASSERT_EQ(f4memoAssign(d4field(t, body), QStringLiteral("isi baru")), 0);
+             ASSERT_EQ(d4close(t), 0);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFile(base + QStringLiteral(".dbf"), dbf);
+        testsupport::WriteFile(base + QStringLiteral(".cdx"), cdx);
+        testsupport::WriteFile(base + QStringLiteral(".fpt"), lagging(c.header));
+        TableHandle t = d4open(engine, base);
+        ASSERT_NE(t, nullptr) << qPrintable(code4errorText(engine));
+        c.save(t);
+        if (HasFatalFailure())
+            return;
+        code4close(engine);
+        EXPECT_EQ(code4errorCode(engine, 0), 0) << qPrintable(code4errorText(engine));
+        t = d4open(engine, base);
+        ASSERT_NE(t, nullptr) << qPrintable(code4errorText(engine));
+        for (int r = 1; r <= d4recCountDo(t); ++r) {
+            SCOPED_TRACE(r);
+            ASSERT_EQ(GoToRecord(t, r), 0);
+            EXPECT_EQ(ReadMemoText(d4field(t, body)).toStdString(),
+                      (r == c.record ? QStringLiteral("isi baru") : QStringLiteral("isi %1 ").arg(r).repeated(r * 12))
+                          .toStdString());
+        }
+        code4close(engine);
+        const QByteArray fpt = testsupport::ReadFile(base + QStringLiteral(".fpt"));
+        EXPECT_EQ(std::int64_t(nextFree(fpt)) * blockSize, fpt.size());
+    }
 }
 
 TEST_F(TableCallsTest, MemoryOptimisationSwitchesReturnThePreviousState)

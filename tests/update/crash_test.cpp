@@ -658,51 +658,64 @@ TEST(InstallCrash, AFileCopiedInARemovedNewFilesPlaceIsNotTakenForTheNewFile)
 {
     // On ext4, after a kill once the articles' new table file is in place, someone removes that
     // file and copies its old one back from the kept copy: the copy gets the removed file's inode
-    // number. The start must not take it for the new file, call the install finished and remove
-    // the kept copies, leaving an old DFARTIKEL.dbf beside a new .fpt and .cdx.
+    // number, and its length (the install changed records, it added none), and may be given its
+    // modification time as well (touch -r). The start must not take it for the new file, call the
+    // install finished and remove the kept copies, leaving an old DFARTIKEL.dbf beside a new .fpt
+    // and .cdx.
     Ext4Mount ext4(qint64(512) << 20);
     if (ext4.path.isEmpty())
         GTEST_SKIP() << "no ext4 file system to be had here: " << ext4.why.toStdString();
-    KilledInstall k;
-    k.db = QDir(ext4.path).filePath(QStringLiteral("db"));
-    writePackages(k.server);
-    if (HasFatalFailure())
-        return;
-    updatetest::CopySampleDatabase(k.db);
-    k.before = updatetest::Snapshot(k.db);
-    k.oldDate = paneOf(k.db);
-    // Killed once the decree rates' three files and the articles' .dbf and .fpt are in place.
-    ASSERT_TRUE(
-        runChild({QStringLiteral("install"), k.server, k.db, QStringLiteral("20150630")}, "install:renamed-5")
-            .killed);
-    const std::vector<JournalStep> steps = journalSteps(k.db);
-    const auto articles = std::find_if(steps.begin(), steps.end(), [](const JournalStep& s) {
-        return QFileInfo(s.target).fileName() == QLatin1String("DFARTIKEL.dbf");
-    });
-    ASSERT_NE(articles, steps.end());
-    ASSERT_FALSE(QFileInfo::exists(articles->fresh)) << "the articles' new table file is not in place yet";
-    const ino_t number = inodeOf(articles->target);
-    ASSERT_TRUE(QFile::remove(articles->target));
-    // The copy is made as a person makes one, in a new file; until it gets the removed file's
-    // number, the files made take the numbers before it and are removed afterwards.
-    const QByteArray old = testsupport::ReadFile(articles->kept);
-    QStringList fillers;
-    for (int i = 0; i < 4096 && inodeOf(articles->target) != number; ++i) {
-        if (QFileInfo::exists(articles->target)) {
-            fillers << QDir(k.db).filePath(QStringLiteral("filler-%1").arg(i));
-            ASSERT_TRUE(QFile::rename(articles->target, fillers.back()));
+    for (const bool touched : {false, true}) {
+        SCOPED_TRACE(touched ? "the copy given the new file's modification time" : "a plain copy");
+        KilledInstall k;
+        k.db = QDir(ext4.path).filePath(touched ? QStringLiteral("touched") : QStringLiteral("db"));
+        writePackages(k.server);
+        if (HasFatalFailure())
+            return;
+        updatetest::CopySampleDatabase(k.db);
+        k.before = updatetest::Snapshot(k.db);
+        k.oldDate = paneOf(k.db);
+        // Killed once the decree rates' three files and the articles' .dbf and .fpt are in place.
+        ASSERT_TRUE(runChild({QStringLiteral("install"), k.server, k.db, QStringLiteral("20150630")},
+                             "install:renamed-5")
+                        .killed);
+        const std::vector<JournalStep> steps = journalSteps(k.db);
+        const auto articles = std::find_if(steps.begin(), steps.end(), [](const JournalStep& s) {
+            return QFileInfo(s.target).fileName() == QLatin1String("DFARTIKEL.dbf");
+        });
+        ASSERT_NE(articles, steps.end());
+        ASSERT_FALSE(QFileInfo::exists(articles->fresh)) << "the articles' new table file is not in place yet";
+        struct stat fresh;
+        ASSERT_EQ(::lstat(QFile::encodeName(articles->target).constData(), &fresh), 0);
+        ASSERT_TRUE(QFile::remove(articles->target));
+        // The copy is made as a person makes one, in a new file; until it gets the removed file's
+        // number, the files made take the numbers before it and are removed afterwards.
+        const QByteArray old = testsupport::ReadFile(articles->kept);
+        ASSERT_EQ(old.size(), fresh.st_size);
+        QStringList fillers;
+        for (int i = 0; i < 4096 && inodeOf(articles->target) != fresh.st_ino; ++i) {
+            if (QFileInfo::exists(articles->target)) {
+                fillers << QDir(k.db).filePath(QStringLiteral("filler-%1").arg(i));
+                ASSERT_TRUE(QFile::rename(articles->target, fillers.back()));
+            }
+            const int fd =
+                ::open(QFile::encodeName(articles->target).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, old.constData(), std::size_t(old.size())), ssize_t(old.size()));
+            ::close(fd);
         }
-        const int fd =
-            ::open(QFile::encodeName(articles->target).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, old.constData(), std::size_t(old.size())), ssize_t(old.size()));
-        ::close(fd);
-    }
-    for (const QString& filler : fillers)
-        ASSERT_TRUE(QFile::remove(filler));
-    ASSERT_EQ(inodeOf(articles->target), number) << "the file system gave the copy another number";
+        for (const QString& filler : fillers)
+            ASSERT_TRUE(QFile::remove(filler));
+        ASSERT_EQ(inodeOf(articles->target), fresh.st_ino) << "the file system gave the copy another number";
+        if (touched) {
+            const struct timespec times[2] = {fresh.st_atim, fresh.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(articles->target).constData(), times,
+                                  AT_SYMLINK_NOFOLLOW),
+                      0);
+        }
 
-    expectUndoneAtTheNextStart(k);
+        expectUndoneAtTheNextStart(k);
+    }
 }
 
 } // namespace

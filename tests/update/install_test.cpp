@@ -18,10 +18,10 @@
 #include "xbase/engine.h"
 #include "xbase/field.h"
 #include "xbase/filestore.h"
+#include "xbase/journal.h"
 #include "xbase/inspect.h"
 #include "xbase/table.h"
 #include "xbase/tag.h"
-#include "zip/zip.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,9 +30,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
 
@@ -535,36 +533,6 @@ TEST(Install, WithoutAHistoryTableTheDataGoInAndTheRunSaysSo)
     EXPECT_EQ(version.readAll(), QByteArray("Vestara 6.0\r\n20150701"));
 }
 
-// A zip archive with the given raw entry names (written with libzip, which stores any name).
-void writeRawZip(const QString& path, const std::vector<const char*>& names)
-{
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    static const char data[] = "x";
-    for (const char* n : names) {
-        zip_source_t* s = zip_source_buffer(z, data, 1, 0);
-        const zip_int64_t index = zip_file_add(z, n, s, ZIP_FL_ENC_RAW);
-        ASSERT_GE(index, 0) << n;
-        // Stored: a compressor set up for each of ten thousand one-byte entries is most of the
-        // time such an archive takes to write.
-        ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0) << n;
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
-
-// An archive of `count` one-byte entries "f<n>.pdf".
-void writeNumberedZip(const QString& path, int count)
-{
-    std::vector<QByteArray> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back("f" + QByteArray::number(i) + ".pdf");
-    std::vector<const char*> pointers;
-    for (const QByteArray& n : names)
-        pointers.push_back(n.constData());
-    writeRawZip(path, pointers);
-}
-
 void setListName(xbase::Table& list, std::uint32_t record, const QString& name)
 {
     ASSERT_EQ(list.go(record), 0);
@@ -739,11 +707,11 @@ TEST(Install, AnyFaultLeavesEveryFileAsItWasAndSaysWhy)
          "bukan nama file"},
         {"templates whose archive escapes the folder",
          [](Install& in) {
-             writeRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"});
+             updatetest::WriteRawZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), {"ok.pdf", "../../x.pdf"});
          },
          "../../x.pdf"},
         {"templates in an archive of more entries than a package may hold",
-         [](Install& in) { writeNumberedZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), 10001); },
+         [](Install& in) { updatetest::WriteNumberedZip(in.packageFolder(1) + QStringLiteral("/Formulir.zip"), 10001); },
          "holds 10001 entries, more than the 10000 allowed"},
         {"templates in an archive that does not open",
          [](Install& in) {
@@ -916,11 +884,17 @@ TEST(Install, TheDataDateGoesNoFurtherThanTheNewestPackage)
 }
 
 // The name of a template the templates' archive brings (a file of the database's "Formulir").
+// A template the packages bring anew: the database's copy is made older than theirs (a new file of
+// its old file's bytes would change nothing, and is not put in its place).
 QString aTemplate(const Install& in)
 {
     QDirIterator it(common::ResolvePath(in.database + QStringLiteral("/Formulir")), QDir::Files,
                     QDirIterator::Subdirectories);
-    return it.hasNext() ? QFileInfo(it.next()).fileName() : QString();
+    if (!it.hasNext())
+        return {};
+    const QString path = it.next();
+    testsupport::WriteFile(path, testsupport::ReadFile(path) + "older");
+    return QFileInfo(path).fileName();
 }
 
 TEST(InstallCommit, AFileThatCannotBeReplacedLeavesTheWholeDatabaseOldUntilTheFaultIsLifted)
@@ -970,9 +944,10 @@ TEST(InstallCommit, AFileThatCannotBeReplacedLeavesTheWholeDatabaseOldUntilTheFa
 
 TEST(InstallCommit, ADiskErrorNamesTheFileThePackagesAndTheSystemsCause)
 {
-    // The disk fails as the new files are flushed before the final step, or as the history is
-    // written: the message names the file as the database has it (never its hidden working copy),
-    // the packages and the system's cause, and every file stays as it was.
+    // The disk fails as the new files are flushed before the final step, as a table is written,
+    // as the final step's journal is written or its old files are kept under second names: the
+    // message names the file as the database has it (never its hidden working copy nor its whole
+    // path), the packages and the system's cause, and every file stays as it was.
     const struct
     {
         const char* fault;
@@ -999,6 +974,21 @@ TEST(InstallCommit, ADiskErrorNamesTheFileThePackagesAndTheSystemsCause)
         {"write:UPDHIST.dbf=ENOSPC",
          "Riwayat paket UPD20150701.zip tidak dapat ditulis (write error: UPDHIST: cannot write UPDHIST.dbf: "
          "the disk is full). Tidak ada data yang diubah."},
+        {"write:PERATURAN.cdx=ENOSPC",
+         "ID 71 dari tabel PERATURAN paket UPD20150801.zip tidak dapat ditulis ke tabel regulasi baru (PERATURAN) "
+         "(write error: PERATURAN: cannot write PERATURAN.cdx: the disk is full). Tidak ada data yang diubah."},
+        {"write:.vestara-set.swap=ENOSPC", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                           "cannot write the journal .vestara-set.swap: the disk is full. Tidak ada "
+                                           "data yang diubah."},
+        {"write:.vestara-set.swap=EIO", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                        "cannot write the journal .vestara-set.swap: Input/output error. Tidak ada "
+                                        "data yang diubah."},
+        {"keep:DFRULE.dbf=EIO", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                "DFRULE.dbf cannot be kept while it is replaced: Input/output error. Tidak ada "
+                                "data yang diubah."},
+        {"keep:UPDHIST.cdx=EIO", "File baru paket UPD20150701.zip, UPD20150801.zip tidak dapat dipasang: "
+                                 "Update/UPDHIST.cdx cannot be kept while it is replaced: Input/output error. "
+                                 "Tidak ada data yang diubah."},
     };
     Install in;
     writeTwoPackages(in);
@@ -1047,6 +1037,16 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
     writeTwoPackages(in);
     if (HasFatalFailure())
         return;
+    {
+        // The document types the second package brings whole differ from the database's, so that
+        // they replace them.
+        xbase::Engine engine;
+        xbase::Table* kinds = engine.open(in.packageFolder(1) + QStringLiteral("/JNSPERATURAN"));
+        ASSERT_NE(kinds, nullptr) << qPrintable(engine.errorText());
+        ASSERT_EQ(kinds->go(1), 0);
+        ASSERT_EQ(kinds->field(1)->assign(QStringLiteral("Jenis baru")), 0);
+        ASSERT_EQ(kinds->flush(), 0);
+    }
     const auto before = Snapshot(in.database);
     update::InstallOutcome out;
     {
@@ -1098,85 +1098,6 @@ TEST(InstallCommit, OldFilesThatCannotGoBackAtOnceGoBackWhenTheDatabaseIsNextOpe
               QByteArray("Vestara 6.0\r\n20150801"));
 }
 
-TEST(StagedFiles, TemplatesGoWhereTheirFolderSpellsThemWhateverTheCaseOfTheirEntries)
-{
-    QTemporaryDir dir;
-    const QString forms = dir.filePath(QStringLiteral("Formulir"));
-    testsupport::WriteFile(forms + QStringLiteral("/KUP/Lama.pdf"), "old");
-    testsupport::WriteFile(forms + QStringLiteral("/own.txt"), "mine");
-    const QString archive = dir.filePath(QStringLiteral("Formulir.zip"));
-    const struct
-    {
-        const char* entry;
-        const char* placed; // below the templates folder, as the folder spells it afterwards
-    } entries[] = {
-        {"kup/LAMA.pdf", "KUP/Lama.pdf"}, // an existing file, in other cases
-        {"Kup/baru.pdf", "KUP/baru.pdf"}, // a new file in an existing folder
-        {"Sub/a.pdf", "Sub/a.pdf"},       // a new folder ...
-        {"SUB/b.pdf", "Sub/b.pdf"},       // ... that a later entry spells otherwise
-        {"sub/deep/c.pdf", "Sub/deep/c.pdf"},
-        {"top.pdf", "top.pdf"},
-    };
-    zipx::Writer w;
-    ASSERT_TRUE(w.open(archive));
-    for (const auto& e : entries)
-        ASSERT_TRUE(w.addData(QLatin1String(e.entry), QByteArray("new ") + e.entry));
-    ASSERT_TRUE(w.commit());
-
-    update::StagedFiles staged(dir.path());
-    const common::ErrorInfo e = staged.stageArchive(archive, forms);
-    ASSERT_FALSE(e) << qPrintable(e.text);
-    const common::ErrorInfo committed = staged.commit();
-    ASSERT_FALSE(committed) << qPrintable(committed.text);
-    QStringList files;
-    for (QDirIterator it(forms, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(forms).relativeFilePath(it.next());
-    files.sort();
-    QStringList expected{QStringLiteral("own.txt")};
-    for (const auto& entry : entries) {
-        expected << QLatin1String(entry.placed);
-        EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + QLatin1String(entry.placed)),
-                  QByteArray("new ") + entry.entry);
-    }
-    expected.sort();
-    // No second folder or file in another case, and nothing staged left behind.
-    EXPECT_EQ(files, expected);
-    QStringList folders;
-    for (QDirIterator it(forms, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        folders << QDir(forms).relativeFilePath(it.next());
-    folders.sort();
-    EXPECT_EQ(folders,
-              (QStringList{QStringLiteral("KUP"), QStringLiteral("Sub"), QStringLiteral("Sub/deep")}));
-}
-
-TEST(StagedFiles, OfTwoFoldersSpeltAlikeATemplateGoesIntoTheOneTheFolderListsFirst)
-{
-    // "KUP" and "kup" both there, the archive's "Kup": the template goes where a name is looked up
-    // everywhere else (common::FindInFolder), whichever the folder lists first.
-    QTemporaryDir dir;
-    const QString forms = dir.filePath(QStringLiteral("Formulir"));
-    testsupport::WriteFile(forms + QStringLiteral("/KUP/a.pdf"), "old");
-    testsupport::WriteFile(forms + QStringLiteral("/kup/a.pdf"), "old");
-    const QString first = common::FindInFolder(forms, QStringLiteral("Kup"));
-    ASSERT_FALSE(first.isEmpty());
-    const QString other = first == QLatin1String("KUP") ? QStringLiteral("kup") : QStringLiteral("KUP");
-    const QString archive = dir.filePath(QStringLiteral("Formulir.zip"));
-    zipx::Writer w;
-    ASSERT_TRUE(w.open(archive));
-    ASSERT_TRUE(w.addData(QStringLiteral("Kup/a.pdf"), "new"));
-    ASSERT_TRUE(w.commit());
-
-    update::StagedFiles staged(dir.path());
-    const common::ErrorInfo e = staged.stageArchive(archive, forms);
-    ASSERT_FALSE(e) << qPrintable(e.text);
-    const common::ErrorInfo committed = staged.commit();
-    ASSERT_FALSE(committed) << qPrintable(committed.text);
-    EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + first + QStringLiteral("/a.pdf")), "new");
-    EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + other + QStringLiteral("/a.pdf")), "old");
-}
-
 TEST(Install, PackageAndTableFilesAreMatchedWithoutRegardToCase)
 {
     Install in;
@@ -1202,116 +1123,6 @@ TEST(Install, PackageAndTableFilesAreMatchedWithoutRegardToCase)
     updatetest::TableContents(in.table("DFARTIKEL"), &problem);
     EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
     EXPECT_EQ(QDir(in.database).entryList({QStringLiteral("dfartikel.*")}, QDir::Files).size(), 3);
-}
-
-TEST(Unpack, APackageArchiveThatEscapesItsFolderIsRefusedWhole)
-{
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("work/Temp"));
-    const struct
-    {
-        std::vector<const char*> entries;
-        bool ok;
-    } cases[] = {
-        {{"PERATURAN.dbf", "Readme.rtf"}, true},
-        {{"PERATURAN.dbf", "../evil.dbf"}, false},
-        {{"/etc/evil"}, false},
-        {{"C:/evil.dbf"}, false},
-        {{"sub\\..\\..\\evil"}, false},
-        {{"PERATURAN.dbf", "evil\x01.dbf"}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entries.back());
-        const QString archive = dir.filePath(QStringLiteral("p.zip"));
-        writeRawZip(archive, c.entries);
-        const common::ErrorInfo e = update::UnpackPackage(archive, work, QStringLiteral("UPD1.zip"));
-        EXPECT_EQ(!e, c.ok) << qPrintable(e.text);
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("work/evil.dbf"))));
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil.dbf"))));
-        if (!c.ok) {
-            EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip/PERATURAN.dbf")));
-        }
-    }
-    for (const char* name : {"../UPD1.zip", "a/b.zip", "..", "C:x.zip", "UPDHIST.zip", "peraturan.DBF", ""}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(update::UnpackPackage(dir.filePath(QStringLiteral("p.zip")), work, QLatin1String(name)));
-    }
-    // More entries than a package may hold: refused before anything is written.
-    writeNumberedZip(dir.filePath(QStringLiteral("p.zip")), 10001);
-    const common::ErrorInfo e = update::UnpackPackage(dir.filePath(QStringLiteral("p.zip")), work, QStringLiteral("UPD1.zip"));
-    EXPECT_TRUE(e.text.contains(QLatin1String("holds 10001 entries, more than the 10000 allowed"))) << qPrintable(e.text);
-    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip")));
-}
-
-TEST(Unpack, AFullDiskIsSaidAndNoPartOfThePackageIsKept)
-{
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("work/Temp"));
-    const QString archive = dir.filePath(QStringLiteral("p.zip"));
-    // Small entries fail as surely as large ones.
-    const struct
-    {
-        const char* name;
-        std::vector<int> sizes;
-    } cases[] = {{"small entries", {100, 20}}, {"a small entry, then a large one", {100, 200 * 1024}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        zipx::Writer w;
-        ASSERT_TRUE(w.open(archive));
-        for (std::size_t i = 0; i < c.sizes.size(); ++i)
-            ASSERT_TRUE(w.addData(QStringLiteral("PERATURAN%1.dbf").arg(i), QByteArray(c.sizes[i], 'x')));
-        ASSERT_TRUE(w.commit());
-        common::ErrorInfo e;
-        {
-            testsupport::FileSizeLimit full(10);
-            e = update::UnpackPackage(archive, work, QStringLiteral("UPD1.zip"));
-        }
-        EXPECT_EQ(e.number, common::err::DiskFull) << qPrintable(e.text);
-        EXPECT_TRUE(e.text.startsWith(QLatin1String("p.zip tidak dapat dibongkar: Cannot write "))) << qPrintable(e.text);
-        EXPECT_TRUE(e.text.endsWith(QLatin1String(": the disk is full"))) << qPrintable(e.text);
-        EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/UPD1.zip")));
-    }
-}
-
-// The peak of this process's resident memory from the last reset, and the reset itself (Linux).
-bool ResetPeakMemory()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-qint64 MemoryKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-TEST(Unpack, APackageIsCheckedAPieceAtATime)
-{
-    // One entry of 200 MB (zeros, so the archive stays small).
-    QTemporaryDir dir;
-    const QString zeros = dir.filePath(QStringLiteral("zeros.bin"));
-    {
-        QFile f(zeros);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(200) << 20));
-    }
-    const QString archive = dir.filePath(QStringLiteral("UPD1.zip"));
-    zipx::Writer w;
-    ASSERT_TRUE(w.open(archive));
-    ASSERT_TRUE(w.addFile(QStringLiteral("PERATURAN.fpt"), zeros));
-    ASSERT_TRUE(w.commit());
-    QFile::remove(zeros);
-
-    if (!ResetPeakMemory())
-        GTEST_SKIP() << "the peak of resident memory cannot be reset here";
-    const qint64 before = MemoryKb("VmRSS:");
-    EXPECT_EQ(update::ArchiveProblem(archive).toStdString(), "");
-    const qint64 grew = MemoryKb("VmHWM:") - before;
-    EXPECT_LT(grew, 64 * 1024) << grew << " kB more at the peak";
 }
 
 // The table `base` (path without extension) as a crash in the middle of an append can leave it:
@@ -1349,10 +1160,23 @@ void crashedAppend(const QString& base, bool keepCount, bool keepIndex)
         testsupport::WriteFile(cdx, index);
 }
 
+// The table `base` given a record of its own, which no package brings, with its memos last in the
+// memo file, whose header then says what it said before they came: the next memo written where the
+// header says would go over them.
+void memoHeaderLags(const QString& base)
+{
+    const QString path = base + QStringLiteral(".fpt");
+    const QByteArray before = testsupport::ReadFile(path).left(4);
+    crashedAppend(base, false, false);
+    QByteArray fpt = testsupport::ReadFile(path);
+    ASSERT_NE(fpt.left(4), before);
+    testsupport::WriteFile(path, fpt.replace(0, 4, before));
+}
+
 // Damage outside every package that is no data to the table's readers never refuses an
 // installation: a content table the install writes into that holds a whole record past its
 // header's count (what a crash in the middle of an append leaves), a memo file whose header counts
-// blocks past its end, or tags that disagree with the records. The new copy leaves it out: it holds
+// blocks past its end or fewer blocks than its memos take, or tags that disagree with the records. The new copy leaves it out: it holds
 // what the same packages make of the table without that damage, it passes the table check (memo
 // and index included), and the other readers read it as ours does. Damage to what a content
 // table's records say, and any damage of a package's own table, still refuse, naming the table.
@@ -1362,6 +1186,8 @@ TEST(Install, DamageOutsideThePackagesThatNoReaderSeesDoesNotStopTheInstallation
     const bool python = QProcess::execute(QStringLiteral("/usr/bin/python3"),
                                           {QStringLiteral("-c"), QStringLiteral("import dbfread")}) == 0;
     const auto tail = [](const QString& base) { crashedAppend(base, true, true); };
+    // A record of the table's own, which no package brings, with its memos last in the memo file.
+    const auto ownRecord = [](const QString& base) { crashedAppend(base, false, false); };
     const struct
     {
         const char* name;
@@ -1383,7 +1209,11 @@ TEST(Install, DamageOutsideThePackagesThatNoReaderSeesDoesNotStopTheInstallation
              testsupport::WriteFile(base + QStringLiteral(".fpt"), fpt);
          },
          {}},
+        {"a decree table whose memo file's header counts fewer blocks than its memos take", "KMKDATA", "DFKMK",
+         memoHeaderLags, ownRecord},
         {"the regulations holding a record past their count", "PERATURANDATA", "DFRULE", tail, {}},
+        {"the regulations' memo file's header counting fewer blocks than their memos take", "PERATURANDATA",
+         "DFRULE", memoHeaderLags, ownRecord},
         {"the title words holding a record past their count", "PERATURANDATA", "LISTHAL", tail, {}},
         {"the history holding a record past its count", "KMKDATA", "Update/UPDHIST", tail, {}},
     };
@@ -1478,6 +1308,51 @@ TEST(Install, DamageOutsideThePackagesThatNoReaderSeesDoesNotStopTheInstallation
         ASSERT_TRUE(out.error);
         EXPECT_TRUE(out.error.text.contains(QLatin1String(c.message))) << qPrintable(out.error.text);
         EXPECT_EQ(Differences(snapshot, Snapshot(in.database)), QStringList());
+    }
+}
+
+// A content table carries damage the install takes as it reads (no reader sees it; the run's copy
+// is made without it), and the last step fails with one old file that cannot go back at once. The
+// old files put back are judged as the install judged them: once the fault is lifted, the next open
+// ends the undo with every table open and the database as it was, and the next install goes in.
+TEST(InstallCommit, OldFilesPutBackWithDamageNoReaderSeesEndTheUndo)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& base)> damage;
+    } cases[] = {
+        {"a record past the count", [](const QString& base) { crashedAppend(base, true, true); }},
+        {"tags lacking the last record", [](const QString& base) { crashedAppend(base, false, true); }},
+        {"a memo header counting fewer blocks than the memos take", memoHeaderLags},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install in;
+        writeTwoPackages(in);
+        c.damage(in.table("DFRULE"));
+        if (HasFatalFailure())
+            return;
+        const auto before = Snapshot(in.database);
+        {
+            updatetest::FailAt fault("rename:updver.txt,restore:DFARTIKEL.dbf");
+            const update::InstallOutcome out = in.run();
+            ASSERT_TRUE(out.error);
+        }
+        {
+            xbase::Engine engine;
+            for (const char* touched : {"DFRULE", "DFARTIKEL", "LISTHAL"}) {
+                SCOPED_TRACE(touched);
+                EXPECT_NE(engine.open(in.table(touched)), nullptr) << qPrintable(engine.errorText());
+                engine.resetErrorCode();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(in.database + QStringLiteral("/.vestara-set.swap")));
+        EXPECT_EQ(Differences(before, Snapshot(in.database)), QStringList());
+        const update::InstallOutcome out = in.run();
+        ASSERT_FALSE(out.error) << qPrintable(out.error.text);
+        EXPECT_EQ(testsupport::ReadFile(in.database + QStringLiteral("/Update/updver.txt")),
+                  QByteArray("Vestara 6.0\r\n20150801"));
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <zip.h>
 
 namespace updatetest {
 
@@ -221,6 +222,34 @@ void EditServerList(const QString& server, const std::function<void(const QStrin
     for (const QString& name : names)
         ASSERT_TRUE(w.addFile(name, unpacked.filePath(name)));
     ASSERT_TRUE(w.commit());
+}
+
+void WriteRawZip(const QString& path, const std::vector<const char*>& names)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const char data[] = "x";
+    for (const char* n : names) {
+        zip_source_t* s = zip_source_buffer(z, data, 1, 0);
+        const zip_int64_t index = zip_file_add(z, n, s, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << n;
+        // Stored: a compressor set up for each of ten thousand one-byte entries is most of the
+        // time such an archive takes to write.
+        ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0), 0) << n;
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+void WriteNumberedZip(const QString& path, int count)
+{
+    std::vector<QByteArray> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("f" + QByteArray::number(i) + ".pdf");
+    std::vector<const char*> pointers;
+    for (const QByteArray& n : names)
+        pointers.push_back(n.constData());
+    WriteRawZip(path, pointers);
 }
 
 } // namespace updatetest

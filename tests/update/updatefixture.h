@@ -73,6 +73,12 @@ void SetMemoPointer(const QString& base, const char* field, int record, const QB
 // (path without extension) handed to `edit`, and packed again.
 void EditServerList(const QString& server, const std::function<void(const QString& table)>& edit);
 
+// A zip archive with the given raw entry names (written with libzip, which stores any name), each
+// of one byte.
+void WriteRawZip(const QString& path, const std::vector<const char*>& names);
+// An archive of `count` one-byte entries "f<n>.pdf".
+void WriteNumberedZip(const QString& path, int count);
+
 // A local update server: the tests' HTTP server, whose "files/VRSRV1" is the first server's folder
 // and "files/VRSRV2" the second's; its log ("<path> <status>" per line) proves what was fetched.
 struct LocalServer : testsupport::HttpServer

@@ -1,6 +1,7 @@
 #include "xbase/engine.h"
 
 #include "xbase/filestore.h"
+#include "xbase/journal.h"
 #include "xbase/memo_p.h"
 #include "xbase/relation.h"
 #include "xbase/table.h"

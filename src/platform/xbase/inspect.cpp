@@ -396,7 +396,9 @@ void checkFieldTypes(Table& table, std::vector<Damage>& problems)
 }
 
 // The memo file against its header, and every memo pointer of every record against the file. A
-// header that counts blocks past the file's end loses nothing while every pointer reads whole.
+// header that counts blocks past the file's end loses nothing while every pointer reads whole; one
+// that counts fewer blocks than the memos take loses nothing either, but a writer that trusts it
+// writes its next memo over theirs.
 void checkMemos(Table& table, std::vector<Damage>& problems)
 {
     MemoFile* memo = table.memoFile();
@@ -415,6 +417,9 @@ void checkMemos(Table& table, std::vector<Damage>& problems)
         if (table.field(i)->isMemo())
             memoFields.push_back(i);
     int reported = 0;
+    std::uint32_t valuesEnd = 0; // the first block past every memo, and a memo that ends there
+    std::uint32_t lastRecord = 0;
+    int lastField = 0;
     std::vector<std::uint8_t> rec;
     for (std::uint32_t r = 1; r <= table.recordCount() && !memoFields.empty(); ++r) {
         if (table.readRecord(r, rec) < 0) {
@@ -432,8 +437,13 @@ void checkMemos(Table& table, std::vector<Damage>& problems)
                                              table.desc(i).width)));
             else if (memo->inHeader(block))
                 problem = QStringLiteral("memo block %1 lies in the memo file's header").arg(block);
-            else if (block != 0 && !memo->validate(block))
+            else if (std::uint32_t end = 0; block != 0 && !memo->validate(block, &end))
                 problem = memo->lastError();
+            else if (end > valuesEnd) {
+                valuesEnd = end;
+                lastRecord = r;
+                lastField = i;
+            }
             if (problem.isEmpty())
                 continue;
             if (reported++ < 20)
@@ -446,6 +456,16 @@ void checkMemos(Table& table, std::vector<Damage>& problems)
         problems.push_back({DamageKind::Other, QStringLiteral("%1 more memo pointers are damaged").arg(reported - 20)});
     if (reported > 0 && cutAt < problems.size() && problems[cutAt].kind == DamageKind::MemoPastEnd)
         problems[cutAt].kind = DamageKind::Other;
+    if (memo->statedNextFree() < valuesEnd)
+        problems.push_back({DamageKind::MemoHeaderLags,
+                            QStringLiteral("the memo file's header counts %1 blocks of %2 bytes, but its memos take "
+                                           "%3 (the last, of record %4, field %5): a new memo would be written "
+                                           "over them")
+                                .arg(memo->statedNextFree())
+                                .arg(memo->blockSize())
+                                .arg(valuesEnd)
+                                .arg(lastRecord)
+                                .arg(table.field(lastField)->name())});
 }
 
 // Every tag against the records and its own tree.

@@ -43,8 +43,9 @@ Loss loss(Table& table);
 // Every damage that can be seen, one line each; empty when there is none: a record count beyond
 // the file or a record cut short, whole records past the count (the end marker 0x1A, and whatever
 // follows it, or a tail shorter than a record are no damage), a field of a type the engine does not know, a
-// structural index or a memo file that is missing, a memo file cut short, memo pointers that are not block
-// numbers, memo pointers and lengths outside the memo file, a tag whose expression no longer fits the table,
+// structural index or a memo file that is missing, a memo file cut short, a memo file's header that counts
+// fewer blocks than its memos take, memo pointers that are not block numbers, memo pointers and lengths
+// outside the memo file, a tag whose expression no longer fits the table,
 // and every tag checked against the records and its own tree shape. A report of more than 20 damaged memo
 // pointers, or of more than 20 entries of one tag, ends with a line that counts the rest.
 QStringList check(Table& table);
@@ -55,6 +56,9 @@ QStringList check(Table& table);
 //   of an append leaves). Every reader stops at the count; Table::dropUnreadTail() cuts them off.
 // - MemoPastEnd: a memo file whose header counts blocks past its end while every memo pointer of
 //   the table reads whole (the blocks it misses belong to no record); dropUnreadTail() mends it.
+// - MemoHeaderLags: a memo file whose header counts fewer blocks than its memos take (another tool
+//   or a crash can leave it so). Readers go by the memo pointers, but a writer that trusts the
+//   header writes its next memo over one of them; dropUnreadTail() moves the header past them.
 // - Tags: a tag that disagrees with the records or whose tree is garbled. Every tag is made from
 //   the records, and other readers read none; Table::reindex() builds them again.
 // Everything else (Other) is damage to what the records say, or to how the table is read.
@@ -62,6 +66,7 @@ enum class DamageKind
 {
     UncountedRecords,
     MemoPastEnd,
+    MemoHeaderLags,
     Tags,
     Other
 };

@@ -35,6 +35,7 @@ bool MemoFile::reload()
 
 bool MemoFile::readHeader(QString* error)
 {
+    m_valuesPassed = false;
     std::uint8_t h[512];
     const std::int64_t size = m_store->size();
     if (size < 24 || !m_store->read(0, h, std::min<std::int64_t>(512, size))) {
@@ -183,13 +184,24 @@ bool MemoFile::read(std::uint32_t block, QByteArray& out, std::uint32_t* type)
     return true;
 }
 
-bool MemoFile::validate(std::uint32_t block)
+bool MemoFile::validate(std::uint32_t block, std::uint32_t* end)
 {
-    if (block == 0)
+    const auto ends = [&](std::int64_t bytes) {
+        if (end) {
+            const std::int64_t bs = std::max(1, m_blockSize);
+            *end = std::uint32_t(std::min<std::int64_t>(block + (bytes + bs - 1) / bs, 0xFFFFFFFFLL));
+        }
         return true;
+    };
+    if (block == 0)
+        return ends(0);
     if (m_kind != MemoKind::Fpt) {
         QByteArray value;
-        return read(block, value);
+        if (!read(block, value))
+            return false;
+        // A dBASE III value ends at its first end mark (some writers add a second, which no
+        // reader reads); dBASE IV's blocks begin with an 8-byte header.
+        return ends(value.size() + (m_kind == MemoKind::Dbt4 ? 8 : 1));
     }
     const std::int64_t size = m_store->size();
     const std::int64_t off = std::int64_t(block) * m_blockSize;
@@ -212,6 +224,43 @@ bool MemoFile::validate(std::uint32_t block)
         m_error = QStringLiteral("memo block %1 claims %2 bytes past the end").arg(block).arg(len);
         return false;
     }
+    return ends(8 + std::int64_t(len));
+}
+
+bool MemoFile::valuesPassed() const
+{
+    return m_valuesPassed || std::int64_t(m_nextFree) * std::max(1, m_blockSize) >= m_store->size();
+}
+
+void MemoFile::passValues(std::uint32_t end)
+{
+    m_nextFree = std::max(m_nextFree, end);
+    m_valuesPassed = true;
+}
+
+bool MemoFile::fitHeaderToValues()
+{
+    if (m_statedNextFree >= m_nextFree)
+        return true;
+    if (m_kind == MemoKind::Dbt4) {
+        m_error = QStringLiteral("dBASE IV memo files are read-only here");
+        return false;
+    }
+    return writeNextFree(m_nextFree);
+}
+
+bool MemoFile::writeNextFree(std::uint32_t next)
+{
+    std::uint8_t h[4];
+    if (m_kind == MemoKind::Fpt)
+        putBe32(h, next);
+    else
+        put32(h, next);
+    if (!m_store->write(0, h, 4)) {
+        m_error = m_store->lastError();
+        return false;
+    }
+    m_statedNextFree = next;
     return true;
 }
 
@@ -254,16 +303,8 @@ bool MemoFile::append(QByteArrayView data, std::uint32_t type, std::uint32_t& bl
         return false;
     }
     const std::uint32_t next = std::uint32_t(start + blocks);
-    m_statedNextFree = next;
-    std::uint8_t h[4];
-    if (m_kind == MemoKind::Fpt)
-        putBe32(h, next);
-    else
-        put32(h, next);
-    if (!m_store->write(0, h, 4)) {
-        m_error = m_store->lastError();
+    if (!writeNextFree(next))
         return false;
-    }
     m_nextFree = next;
     block = start;
     return true;
@@ -286,17 +327,9 @@ bool MemoFile::fitHeaderToFile()
     const std::int64_t bs = std::max(1, m_blockSize);
     const std::int64_t first = m_kind == MemoKind::Fpt ? (512 + bs - 1) / bs : 1;
     const auto next = std::uint32_t(std::max<std::int64_t>(first, (m_store->size() + bs - 1) / bs));
-    std::uint8_t h[4];
-    if (m_kind == MemoKind::Fpt)
-        putBe32(h, next);
-    else
-        put32(h, next);
-    if (!m_store->write(0, h, 4)) {
-        m_error = m_store->lastError();
+    if (!writeNextFree(next))
         return false;
-    }
     m_nextFree = next;
-    m_statedNextFree = next;
     return true;
 }
 
@@ -309,17 +342,13 @@ bool MemoFile::rollBack(const Mark& mark)
 {
     if (mark.nextFree == m_nextFree && mark.size == m_store->size())
         return true;
-    std::uint8_t h[4];
-    if (m_kind == MemoKind::Fpt)
-        putBe32(h, mark.nextFree);
-    else
-        put32(h, mark.nextFree);
-    if (!m_store->write(0, h, 4) || !m_store->resize(mark.size)) {
+    if (!writeNextFree(mark.nextFree))
+        return false;
+    if (!m_store->resize(mark.size)) {
         m_error = m_store->lastError();
         return false;
     }
     m_nextFree = mark.nextFree;
-    m_statedNextFree = mark.nextFree;
     return true;
 }
 

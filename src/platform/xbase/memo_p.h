@@ -26,10 +26,23 @@ public:
     bool read(std::uint32_t block, QByteArray& out, std::uint32_t* type = nullptr);
     // Checks the value at `block` as read() would, without reading its bytes where the block's
     // header says where it ends (FPT, dBASE IV); false (with a reason) when read() would fail.
-    bool validate(std::uint32_t block);
+    // `end` receives the first block past the value.
+    bool validate(std::uint32_t block, std::uint32_t* end = nullptr);
     // Appends a value in new blocks (the old ones are left for pack/compress) and returns its
-    // block number; an empty value needs no block (0). Data goes to disk before the header.
+    // block number; an empty value needs no block (0). Data goes to disk before the header, whose
+    // next free block is then the file's true end. Before the first append after the file is
+    // opened, the table must have said where its values end (passValues) if valuesPassed() is false.
     bool append(QByteArrayView data, std::uint32_t type, std::uint32_t& block);
+    // Whether an append is known to land on no value a record points at: the header's next free
+    // block lies at or past the file's end, or passValues() was told where the values end. A header
+    // that lags behind the file (another tool or a crash can leave it so) may point into them.
+    bool valuesPassed() const;
+    // Appends go no lower than block `end`, the first block past every value the table's records
+    // point at, until the file is opened or reloaded again.
+    void passValues(std::uint32_t end);
+    // Makes the header state the next free block appends use (after passValues), where it states
+    // less; false with a reason when it cannot be written.
+    bool fitHeaderToValues();
     // Where the next value would go, and the file's length: with rollBack(), what an append
     // that must be undone (its record could not be written) leaves behind is cut off again.
     struct Mark
@@ -64,12 +77,14 @@ public:
 private:
     MemoFile() = default;
     bool readHeader(QString* error);
+    bool writeNextFree(std::uint32_t next);
 
     std::unique_ptr<FileStore> m_store;
     MemoKind m_kind = MemoKind::Fpt;
     int m_blockSize = 64;
     std::uint32_t m_nextFree = 0;
     std::uint32_t m_statedNextFree = 0;
+    bool m_valuesPassed = false;
     QString m_error;
 };
 

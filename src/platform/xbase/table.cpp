@@ -4,6 +4,7 @@
 #include "xbase/cdx_p.h"
 #include "xbase/expression.h"
 #include "xbase/filestore.h"
+#include "xbase/journal.h"
 #include "xbase/memo_p.h"
 #include "xbase/result.h"
 

@@ -81,7 +81,8 @@ public:
     // Cuts off what no reader reads as data: whatever follows the records the header counts
     // (whole records that a crash in the middle of an append left uncounted, bytes after the end
     // marker), behind a new end marker, and the blocks a memo file's header counts past the file's
-    // end. Every record, memo and key reads as before. A table whose header counts more records
+    // end; a memo file's header that lags behind the memos its records point at is moved past
+    // them. Every record, memo and key reads as before. A table whose header counts more records
     // than the file holds is left as it is. Written in place: for a copy of a table (the update
     // writes into working copies) or a tool.
     int dropUnreadTail();
@@ -99,7 +100,8 @@ public:
     int seekDate(std::int32_t julian);
     // Adds a tag to the structural index (created with the header flag when missing).
     Tag* createTag(const TagInfo& info);
-    // Rebuilds every tag from the records (a new index file replaces the old one).
+    // Rebuilds every tag from the records (a new index file replaces the old one); refused, as
+    // every write is, while the memo file the table needs is missing.
     int reindex();
     // The structural index the header names but that was not there when the table opened
     // (MissingIndex::Allow); empty when there is none missing. Making a tag creates it.
@@ -181,6 +183,9 @@ private:
                         const std::vector<std::optional<QByteArray>>& newKeys, std::uint32_t recno);
     int refreshUniqueOwner(Tag& tag, const QByteArray& key, std::uint32_t excludedRecno);
     int writeHeaderCount();
+    // Keeps the memo file's appends clear of every memo a record points at, deleted records
+    // included, where its header may lag behind them: found once per open of the memo file.
+    int passMemoValues();
     int ensureIndex();
     int buildTagEntries(Tag& tag, std::vector<CdxEntry>& out);
     int rebuildAll(bool dropDeleted, bool compactMemo);

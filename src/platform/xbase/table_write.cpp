@@ -3,6 +3,7 @@
 #include "xbase/cdx_p.h"
 #include "xbase/expression.h"
 #include "xbase/filestore.h"
+#include "xbase/journal.h"
 #include "xbase/memo_p.h"
 #include "xbase/result.h"
 #include "xbase/table.h"
@@ -249,6 +250,9 @@ int Table::writeCurrent(bool appendNew)
             return fail(rc::ErrorWrite, QStringLiteral("cannot write %1: %2")
                                             .arg(QFileInfo(m_indexPath).fileName(), m_index->lastError()));
     }
+    if (m_memo && std::any_of(m_pendingMemo.begin(), m_pendingMemo.end(), [](const auto& pm) { return bool(pm); }))
+        if (const int c = passMemoValues(); c < 0)
+            return c;
     const MemoFile::Mark memoMark = m_memo ? m_memo->mark() : MemoFile::Mark{};
     // Memos first: the record must never point at a block that is not on disk.
     for (std::size_t i = 0; i < m_pendingMemo.size(); ++i) {
@@ -452,6 +456,38 @@ int Table::dropUnreadTail()
     }
     if (m_memo && m_memo->cutShort() && !m_memo->fitHeaderToFile())
         return fail(rc::ErrorWrite, m_memo->lastError());
+    if (m_memo) {
+        if (const int c = passMemoValues(); c < 0)
+            return c;
+        if (!m_memo->fitHeaderToValues())
+            return fail(rc::ErrorWrite, m_memo->lastError());
+    }
+    return 0;
+}
+
+int Table::passMemoValues()
+{
+    if (m_memo->valuesPassed())
+        return 0;
+    std::vector<int> memoFields;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (desc(i).isMemo())
+            memoFields.push_back(i);
+    // Deleted records too: a recall brings their memos back.
+    std::uint32_t end = 0;
+    std::vector<std::uint8_t> rec;
+    for (std::uint32_t r = 1; r <= m_recordCount && !memoFields.empty(); ++r) {
+        if (const int c = readRecord(r, rec); c < 0)
+            return c;
+        for (int i : memoFields) {
+            const std::uint32_t block = memoPointer(i, rec.data());
+            std::uint32_t valueEnd = 0;
+            // A value that does not read whole is no value to keep clear of.
+            if (block != 0 && !m_memo->inHeader(block) && m_memo->validate(block, &valueEnd))
+                end = std::max(end, valueEnd);
+        }
+    }
+    m_memo->passValues(end);
     return 0;
 }
 
@@ -841,6 +877,10 @@ int Table::reindex()
         return 0;
     if (!m_dbf->writable() || !m_index->store().writable())
         return fail(rc::ErrorWrite, QStringLiteral("the table or its index is read-only"));
+    // A key that reads a memo would be built from an empty one.
+    if (!m_missingMemo.isEmpty())
+        return fail(rc::ErrorMemo, QStringLiteral("the tags cannot be rebuilt: the memo file %1 is missing")
+                                       .arg(QFileInfo(m_missingMemo).fileName()));
     // Tags under a national collation are rebuilt in machine order, which this engine keeps.
     for (auto& t : m_tags) {
         if (!t->header().collation.isEmpty()) {
