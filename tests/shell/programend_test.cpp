@@ -229,21 +229,11 @@ void PrintTo(Landing landing, std::ostream* out)
     *out << nameOf(landing);
 }
 
-// The program's run as `main` runs it, `command` clicked once the loop runs. A close that is lost
-// leaves the program running: `lost` says so rather than the test waiting for ever.
+// The program's run, `command` clicked once the loop runs.
 int RunProgram(FrmMain& w, int command, bool& lost)
 {
-    QTimer::singleShot(0, &w, [&w, command] { w.dispatcher().executeCommand(command); });
-    QTimer lostClose;
-    lostClose.setSingleShot(true);
-    QObject::connect(&lostClose, &QTimer::timeout, [&lost] {
-        lost = true;
-        QCoreApplication::exit(1);
-    });
-    lostClose.start(2 * testsupport::kEventWaitMs);
-    const int code = RunUntilMainWindowCloses(w);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return code;
+    return ShellTestEnv::runProgram(
+        w, [&w, command] { w.dispatcher().executeCommand(command); }, lost);
 }
 
 class ProgramEnd : public testing::TestWithParam<std::tuple<Opener, Landing>>
@@ -604,16 +594,7 @@ struct SmallProgram
     {
         End end;
         QObject::connect(main.get(), &FrmMain::closed, [&end] { end.closed = true; });
-        QTimer::singleShot(0, main.get(), act);
-        QTimer lostClose;
-        lostClose.setSingleShot(true);
-        QObject::connect(&lostClose, &QTimer::timeout, [&end] {
-            end.lost = true;
-            QCoreApplication::exit(1);
-        });
-        lostClose.start(2 * testsupport::kEventWaitMs);
-        end.code = RunUntilMainWindowCloses(*main);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        end.code = ShellTestEnv::runProgram(*main, act, end.lost);
         return end;
     }
 };

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,22 @@ void ShellTestEnv::makeSettingsTables(std::optional<common::DbSourceRecord> reco
 void vestaraTestBeforeApplication()
 {
     web::prepareBeforeApplication();
+}
+
+int ShellTestEnv::runProgram(shell::FrmMain& main, const std::function<void()>& act, bool& lost)
+{
+    lost = false;
+    QTimer::singleShot(0, &main, act);
+    QTimer lostClose;
+    lostClose.setSingleShot(true);
+    QObject::connect(&lostClose, &QTimer::timeout, [&lost] {
+        lost = true;
+        QCoreApplication::exit(1);
+    });
+    lostClose.start(2 * testsupport::kEventWaitMs);
+    const int code = shell::RunUntilMainWindowCloses(main);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
 }
 
 QStringList ShellTestEnv::shownWindows()

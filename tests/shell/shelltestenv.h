@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <string>
 
 class QWidget;
 namespace shell {
+class FrmMain;
 struct StartupEnvironment;
 }
 
@@ -50,6 +52,11 @@ public:
     static void screenshotWindow(QWidget* window, const QString& name);
     // Every top-level window still shown, by object name (class name where it has none).
     static QStringList shownWindows();
+    // The program's run as `main` runs it (shell::RunUntilMainWindowCloses), `act` once the loop
+    // runs; its exit code, with the windows deleted that the run left for deletion. A close that is
+    // lost leaves the program running: after twice the shared wait `lost` says so and the run ends
+    // with 1, rather than the test waiting for ever.
+    static int runProgram(shell::FrmMain& main, const std::function<void()>& act, bool& lost);
 
     // DBSOURCE (with this record, or empty when none), SETTING (empty, with its tag) and a
     // DFRULE.DBF in the database folder.

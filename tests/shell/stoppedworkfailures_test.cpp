@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -259,16 +258,8 @@ struct Program
             WriteRun run(*w, write, close, [&said] { return int(said.size()); });
             main = w.get();
             feature = &run.feature;
-            QTimer::singleShot(0, w.get(), [&w] { w->dispatcher().executeCommand(1001); }); // Peraturan Pajak
-            QTimer lostClose;
-            lostClose.setSingleShot(true);
-            QObject::connect(&lostClose, &QTimer::timeout, [&lost] {
-                lost = true;
-                QCoreApplication::exit(1);
-            });
-            lostClose.start(2 * testsupport::kEventWaitMs);
-            const int code = RunUntilMainWindowCloses(*w);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const int code = ShellTestEnv::runProgram(
+                *w, [&w] { w->dispatcher().executeCommand(1001); }, lost); // Peraturan Pajak
             main = nullptr;
             feature = nullptr;
 
