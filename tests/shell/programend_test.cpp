@@ -78,61 +78,89 @@ const char* nameOf(Landing landing)
     return "";
 }
 
-// Watches every event of the run: sends the main window's close where the landing says, and notes
-// what the feature window and the quit did.
-class EndWatch : public QObject
+// Watches every event and every yield of a run to the program's end (each yield runs the events),
+// and notes what the end did.
+class RunWatch : public QObject
 {
 public:
-    EndWatch(FrmMain& main, Landing landing) : m_main(main), m_landing(landing)
+    explicit RunWatch(FrmMain& main) : m_main(main)
     {
         QCoreApplication::instance()->installEventFilter(this);
-        m_interval = common::SetYieldInterval(0); // every yield runs the events
-        m_hook = common::SetYieldHook([this] {
-            if (closeSent)
-                return;
-            if (m_landing == Landing::InTheLoad && m_main.dispatcher().isBusy() && md().mainTable) {
-                // The close box clicked while the opener lists: its yield delivers it.
-                closeSent = true;
-                m_main.close();
-            }
-            auto* dialog = qobject_cast<libraries::FrmSearchBerita*>(QApplication::activeModalWidget());
-            if (m_landing == Landing::InASearch && dialog && dialog->searching() && ++scanYields == 3) {
-                closeSent = true;
-                m_main.close();
-            }
-        });
+        m_interval = common::SetYieldInterval(0);
+        m_hook = common::SetYieldHook([this] { onYield(); });
         connect(&main, &FrmMain::closed, this, [this] {
             ++closedCount;
+            featureOpenAtEnd = m_main.dispatcher().openFeatureWindow() != nullptr;
             shownAtEnd = ShellTestEnv::shownWindows();
             m_ended = true;
         });
     }
-    ~EndWatch() override
+    ~RunWatch() override
     {
         common::SetYieldHook(m_hook);
         common::SetYieldInterval(m_interval);
         QCoreApplication::instance()->removeEventFilter(this);
     }
 
+    // The feature window, as a QWidget: its events come in during its destruction too.
     QPointer<QWidget> feature;
+    int closedCount = 0;
+    bool featureOpenAtEnd = false; // the feature window had not run its close path as the engine ended
+    QStringList shownAtEnd;        // visible windows as the main window said it had closed
+    int closesAfterEnd = 0;        // windows the quit still found to close
+
+protected:
+    // Each yield that runs the events, before they run.
+    virtual void onYield() {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType() && m_ended)
+            ++closesAfterEnd;
+        return QObject::eventFilter(watched, event);
+    }
+
+    FrmMain& m_main;
+
+private:
+    bool m_ended = false;
+    int m_interval = 0;
+    std::function<void()> m_hook;
+};
+
+// Sends the main window's close where the landing says, and notes what the feature window did.
+class EndWatch : public RunWatch
+{
+public:
+    EndWatch(FrmMain& main, Landing landing) : RunWatch(main), m_landing(landing) {}
+
     bool featureShown = false;
     bool featurePainted = false;
     bool closeSent = false;
     bool closeInOpener = false; // the close came while the opener still ran
     bool paintedBeforeClose = false;
-    int closedCount = 0;
-    QStringList shownAtEnd; // visible windows as the main window said it had closed
-    int closesAfterEnd = 0; // windows the quit still found to close
-    int scanYields = 0;     // InASearch: yields of the search dialog's scan
-    int searchPercent = 0;  // ... and how far its bar came
+    int scanYields = 0;    // InASearch: yields of the search dialog's scan
+    int searchPercent = 0; // ... and how far its bar came
 
 protected:
+    void onYield() override
+    {
+        if (closeSent)
+            return;
+        if (m_landing == Landing::InTheLoad && m_main.dispatcher().isBusy() && md().mainTable) {
+            // The close box clicked while the opener lists: its yield delivers it.
+            closeSent = true;
+            m_main.close();
+        }
+        auto* dialog = qobject_cast<libraries::FrmSearchBerita*>(QApplication::activeModalWidget());
+        if (m_landing == Landing::InASearch && dialog && dialog->searching() && ++scanYields == 3) {
+            closeSent = true;
+            m_main.close();
+        }
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::Close && watched->isWidgetType()) {
-            if (m_ended)
-                ++closesAfterEnd;
             if (watched == &m_main) {
                 closeInOpener = m_main.dispatcher().isBusy();
                 paintedBeforeClose = featurePainted;
@@ -183,7 +211,7 @@ protected:
                     },
                     Qt::QueuedConnection);
             }
-        return QObject::eventFilter(watched, event);
+        return RunWatch::eventFilter(watched, event);
     }
 
 private:
@@ -198,12 +226,8 @@ private:
             &m_main, [main = &m_main] { main->close(); }, Qt::QueuedConnection);
     }
 
-    FrmMain& m_main;
     Landing m_landing;
-    bool m_ended = false;
     bool m_searchAsked = false;
-    int m_interval = 0;
-    std::function<void()> m_hook;
 };
 
 struct Opener
@@ -272,6 +296,7 @@ TEST_P(ProgramEnd, ClosingTheMainWindowClosesEveryWindowBeforeTheEngineEnds)
         EXPECT_EQ(code, 0);
         EXPECT_TRUE(run.closeSent);
         EXPECT_EQ(run.closedCount, 1);
+        EXPECT_FALSE(run.featureOpenAtEnd) << "the engine ended before the window's close path ran";
         EXPECT_TRUE(run.shownAtEnd.isEmpty())
             << "still open as the program ended: " << s(run.shownAtEnd.join(u','));
         EXPECT_EQ(run.closesAfterEnd, 0) << "the quit found windows to close";
@@ -393,44 +418,20 @@ enum class CloseOrder
 // Runs the work once the feature window is up and, at the third yield of its walk, sends the two
 // closes as a window manager does: each an event of its own, both reaching the program while the
 // work still runs. Notes what the end did.
-class BehindWorkWatch : public QObject
+class BehindWorkWatch : public RunWatch
 {
 public:
     BehindWorkWatch(FrmMain& main, const WindowWork& work, CloseOrder order)
-        : m_main(main), m_work(work), m_order(order)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        m_interval = common::SetYieldInterval(0); // every yield runs the events
-        m_hook = common::SetYieldHook([this] { onYield(); });
-        connect(&main, &FrmMain::closed, this, [this] {
-            ++closedCount;
-            featureOpenAtEnd = m_main.dispatcher().openFeatureWindow() != nullptr;
-            shownAtEnd = ShellTestEnv::shownWindows();
-            m_ended = true;
-        });
-    }
-    ~BehindWorkWatch() override
-    {
-        common::SetYieldHook(m_hook);
-        common::SetYieldInterval(m_interval);
-        QCoreApplication::instance()->removeEventFilter(this);
-    }
+        : RunWatch(main), m_work(work), m_order(order)
+    {}
 
-    QPointer<QWidget> feature; // a QWidget's: its events come in during its destruction too
     bool workStarted = false;
     bool closesSent = false;
-    bool workRanAtClose = false;
-    int closedCount = 0;
-    bool featureOpenAtEnd = false; // the feature window had not run its close path as the engine ended
-    QStringList shownAtEnd;
-    int closesAfterEnd = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Close && watched->isWidgetType() && m_ended)
-            ++closesAfterEnd;
         if (!feature && m_main.dispatcher().isBusy())
             if (auto* window = qobject_cast<docview::CatalogueWindow*>(watched))
                 feature = window;
@@ -449,11 +450,9 @@ protected:
             if (auto* dialog = qobject_cast<libraries::LibrarySearchDialog*>(watched))
                 QMetaObject::invokeMethod(
                     dialog, [dialog] { Search(*dialog); }, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
+        return RunWatch::eventFilter(watched, event);
     }
-
-private:
-    void onYield()
+    void onYield() override
     {
         if (!workStarted || closesSent || !feature || !common::WorkRunning())
             return;
@@ -465,7 +464,6 @@ private:
         if (++m_yields < 3)
             return;
         closesSent = true;
-        workRanAtClose = true;
         const auto closeMain = [main = &m_main] { main->close(); };
         const auto closeWindow = [window = feature] {
             if (window)
@@ -480,13 +478,10 @@ private:
         }
     }
 
-    FrmMain& m_main;
+private:
     const WindowWork& m_work;
     CloseOrder m_order;
-    bool m_ended = false;
     int m_yields = 0;
-    int m_interval = 0;
-    std::function<void()> m_hook;
 };
 
 class ProgramEndBehindWork : public testing::TestWithParam<std::tuple<WindowWork, CloseOrder, bool>>
