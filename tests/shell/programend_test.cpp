@@ -53,6 +53,12 @@ using common::md;
 
 namespace {
 
+void BuildSample(const ShellTestEnv& env, const sampledata::Options& o)
+{
+    const common::ErrorInfo e = sampledata::BuildSampleDatabase(env.settings, env.database, o);
+    ASSERT_FALSE(e.failed()) << s(e.text);
+}
+
 // Where the close of the main window lands.
 enum class Landing
 {
@@ -100,6 +106,16 @@ public:
         common::SetYieldHook(m_hook);
         common::SetYieldInterval(m_interval);
         QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    // The end came once, after every window's close path, and left nothing to close or show.
+    void expectAnEndThatLeftNothing() const
+    {
+        EXPECT_EQ(closedCount, 1);
+        EXPECT_FALSE(featureOpenAtEnd) << "the engine ended before the window's close path ran";
+        EXPECT_TRUE(shownAtEnd.isEmpty()) << "still open as the program ended: " << s(shownAtEnd.join(u','));
+        EXPECT_EQ(closesAfterEnd, 0) << "the quit found windows to close";
+        EXPECT_TRUE(feature.isNull()) << "the feature window is gone";
     }
 
     // The feature window, as a QWidget: its events come in during its destruction too.
@@ -275,10 +291,7 @@ TEST_P(ProgramEnd, ClosingTheMainWindowClosesEveryWindowBeforeTheEngineEnds)
     o.withoutLibraries();
     o.learningDocuments = 20;
     o.treaties = 20;
-    {
-        const common::ErrorInfo e = sampledata::BuildSampleDatabase(env.settings, env.database, o);
-        ASSERT_FALSE(e.failed()) << s(e.text);
-    }
+    ASSERT_NO_FATAL_FAILURE(BuildSample(env, o));
     regulations::registerFeatures();
     treaties::registerFeatures();
     libraries::registerFeatures();
@@ -295,12 +308,7 @@ TEST_P(ProgramEnd, ClosingTheMainWindowClosesEveryWindowBeforeTheEngineEnds)
         EXPECT_FALSE(lost) << "the close ended the program";
         EXPECT_EQ(code, 0);
         EXPECT_TRUE(run.closeSent);
-        EXPECT_EQ(run.closedCount, 1);
-        EXPECT_FALSE(run.featureOpenAtEnd) << "the engine ended before the window's close path ran";
-        EXPECT_TRUE(run.shownAtEnd.isEmpty())
-            << "still open as the program ended: " << s(run.shownAtEnd.join(u','));
-        EXPECT_EQ(run.closesAfterEnd, 0) << "the quit found windows to close";
-        EXPECT_TRUE(run.feature.isNull()) << "the feature window is gone";
+        run.expectAnEndThatLeftNothing();
         switch (landing) {
         case Landing::InTheLoad:
             // A load that yields takes the close there and stops: no window shows. One that does
@@ -344,10 +352,7 @@ TEST(ProgramEnd, AModalDialogsSearchStopsAndTheDialogGoesWithTheProgram)
     o.regulations = 10;
     o.withoutLibraries();
     o.newsClippings = 200;
-    {
-        const common::ErrorInfo e = sampledata::BuildSampleDatabase(env.settings, env.database, o);
-        ASSERT_FALSE(e.failed()) << s(e.text);
-    }
+    ASSERT_NO_FATAL_FAILURE(BuildSample(env, o));
     libraries::registerFeatures();
 
     common::MessageCapture messages;
@@ -360,11 +365,7 @@ TEST(ProgramEnd, AModalDialogsSearchStopsAndTheDialogGoesWithTheProgram)
     EXPECT_TRUE(run.closeSent);
     EXPECT_EQ(run.scanYields, 3) << "the scan stopped at the yield that brought the close";
     EXPECT_LT(run.searchPercent, 100);
-    EXPECT_EQ(run.closedCount, 1);
-    EXPECT_TRUE(run.shownAtEnd.isEmpty())
-        << "still open as the program ended: " << s(run.shownAtEnd.join(u','));
-    EXPECT_EQ(run.closesAfterEnd, 0) << "the quit found windows to close";
-    EXPECT_TRUE(run.feature.isNull());
+    run.expectAnEndThatLeftNothing();
     EXPECT_EQ(md().codeEngine, nullptr);
     EXPECT_EQ(messages.count(), 0) << "nothing was asked on the way out";
 }
@@ -505,10 +506,7 @@ TEST_P(ProgramEndBehindWork, TheEngineEndsAfterEveryWindowsClosePathWhicheverClo
     o.newsClippings = 60;
     o.kmkDecrees = 60;
     o.biYears = 1;
-    {
-        const common::ErrorInfo e = sampledata::BuildSampleDatabase(env.settings, env.database, o);
-        ASSERT_FALSE(e.failed()) << s(e.text);
-    }
+    ASSERT_NO_FATAL_FAILURE(BuildSample(env, o));
     if (optimised) {
         common::DbSourceRecord r;
         r.path = env.database;
@@ -533,12 +531,7 @@ TEST_P(ProgramEndBehindWork, TheEngineEndsAfterEveryWindowsClosePathWhicheverClo
         EXPECT_EQ(RunProgram(*w, work.command, lost), 0);
         EXPECT_FALSE(lost) << "the closes ended the program";
         ASSERT_TRUE(run.closesSent) << "the work ran no walk to close from";
-        EXPECT_EQ(run.closedCount, 1);
-        EXPECT_FALSE(run.featureOpenAtEnd) << "the engine ended before the window's close path ran";
-        EXPECT_TRUE(run.shownAtEnd.isEmpty())
-            << "still open as the program ended: " << s(run.shownAtEnd.join(u','));
-        EXPECT_EQ(run.closesAfterEnd, 0) << "the quit found windows to close";
-        EXPECT_TRUE(run.feature.isNull()) << "the feature window is gone";
+        run.expectAnEndThatLeftNothing();
     }
     EXPECT_EQ(md().codeEngine, nullptr);
     EXPECT_TRUE(ShellTestEnv::shownWindows().isEmpty()) << s(ShellTestEnv::shownWindows().join(u','));
@@ -572,8 +565,7 @@ struct SmallProgram
         o.regulations = 60;
         o.withoutLibraries();
         o.treaties = 20;
-        const common::ErrorInfo e = sampledata::BuildSampleDatabase(env.settings, env.database, o);
-        EXPECT_FALSE(e.failed()) << s(e.text);
+        BuildSample(env, o);
         regulations::registerFeatures();
         treaties::registerFeatures();
         main = StartApplication(env.startupEnvironment());

@@ -10,6 +10,16 @@
 
 namespace {
 
+// The archive's files staged for `forms` in the run's folder `root`, and put in place.
+void StageAndCommit(const QString& root, const QString& archive, const QString& forms)
+{
+    update::StagedFiles staged(root);
+    const common::ErrorInfo e = staged.stageArchive(archive, forms);
+    ASSERT_FALSE(e) << qPrintable(e.text);
+    const common::ErrorInfo committed = staged.commit();
+    ASSERT_FALSE(committed) << qPrintable(committed.text);
+}
+
 TEST(StagedFiles, TemplatesGoWhereTheirFolderSpellsThemWhateverTheCaseOfTheirEntries)
 {
     QTemporaryDir dir;
@@ -35,11 +45,7 @@ TEST(StagedFiles, TemplatesGoWhereTheirFolderSpellsThemWhateverTheCaseOfTheirEnt
         ASSERT_TRUE(w.addData(QLatin1String(e.entry), QByteArray("new ") + e.entry));
     ASSERT_TRUE(w.commit());
 
-    update::StagedFiles staged(dir.path());
-    const common::ErrorInfo e = staged.stageArchive(archive, forms);
-    ASSERT_FALSE(e) << qPrintable(e.text);
-    const common::ErrorInfo committed = staged.commit();
-    ASSERT_FALSE(committed) << qPrintable(committed.text);
+    ASSERT_NO_FATAL_FAILURE(StageAndCommit(dir.path(), archive, forms));
     QStringList files;
     for (QDirIterator it(forms, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
         files << QDir(forms).relativeFilePath(it.next());
@@ -80,11 +86,7 @@ TEST(StagedFiles, OfTwoFoldersSpeltAlikeATemplateGoesIntoTheOneTheFolderListsFir
     ASSERT_TRUE(w.addData(QStringLiteral("Kup/a.pdf"), "new"));
     ASSERT_TRUE(w.commit());
 
-    update::StagedFiles staged(dir.path());
-    const common::ErrorInfo e = staged.stageArchive(archive, forms);
-    ASSERT_FALSE(e) << qPrintable(e.text);
-    const common::ErrorInfo committed = staged.commit();
-    ASSERT_FALSE(committed) << qPrintable(committed.text);
+    ASSERT_NO_FATAL_FAILURE(StageAndCommit(dir.path(), archive, forms));
     EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + first + QStringLiteral("/a.pdf")), "new");
     EXPECT_EQ(testsupport::ReadFile(forms + QLatin1Char('/') + other + QStringLiteral("/a.pdf")), "old");
 }
